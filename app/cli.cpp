@@ -1,0 +1,37 @@
+#include "app/cli.h"
+
+#include <exception>
+
+#include "app/cli_commands.h"
+
+namespace tavren {
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const CliStreams streams{out, err};
+  CLI::App app{"Tavren: sun, twilight, daylight-saving, sign and Moon data for the device reader",
+               "tavren-cli"};
+  app.set_version_flag("--version", "tavren-cli 1.0.0");
+  app.require_subcommand(1);
+  AddGenerateCommand(app, streams);
+
+  // CLI11 wants the arguments last to first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::Success& e) {
+    return app.exit(e, out, err);
+  } catch (const CLI::ParseError& e) {
+    err << "tavren-cli: " << e.what() << "\n";
+    if (e.get_exit_code() != 0) err << "Run with --help for more information.\n";
+    return 2;
+  } catch (const UsageError& e) {
+    err << "tavren-cli: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    err << "tavren-cli: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tavren

@@ -1,0 +1,81 @@
+#include <optional>
+#include <string>
+
+#include "app/cli_commands.h"
+#include "app/generation.h"
+#include "app/program_folder.h"
+#include "app/settings_text.h"
+#include "datafile/layout.h"
+
+namespace tavren {
+
+namespace {
+
+struct GenerateOptions {
+  std::optional<std::string> Latitude, Longitude, Zone, From, To, Dst1, Dst2, Output;
+  bool NoSun = false, NoDst = false, NoSigns = false, NoMoon = false;
+};
+
+GenerationSettings SettingsFrom(const GenerateOptions& o) {
+  GenerationSettings s = DefaultGenerationSettings();
+  if (o.Latitude) {
+    const PlaceAngle a = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
+    s.LatitudeDegrees = a.Degrees;
+    s.LatitudeMinutes = a.Minutes;
+  }
+  if (o.Longitude) {
+    const PlaceAngle a = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
+    s.LongitudeDegrees = a.Degrees;
+    s.LongitudeMinutes = a.Minutes;
+  }
+  if (o.Zone) s.ZoneHours = ParseWholeNumber(*o.Zone, "--zone");
+  if (o.From) s.StartDate = ParseDate(*o.From, "--from");
+  // The end date follows an explicit start date as the window's load would set it.
+  s.EndDate = o.To ? ParseDate(*o.To, "--to") : OneYearLater(s.StartDate);
+  if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, "--dst1");
+  if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, "--dst2");
+  s.WantSunData = !o.NoSun;
+  s.WantDaylightSaving = !o.NoDst;
+  s.WantSigns = !o.NoSigns;
+  s.WantMoonTimes = !o.NoMoon;
+  return s;
+}
+
+}  // namespace
+
+void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
+  auto options = std::make_shared<GenerateOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "generate", "Write the data file, as the window's Generate button does");
+  cmd->add_option("--latitude", options->Latitude,
+                  "Degrees, minutes and N or S (default \"41 23 N\")");
+  cmd->add_option("--longitude", options->Longitude,
+                  "Degrees, minutes and E or W (default \"2 11 E\")");
+  cmd->add_option("--zone", options->Zone, "Whole hours east of UT (default +1)");
+  cmd->add_option("--from", options->From, "First day, 2024-12-21 or 21-Dec-2024 (default today)");
+  cmd->add_option("--to", options->To, "Last day (default one year after --from)");
+  cmd->add_option("--dst1", options->Dst1,
+                  "First rule row (default \"Last Sunday of March at 02:00 is 03:00\")");
+  cmd->add_option("--dst2", options->Dst2,
+                  "Second rule row (default \"Last Sunday of October at 03:00 is 02:00\")");
+  cmd->add_flag("--no-sun", options->NoSun, "Leave out the sun block");
+  cmd->add_flag("--no-dst", options->NoDst, "Leave out the daylight-saving block");
+  cmd->add_flag("--no-signs", options->NoSigns, "Leave out the sign block");
+  cmd->add_flag("--no-moon", options->NoMoon, "Write the Moon block without its daily lines");
+  cmd->add_option("--output", options->Output,
+                  std::string("File to write (default ") + std::string(DataFileName) +
+                      " beside the program)");
+  cmd->callback([options, streams] {
+    const GenerationSettings settings = SettingsFrom(*options);
+    const std::filesystem::path output =
+        options->Output ? std::filesystem::path(*options->Output) : ProgramFolder() / DataFileName;
+    RunGeneration(settings, output, [&streams](const SignSearchFailure& failure) {
+      streams.err << "tavren-cli: " << SignErrorMessage << " (year " << failure.Year
+                  << ", longitude " << failure.TargetLongitude
+                  << " degrees); the pair is written from the last step\n";
+    });
+    streams.out << output.string() << "\n";
+  });
+}
+
+}  // namespace tavren

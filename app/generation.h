@@ -1,0 +1,23 @@
+// One generation run: the settings in, the complete data file out.
+#pragma once
+
+#include <filesystem>
+
+#include "datafile/settings.h"
+#include "datafile/signs_block.h"
+
+namespace tavren {
+
+// Checks the settings (SettingsError), writes the start block, the sun,
+// daylight-saving and sign blocks when their options are on, and the Moon
+// block, in that order, and puts the file in place of `output`. On any failure
+// nothing is written and an earlier file at `output` stays as it was.
+// `onSignFailure` hears of a sign search that ran out of steps; the run goes on.
+void RunGeneration(const GenerationSettings& settings, const std::filesystem::path& output,
+                   const SignFailureHandler& onSignFailure = {});
+
+// Writes the blocks of a run into `file` without checking the settings.
+void WriteDataFile(DataFile& file, const GenerationSettings& settings,
+                   const SignFailureHandler& onSignFailure = {});
+
+}  // namespace tavren

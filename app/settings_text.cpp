@@ -1,0 +1,200 @@
+#include "app/settings_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace tavren {
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+[[noreturn]] void Refuse(std::string_view setting, const std::string& problem) {
+  throw SettingsError(std::string(setting) + ": " + problem);
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    const std::size_t begin = i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i > begin) words.push_back(text.substr(begin, i - begin));
+  }
+  return words;
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+template <std::size_t N>
+std::optional<int> FindItem(const std::array<std::string_view, N>& items, std::string_view word) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (SameWord(items[i], word)) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+template <std::size_t N>
+std::string ItemList(const std::array<std::string_view, N>& items) {
+  std::string list;
+  for (std::size_t i = 0; i < N; ++i) list += (i ? ", " : "") + std::string(items[i]);
+  return list;
+}
+
+std::optional<int> ParseHour(std::string_view word) {
+  std::string_view digits = word;
+  if (const auto colon = word.find(':'); colon != std::string_view::npos) {
+    if (word.substr(colon + 1) != "00") return std::nullopt;
+    digits = word.substr(0, colon);
+  }
+  if (digits.empty() || digits.size() > 2) return std::nullopt;
+  int hour = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), hour);
+  if (error != std::errc{} || end != digits.data() + digits.size() || hour > 23) return std::nullopt;
+  return hour;
+}
+
+}  // namespace
+
+std::string HourItem(int hour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:00", hour);
+  return text;
+}
+
+Int16 ParseWholeNumber(std::string_view text, std::string_view setting) {
+  std::string_view number = Trim(text);
+  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] =
+      number.empty() || number.front() == '+' || number.front() == ' '
+          ? std::from_chars_result{number.data(), std::errc::invalid_argument}
+          : std::from_chars(number.data(), number.data() + number.size(), value,
+                            std::chars_format::fixed);
+  if (error != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) {
+    Refuse(setting, Quoted(text) + " is not a number");
+  }
+  const double rounded = RoundHalfEven(value);
+  if (rounded < Int16Min || rounded > Int16Max) {
+    Refuse(setting, Quoted(text) + " is outside the 16-bit range -32768..32767");
+  }
+  return static_cast<Int16>(rounded);
+}
+
+PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
+                           char negative) {
+  const std::vector<std::string_view> words = Words(text);
+  const std::string letters = std::string(1, positive) + " or " + negative;
+  if (words.size() != 3) {
+    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters +
+                        " (for example \"41 23 " + positive + "\")");
+  }
+  PlaceAngle angle{static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees")),
+                   static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes"))};
+  if (words[2] == std::string_view(&negative, 1)) {
+    angle.Degrees = -angle.Degrees;
+    angle.Minutes = -angle.Minutes;
+  } else if (words[2] != std::string_view(&positive, 1)) {
+    Refuse(setting, "the hemisphere " + Quoted(words[2]) + " is not " + letters);
+  }
+  return angle;
+}
+
+std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting) {
+  using namespace std::chrono;
+  const std::string_view t = Trim(text);
+  int y = 0, m = 0, d = 0;
+  bool parsed = false;
+  const auto number = [](std::string_view s, int& out) {
+    if (s.empty() || s.size() > 5) return false;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return error == std::errc{} && end == s.data() + s.size();
+  };
+  const std::size_t first = t.find('-');
+  const std::size_t second = first == std::string_view::npos ? first : t.find('-', first + 1);
+  if (first != std::string_view::npos && second != std::string_view::npos &&
+      t.find('-', second + 1) == std::string_view::npos) {
+    const std::string_view a = t.substr(0, first);
+    const std::string_view b = t.substr(first + 1, second - first - 1);
+    const std::string_view c = t.substr(second + 1);
+    if (a.size() == 4 && number(a, y) && b.size() == 2 && number(b, m) && c.size() == 2 &&
+        number(c, d)) {
+      parsed = true;  // 2024-12-21
+    } else if (number(a, d) && a.size() <= 2 && c.size() == 4 && number(c, y)) {
+      for (int i = 0; i < 12; ++i) {
+        if (SameWord(MonthItems[i].substr(0, 3), b)) m = i + 1;
+      }
+      parsed = m != 0;  // 21-Dec-2024
+    }
+  }
+  if (!parsed) Refuse(setting, Quoted(text) + " is not a date like 2024-12-21 or 21-Dec-2024");
+  const year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+  if (!date.ok()) Refuse(setting, Quoted(text) + " is not a date of the calendar");
+  return date;
+}
+
+std::string WindowDate(std::chrono::year_month_day date) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02u-%s-%04d", static_cast<unsigned>(date.day()),
+                std::string(MonthItems[static_cast<unsigned>(date.month()) - 1].substr(0, 3)).c_str(),
+                static_cast<int>(date.year()));
+  return text;
+}
+
+DstRule ParseDstRule(std::string_view text, std::string_view setting) {
+  std::vector<std::string_view> words;
+  for (std::string_view w : Words(text)) {
+    if (!SameWord(w, "of") && !SameWord(w, "at") && !SameWord(w, "is")) words.push_back(w);
+  }
+  const std::string example = " (for example \"Last Sunday of March at 02:00 is 03:00\")";
+  if (words.size() != 5) {
+    Refuse(setting, Quoted(text) + " is not a rule: occurrence, weekday, month, two hours" + example);
+  }
+  const auto occurrence = FindItem(OccurrenceItems, words[0]);
+  if (!occurrence) Refuse(setting, Quoted(words[0]) + " is not one of " + ItemList(OccurrenceItems));
+  auto weekday = FindItem(WeekdayItems, words[1]);
+  if (!weekday && SameWord(words[1], "Monday")) weekday = 0;
+  if (!weekday) Refuse(setting, Quoted(words[1]) + " is not a weekday (Monday to Sunday)");
+  const auto month = FindItem(MonthItems, words[2]);
+  if (!month) Refuse(setting, Quoted(words[2]) + " is not a month (January to December)");
+  const auto at = ParseHour(words[3]);
+  if (!at) Refuse(setting, Quoted(words[3]) + " is not an hour of the list (00:00 to 23:00)");
+  const auto to = ParseHour(words[4]);
+  if (!to) Refuse(setting, Quoted(words[4]) + " is not an hour of the list (00:00 to 23:00)");
+  return DstRule{static_cast<Int16>(*occurrence), static_cast<Int16>(*weekday),
+                 static_cast<Int16>(*month), static_cast<Int16>(*at), static_cast<Int16>(*to)};
+}
+
+std::string FormatDstRule(const DstRule& rule) {
+  const auto item = [](const auto& items, int position) {
+    return position >= 0 && position < static_cast<int>(items.size())
+               ? std::string(items[position])
+               : "(position " + std::to_string(position) + ")";
+  };
+  const auto hour = [](int h) {
+    return h >= 0 && h <= 23 ? HourItem(h) : "(position " + std::to_string(h) + ")";
+  };
+  return item(OccurrenceItems, rule.OccurrenceIndex) + " " + item(WeekdayItems, rule.WeekdayIndex) +
+         " of " + item(MonthItems, rule.MonthIndex) + " at " + hour(rule.AtHourIndex) + " is " +
+         hour(rule.NewHourIndex);
+}
+
+}  // namespace tavren

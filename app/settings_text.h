@@ -1,0 +1,55 @@
+// The settings as text: the items of the window's rule lists, and the parsers
+// that turn command-line texts into settings the way the window reads its
+// boxes. Every parser throws SettingsError naming the setting and the problem.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "datafile/settings.h"
+
+namespace tavren {
+
+inline constexpr std::array<std::string_view, 5> OccurrenceItems = {"First", "Second", "Third",
+                                                                    "Fourth", "Last"};
+inline constexpr std::array<std::string_view, 7> WeekdayItems = {
+    "Moonday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+inline constexpr std::array<std::string_view, 12> MonthItems = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+// "00:00" to "23:00", the items of the hour lists.
+std::string HourItem(int hour);
+
+// A number text as the window converts it: blanks around it and a leading "+"
+// accepted, rounded to the nearest 16-bit integer, ties to even ("2.5" is 2).
+Int16 ParseWholeNumber(std::string_view text, std::string_view setting);
+
+struct PlaceAngle {
+  double Degrees = 0;
+  double Minutes = 0;
+};
+
+// "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter. The
+// letters `negative` ("S" or "W") negate both numbers; `positive` ("N" or "E")
+// keeps them; any other letter is refused.
+PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
+                           char negative);
+
+// "2024-12-21" or "21-Dec-2024" (English month abbreviations, any case).
+std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting);
+
+// "21-Dec-2024".
+std::string WindowDate(std::chrono::year_month_day date);
+
+// A rule row as it reads: "Last Sunday of March at 02:00 is 03:00". Words of
+// the lists in any case, "Monday" beside the list's own "Moonday", the filler
+// words "of", "at" and "is" optional, hours as "2", "02" or "02:00".
+DstRule ParseDstRule(std::string_view text, std::string_view setting);
+
+// The sentence of a rule, with the lists' own words.
+std::string FormatDstRule(const DstRule& rule);
+
+}  // namespace tavren

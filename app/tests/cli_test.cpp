@@ -1,0 +1,91 @@
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "calendar/clock.h"
+#include "datafile/tests/temp_folder.h"
+
+namespace tavren {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+CliRun RunTool(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(Cli, HelpAndVersionGoToStdout) {
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"generate", "--help"}}) {
+    const CliRun r = RunTool(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("--"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+  }
+  const CliRun version = RunTool({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "tavren-cli 1.0.0\n");
+}
+
+TEST(Cli, BadUsageExitsTwo) {
+  for (const auto& args : {std::vector<std::string>{}, {"frobnicate"}, {"generate", "--bogus"},
+                           {"generate", "--zone"}}) {
+    const CliRun r = RunTool(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind("tavren-cli: ", 0), 0u) << r.err;
+  }
+}
+
+TEST(Cli, GenerateWritesTheFileAndPrintsItsPath) {
+  TempFolder folder;
+  const std::string path = (folder / "out.txt").string();
+  const CliRun r = RunTool({"generate", "--from", "2024-12-21", "--to", "21-Dec-2025", "--zone", "+1",
+                        "--no-sun", "--no-dst", "--no-signs", "--no-moon", "--output", path});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, path + "\n");
+  const std::string file = ReadFile(path);
+  EXPECT_EQ(file.substr(0, 28), "; INITS$\r\nBCJB+BE@O+BCJB+CL+");
+}
+
+TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
+  TempFolder folder;
+  const std::string path = (folder / "ZAstro1.txt").string();
+  WriteFile(path, "earlier$\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--latitude", "41 23 Q"}, "tavren-cli: --latitude: the hemisphere \"Q\" is not N or S\n"},
+      {{"--zone", "one"}, "tavren-cli: --zone: \"one\" is not a number\n"},
+      {{"--zone", "600"},
+       "tavren-cli: ZoneHours: 600 hours is too large a zone (its minutes leave 16 bits)\n"},
+      {{"--from", "1900-01-01"},
+       "tavren-cli: StartDate: 1900-01-01 is outside the dates the file can hold (1910-04-15 to "
+       "2089-09-16)\n"},
+      {{"--dst2", "Last Funday of October at 03:00 is 02:00"},
+       "tavren-cli: --dst2: \"Funday\" is not a weekday (Monday to Sunday)\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"generate", "--output", path};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun r = RunTool(args);
+    EXPECT_EQ(r.code, 1) << c.message;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadFile(path), "earlier$\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace tavren

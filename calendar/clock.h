@@ -1,0 +1,37 @@
+// The one place where the system reads the present local date and time.
+// Tests replace the clock with a fixed moment through ScopedClockOverride.
+#pragma once
+
+#include <functional>
+
+namespace tavren {
+
+// A civil local date and time as the system clock gives it.
+struct LocalDateTime {
+  int Year = 0;
+  int Month = 0;  // 1..12
+  int Day = 0;    // 1..31
+  int Hour = 0;   // 0..23
+  int Minute = 0;
+  int Second = 0;
+};
+
+// The present local date and time (the system clock in the user's time zone),
+// or the override's moment while one is active.
+LocalDateTime PresentLocalDateTime();
+
+// While alive, PresentLocalDateTime returns what `clock` returns. Overrides
+// nest; the previous clock comes back when the guard is destroyed.
+class ScopedClockOverride {
+ public:
+  explicit ScopedClockOverride(std::function<LocalDateTime()> clock);
+  explicit ScopedClockOverride(LocalDateTime fixed);
+  ~ScopedClockOverride();
+  ScopedClockOverride(const ScopedClockOverride&) = delete;
+  ScopedClockOverride& operator=(const ScopedClockOverride&) = delete;
+
+ private:
+  std::function<LocalDateTime()> previous_;
+};
+
+}  // namespace tavren

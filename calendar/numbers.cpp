@@ -1,0 +1,44 @@
+#include "calendar/numbers.h"
+
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace tavren {
+
+namespace {
+
+[[noreturn]] void ThrowOutOfRange(std::string_view what, const std::string& shown) {
+  std::ostringstream message;
+  message << what << ": " << shown << " is outside the signed 16-bit range -32768..32767";
+  throw std::overflow_error(message.str());
+}
+
+}  // namespace
+
+Int16 CheckedInt16(long long value, std::string_view what) {
+  if (value < Int16Min || value > Int16Max) ThrowOutOfRange(what, std::to_string(value));
+  return static_cast<Int16>(value);
+}
+
+double RoundHalfEven(double x) {
+  if (!std::isfinite(x)) return x;
+  // x - trunc(x) is exact, so a tie is seen exactly; a tie goes to the even
+  // neighbour, which is twice the rounded half.
+  if (std::fabs(x - std::trunc(x)) == 0.5) return 2.0 * std::round(x / 2.0);
+  return std::round(x);
+}
+
+Int16 RoundToInt16(double x, std::string_view what) {
+  const double r = RoundHalfEven(x);
+  if (!(r >= Int16Min && r <= Int16Max)) {
+    std::ostringstream shown;
+    shown.precision(17);
+    shown << x;
+    ThrowOutOfRange(what, shown.str());
+  }
+  return static_cast<Int16>(r);
+}
+
+}  // namespace tavren

@@ -1,0 +1,57 @@
+// The open data file of one run: written strictly from beginning to end, lines
+// ended by CR LF, plain printable ASCII only.
+//
+// The bytes are gathered in memory and reach the disk in Close, through a
+// temporary file beside the destination that then replaces it in one rename.
+// A run that fails before Close therefore leaves an earlier file as it was.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tavren {
+
+class DataFile {
+ public:
+  // Prepares to replace `path`. Throws std::runtime_error naming the path when
+  // its folder does not exist or cannot be written, or when `path` is a folder.
+  static DataFile Create(const std::filesystem::path& path);
+
+  // A file without a destination, whose bytes stay in Contents().
+  static DataFile InMemory();
+
+  DataFile(DataFile&& other) noexcept;
+  DataFile& operator=(DataFile&&) = delete;
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+  // Removes the temporary file of a file that was never closed.
+  ~DataFile();
+
+  // Writes `text`; the line goes on. Throws std::invalid_argument for a byte
+  // that is not printable ASCII (0x20..0x7E), writing nothing of `text`.
+  void WriteText(std::string_view text);
+
+  // Writes `text`, then CR LF.
+  void WriteLine(std::string_view text);
+
+  // Writes everything, flushes it to the disk and puts it in place of the
+  // destination. Throws std::runtime_error when that fails; the destination is
+  // then untouched. Does nothing more for an in-memory file.
+  void Close();
+
+  const std::string& Contents() const { return buffer_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  DataFile() = default;
+  void Discard() noexcept;
+
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;
+  int descriptor_ = -1;
+  bool closed_ = false;
+  std::string buffer_;
+};
+
+}  // namespace tavren

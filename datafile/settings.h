@@ -1,0 +1,72 @@
+// The one input of a generation run, as the window (or the command line) reads
+// it, and the checks that keep a run from starting on values it cannot write.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "calendar/numbers.h"
+
+namespace tavren {
+
+// One daylight-saving rule as the selected positions of the window's five lists
+// (0-based; -1 when no item is selected).
+struct DstRule {
+  Int16 OccurrenceIndex = 0;  // 0..3 first to fourth, 4 last
+  Int16 WeekdayIndex = 0;     // 0..6 Monday to Sunday
+  Int16 MonthIndex = 0;       // 0..11 January to December
+  Int16 AtHourIndex = 0;      // 0..23, the hour at which the clock is changed
+  Int16 NewHourIndex = 0;     // 0..23, the hour the clock shows after the change
+
+  friend bool operator==(const DstRule&, const DstRule&) = default;
+};
+
+struct GenerationSettings {
+  // Whole numbers; degrees and minutes both carry the sign of the hemisphere
+  // (south and west negative).
+  double LatitudeDegrees = 0;
+  double LatitudeMinutes = 0;
+  double LongitudeDegrees = 0;
+  double LongitudeMinutes = 0;
+  Int16 ZoneHours = 0;  // hours east of UT
+  bool WantSunData = false;
+  bool WantMoonTimes = false;
+  bool WantDaylightSaving = false;
+  bool WantSigns = false;
+  std::chrono::year_month_day StartDate{};
+  std::chrono::year_month_day EndDate{};
+  std::array<DstRule, 2> DstRules{};
+
+  friend bool operator==(const GenerationSettings&, const GenerationSettings&) = default;
+};
+
+// A setting that a run refuses; the message names the setting and the problem.
+class SettingsError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// The same day and month a calendar year later; 29 February gives 28 February.
+std::chrono::year_month_day OneYearLater(std::chrono::year_month_day date);
+
+// Today's date from the clock seam.
+std::chrono::year_month_day Today();
+
+// The window's defaults: 41° 23' N, 2° 11' E, zone +1, every option ticked,
+// today to one year later, last Sunday of March at 02:00 is 03:00 and last
+// Sunday of October at 03:00 is 02:00.
+GenerationSettings DefaultGenerationSettings();
+
+// Throws SettingsError unless a run can write these settings: valid dates whose
+// day numbers lie in -32767..32767 (15 April 1910 to 16 September 2089), zone
+// minutes within 16 bits, a Moon range of at most 32767 days when the Moon
+// option is on, and rule positions inside their lists when the daylight-saving
+// option is on.
+void ValidateSettings(const GenerationSettings& settings);
+
+// "2024-12-21".
+std::string IsoDate(std::chrono::year_month_day date);
+
+}  // namespace tavren

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "datafile/datafile.h"
+#include "datafile/settings.h"
+
+namespace tavren {
+
+// Writes "; INITS$" and the start line: the day numbers of the start date, the
+// end date and the start date again, the zone in minutes, then the solstice
+// figures, which end the line.
+void WriteStartBlock(DataFile& file, const GenerationSettings& settings);
+
+// The whole day number of 0h UT of a date (1 January 2000 is 1), in 16 bits.
+Int16 DayNumberOfDate(std::chrono::year_month_day date);
+
+}  // namespace tavren

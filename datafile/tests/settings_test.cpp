@@ -1,0 +1,103 @@
+#include "datafile/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "calendar/clock.h"
+
+namespace tavren {
+namespace {
+
+using namespace std::chrono;
+
+TEST(Settings, DefaultsFollowTheClock) {
+  ScopedClockOverride clock(LocalDateTime{2024, 2, 29, 10, 0, 0});
+  const GenerationSettings s = DefaultGenerationSettings();
+  EXPECT_EQ(s.StartDate, 2024y / February / 29);
+  EXPECT_EQ(s.EndDate, 2025y / February / 28);
+  EXPECT_EQ(s.LatitudeDegrees, 41);
+  EXPECT_EQ(s.LongitudeMinutes, 11);
+  EXPECT_EQ(s.ZoneHours, 1);
+  EXPECT_EQ(s.DstRules[0], (DstRule{4, 6, 2, 2, 3}));
+  EXPECT_EQ(s.DstRules[1], (DstRule{4, 6, 9, 3, 2}));
+  EXPECT_TRUE(s.WantSunData && s.WantMoonTimes && s.WantDaylightSaving && s.WantSigns);
+  EXPECT_EQ(OneYearLater(2024y / December / 21), 2025y / December / 21);
+}
+
+TEST(Settings, ValidationRefusesWhatTheFileCannotHold) {
+  ScopedClockOverride clock(LocalDateTime{2024, 12, 21, 10, 0, 0});
+  struct Case {
+    const char* name;
+    void (*change)(GenerationSettings&);
+    const char* message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"defaults", [](GenerationSettings&) {}, ""},
+      {"first day the file holds",
+       [](GenerationSettings& s) {
+         s.StartDate = 1910y / April / 15;
+         s.WantMoonTimes = false;
+       },
+       ""},
+      {"last day the file holds",
+       [](GenerationSettings& s) {
+         s.EndDate = 2089y / September / 16;
+         s.WantMoonTimes = false;
+       },
+       ""},
+      {"start too early", [](GenerationSettings& s) { s.StartDate = 1910y / April / 14; },
+       "StartDate: 1910-04-14 is outside the dates the file can hold (1910-04-15 to 2089-09-16)"},
+      {"end too late", [](GenerationSettings& s) { s.EndDate = 2089y / September / 17; },
+       "EndDate: 2089-09-17 is outside the dates the file can hold (1910-04-15 to 2089-09-16)"},
+      {"far year", [](GenerationSettings& s) { s.EndDate = 30000y / January / 1; },
+       "EndDate: 30000-01-01 is outside the dates the file can hold (1910-04-15 to 2089-09-16)"},
+      {"not a date", [](GenerationSettings& s) { s.StartDate = 2023y / February / 29; },
+       "StartDate: 2023-02-29 is not a valid date"},
+      {"zone of 546 hours fits", [](GenerationSettings& s) { s.ZoneHours = -546; }, ""},
+      {"zone minutes overflow", [](GenerationSettings& s) { s.ZoneHours = 547; },
+       "ZoneHours: 547 hours is too large a zone (its minutes leave 16 bits)"},
+      {"Moon range too long",
+       [](GenerationSettings& s) {
+         s.StartDate = 1950y / January / 1;
+         s.EndDate = 2050y / January / 1;
+       },
+       "EndDate: the range 1950-01-01 to 2050-01-01 spans 36525 days; the Moon block holds at most 32767"},
+      {"long range without the Moon",
+       [](GenerationSettings& s) {
+         s.StartDate = 1950y / January / 1;
+         s.EndDate = 2050y / January / 1;
+         s.WantMoonTimes = false;
+       },
+       ""},
+      {"typed occurrence", [](GenerationSettings& s) { s.DstRules[1].OccurrenceIndex = -1; },
+       "DstRules[1].OccurrenceIndex: position -1 is not an item of its list (0..4)"},
+      {"weekday past the list", [](GenerationSettings& s) { s.DstRules[0].WeekdayIndex = 7; },
+       "DstRules[0].WeekdayIndex: position 7 is not an item of its list (0..6)"},
+      {"typed month", [](GenerationSettings& s) { s.DstRules[0].MonthIndex = -1; },
+       "DstRules[0].MonthIndex: position -1 is not an item of its list (0..11)"},
+      {"typed hour", [](GenerationSettings& s) { s.DstRules[0].NewHourIndex = -1; },
+       "DstRules[0].NewHourIndex: position -1 is not an item of its list (0..23)"},
+      {"rules unused without the block",
+       [](GenerationSettings& s) {
+         s.DstRules[0].MonthIndex = -1;
+         s.WantDaylightSaving = false;
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    GenerationSettings s = DefaultGenerationSettings();
+    c.change(s);
+    if (*c.message == '\0') {
+      EXPECT_NO_THROW(ValidateSettings(s)) << c.name;
+      continue;
+    }
+    try {
+      ValidateSettings(s);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavren
