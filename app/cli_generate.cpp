@@ -45,8 +45,8 @@ GenerationSettings SettingsFrom(const GenerateOptions& o) {
 
 void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   auto options = std::make_shared<GenerateOptions>();
-  CLI::App* cmd = app.add_subcommand(
-      "generate", "Write the data file, as the window's Generate button does");
+  CLI::App* cmd =
+      app.add_subcommand("generate", "Write the data file, as the window's Generate button does");
   cmd->add_option("--latitude", options->Latitude,
                   "Degrees, minutes and N or S (default \"41 23 N\")");
   cmd->add_option("--longitude", options->Longitude,
@@ -62,9 +62,9 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_flag("--no-dst", options->NoDst, "Leave out the daylight-saving block");
   cmd->add_flag("--no-signs", options->NoSigns, "Leave out the sign block");
   cmd->add_flag("--no-moon", options->NoMoon, "Write the Moon block without its daily lines");
-  cmd->add_option("--output", options->Output,
-                  std::string("File to write (default ") + std::string(DataFileName) +
-                      " beside the program)");
+  cmd->add_option(
+      "--output", options->Output,
+      std::string("File to write (default ") + std::string(DataFileName) + " beside the program)");
   cmd->callback([options, streams] {
     const GenerationSettings settings = SettingsFrom(*options);
     const std::filesystem::path output =

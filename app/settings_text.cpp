@@ -68,7 +68,8 @@ std::optional<int> ParseHour(std::string_view word) {
   if (digits.empty() || digits.size() > 2) return std::nullopt;
   int hour = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), hour);
-  if (error != std::errc{} || end != digits.data() + digits.size() || hour > 23) return std::nullopt;
+  if (error != std::errc{} || end != digits.data() + digits.size() || hour > 23)
+    return std::nullopt;
   return hour;
 }
 
@@ -84,11 +85,10 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting) {
   std::string_view number = Trim(text);
   if (!number.empty() && number.front() == '+') number.remove_prefix(1);
   double value = 0;
-  const auto [end, error] =
-      number.empty() || number.front() == '+' || number.front() == ' '
-          ? std::from_chars_result{number.data(), std::errc::invalid_argument}
-          : std::from_chars(number.data(), number.data() + number.size(), value,
-                            std::chars_format::fixed);
+  const auto [end, error] = number.empty() || number.front() == '+' || number.front() == ' '
+                                ? std::from_chars_result{number.data(), std::errc::invalid_argument}
+                                : std::from_chars(number.data(), number.data() + number.size(),
+                                                  value, std::chars_format::fixed);
   if (error != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) {
     Refuse(setting, Quoted(text) + " is not a number");
   }
@@ -107,8 +107,9 @@ PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char
     Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters +
                         " (for example \"41 23 " + positive + "\")");
   }
-  PlaceAngle angle{static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees")),
-                   static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes"))};
+  PlaceAngle angle{
+      static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees")),
+      static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes"))};
   if (words[2] == std::string_view(&negative, 1)) {
     angle.Degrees = -angle.Degrees;
     angle.Minutes = -angle.Minutes;
@@ -146,16 +147,18 @@ std::chrono::year_month_day ParseDate(std::string_view text, std::string_view se
     }
   }
   if (!parsed) Refuse(setting, Quoted(text) + " is not a date like 2024-12-21 or 21-Dec-2024");
-  const year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+  const year_month_day date{year{y}, month{static_cast<unsigned>(m)},
+                            day{static_cast<unsigned>(d)}};
   if (!date.ok()) Refuse(setting, Quoted(text) + " is not a date of the calendar");
   return date;
 }
 
 std::string WindowDate(std::chrono::year_month_day date) {
   char text[24];
-  std::snprintf(text, sizeof text, "%02u-%s-%04d", static_cast<unsigned>(date.day()),
-                std::string(MonthItems[static_cast<unsigned>(date.month()) - 1].substr(0, 3)).c_str(),
-                static_cast<int>(date.year()));
+  std::snprintf(
+      text, sizeof text, "%02u-%s-%04d", static_cast<unsigned>(date.day()),
+      std::string(MonthItems[static_cast<unsigned>(date.month()) - 1].substr(0, 3)).c_str(),
+      static_cast<int>(date.year()));
   return text;
 }
 
@@ -166,10 +169,12 @@ DstRule ParseDstRule(std::string_view text, std::string_view setting) {
   }
   const std::string example = " (for example \"Last Sunday of March at 02:00 is 03:00\")";
   if (words.size() != 5) {
-    Refuse(setting, Quoted(text) + " is not a rule: occurrence, weekday, month, two hours" + example);
+    Refuse(setting,
+           Quoted(text) + " is not a rule: occurrence, weekday, month, two hours" + example);
   }
   const auto occurrence = FindItem(OccurrenceItems, words[0]);
-  if (!occurrence) Refuse(setting, Quoted(words[0]) + " is not one of " + ItemList(OccurrenceItems));
+  if (!occurrence)
+    Refuse(setting, Quoted(words[0]) + " is not one of " + ItemList(OccurrenceItems));
   auto weekday = FindItem(WeekdayItems, words[1]);
   if (!weekday && SameWord(words[1], "Monday")) weekday = 0;
   if (!weekday) Refuse(setting, Quoted(words[1]) + " is not a weekday (Monday to Sunday)");

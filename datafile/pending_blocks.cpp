@@ -9,8 +9,13 @@
 
 namespace tavren {
 void WriteSolsticeFigures(DataFile& file, const GenerationSettings&) { file.WriteLine("$"); }
-void WriteSunBlock(DataFile&, const GenerationSettings&) { throw std::logic_error("sun block not built yet"); }
-void WriteDstBlock(DataFile&, const GenerationSettings&) { throw std::logic_error("dst block not built yet"); }
-void WriteSignsBlock(DataFile&, const GenerationSettings&, const SignFailureHandler&) { throw std::logic_error("signs block not built yet"); }
-void WriteMoonBlock(DataFile& file, const GenerationSettings&, bool) { file.WriteLine(";MOONS TotRise(3)|TotSet(3)-$"); }
+void WriteSunBlock(DataFile&, const GenerationSettings&) {
+  throw std::logic_error("sun block not built yet");
+}
+void WriteSignsBlock(DataFile&, const GenerationSettings&, const SignFailureHandler&) {
+  throw std::logic_error("signs block not built yet");
+}
+void WriteMoonBlock(DataFile& file, const GenerationSettings&, bool) {
+  file.WriteLine(";MOONS TotRise(3)|TotSet(3)-$");
+}
 }  // namespace tavren

@@ -38,7 +38,9 @@ TEST(Cli, HelpAndVersionGoToStdout) {
 }
 
 TEST(Cli, BadUsageExitsTwo) {
-  for (const auto& args : {std::vector<std::string>{}, {"frobnicate"}, {"generate", "--bogus"},
+  for (const auto& args : {std::vector<std::string>{},
+                           {"frobnicate"},
+                           {"generate", "--bogus"},
                            {"generate", "--zone"}}) {
     const CliRun r = RunTool(args);
     EXPECT_EQ(r.code, 2);
@@ -49,8 +51,9 @@ TEST(Cli, BadUsageExitsTwo) {
 TEST(Cli, GenerateWritesTheFileAndPrintsItsPath) {
   TempFolder folder;
   const std::string path = (folder / "out.txt").string();
-  const CliRun r = RunTool({"generate", "--from", "2024-12-21", "--to", "21-Dec-2025", "--zone", "+1",
-                        "--no-sun", "--no-dst", "--no-signs", "--no-moon", "--output", path});
+  const CliRun r =
+      RunTool({"generate", "--from", "2024-12-21", "--to", "21-Dec-2025", "--zone", "+1",
+               "--no-sun", "--no-dst", "--no-signs", "--no-moon", "--output", path});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, path + "\n");
   const std::string file = ReadFile(path);

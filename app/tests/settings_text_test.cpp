@@ -12,9 +12,9 @@ TEST(SettingsText, WholeNumbersAsTheWindowReadsThem) {
     const char* text;
     int value;
   };
-  const Case cases[] = {{"41", 41},   {" 41 ", 41}, {"+1", 1},   {"-5", -5}, {"41.5", 42},
-                        {"40.5", 40}, {"2.5", 2},   {"3.5", 4},  {"-0.5", 0}, {"32767", 32767},
-                        {"041", 41},  {"-32768", -32768}};
+  const Case cases[] = {{"41", 41},   {" 41 ", 41},     {"+1", 1},   {"-5", -5},
+                        {"41.5", 42}, {"40.5", 40},     {"2.5", 2},  {"3.5", 4},
+                        {"-0.5", 0},  {"32767", 32767}, {"041", 41}, {"-32768", -32768}};
   for (const Case& c : cases) EXPECT_EQ(ParseWholeNumber(c.text, "--zone"), c.value) << c.text;
   for (const char* bad : {"", " ", "abc", "1,5", "++1", "1e3", "32767.5", "99999", "nan", "4 1"}) {
     EXPECT_THROW(ParseWholeNumber(bad, "--zone"), SettingsError) << bad;
@@ -48,8 +48,8 @@ TEST(SettingsText, DatesInIsoAndWindowForms) {
   EXPECT_EQ(ParseDate("01-feb-2000", "--from"), 2000y / February / 1);
   EXPECT_EQ(ParseDate("29-Feb-2024", "--from"), 2024y / February / 29);
   EXPECT_EQ(WindowDate(2024y / December / 1), "01-Dec-2024");
-  for (const char* bad : {"", "2024-13-01", "2023-02-29", "21-Dez-2024", "2024/12/21", "21-12-2024x",
-                          "24-12-21", "2024-12-21-1"}) {
+  for (const char* bad : {"", "2024-13-01", "2023-02-29", "21-Dez-2024", "2024/12/21",
+                          "21-12-2024x", "24-12-21", "2024-12-21-1"}) {
     EXPECT_THROW(ParseDate(bad, "--from"), SettingsError) << bad;
   }
 }
@@ -68,10 +68,10 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
   for (const Case& c : cases) EXPECT_EQ(ParseDstRule(c.text, "--dst1"), c.rule) << c.text;
   EXPECT_EQ(FormatDstRule({4, 6, 9, 3, 2}), "Last Sunday of October at 03:00 is 02:00");
   EXPECT_EQ(FormatDstRule({0, 0, 0, 0, 0}), "First Moonday of January at 00:00 is 00:00");
-  for (const char* bad : {"", "Fifth Sunday of March at 02:00 is 03:00",
-                          "Last Sun of March at 02:00 is 03:00", "Last Sunday of Mars at 2 is 3",
-                          "Last Sunday of March at 02:30 is 03:00", "Last Sunday of March at 24 is 3",
-                          "Last Sunday of March at 02:00"}) {
+  for (const char* bad :
+       {"", "Fifth Sunday of March at 02:00 is 03:00", "Last Sun of March at 02:00 is 03:00",
+        "Last Sunday of Mars at 2 is 3", "Last Sunday of March at 02:30 is 03:00",
+        "Last Sunday of March at 24 is 3", "Last Sunday of March at 02:00"}) {
     EXPECT_THROW(ParseDstRule(bad, "--dst1"), SettingsError) << bad;
   }
 }

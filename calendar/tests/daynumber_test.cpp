@@ -88,7 +88,8 @@ TEST(CalendarDate, LocalDateAndTime) {
       {"zone -5 goes back a day", 2451544.5, -5, Gregorian, 31, 12, 1999, 19, 0},
       {"Julian side of the reform", 2299160.0, 0, Julian, 4, 10, 1582, 12, 0},
       {"Gregorian side of the reform", 2299161.0, 0, Gregorian, 15, 10, 1582, 12, 0},
-      {"a whole minute can come out one early", 2451544.9305555555, 0, Gregorian, 1, 1, 2000, 10, 19},
+      {"a whole minute can come out one early", 2451544.9305555555, 0, Gregorian, 1, 1, 2000, 10,
+       19},
       {"just before midnight gives hour 24", 2451545.4999999995, 0, Gregorian, 1, 1, 2000, 24, 0},
   };
   for (const Case& c : cases) {

@@ -12,10 +12,10 @@ TEST(EncodeNumber, Table) {
     Int16 value;
     const char* text;
   };
-  const Case cases[] = {{1, "A+"},      {-1, "A-"},      {0, "-"},           {15, "O+"},
-                        {16, "A@+"},    {60, "CL+"},     {-300, "ABL-"},     {255, "OO+"},
-                        {256, "A@@+"},  {4096, "A@@@+"}, {32767, "GOOO+"},   {-32767, "GOOO-"},
-                        {9122, "BCJB+"}, {9487, "BE@O+"}, {365, "AFM+"}, {-5, "E-"}};
+  const Case cases[] = {{1, "A+"},       {-1, "A-"},      {0, "-"},         {15, "O+"},
+                        {16, "A@+"},     {60, "CL+"},     {-300, "ABL-"},   {255, "OO+"},
+                        {256, "A@@+"},   {4096, "A@@@+"}, {32767, "GOOO+"}, {-32767, "GOOO-"},
+                        {9122, "BCJB+"}, {9487, "BE@O+"}, {365, "AFM+"},    {-5, "E-"}};
   for (const Case& c : cases) EXPECT_EQ(EncodeNumber(c.value), c.text) << "value " << c.value;
 }
 

@@ -60,7 +60,8 @@ TEST(Settings, ValidationRefusesWhatTheFileCannotHold) {
          s.StartDate = 1950y / January / 1;
          s.EndDate = 2050y / January / 1;
        },
-       "EndDate: the range 1950-01-01 to 2050-01-01 spans 36525 days; the Moon block holds at most 32767"},
+       "EndDate: the range 1950-01-01 to 2050-01-01 spans 36525 days; the Moon block holds at most "
+       "32767"},
       {"long range without the Moon",
        [](GenerationSettings& s) {
          s.StartDate = 1950y / January / 1;

@@ -1,0 +1,69 @@
+#include "datafile/segments.h"
+
+#include <cmath>
+
+#include "datafile/block_values.h"
+
+namespace tavren {
+
+namespace {
+
+constexpr std::string_view Block = "sun";
+
+Int16 Minutes(const SunTable& table, int row, double hours, int column) {
+  const int event = EventOfColumn[column];
+  return FileValue(60 * hours, Block, table[row][0],
+                   event < 0 ? "midpoint of sunrise and sunset" : EventName(event));
+}
+
+}  // namespace
+
+LineFit SegmentFit(const SunTable& table, int j, int a, int b) {
+  LineFit fit;
+  fit.Slope = (table[b][j] - table[a][j]) / (b - a);
+  fit.Intercept = table[a][j] - fit.Slope * a;
+  for (int i = a; i <= b; ++i) {
+    const double dev = fit.Intercept + fit.Slope * i - table[i][j];
+    if (std::fabs(dev) > std::fabs(fit.MaxDeviation)) fit.MaxDeviation = dev;
+  }
+  return fit;
+}
+
+SegmentTable FitSegments(const SunTable& table, int first, int last, double tolerance) {
+  SegmentTable result;
+  SegmentRow start_row{};
+  for (int j = 1; j < SunTableColumns; ++j)
+    start_row[j] = Minutes(table, first, table[first][j], j);
+  result.Rows.push_back(start_row);
+
+  int start = first;
+  int end = 0;
+  bool found = false;
+  for (int k = first + 2; k <= last; ++k) {
+    if (k == last) {
+      end = k;
+      found = true;
+    }
+    for (int j = 1; j < SunTableColumns; ++j) {
+      if (k > start + 3 && std::fabs(SegmentFit(table, j, start, k).MaxDeviation) > tolerance) {
+        end = k - 1;
+        found = true;
+        break;
+      }
+    }
+    if (found) {
+      SegmentRow row{};
+      row[0] = FileValue(table[end][0] - table[start][0], Block, table[end][0], "piece length");
+      for (int j = 1; j < SunTableColumns; ++j) {
+        row[j] = Minutes(table, end, table[end][j] - table[start][j], j);
+      }
+      result.Rows.push_back(row);
+      result.SegmentCount = CheckedInt16(result.SegmentCount + 1, "SegmentCount");
+      start = end;
+      found = false;
+    }
+  }
+  return result;
+}
+
+}  // namespace tavren

@@ -1,0 +1,50 @@
+// Straight pieces through the sun table: every time column is approximated by
+// lines that share their break rows, within a tolerance.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "calendar/numbers.h"
+
+namespace tavren {
+
+inline constexpr int SunTableRows = 367;  // 1 March 2000 to 2 March 2001
+inline constexpr int SunTableColumns = 12;
+
+// Column 0: day number at 0h UT; columns 1..11: hours of local standard time of
+// the -18, -15, -12, -6 and -0.833 degree morning events, the midpoint of
+// sunrise and sunset, and the evening events from -0.833 to -18 degrees.
+using SunTable = std::array<std::array<double, SunTableColumns>, SunTableRows>;
+
+// The day's event (index into DayEvents::Events) behind each time column; the
+// midpoint column 6 and the day column 0 have none (-1).
+inline constexpr std::array<int, SunTableColumns> EventOfColumn = {-1, 10, 8, 6, 4, 2,
+                                                                   -1, 3,  5, 7, 9, 11};
+inline constexpr int MidpointColumn = 6;
+
+// Row 0: the first row's times in minutes (column 0 unused, 0); row r >= 1: one
+// straight piece, its length in days and the change of each time in minutes.
+using SegmentRow = std::array<Int16, SunTableColumns>;
+
+struct SegmentTable {
+  std::vector<SegmentRow> Rows;  // rows 0..SegmentCount
+  Int16 SegmentCount = 0;
+};
+
+struct LineFit {
+  double Slope = 0;
+  double Intercept = 0;
+  double MaxDeviation = 0;  // signed; the earliest row wins a tie in magnitude
+};
+
+// The line through column j at rows a and b (a < b) as a function of the row
+// index, and its largest deviation from the column over rows a..b.
+LineFit SegmentFit(const SunTable& table, int j, int a, int b);
+
+// Cuts rows first..last of the table into straight pieces sharing their break
+// rows, a piece ending one row before the first row (tested from start + 4 on)
+// where some column leaves the tolerance `tolerance` (hours).
+SegmentTable FitSegments(const SunTable& table, int first, int last, double tolerance);
+
+}  // namespace tavren

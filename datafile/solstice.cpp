@@ -1,0 +1,70 @@
+#include "datafile/solstice.h"
+
+#include <cmath>
+#include <string>
+
+#include "astronom/observer.h"
+#include "astronom/riseset.h"
+#include "calendar/daynumber.h"
+#include "datafile/block_values.h"
+#include "datafile/encoding.h"
+#include "datafile/layout.h"
+
+namespace tavren {
+
+namespace {
+
+constexpr std::string_view Block = "start";
+constexpr double HalfPi = 0.5 * 3.14159265358979;  // the system's pi, not the exact one
+
+struct SunriseSunset {
+  Int16 Rise = 0;  // minutes of local standard time
+  Int16 Set = 0;
+};
+
+// The zone's hour count moves the day as whole days: zone +1 computes the day after.
+SunriseSunset SolsticeDay(const GenerationSettings& s, DayNumber noon) {
+  const DayNumber d = noon + s.ZoneHours;
+  const Observer observer =
+      MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
+  const DayEvents events = ComputeDayEvents(d, Sun, observer, 0);
+  SunriseSunset result;
+  for (const int index : {2, 3}) {
+    const RiseSetEvent& e = events.Events[index];
+    if (e.Outcome == RiseSetOutcome::NotSettled) {
+      ThrowBlockError(Block, d, EventName(index),
+                      "the iteration did not settle, so the day has no time to write");
+    }
+    (index == 2 ? result.Rise : result.Set) =
+        FileValue(60 * (s.ZoneHours + e.Time), Block, d, EventName(index));
+  }
+  return result;
+}
+
+double SineFigure(Int16 rise, Int16 set) {
+  const double hours = CheckedInt16(set - rise, "day length in minutes") / 60.0;
+  return std::sin(HalfPi * (1 - hours / 12));
+}
+
+}  // namespace
+
+void WriteSolsticeFigures(DataFile& file, const GenerationSettings& settings) {
+  const SunriseSunset december = SolsticeDay(settings, DayNumberAtNoon(22, 12, 2000));
+  const SunriseSunset june = SolsticeDay(settings, DayNumberAtNoon(21, 6, 2000));
+  const double sJ = SineFigure(june.Rise, june.Set);
+  const double sD = SineFigure(december.Rise, december.Set);
+  const double v = 2 + std::fabs(sJ) + std::fabs(sD);
+  const double w = 42 / v;
+
+  std::string line;
+  for (const Int16 value : {december.Rise, december.Set, june.Rise, june.Set}) {
+    AppendEncoded(line, value);
+  }
+  AppendEncoded(line, RoundToInt16(100 * sJ));
+  AppendEncoded(line, RoundToInt16(100 * sD));
+  AppendEncoded(line, RoundToInt16(w));
+  line.push_back(LineTerminator);
+  file.WriteLine(line);
+}
+
+}  // namespace tavren

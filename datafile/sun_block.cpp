@@ -1,0 +1,64 @@
+#include "datafile/sun_block.h"
+
+#include <cmath>
+#include <string>
+
+#include "astronom/observer.h"
+#include "astronom/riseset.h"
+#include "calendar/daynumber.h"
+#include "datafile/block_values.h"
+#include "datafile/encoding.h"
+#include "datafile/layout.h"
+
+namespace tavren {
+
+namespace {
+
+constexpr std::string_view Block = "sun";
+
+SunTable BuildSunTable(const GenerationSettings& s) {
+  SunTable table{};
+  DayNumber d = DayNumberAtNoon(1, 3, 2000);
+  for (int i = 0; i < SunTableRows; ++i) {
+    const Observer observer = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes,
+                                           s.LongitudeDegrees, s.LongitudeMinutes);
+    const DayEvents events = ComputeDayEvents(d, Sun, observer, s.ZoneHours);
+    auto& row = table[i];
+    row[0] = d - 0.5;
+    for (int j = 1; j < SunTableColumns; ++j) {
+      if (j == MidpointColumn) continue;
+      const RiseSetEvent& e = events.Events[EventOfColumn[j]];
+      if (e.Outcome == RiseSetOutcome::NotSettled) {
+        ThrowBlockError(Block, d, EventName(EventOfColumn[j]),
+                        "the iteration did not settle, so the day has no time to write");
+      }
+      row[j] = e.Time;
+    }
+    row[MidpointColumn] = 0.5 * (row[5] + row[7]);
+    d = d + 1;
+  }
+  return table;
+}
+
+}  // namespace
+
+void WriteSunBlock(DataFile& file, const GenerationSettings& settings) {
+  const SunTable table = BuildSunTable(settings);
+  SegmentTable fit;
+  for (int n = 1;; ++n) {
+    fit = FitSegments(table, 0, SunTableRows - 1, n / 60.0);
+    if (fit.SegmentCount <= SunMaxSegments) break;
+  }
+  file.WriteText(SunHeaderName);
+  file.WriteText(SunHeaderFields);
+  file.WriteLine(";" + std::to_string(fit.SegmentCount) + LineTerminator);
+  std::string line;
+  for (int r = 0; r <= fit.SegmentCount; ++r) {
+    line.clear();
+    for (int j = r == 0 ? 1 : 0; j < SunTableColumns; ++j) AppendEncoded(line, fit.Rows[r][j]);
+    line.push_back(LineTerminator);
+    file.WriteLine(line);
+  }
+}
+
+}  // namespace tavren
