@@ -48,23 +48,25 @@ double SineFigure(Int16 rise, Int16 set) {
 
 }  // namespace
 
+std::string SolsticeFields(Int16 decemberRise, Int16 decemberSet, Int16 juneRise, Int16 juneSet) {
+  const double sJ = SineFigure(juneRise, juneSet);
+  const double sD = SineFigure(decemberRise, decemberSet);
+  const double v = 2 + std::fabs(sJ) + std::fabs(sD);
+  const double w = 42 / v;
+  std::string fields;
+  for (const Int16 value : {decemberRise, decemberSet, juneRise, juneSet}) {
+    AppendEncoded(fields, value);
+  }
+  AppendEncoded(fields, RoundToInt16(100 * sJ));
+  AppendEncoded(fields, RoundToInt16(100 * sD));
+  AppendEncoded(fields, RoundToInt16(w));
+  return fields;
+}
+
 void WriteSolsticeFigures(DataFile& file, const GenerationSettings& settings) {
   const SunriseSunset december = SolsticeDay(settings, DayNumberAtNoon(22, 12, 2000));
   const SunriseSunset june = SolsticeDay(settings, DayNumberAtNoon(21, 6, 2000));
-  const double sJ = SineFigure(june.Rise, june.Set);
-  const double sD = SineFigure(december.Rise, december.Set);
-  const double v = 2 + std::fabs(sJ) + std::fabs(sD);
-  const double w = 42 / v;
-
-  std::string line;
-  for (const Int16 value : {december.Rise, december.Set, june.Rise, june.Set}) {
-    AppendEncoded(line, value);
-  }
-  AppendEncoded(line, RoundToInt16(100 * sJ));
-  AppendEncoded(line, RoundToInt16(100 * sD));
-  AppendEncoded(line, RoundToInt16(w));
-  line.push_back(LineTerminator);
-  file.WriteLine(line);
+  file.WriteLine(SolsticeFields(december.Rise, december.Set, june.Rise, june.Set) + LineTerminator);
 }
 
 }  // namespace tavren

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "calendar/numbers.h"
 #include "datafile/datafile.h"
 #include "datafile/settings.h"
 
@@ -11,5 +14,9 @@ namespace tavren {
 // scale figure 42 / (2 + |sJ| + |sD|). The zone's hour count is added to the
 // day numbers as whole days, so zone +1 computes 23 December and 22 June.
 void WriteSolsticeFigures(DataFile& file, const GenerationSettings& settings);
+
+// Fields 5 to 11 as text, from the sunrises and sunsets in minutes. A 12-hour
+// day gives a sine figure of 0, a longer one a negative figure.
+std::string SolsticeFields(Int16 decemberRise, Int16 decemberSet, Int16 juneRise, Int16 juneSet);
 
 }  // namespace tavren

@@ -1,0 +1,213 @@
+// The blocks that rest on the astronomy library: solstice figures, signs and
+// the Moon. The complete files for two places are compared byte for byte in
+// the generation tests; these tests pin the rules each block adds.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "calendar/daynumber.h"
+#include "datafile/block_values.h"
+#include "datafile/layout.h"
+#include "datafile/moon_block.h"
+#include "datafile/signs_block.h"
+#include "datafile/solstice.h"
+
+namespace tavren {
+namespace {
+
+using namespace std::chrono;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = text.find("\r\n", begin)) != std::string::npos; begin = end + 2) {
+    lines.push_back(text.substr(begin, end - begin));
+  }
+  EXPECT_EQ(begin, text.size()) << "text after the last line end";
+  return lines;
+}
+
+// The numbers of a data line, decoded by splitting after each sign.
+std::vector<int> Numbers(const std::string& line) {
+  std::vector<int> numbers;
+  int m = 0;
+  for (const char c : line) {
+    if (c == '+' || c == '-') {
+      numbers.push_back(c == '+' ? m : -m);
+      m = 0;
+    } else if (c != '$') {
+      m = m * 16 + (c - '@');
+    }
+  }
+  return numbers;
+}
+
+GenerationSettings Barcelona() {
+  GenerationSettings s;
+  s.LatitudeDegrees = 41;
+  s.LatitudeMinutes = 23;
+  s.LongitudeDegrees = 2;
+  s.LongitudeMinutes = 11;
+  s.ZoneHours = 1;
+  s.StartDate = 2024y / December / 21;
+  s.EndDate = 2025y / December / 21;
+  return s;
+}
+
+TEST(SolsticeFields, SineAndScaleFigures) {
+  struct Case {
+    const char* name;
+    Int16 h, l, t, u;
+    const char* tail;  // fields 9 to 11
+  };
+  const Case cases[] = {
+      {"12-hour days on both solstices", 360, 1080, 360, 1080, "--AE+"},
+      {"15-hour June day, 9-hour December day", 450, 990, 270, 1170, "BF-BF+O+"},
+      {"southern: short June day", 270, 1170, 450, 990, "BF+BF-O+"},
+      {"polar extremes: 0 and 24 hours", 720, 720, 0, 1440, "FD-FD+J+"},
+  };
+  for (const Case& c : cases) {
+    const std::string fields = SolsticeFields(c.h, c.l, c.t, c.u);
+    const std::string tail = c.tail;
+    EXPECT_EQ(fields.substr(fields.size() - tail.size()), tail) << c.name;
+    EXPECT_EQ(Numbers(fields).size(), 7u) << c.name;
+  }
+}
+
+TEST(SignsBlock, ThirtyOneYearsOfTwelvePairs) {
+  DataFile file = DataFile::InMemory();
+  GenerationSettings s = Barcelona();
+  s.ZoneHours = 0;
+  int failures = 0;
+  WriteSignsBlock(file, s, [&](const SignSearchFailure&) { ++failures; });
+  EXPECT_EQ(failures, 0);
+  const std::vector<std::string> lines = Lines(file.Contents());
+  ASSERT_EQ(lines.size(), 32u);
+  EXPECT_EQ(lines[0], SignsHeaderLine);
+  for (int y = 0; y < 31; ++y) {
+    const std::vector<int> n = Numbers(lines[y + 1]);
+    ASSERT_EQ(n.size(), 24u) << 2000 + y;
+    EXPECT_EQ(lines[y + 1].back(), '$');
+    for (int k = 0; k < 12; ++k) {
+      const year_month_day date{sys_days{1999y / December / 31} + days{n[2 * k]}};
+      const int month = (k + 2) % 12 + 1;  // March for pair 0 ... February for pair 11
+      EXPECT_EQ(static_cast<unsigned>(date.month()), static_cast<unsigned>(month))
+          << 2000 + y << " pair " << k;
+      EXPECT_EQ(static_cast<int>(date.year()), 2000 + y + (k >= 10 ? 1 : 0)) << k;
+      EXPECT_GE(n[2 * k + 1], 0);
+      EXPECT_LE(n[2 * k + 1], 1440);
+    }
+  }
+}
+
+TEST(SignsBlock, TheZoneMovesTheMinutesAndNeverTheDay) {
+  GenerationSettings s = Barcelona();
+  std::vector<std::vector<int>> byZone;
+  for (const Int16 zone : {0, 1, -5}) {
+    s.ZoneHours = zone;
+    DataFile file = DataFile::InMemory();
+    WriteSignsBlock(file, s);
+    std::vector<int> all;
+    for (const std::string& line : Lines(file.Contents())) {
+      if (line.front() != ';') {
+        const std::vector<int> n = Numbers(line);
+        all.insert(all.end(), n.begin(), n.end());
+      }
+    }
+    byZone.push_back(all);
+  }
+  for (std::size_t i = 0; i < byZone[0].size(); i += 2) {
+    EXPECT_EQ(byZone[1][i], byZone[0][i]);
+    EXPECT_EQ(byZone[2][i], byZone[0][i]);
+    EXPECT_EQ(byZone[1][i + 1], byZone[0][i + 1] + 60);
+    EXPECT_EQ(byZone[2][i + 1], byZone[0][i + 1] - 300);
+  }
+}
+
+TEST(FindSunLongitude, ASearchThatCannotSettleIsReportedAndStillAnswers) {
+  // The Sun's longitude is never -0.5: the search stalls at the turn of 0 degrees.
+  std::vector<SignSearchFailure> failures;
+  const SignMoment moment = FindSunLongitude(
+      DayNumberAtNoon(1, 3, 2001), -0.5, 0,
+      [&](const SignSearchFailure& f) { failures.push_back(f); }, 2001);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].Year, 2001);
+  EXPECT_EQ(failures[0].TargetLongitude, -0.5);
+  EXPECT_EQ(moment.Day, static_cast<Int16>(failures[0].Reached));
+  EXPECT_NEAR(moment.Day, 446, 2);  // near the March equinox of 2001
+}
+
+TEST(MoonBlock, HeaderAndLineCounts) {
+  struct Case {
+    const char* name;
+    year_month_day start, end;
+    bool want;
+    const char* header;
+    std::size_t dataLines;
+  };
+  const Case cases[] = {
+      {"option off", 2024y / December / 21, 2025y / December / 21, false,
+       ";MOONS TotRise(3)|TotSet(3)-$", 0},
+      {"equal dates", 2024y / December / 21, 2024y / December / 21, true,
+       ";MOONS TotRise(3)|TotSet(3)-$", 1},
+      {"a year", 2024y / December / 21, 2025y / December / 21, true,
+       ";MOONS TotRise(3)|TotSet(3)AFM+$", 366},
+      {"end five days before the start", 2024y / December / 21, 2024y / December / 16, true,
+       ";MOONS TotRise(3)|TotSet(3)E-$", 0},
+  };
+  for (const Case& c : cases) {
+    GenerationSettings s = Barcelona();
+    s.StartDate = c.start;
+    s.EndDate = c.end;
+    DataFile file = DataFile::InMemory();
+    WriteMoonBlock(file, s, c.want);
+    const std::vector<std::string> lines = Lines(file.Contents());
+    ASSERT_EQ(lines.size(), c.dataLines + 1) << c.name;
+    EXPECT_EQ(lines[0], c.header) << c.name;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_EQ(Numbers(lines[i]).size(), 2u) << c.name << " line " << i;
+      EXPECT_EQ(lines[i].back(), '$');
+    }
+  }
+}
+
+TEST(MoonBlock, RisesAndSetsOutsideTheDayComeFromTheNeighbours) {
+  GenerationSettings s = Barcelona();
+  DataFile file = DataFile::InMemory();
+  WriteMoonBlock(file, s, true);
+  int nextDayRises = 0, previousDaySets = 0;
+  for (const std::string& line : Lines(file.Contents())) {
+    if (line.front() == ';') continue;
+    const std::vector<int> n = Numbers(line);
+    EXPECT_GE(n[0], 0) << line;     // a rise before the day is replaced
+    EXPECT_LE(n[1], 1440) << line;  // so is a set after it
+    nextDayRises += n[0] >= 1440;
+    previousDaySets += n[1] < 0;
+  }
+  // Once a lunar month or so the Moon does not rise, or does not set, on a day.
+  EXPECT_GE(nextDayRises, 10);
+  EXPECT_GE(previousDaySets, 10);
+}
+
+TEST(MoonBlock, MinutesBeyondSixteenBitsStopTheBlock) {
+  GenerationSettings s = Barcelona();
+  s.ZoneHours = 546;  // passes the zone check, but the times of day leave 16 bits
+  DataFile file = DataFile::InMemory();
+  try {
+    WriteMoonBlock(file, s, true);
+    FAIL() << "no error";
+  } catch (const BlockError& e) {
+    // For example "Moon block, 2024-12-24, moonrise: the value 32816.3 cannot be written ..."
+    EXPECT_TRUE(
+        std::regex_match(e.what(), std::regex("Moon block, 2024-12-2[1-9], moon(rise|set): the "
+                                              "value .* cannot be written \\(the file holds "
+                                              "-32767..32767\\)")))
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace tavren
