@@ -1,0 +1,212 @@
+#include "astronom/bodies.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "astronom/math.h"
+
+namespace tavren {
+
+namespace {
+
+void CheckBody(Body body) {
+  if (body < Sun || body > Neptune) {
+    throw std::invalid_argument("body " + std::to_string(body) +
+                                " is not one of 0 (Sun) to 8 (Neptune)");
+  }
+}
+
+// Moon: longitude, latitude (degrees) and distance (Earth radii) terms.
+void PerturbMoon(BodyPosition& p, const OrbitalElements& sunElements) {
+  const OrbitalElements& el = p.Elements;
+  const double Ls = sunElements.L, Ms = sunElements.M, Mm = el.M;
+  const double Lm = NormalizeDegrees((el.N + el.w) + el.M);
+  const double D = Lm - Ls;    // mean elongation, not reduced
+  const double F = Lm - el.N;  // argument of latitude, not reduced
+  const double twoD = 2 * D;
+  const double evection = Mm - twoD;  // in the longitude and the distance
+
+  p.EclipticLongitude =
+      p.EclipticLongitude - 1.274 * SinDeg(evection) + 0.658 * SinDeg(twoD) - 0.186 * SinDeg(Ms) -
+      0.059 * SinDeg(2 * Mm - twoD) - 0.057 * SinDeg(evection + Ms) + 0.053 * SinDeg(Mm + twoD) +
+      0.046 * SinDeg(twoD - Ms) + 0.041 * SinDeg(Mm - Ms) - 0.035 * SinDeg(D) -
+      0.031 * SinDeg(Mm + Ms) - 0.015 * SinDeg(2 * F - twoD) + 0.011 * SinDeg(Mm - 4 * D);
+  p.EclipticLatitude = p.EclipticLatitude - 0.173 * SinDeg(F - twoD) -
+                       0.055 * SinDeg(Mm - F - twoD) - 0.046 * SinDeg(Mm + F - twoD) +
+                       0.033 * SinDeg(F + twoD) + 0.017 * SinDeg(2 * Mm + F);
+  p.Distance = p.Distance - 0.58 * CosDeg(evection) - 0.46 * CosDeg(twoD);
+}
+
+void PerturbJupiter(BodyPosition& p, DayNumber d) {
+  const double Mj = p.Elements.M, Ms = MeanAnomaly(Saturn, d);
+  p.EclipticLongitude = p.EclipticLongitude - 0.332 * SinDeg(2 * Mj - 5 * Ms - 67.6) -
+                        0.056 * SinDeg(2 * Mj - 2 * Ms + 21) +
+                        0.042 * SinDeg(3 * Mj - 5 * Ms + 21) - 0.036 * SinDeg(Mj - 2 * Ms) +
+                        0.022 * CosDeg(Mj - Ms) + 0.023 * SinDeg(2 * Mj - 3 * Ms + 52) -
+                        0.016 * SinDeg(Mj - 5 * Ms - 69);
+}
+
+void PerturbSaturn(BodyPosition& p, DayNumber d) {
+  const double Ms = p.Elements.M, Mj = MeanAnomaly(Jupiter, d);
+  const double shared = CosDeg(2 * Mj - 4 * Ms - 2);  // in the longitude and the latitude
+  p.EclipticLongitude = p.EclipticLongitude + 0.812 * SinDeg(2 * Mj - 5 * Ms - 67.6) -
+                        0.229 * shared + 0.119 * SinDeg(Mj - 2 * Ms - 3) +
+                        0.046 * SinDeg(2 * Mj - 6 * Ms - 69) + 0.014 * SinDeg(Mj - 3 * Ms + 32);
+  p.EclipticLatitude = p.EclipticLatitude - 0.020 * shared + 0.018 * SinDeg(2 * Mj - 6 * Ms - 49);
+}
+
+void PerturbUranus(BodyPosition& p, DayNumber d) {
+  const double Mu = p.Elements.M, Mj = MeanAnomaly(Jupiter, d), Ms = MeanAnomaly(Saturn, d);
+  p.EclipticLongitude = p.EclipticLongitude + 0.040 * SinDeg(Ms - 2 * Mu + 6) +
+                        0.035 * SinDeg(Ms - 3 * Mu + 33) - 0.015 * SinDeg(Mj - Mu + 20);
+}
+
+// Equatorial vector, right ascension and declination from the ecliptic
+// vector; returns the distance of the equatorial conversion.
+double SetEquatorial(BodyPosition& p, double obliquity) {
+  p.Equatorial = RotateAboutAxis(p.Ecliptic, RadiansPerDegree * obliquity, 1);
+  const SphericalCoords s = RectToSpherical(p.Equatorial, 0);
+  p.RightAscension = NormalizeDegrees(s.Longitude);
+  p.Declination = s.Latitude;
+  return s.Distance;
+}
+
+// Apparent diameter at unit distance, seconds of arc, by body.
+constexpr std::array<double, 9> DiameterAtUnitDistance = {1919.26, 1873.7 * 60, 6.74, 16.92, 9.36,
+                                                          196.94,  165.6,       65.8, 62.2};
+
+// Saturn's rings: the magnitude term of the ring plane's tilt towards the Earth.
+double SaturnRingTerm(const BodyPosition& p, DayNumber d) {
+  const double lon = p.EclipticLongitude, lat = p.EclipticLatitude;
+  const double ringNode = 169.51 + 3.82e-5 * d;
+  const double B = ArcSin(SinDeg(lat) * CosDeg(28.06) -
+                          CosDeg(lat) * SinDeg(28.06) * SinDeg(lon - ringNode));  // radians
+  return -2.6 * std::sin(std::fabs(B)) + 1.2 * std::pow(std::sin(B), 2);
+}
+
+void GeocentricStep(BodyPosition& p, DayNumber d, const BodyPosition& sun) {
+  const Body body = p.BodyIndex;
+  const double S = sun.Distance;
+  const double R = p.Distance;
+  double Q = 0;
+  if (body == Moon) {
+    p.Elongation =
+        ArcCosDeg(CosDeg(sun.EclipticLongitude - p.EclipticLongitude) * CosDeg(p.EclipticLatitude));
+    p.PhaseAngle = 180 - p.Elongation;
+  } else if (body == Sun) {
+    p.Elongation = 0;
+    p.PhaseAngle = 0;
+  } else {
+    p.Ecliptic.X = p.Ecliptic.X + sun.Ecliptic.X;
+    p.Ecliptic.Y = p.Ecliptic.Y + sun.Ecliptic.Y;
+    p.Ecliptic.Z = p.Ecliptic.Z + sun.Ecliptic.Z;
+    const SphericalCoords s = RectToSpherical(p.Ecliptic, 0);
+    p.EclipticLongitude = NormalizeDegrees(s.Longitude);
+    p.EclipticLatitude = s.Latitude;
+    Q = SetEquatorial(p, Obliquity(d));
+    p.Elongation = ArcCosDeg((S * S + Q * Q - R * R) / (2 * S * Q));
+    p.PhaseAngle = ArcCosDeg((R * R + Q * Q - S * S) / (2 * R * Q));
+  }
+
+  p.Phase = (1 + CosDeg(p.PhaseAngle)) / 2;
+  p.ApparentDiameter = DiameterAtUnitDistance[body] / p.Distance;
+
+  const double FV = p.PhaseAngle;
+  switch (body) {
+    case Moon:
+      p.Magnitude = -21.62 + 5 * Log10(R * S) + 0.026 * FV + 4e-9 * std::pow(FV, 4);
+      break;
+    case Mercury:
+      p.Magnitude = -0.36 + 5 * Log10(R * Q) + 0.27 * FV + 2.2e-13 * std::pow(FV, 6);
+      break;
+    case Venus:
+      p.Magnitude = -4.34 + 5 * Log10(R * Q) + 0.013 * FV + 4.2e-7 * std::pow(FV, 3);
+      break;
+    case Mars:
+      p.Magnitude = -1.51 + 5 * Log10(R * Q) + 0.016 * FV;
+      break;
+    case Jupiter:
+      p.Magnitude = -9.25 + 5 * Log10(R * Q) + 0.014 * FV;
+      break;
+    case Saturn:
+      p.Magnitude = -9.0 + 5 * Log10(R * Q) + 0.044 * FV + SaturnRingTerm(p, d);
+      break;
+    case Uranus:
+      p.Magnitude = -7.15 + 5 * Log10(R * Q) + 0.001 * FV;
+      break;
+    case Neptune:
+      p.Magnitude = -6.9 + 5 * Log10(R * Q) + 0.001 * FV;
+      break;
+    default:  // the Sun's magnitude is not computed
+      break;
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+BodyPosition PlaceBody(Body body, DayNumber d, const OrbitalElements& sunElements) {
+  CheckBody(body);
+  BodyPosition p;
+  p.BodyIndex = body;
+  p.Elements = ComputeElements(body, d);
+  const OrbitalElements& el = p.Elements;
+  const double a = el.a, e = el.e;
+
+  // On the orbit.
+  const double xv = a * (CosDeg(el.E) - e);
+  const double yv = a * (SinDeg(el.E) * std::sqrt(1 - e * e));
+  p.Distance = std::sqrt(xv * xv + yv * yv);
+  p.TrueAnomaly = ArcTan2Deg(yv, xv);
+  const double u = NormalizeDegrees(p.TrueAnomaly + el.w);  // argument of latitude
+
+  const double r = p.Distance;
+  const double cosN = CosDeg(el.N), sinN = SinDeg(el.N);
+  const double cosU = CosDeg(u), sinU = SinDeg(u);
+  const double cosI = CosDeg(el.i);
+  p.Ecliptic.X = r * (cosN * cosU - sinN * sinU * cosI);
+  p.Ecliptic.Y = r * (sinN * cosU + cosN * sinU * cosI);
+  p.Ecliptic.Z = r * sinU * SinDeg(el.i);
+  const SphericalCoords s = RectToSpherical(p.Ecliptic, 0);
+  p.EclipticLongitude = NormalizeDegrees(s.Longitude);
+  p.EclipticLatitude = s.Latitude;
+
+  bool perturbed = true;
+  switch (body) {
+    case Moon:
+      PerturbMoon(p, sunElements);
+      break;
+    case Jupiter:
+      PerturbJupiter(p, d);
+      break;
+    case Saturn:
+      PerturbSaturn(p, d);
+      break;
+    case Uranus:
+      PerturbUranus(p, d);
+      break;
+    default:
+      perturbed = false;
+      break;
+  }
+  if (perturbed) {
+    p.Ecliptic =
+        SphericalToRect(SphericalCoords{p.Distance, p.EclipticLatitude, p.EclipticLongitude, 0});
+  }
+
+  SetEquatorial(p, Obliquity(d));
+  return p;
+}
+
+}  // namespace detail
+
+BodyPosition BodyPositionOf(Body body, DayNumber d, const BodyPosition& sun, Int16 geocentric) {
+  BodyPosition p = detail::PlaceBody(body, d, sun.Elements);
+  if (geocentric != 0) GeocentricStep(p, d, sun);
+  return p;
+}
+
+}  // namespace tavren

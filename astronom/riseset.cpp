@@ -1,0 +1,146 @@
+#include "astronom/riseset.h"
+
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+#include "astronom/bodies.h"
+#include "astronom/math.h"
+#include "astronom/sun.h"
+
+namespace tavren {
+
+namespace {
+
+constexpr int MarkerCount = 100;  // this many estimates and more give the marker
+constexpr int MaxCount = 100;     // the loop stops once the count exceeds this
+
+// What one pass needs of the moment t.
+struct PassState {
+  double gmst = 0;  // degrees
+  double rightAscension = 0;
+  double sinDec = 0, cosDec = 0;
+};
+
+PassState StateAt(Body body, DayNumber t) {
+  // The same elements give the sidereal reference and the Sun's position.
+  const OrbitalElements sunElements = ComputeElements(Sun, t);
+  BodyPosition p;
+  if (body == Sun) {
+    p = detail::SunPositionFromElements(sunElements, t);
+  } else if (body == Moon) {
+    p = detail::PlaceBody(Moon, t, sunElements);
+  } else {
+    p = BodyPositionOf(body, t, detail::SunPositionFromElements(sunElements, t), -1);
+  }
+  PassState s;
+  s.gmst = NormalizeDegrees(sunElements.L + 180);
+  s.rightAscension = p.RightAscension;
+  s.sinDec = SinDeg(p.Declination);
+  s.cosDec = CosDeg(p.Declination);
+  return s;
+}
+
+// Everything the events of one day and place share, the first pass included:
+// every iteration starts at 12h UT, so at the same moment.
+struct DayContext {
+  DayContext(DayNumber d, Body b, const Observer& observer)
+      : day(std::trunc(d)),
+        body(b),
+        longitude(observer.Longitude),
+        sinLat(SinDeg(observer.Latitude)),
+        cosLat(CosDeg(observer.Latitude)),
+        noon(StateAt(b, day + FirstEstimate / 24)) {}
+
+  static constexpr double FirstEstimate = 12;  // hours of UT
+
+  double day;
+  Body body;
+  double longitude, sinLat, cosLat;
+  PassState noon;
+};
+
+Int16 HourOf(double time) {
+  const double h = std::trunc(time);
+  if (!(std::fabs(h) <= Int16Max + 1.0)) {
+    std::ostringstream message;
+    message << "rise or set time " << time << " h: the hour is outside the signed 16-bit range";
+    throw std::overflow_error(message.str());
+  }
+  return CheckedInt16(static_cast<long long>(h), "rise or set hour");
+}
+
+RiseSetEvent Iterate(const DayContext& ctx, double altitude, bool rise, double& transit,
+                     Int16 zone) {
+  const double sinAlt = SinDeg(altitude);
+  double T = DayContext::FirstEstimate;
+  int count = 0;
+  RiseSetOutcome outcome = RiseSetOutcome::Settled;
+  PassState later;
+  for (;;) {
+    const double Tprev = T;
+    const PassState* st = &ctx.noon;
+    if (Tprev != DayContext::FirstEstimate) {
+      later = StateAt(ctx.body, ctx.day + Tprev / 24);
+      st = &later;
+    }
+    const double H0 = NormalizeDegrees(st->rightAscension - st->gmst - ctx.longitude) / 15;
+    const double num = sinAlt - ctx.sinLat * st->sinDec;
+    const double den = ctx.cosLat * st->cosDec;
+    const double c = num / den;
+    if (c > 1 || c < -1) {
+      // |num| > |den|: the altitude lies beyond the whole circle; below the
+      // body's lowest point when the numerator is negative.
+      outcome = num < 0 ? RiseSetOutcome::AlwaysAbove : RiseSetOutcome::AlwaysBelow;
+      break;
+    }
+    const double H = ArcCosDeg(c) / 15.04107;  // semi-arc, hours
+    T = rise ? H0 - H : H0 + H;
+    transit = H0 + zone;
+    ++count;
+    // H0 is reduced to [0, 24); keep an event before 0h or after 24h UT on
+    // its day when H0 wraps.
+    if (std::fabs(Tprev - T) > 15) {
+      if (Tprev > 24) T = T + 24;
+      if (Tprev < 0) T = T - 24;
+    }
+    if (std::fabs(T - Tprev) < 0.001 || count > MaxCount) break;
+  }
+
+  RiseSetEvent event;
+  if (count < MarkerCount) {
+    event.Time = T + zone;
+    event.Hour = HourOf(event.Time);
+    event.Minute = CheckedInt16(static_cast<long long>(std::floor(60 * (event.Time - event.Hour))),
+                                "rise or set minute");
+    event.Outcome = outcome;
+  } else {
+    event.Time = NotSettledTime;
+    event.Outcome = RiseSetOutcome::NotSettled;
+  }
+  return event;
+}
+
+}  // namespace
+
+RiseSetEvent RiseSetTime(DayNumber d, Body body, const Observer& observer, double altitude,
+                         bool rise, double& transit, Int16 zone) {
+  const DayContext ctx(d, body, observer);
+  return Iterate(ctx, altitude, rise, transit, zone);
+}
+
+DayEvents ComputeDayEvents(DayNumber d, Body body, const Observer& observer, Int16 zone) {
+  const DayContext ctx(d, body, observer);
+  DayEvents result;
+  double scratch = 0;
+  result.Events[0] = Iterate(ctx, DayEventAltitudes[0], IsRiseEvent(0), result.Transit, zone);
+  result.Events[1] = Iterate(ctx, DayEventAltitudes[1], IsRiseEvent(1), scratch, zone);
+  if (body == Sun) {
+    for (std::size_t i = 2; i < result.Events.size(); ++i) {
+      result.Events[i] = Iterate(ctx, DayEventAltitudes[i], IsRiseEvent(i), scratch, zone);
+    }
+  }
+  return result;
+}
+
+}  // namespace tavren
