@@ -16,6 +16,17 @@ Int16 Minutes(const SunTable& table, int row, double hours, int column) {
                    event < 0 ? "midpoint of sunrise and sunset" : EventName(event));
 }
 
+// The test |SegmentFit(table, j, a, b).MaxDeviation| > tolerance, decided at
+// the first row whose deviation exceeds the tolerance.
+bool LeavesTolerance(const SunTable& table, int j, int a, int b, double tolerance) {
+  const double slope = (table[b][j] - table[a][j]) / (b - a);
+  const double intercept = table[a][j] - slope * a;
+  for (int i = a; i <= b; ++i) {
+    if (std::fabs(intercept + slope * i - table[i][j]) > tolerance) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 LineFit SegmentFit(const SunTable& table, int j, int a, int b) {
@@ -45,7 +56,7 @@ SegmentTable FitSegments(const SunTable& table, int first, int last, double tole
       found = true;
     }
     for (int j = 1; j < SunTableColumns; ++j) {
-      if (k > start + 3 && std::fabs(SegmentFit(table, j, start, k).MaxDeviation) > tolerance) {
+      if (k > start + 3 && LeavesTolerance(table, j, start, k, tolerance)) {
         end = k - 1;
         found = true;
         break;

@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view Block = "sun";
 
+}  // namespace
+
 SunTable BuildSunTable(const GenerationSettings& s) {
   SunTable table{};
   DayNumber d = DayNumberAtNoon(1, 3, 2000);
@@ -39,8 +41,6 @@ SunTable BuildSunTable(const GenerationSettings& s) {
   }
   return table;
 }
-
-}  // namespace
 
 void WriteSunBlock(DataFile& file, const GenerationSettings& settings) {
   const SunTable table = BuildSunTable(settings);

@@ -6,6 +6,10 @@
 
 namespace tavren {
 
+// The table of 367 days from 1 March 2000 for the settings' place and zone.
+// Throws BlockError when an event's iteration did not settle.
+SunTable BuildSunTable(const GenerationSettings& settings);
+
 // Builds the table for the settings' place and zone, fits it with a tolerance
 // raised one minute a step until fewer than 20 pieces suffice, writes the block.
 void WriteSunBlock(DataFile& file, const GenerationSettings& settings);
