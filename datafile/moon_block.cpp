@@ -58,19 +58,17 @@ void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wan
   for (int i = 0; i <= count; ++i) {
     const DayEvents today = next ? *next : MoonEvents(settings, d);
     next.reset();
-    double rise = today.Events[0].Time;
-    double set = today.Events[1].Time;
+    // The marker of an unsettled iteration is below 0 and would pass for a rise
+    // before the day; it is refused rather than replaced by the next day's rise.
+    double rise = SettledTime(today, 0, d);
+    double set = SettledTime(today, 1, d);
     if (rise < 0) {
       next = MoonEvents(settings, d + 1);
       rise = SettledTime(*next, 0, d + 1) + 24;
-    } else {
-      SettledTime(today, 0, d);
     }
     if (set > 24) {
       if (!previous) previous = MoonEvents(settings, d - 1);
       set = SettledTime(*previous, 1, d - 1) - 24;
-    } else {
-      SettledTime(today, 1, d);
     }
     previous = today;
     line.clear();

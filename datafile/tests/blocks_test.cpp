@@ -209,5 +209,26 @@ TEST(MoonBlock, MinutesBeyondSixteenBitsStopTheBlock) {
   }
 }
 
+TEST(MoonBlock, AnUnsettledRiseIsRefusedNotReplaced) {
+  // At 87 N the Moon's rise of 7 March 2000 swings between two estimates and
+  // never settles; the next day's rise would wrongly say it did not rise at all.
+  GenerationSettings s = Barcelona();
+  s.LatitudeDegrees = 87;
+  s.LatitudeMinutes = 0;
+  s.LongitudeDegrees = s.LongitudeMinutes = 0;
+  s.ZoneHours = 0;
+  s.StartDate = 2000y / March / 5;
+  s.EndDate = 2000y / March / 10;
+  DataFile file = DataFile::InMemory();
+  try {
+    WriteMoonBlock(file, s, true);
+    FAIL() << "no error";
+  } catch (const BlockError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Moon block, 2000-03-07, moonrise: the iteration did not settle, so the day has "
+                 "no time to write");
+  }
+}
+
 }  // namespace
 }  // namespace tavren
