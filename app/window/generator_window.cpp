@@ -1,0 +1,350 @@
+#include "app/window/generator_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <optional>
+
+#include "app/settings_text.h"
+#include "app/window/tavren.xpm"
+#include "app/window/window_text.h"
+#include "datafile/layout.h"
+
+namespace tavren {
+
+namespace {
+
+// The design is measured in twips (1/1440 inch). Qt places widgets in
+// device-independent pixels of 1/96 inch and scales them to the screen's real
+// density, so one pixel here is 15 twips on every screen.
+constexpr int TwipsPerPixel = 15;
+
+constexpr int Px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+
+struct Twips {
+  int Left, Top, Width, Height;
+};
+
+QRect ToPixels(Twips t) { return QRect(Px(t.Left), Px(t.Top), Px(t.Width), Px(t.Height)); }
+
+// The design's face, or the default sans face where it is missing. At 8.25
+// point the texts fit the boxes the design gives them.
+QFont DesignFont(bool bold) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(8.25);
+  font.setBold(bold);
+  return font;
+}
+
+template <std::size_t N>
+QStringList Items(const std::array<std::string_view, N>& items) {
+  QStringList list;
+  for (std::string_view item : items)
+    list << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+  return list;
+}
+
+QString Indexed(const char* name, int index) {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+// Each control gets its name, its place and the plain face explicitly, so that
+// a frame's bold caption face does not pass on to what it holds.
+template <typename Control>
+Control* Place(Control* control, const QString& name, Twips at) {
+  control->setObjectName(name);
+  control->setFont(DesignFont(false));
+  control->setGeometry(ToPixels(at));
+  return control;
+}
+
+QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, Twips at) {
+  auto* frame = Place(new QGroupBox(QString::fromUtf8(caption), parent), name, at);
+  frame->setFont(DesignFont(true));
+  return frame;
+}
+
+enum class Sizing { Fixed, ToText };
+
+QLabel* Label(QWidget* parent, const QString& name, const QString& caption, Twips at,
+              Sizing sizing) {
+  auto* label = Place(new QLabel(caption, parent), name, at);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (sizing == Sizing::ToText) label->resize(label->sizeHint());
+  return label;
+}
+
+QLineEdit* TextBox(QWidget* parent, const QString& name, const char* text, Twips at) {
+  return Place(new QLineEdit(QString::fromUtf8(text), parent), name, at);
+}
+
+// A drop-down combo box: the user picks an item or types into its text part.
+QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items,
+                 const QString& text, Twips at) {
+  auto* combo = Place(new QComboBox(parent), name, at);
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->addItems(items);
+  combo->setCurrentIndex(combo->findText(text));
+  combo->setEditText(text);
+  return combo;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* caption, Twips at, bool enabled) {
+  // "&&" in a caption shows a single "&", as in Qt's own mnemonic syntax.
+  auto* check = Place(new QCheckBox(QString::fromUtf8(caption), parent), name, at);
+  check->setChecked(true);
+  check->setEnabled(enabled);
+  return check;
+}
+
+QString Quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
+
+// The position of the item that the list's text equals, ignoring case, or -1.
+Int16 ListPosition(const QComboBox* list) {
+  return static_cast<Int16>(list->findText(list->currentText(), Qt::MatchFixedString));
+}
+
+Int16 RequiredListPosition(const QComboBox* list, int row, const char* what, const QString& items) {
+  const Int16 position = ListPosition(list);
+  if (position < 0) {
+    throw ControlError(
+        {list->objectName(),
+         QStringLiteral("DST Rules, row %1, %2").arg(row + 1).arg(QLatin1String(what))},
+        QStringLiteral("%1 is not an item of the list (%2)")
+            .arg(Quoted(list->currentText()), items));
+  }
+  return position;
+}
+
+// Holds an application-wide mouse pointer shape until it goes out of scope,
+// whichever way that happens.
+class ScopedPointer {
+ public:
+  explicit ScopedPointer(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+  ~ScopedPointer() { QApplication::restoreOverrideCursor(); }
+  ScopedPointer(const ScopedPointer&) = delete;
+  ScopedPointer& operator=(const ScopedPointer&) = delete;
+};
+
+WindowMessage Refusal(const QString& cause, const QString& control = {}) {
+  return {WindowMessage::Kind::Refusal,
+          QStringLiteral("%1\n\n%2 was not written.")
+              .arg(cause, QString::fromUtf8(DataFileName.data(),
+                                            static_cast<qsizetype>(DataFileName.size()))),
+          control};
+}
+
+std::filesystem::path ProgramFolderOfQt() {
+  return std::filesystem::path(
+      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+}
+
+}  // namespace
+
+QIcon TavrenIcon() { return QIcon(QPixmap(tavren_xpm)); }
+
+GeneratorWindow::GeneratorWindow(QWidget* parent)
+    : QWidget(parent), outputFolder_(ProgramFolderOfQt()), run_(&RunGeneration) {
+  setObjectName(QStringLiteral("frmTavrenGen"));
+  setWindowTitle(QStringLiteral("Tavren"));
+  setWindowIcon(TavrenIcon());
+  setFont(DesignFont(false));
+  setFixedSize(Px(5985), Px(4275));  // the client area
+  BuildControls();
+  Load();
+  if (!parent && screen()) move(screen()->availableGeometry().center() - rect().center());
+  showMessage_ = [this](const WindowMessage& message) {
+    QMessageBox box(message.Type == WindowMessage::Kind::SignFailure ? QMessageBox::NoIcon
+                                                                     : QMessageBox::Warning,
+                    windowTitle(), message.Text, QMessageBox::Ok, this);
+    box.exec();
+  };
+}
+
+void GeneratorWindow::BuildControls() {
+  frame1_ = Frame(this, "Frame1", "Detailed info", {45, 0, 2985, 1050});
+  Label(frame1_, "Label1", "Starting Date", {180, 315, 930, 195}, Sizing::ToText);
+  txtInitial_ = TextBox(frame1_, "txtInitial", "", {1350, 225, 1320, 330});
+  Label(frame1_, "Label2", "Final Date", {180, 675, 720, 195}, Sizing::ToText);
+  txtFinal_ = TextBox(frame1_, "txtFinal", "", {1350, 630, 1320, 330});
+
+  fraLocalization_ = Frame(this, "fraLocalization", "Localization", {45, 1125, 2985, 1860});
+  struct PlaceRow {
+    const char* caption;
+    const char* degrees;
+    const char* minutes;
+    QStringList hemispheres;
+    int top;
+  };
+  const PlaceRow places[2] = {{"Latitude", "041", "23", {"N", "S"}, 360},
+                              {"Longitude", "002", "11", {"E", "W"}, 765}};
+  const QString degreeMark = QStringLiteral("\u00BA");
+  for (int i = 0; i < 2; ++i) {
+    const PlaceRow& p = places[i];
+    QWidget* f = fraLocalization_;
+    Label(f, Indexed("Label4", i), p.caption, {135, p.top + 45, 705, 195}, Sizing::ToText);
+    txtDegrees_[i] = TextBox(f, Indexed("txtDegrees", i), p.degrees, {1170, p.top, 420, 330});
+    Label(f, Indexed("Label5", 2 * i), degreeMark, {1620, p.top + 45, 150, 240}, Sizing::Fixed);
+    txtMin_[i] = TextBox(f, Indexed("txtMin", i), p.minutes, {1755, p.top, 330, 330});
+    Label(f, Indexed("Label5", 2 * i + 1), "'", {2115, p.top + 45, 150, 240}, Sizing::Fixed);
+    QComboBox* hemisphere = Combo(f, i == 0 ? "cboNS" : "cboEW", p.hemispheres,
+                                  p.hemispheres.front(), {2340, p.top, 510, 315});
+    (i == 0 ? cboNS_ : cboEW_) = hemisphere;
+  }
+  Label(fraLocalization_, "Label6", "Time Zone", {135, 1260, 825, 285}, Sizing::Fixed);
+  txtTimeZone_ = TextBox(fraLocalization_, "txtTimeZone", "+1", {1170, 1215, 465, 285});
+
+  fraWhat_ = Frame(this, "fraWhat", "Info to generate", {3195, 1125, 2715, 1860});
+  chkSunData_ = Check(fraWhat_, "chkSunData", "Sun Data", {180, 270, 1995, 285}, false);
+  chkDST_ = Check(fraWhat_, "chkDST", "Daylight Summer Time", {180, 675, 2175, 285}, false);
+  chkSeasons_ =
+      Check(fraWhat_, "chkSeasons", "Seasons && Astrological Signs", {180, 1080, 2400, 285}, false);
+  chkMoon_ = Check(fraWhat_, "chkMoon", "Moon Rise && Set Times", {180, 1485, 2130, 285}, true);
+
+  fraDST_ = Frame(this, "fraDST", "DST Rules", {45, 3060, 5865, 1095});
+  struct RuleRow {
+    const char *occurrence, *weekday, *month, *at, *to;
+  };
+  const RuleRow rules[2] = {{"Last", "Sunday", "March", "02:00", "03:00"},
+                            {"Last", "Sunday", "October", "03:00", "02:00"}};
+  for (int r = 0; r < 2; ++r) {
+    const RuleRow& t = rules[r];
+    const int y = 270 + 405 * r;
+    QWidget* f = fraDST_;
+    cboLast_[r] =
+        Combo(f, Indexed("cboLast", r), Items(OccurrenceItems), t.occurrence, {90, y, 735, 315});
+    cboSunday_[r] =
+        Combo(f, Indexed("cboSunday", r), Items(WeekdayItems), t.weekday, {900, y, 1095, 315});
+    Label(f, Indexed("Label3", 3 * r), "of", {2025, y + 45, 135, 195}, Sizing::ToText);
+    cboMonth_[r] =
+        Combo(f, Indexed("cboMonth", r), Items(MonthItems), t.month, {2250, y, 1230, 315});
+    Label(f, Indexed("Label3", 3 * r + 1), "at", {3600, y + 45, 135, 195}, Sizing::ToText);
+    cboHourS_[r] = Combo(f, Indexed("cboHourS", r), {}, t.at, {3870, y, 780, 315});
+    Label(f, Indexed("Label3", 3 * r + 2), "is", {4725, y + 45, 105, 195}, Sizing::ToText);
+    cboHourE_[r] = Combo(f, Indexed("cboHourE", r), {}, t.to, {4995, y, 780, 315});
+  }
+
+  cmdGenerate_ = Place(new QPushButton(QStringLiteral("Generate INI file"), this),
+                       QStringLiteral("cmdGenerate"), {3555, 270, 2130, 465});
+
+  connect(chkDST_, &QCheckBox::toggled, fraDST_, &QWidget::setEnabled);
+  connect(cmdGenerate_, &QPushButton::clicked, this, &GeneratorWindow::Generate);
+}
+
+void GeneratorWindow::Load() {
+  const QLocale locale;
+  const std::chrono::year_month_day today = Today();
+  txtInitial_->setText(WindowDateText(today, locale));
+  txtFinal_->setText(WindowDateText(OneYearLater(today), locale));
+  for (int hour = 0; hour < 24; ++hour) {
+    const QString item = QString::fromStdString(HourItem(hour));
+    for (QComboBox* list : {cboHourE_[0], cboHourE_[1], cboHourS_[0], cboHourS_[1]})
+      list->addItem(item);
+  }
+  for (int r = 0; r < 2; ++r) {
+    cboLast_[r]->setCurrentIndex(4);    // "Last"
+    cboSunday_[r]->setCurrentIndex(6);  // "Sunday"
+  }
+  cboMonth_[0]->setCurrentIndex(2);  // "March"
+  cboMonth_[1]->setCurrentIndex(9);  // "October"
+  cboHourE_[0]->setCurrentIndex(3);
+  cboHourS_[0]->setCurrentIndex(2);
+  cboHourE_[1]->setCurrentIndex(2);
+  cboHourS_[1]->setCurrentIndex(3);
+}
+
+GenerationSettings GeneratorWindow::ReadSettings() const {
+  const QLocale locale;
+  const auto number = [&locale](const QLineEdit* box, const char* name) {
+    return ReadWholeNumber(box->text(), locale, {box->objectName(), QString::fromUtf8(name)});
+  };
+  GenerationSettings s;
+  s.LatitudeDegrees = number(txtDegrees_[0], "Latitude degrees");
+  s.LatitudeMinutes = number(txtMin_[0], "Latitude minutes");
+  if (cboNS_->currentText() == QLatin1String("S")) {
+    s.LatitudeDegrees = -s.LatitudeDegrees;
+    s.LatitudeMinutes = -s.LatitudeMinutes;
+  }
+  s.LongitudeDegrees = number(txtDegrees_[1], "Longitude degrees");
+  s.LongitudeMinutes = number(txtMin_[1], "Longitude minutes");
+  if (cboEW_->currentText() == QLatin1String("W")) {
+    s.LongitudeDegrees = -s.LongitudeDegrees;
+    s.LongitudeMinutes = -s.LongitudeMinutes;
+  }
+  s.ZoneHours = number(txtTimeZone_, "Time Zone");
+  s.WantSunData = chkSunData_->isChecked();
+  s.WantMoonTimes = chkMoon_->isChecked();
+  s.WantDaylightSaving = chkDST_->isChecked();
+  s.WantSigns = chkSeasons_->isChecked();
+  s.StartDate = ReadWindowDate(txtInitial_->text(), locale,
+                               {txtInitial_->objectName(), QStringLiteral("Starting Date")});
+  s.EndDate = ReadWindowDate(txtFinal_->text(), locale,
+                             {txtFinal_->objectName(), QStringLiteral("Final Date")});
+
+  const QString hours = QStringLiteral("00:00 to 23:00");
+  for (int r = 0; r < 2; ++r) {
+    DstRule& rule = s.DstRules[r];
+    if (!s.WantDaylightSaving) {
+      rule = {ListPosition(cboLast_[r]), ListPosition(cboSunday_[r]), ListPosition(cboMonth_[r]),
+              ListPosition(cboHourS_[r]), ListPosition(cboHourE_[r])};
+      continue;
+    }
+    rule.OccurrenceIndex = RequiredListPosition(cboLast_[r], r, "occurrence",
+                                                Items(OccurrenceItems).join(QStringLiteral(", ")));
+    rule.WeekdayIndex = RequiredListPosition(cboSunday_[r], r, "weekday",
+                                             Items(WeekdayItems).join(QStringLiteral(", ")));
+    rule.MonthIndex =
+        RequiredListPosition(cboMonth_[r], r, "month", QStringLiteral("January to December"));
+    rule.AtHourIndex = RequiredListPosition(cboHourS_[r], r, "hour of the change", hours);
+    rule.NewHourIndex = RequiredListPosition(cboHourE_[r], r, "new hour", hours);
+  }
+  return s;
+}
+
+void GeneratorWindow::Generate() {
+  std::optional<WindowMessage> refusal;
+  {
+    const ScopedPointer busy(Qt::WaitCursor);
+    try {
+      const GenerationSettings settings = ReadSettings();
+      run_(settings, outputFolder_ / std::string(DataFileName), [this](const SignSearchFailure&) {
+        const ScopedPointer arrow(Qt::ArrowCursor);  // the box waits for a click
+        ShowMessage({WindowMessage::Kind::SignFailure,
+                     QString::fromUtf8(SignErrorMessage.data(),
+                                       static_cast<qsizetype>(SignErrorMessage.size())),
+                     {}});
+      });
+    } catch (const ControlError& e) {
+      refusal = Refusal(QString::fromStdString(e.what()), e.Control());
+    } catch (const SettingsError& e) {
+      refusal = Refusal(QString::fromStdString(e.what()));
+    } catch (const std::exception& e) {
+      refusal = Refusal(QStringLiteral("The run failed: %1").arg(QString::fromStdString(e.what())));
+    } catch (...) {
+      refusal = Refusal(QStringLiteral("The run failed for an unknown reason."));
+    }
+  }
+  if (!refusal) return;
+  ShowMessage(*refusal);
+  if (refusal->Control.isEmpty()) return;
+  if (auto* control = findChild<QWidget*>(refusal->Control)) {
+    control->setFocus();
+    if (auto* box = qobject_cast<QLineEdit*>(control)) box->selectAll();
+    if (auto* list = qobject_cast<QComboBox*>(control)) list->lineEdit()->selectAll();
+  }
+}
+
+void GeneratorWindow::ShowMessage(const WindowMessage& message) {
+  if (showMessage_) showMessage_(message);
+}
+
+}  // namespace tavren

@@ -1,0 +1,106 @@
+// The program's one window, "frmTavrenGen": the place, zone, dates, rules and
+// options as the user types them, and the button that writes the data file.
+// It turns texts into GenerationSettings and failures into messages; the rules
+// of the run live in the libraries below.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+
+#include "app/generation.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavren {
+
+// What the window tells the user.
+struct WindowMessage {
+  enum class Kind {
+    Refusal,      // nothing was written; Text names the field or the cause
+    SignFailure,  // the run's sign search ran out of steps; the run goes on
+  };
+  Kind Type = Kind::Refusal;
+  QString Text;
+  QString Control;  // objectName of the control to correct, or empty
+};
+
+// Shows a message and returns when the user has read it.
+using MessageSink = std::function<void(const WindowMessage&)>;
+
+// The generation run the window calls (RunGeneration unless a test replaces it).
+using GenerationRunner = std::function<void(const GenerationSettings&, const std::filesystem::path&,
+                                            const SignFailureHandler&)>;
+
+// The window's own icon: one 32 x 32 image of at most 256 colours.
+QIcon TavrenIcon();
+
+class GeneratorWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the controls with their design values and runs the load routine:
+  // today's date (from the clock seam) in "dd-mmm-yyyy" by QLocale(), the end
+  // date one calendar year on, the hour lists and the default rules.
+  explicit GeneratorWindow(QWidget* parent = nullptr);
+
+  // Reads the controls into settings, in the order latitude, longitude, zone,
+  // options, dates, rules. Throws ControlError naming the first control whose
+  // text cannot be read. A rule list position is the item its text equals
+  // (ignoring case); when the daylight-saving option is off an unmatched text
+  // gives -1, as the block is not written.
+  GenerationSettings ReadSettings() const;
+
+  // The folder that receives the data file; the program's own by default.
+  void SetOutputFolder(const std::filesystem::path& folder) { outputFolder_ = folder; }
+  const std::filesystem::path& OutputFolder() const { return outputFolder_; }
+
+  // Replace how messages are shown (modal message boxes by default).
+  void SetMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
+  void SetRunner(GenerationRunner runner) { run_ = std::move(runner); }
+
+ public slots:
+  // The Click of cmdGenerate: under the busy pointer, reads the settings and
+  // runs the generation; a refusal or failure is shown after the pointer is
+  // restored, and leaves an earlier file as it was.
+  void Generate();
+
+ private:
+  void BuildControls();
+  void Load();
+  void ShowMessage(const WindowMessage& message);
+
+  QGroupBox* frame1_ = nullptr;
+  QGroupBox* fraLocalization_ = nullptr;
+  QGroupBox* fraWhat_ = nullptr;
+  QGroupBox* fraDST_ = nullptr;
+  QLineEdit* txtInitial_ = nullptr;
+  QLineEdit* txtFinal_ = nullptr;
+  std::array<QLineEdit*, 2> txtDegrees_{};
+  std::array<QLineEdit*, 2> txtMin_{};
+  QComboBox* cboNS_ = nullptr;
+  QComboBox* cboEW_ = nullptr;
+  QLineEdit* txtTimeZone_ = nullptr;
+  QCheckBox* chkSunData_ = nullptr;
+  QCheckBox* chkDST_ = nullptr;
+  QCheckBox* chkSeasons_ = nullptr;
+  QCheckBox* chkMoon_ = nullptr;
+  std::array<QComboBox*, 2> cboLast_{};
+  std::array<QComboBox*, 2> cboSunday_{};
+  std::array<QComboBox*, 2> cboMonth_{};
+  std::array<QComboBox*, 2> cboHourS_{};
+  std::array<QComboBox*, 2> cboHourE_{};
+  QPushButton* cmdGenerate_ = nullptr;
+
+  std::filesystem::path outputFolder_;
+  MessageSink showMessage_;
+  GenerationRunner run_;
+};
+
+}  // namespace tavren

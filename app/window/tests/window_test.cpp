@@ -1,0 +1,634 @@
+// The window under the offscreen platform: its controls and defaults, how it
+// reads its texts, and what Generate writes or refuses, compared with the run
+// that the command line calls.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "app/window/generator_window.h"
+#include "calendar/clock.h"
+#include "datafile/tests/temp_folder.h"
+
+namespace tavren {
+namespace {
+
+using namespace std::chrono;
+using testing::EntryCount;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+constexpr LocalDateTime December21{2024, 12, 21, 9, 30, 0};
+
+QLocale English() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() { QLocale::setDefault(English()); }
+  ~WindowTest() override { QLocale::setDefault(English()); }
+
+  // A window opened at `now`, whose messages are recorded instead of shown.
+  std::unique_ptr<GeneratorWindow> Open(LocalDateTime now = December21) {
+    const ScopedClockOverride clock(now);
+    auto window = std::make_unique<GeneratorWindow>();
+    window->SetMessageSink([this](const WindowMessage& message) {
+      messages_.push_back(message);
+      const QCursor* pointer = QApplication::overrideCursor();
+      pointersAtMessage_.push_back(pointer ? pointer->shape() : Qt::BitmapCursor);
+    });
+    return window;
+  }
+
+  template <typename Control>
+  static Control* Find(const GeneratorWindow& window, const char* name) {
+    auto* control = window.findChild<Control*>(QString::fromUtf8(name));
+    if (!control) throw std::runtime_error(std::string("no control ") + name);
+    return control;
+  }
+
+  // Types `text` into a text box or the text part of a combo box.
+  static void Type(const GeneratorWindow& window, const char* name, const QString& text) {
+    if (auto* box = window.findChild<QLineEdit*>(QString::fromUtf8(name))) {
+      box->setText(text);
+    } else {
+      Find<QComboBox>(window, name)->setEditText(text);
+    }
+  }
+
+  static void Untick(const GeneratorWindow& window, const std::vector<const char*>& names) {
+    for (const char* name : names) Find<QCheckBox>(window, name)->setChecked(false);
+  }
+
+  static GenerationSettings DefaultsOn(LocalDateTime now) {
+    const ScopedClockOverride clock(now);
+    return DefaultGenerationSettings();
+  }
+
+  // What the run writes for `settings`, for comparison with the window's file.
+  static std::string RunFile(const GenerationSettings& settings) {
+    TempFolder folder;
+    RunGeneration(settings, folder / "ZAstro1.txt");
+    return ReadFile(folder / "ZAstro1.txt");
+  }
+
+  std::vector<WindowMessage> messages_;
+  std::vector<Qt::CursorShape> pointersAtMessage_;  // BitmapCursor: none overridden
+};
+
+TEST_F(WindowTest, ControlsCarryTheirNamesCaptionsAndStates) {
+  const auto window = Open();
+  EXPECT_EQ(window->objectName(), "frmTavrenGen");
+  EXPECT_EQ(window->windowTitle(), "Tavren");
+  struct Case {
+    const char* name;
+    QString text;
+    bool enabled;
+  };
+  const Case frames[] = {{"Frame1", "Detailed info", true},
+                         {"fraLocalization", "Localization", true},
+                         {"fraWhat", "Info to generate", true},
+                         {"fraDST", "DST Rules", true}};
+  for (const Case& c : frames) {
+    const auto* frame = Find<QGroupBox>(*window, c.name);
+    EXPECT_EQ(frame->title(), c.text) << c.name;
+    EXPECT_TRUE(frame->font().bold()) << c.name;
+    EXPECT_DOUBLE_EQ(frame->font().pointSizeF(), 8.25) << c.name;
+    for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_FALSE(child->font().bold())
+          << c.name << " passes its bold face to " << child->objectName().toStdString();
+  }
+  const Case labels[] = {{"Label1", "Starting Date", true}, {"Label2", "Final Date", true},
+                         {"Label4(0)", "Latitude", true},   {"Label4(1)", "Longitude", true},
+                         {"Label5(0)", "\u00BA", true},     {"Label5(1)", "'", true},
+                         {"Label5(2)", "\u00BA", true},     {"Label5(3)", "'", true},
+                         {"Label6", "Time Zone", true},     {"Label3(0)", "of", true},
+                         {"Label3(1)", "at", true},         {"Label3(2)", "is", true},
+                         {"Label3(3)", "of", true},         {"Label3(4)", "at", true},
+                         {"Label3(5)", "is", true}};
+  for (const Case& c : labels) EXPECT_EQ(Find<QLabel>(*window, c.name)->text(), c.text) << c.name;
+  const Case boxes[] = {{"txtInitial", "21-Dec-2024", true}, {"txtFinal", "21-Dec-2025", true},
+                        {"txtDegrees(0)", "041", true},      {"txtMin(0)", "23", true},
+                        {"txtDegrees(1)", "002", true},      {"txtMin(1)", "11", true},
+                        {"txtTimeZone", "+1", true}};
+  for (const Case& c : boxes) EXPECT_EQ(Find<QLineEdit>(*window, c.name)->text(), c.text) << c.name;
+  const Case checks[] = {{"chkSunData", "Sun Data", false},
+                         {"chkDST", "Daylight Summer Time", false},
+                         {"chkSeasons", "Seasons && Astrological Signs", false},
+                         {"chkMoon", "Moon Rise && Set Times", true}};
+  for (const Case& c : checks) {
+    const auto* check = Find<QCheckBox>(*window, c.name);
+    EXPECT_EQ(check->text(), c.text) << c.name;
+    EXPECT_TRUE(check->isChecked()) << c.name;
+    EXPECT_EQ(check->isEnabled(), c.enabled) << c.name;
+  }
+  EXPECT_EQ(Find<QPushButton>(*window, "cmdGenerate")->text(), "Generate INI file");
+
+  const QStringList weekdays = {"Moonday", "Tuesday",  "Wednesday", "Thursday",
+                                "Friday",  "Saturday", "Sunday"};
+  struct ListCase {
+    const char* name;
+    QStringList items;  // empty: the hour list
+    QString text;
+  };
+  const ListCase lists[] = {
+      {"cboNS", {"N", "S"}, "N"},
+      {"cboEW", {"E", "W"}, "E"},
+      {"cboLast(0)", {"First", "Second", "Third", "Fourth", "Last"}, "Last"},
+      {"cboLast(1)", {"First", "Second", "Third", "Fourth", "Last"}, "Last"},
+      {"cboSunday(0)", weekdays, "Sunday"},
+      {"cboSunday(1)", weekdays, "Sunday"},
+      {"cboMonth(0)", {}, "March"},
+      {"cboMonth(1)", {}, "October"},
+      {"cboHourS(0)", {}, "02:00"},
+      {"cboHourE(0)", {}, "03:00"},
+      {"cboHourS(1)", {}, "03:00"},
+      {"cboHourE(1)", {}, "02:00"},
+  };
+  for (const ListCase& c : lists) {
+    const auto* list = Find<QComboBox>(*window, c.name);
+    EXPECT_TRUE(list->isEditable()) << c.name << " is not a drop-down combo box";
+    EXPECT_EQ(list->currentText(), c.text) << c.name;
+    if (c.items.isEmpty()) continue;
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+    EXPECT_EQ(items, c.items) << c.name;
+  }
+  EXPECT_EQ(Find<QComboBox>(*window, "cboMonth(1)")->count(), 12);
+}
+
+TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
+  const auto window = Open();
+  EXPECT_EQ(window->size(), QSize(399, 285)) << "the client area of 5985 x 4275 twips";
+  struct Case {
+    const char* name;
+    int left, top, width, height;  // twips, reference values of the design
+  };
+  const Case cases[] = {
+      {"Frame1", 45, 0, 2985, 1050},         {"txtInitial", 1350, 225, 1320, 330},
+      {"fraDST", 45, 3060, 5865, 1095},      {"cboHourE(1)", 4995, 675, 780, 315},
+      {"cmdGenerate", 3555, 270, 2130, 465}, {"chkSeasons", 180, 1080, 2400, 285},
+      {"txtTimeZone", 1170, 1215, 465, 285},
+  };
+  for (const Case& c : cases) {
+    const QRect expected(c.left / 15, c.top / 15, c.width / 15, c.height / 15);
+    EXPECT_EQ(Find<QWidget>(*window, c.name)->geometry(), expected) << c.name;
+  }
+  // Labels sized to their text keep their place; every control stays inside its container.
+  EXPECT_EQ(Find<QLabel>(*window, "Label3(4)")->pos(), QPoint(3600 / 15, (675 + 45) / 15));
+  for (const QWidget* control : window->findChildren<QWidget*>()) {
+    if (control->isWindow() || !control->parentWidget() || control->objectName().isEmpty() ||
+        control->objectName().startsWith("qt_"))
+      continue;
+    EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+        << control->objectName().toStdString() << " leaves its container";
+  }
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST_F(WindowTest, IconIsOneSmallImageOfFewColours) {
+  const auto window = Open();
+  const QIcon icon = window->windowIcon();
+  ASSERT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+  const QImage image = icon.pixmap(32, 32).toImage();
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  EXPECT_LE(colours.size(), 256);
+  EXPECT_GT(colours.size(), 1) << "a blank icon";
+}
+
+TEST_F(WindowTest, LoadFillsHourListsAndSelectsTheDefaultRules) {
+  const auto window = Open();
+  for (const char* name : {"cboHourE(0)", "cboHourE(1)", "cboHourS(0)", "cboHourS(1)"}) {
+    const auto* list = Find<QComboBox>(*window, name);
+    ASSERT_EQ(list->count(), 24) << name;
+    QSet<QString> seen;
+    for (int p = 0; p < 24; ++p) {
+      // computed independently in the test: item p is the hour p
+      EXPECT_EQ(list->itemText(p), QString::asprintf("%02d:00", p)) << name << " item " << p;
+      seen.insert(list->itemText(p));
+    }
+    EXPECT_EQ(seen.size(), 24) << name << " holds an hour twice";
+  }
+  struct Case {
+    const char* name;
+    int position;
+  };
+  const Case selections[] = {{"cboLast(0)", 4},   {"cboLast(1)", 4},  {"cboSunday(0)", 6},
+                             {"cboSunday(1)", 6}, {"cboMonth(0)", 2}, {"cboMonth(1)", 9},
+                             {"cboHourE(0)", 3},  {"cboHourS(0)", 2}, {"cboHourE(1)", 2},
+                             {"cboHourS(1)", 3}};
+  for (const Case& c : selections)
+    EXPECT_EQ(Find<QComboBox>(*window, c.name)->currentIndex(), c.position) << c.name;
+  // The window's defaults are the command line's: one record, one run.
+  EXPECT_EQ(window->ReadSettings(), DefaultsOn(December21));
+}
+
+TEST_F(WindowTest, LoadOnTwentyNinthFebruaryEndsOnTwentyEighth) {
+  const auto window = Open({2024, 2, 29, 23, 59, 0});
+  EXPECT_EQ(Find<QLineEdit>(*window, "txtInitial")->text(), "29-Feb-2024");
+  EXPECT_EQ(Find<QLineEdit>(*window, "txtFinal")->text(), "28-Feb-2025");
+  const GenerationSettings s = window->ReadSettings();
+  EXPECT_EQ(s.StartDate, 2024y / February / 29);
+  EXPECT_EQ(s.EndDate, 2025y / February / 28);
+}
+
+TEST_F(WindowTest, DatesReadBackInTheLocaleTheyWereWrittenIn) {
+  const QLocale locales[] = {English(),
+                             QLocale(QLocale::German, QLocale::Germany),
+                             QLocale(QLocale::French, QLocale::France),
+                             QLocale(QLocale::Catalan, QLocale::Spain),
+                             QLocale(QLocale::Spanish, QLocale::Spain),
+                             QLocale(QLocale::Russian, QLocale::Russia),
+                             QLocale(QLocale::Japanese, QLocale::Japan)};
+  for (const QLocale& locale : locales) {
+    QLocale::setDefault(locale);
+    for (int month = 1; month <= 12; ++month) {
+      const auto window = Open({2031, month, 1, 12, 0, 0});
+      const GenerationSettings s = window->ReadSettings();
+      const std::string where = locale.name().toStdString() + " month " + std::to_string(month) +
+                                " as " +
+                                Find<QLineEdit>(*window, "txtInitial")->text().toStdString();
+      EXPECT_EQ(s.StartDate, year{2031} / month / 1) << where;
+      EXPECT_EQ(s.EndDate, year{2032} / month / 1) << where;
+    }
+  }
+  QLocale::setDefault(English());
+  const auto window = Open();
+  struct Case {
+    const char* text;
+    year_month_day date;
+  };
+  const Case typed[] = {{"1-Dec-2024", 2024y / December / 1},
+                        {" 05-jan-2026 ", 2026y / January / 5},
+                        {"2025-07-04", 2025y / July / 4}};
+  for (const Case& c : typed) {
+    Type(*window, "txtFinal", QString::fromUtf8(c.text));
+    EXPECT_EQ(window->ReadSettings().EndDate, c.date) << c.text;
+  }
+}
+
+TEST_F(WindowTest, PlaceAndZoneTextsBecomeSignedWholeNumbers) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, QString>> texts;
+    double latDeg, latMin, lonDeg, lonMin;
+    Int16 zone;
+    QLocale locale = English();
+  };
+  const Case cases[] = {
+      {"41.5 rounds up to 42", {{"txtDegrees(0)", "41.5"}}, 42, 23, 2, 11, 1},
+      {"40.5 rounds to the even 40", {{"txtDegrees(0)", "40.5"}}, 40, 23, 2, 11, 1},
+      {"3.5 rounds to 4, -2.5 to -2",
+       {{"txtMin(1)", "3.5"}, {"txtTimeZone", "-2.5"}},
+       41,
+       23,
+       2,
+       4,
+       -2},
+      {"blanks and a leading plus",
+       {{"txtDegrees(1)", " +151 "}, {"txtTimeZone", " +10"}},
+       41,
+       23,
+       151,
+       11,
+       10},
+      {"small s stays north", {{"cboNS", "s"}}, 41, 23, 2, 11, 1},
+      {"S with a blank stays north", {{"cboNS", "S "}}, 41, 23, 2, 11, 1},
+      {"S negates degrees and minutes", {{"cboNS", "S"}}, -41, -23, 2, 11, 1},
+      {"0 30 S gives 0 and -30",
+       {{"txtDegrees(0)", "0"}, {"txtMin(0)", "30"}, {"cboNS", "S"}},
+       0,
+       -30,
+       2,
+       11,
+       1},
+      {"small w stays east", {{"cboEW", "w"}}, 41, 23, 2, 11, 1},
+      {"W negates degrees and minutes",
+       {{"cboEW", "W"}, {"txtTimeZone", "-1"}},
+       41,
+       23,
+       -2,
+       -11,
+       -1},
+      {"German decimal comma",
+       {{"txtDegrees(0)", "41,5"}},
+       42,
+       23,
+       2,
+       11,
+       1,
+       QLocale(QLocale::German, QLocale::Germany)},
+  };
+  for (const Case& c : cases) {
+    QLocale::setDefault(c.locale);
+    const auto window = Open();
+    for (const auto& [control, text] : c.texts) Type(*window, control, text);
+    const GenerationSettings s = window->ReadSettings();
+    EXPECT_EQ(s.LatitudeDegrees, c.latDeg) << c.name;
+    EXPECT_EQ(s.LatitudeMinutes, c.latMin) << c.name;
+    EXPECT_EQ(s.LongitudeDegrees, c.lonDeg) << c.name;
+    EXPECT_EQ(s.LongitudeMinutes, c.lonMin) << c.name;
+    EXPECT_EQ(s.ZoneHours, c.zone) << c.name;
+  }
+}
+
+TEST_F(WindowTest, TypedRuleTextSelectsTheItemItEquals) {
+  const auto window = Open();
+  Type(*window, "cboLast(0)", "first");
+  Type(*window, "cboSunday(0)", "MOONDAY");
+  Type(*window, "cboMonth(1)", "april");
+  Type(*window, "cboHourS(1)", "05:00");
+  Type(*window, "cboHourE(1)", "23:00");
+  const GenerationSettings s = window->ReadSettings();
+  EXPECT_EQ(s.DstRules[0], (DstRule{0, 0, 2, 2, 3}));
+  EXPECT_EQ(s.DstRules[1], (DstRule{4, 6, 3, 5, 23}));
+
+  // Without the daylight-saving block an unmatched text is no reason to refuse.
+  Untick(*window, {"chkDST"});
+  Type(*window, "cboSunday(1)", "Sundy");
+  EXPECT_EQ(window->ReadSettings().DstRules[1].WeekdayIndex, -1);
+}
+
+TEST_F(WindowTest, DaylightSavingBoxEnablesTheRuleFrame) {
+  const auto window = Open();
+  auto* check = Find<QCheckBox>(*window, "chkDST");
+  auto* frame = Find<QGroupBox>(*window, "fraDST");
+  EXPECT_TRUE(frame->isEnabled()) << "the design ticks the box";
+  check->setChecked(false);
+  EXPECT_FALSE(frame->isEnabled());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  check->setEnabled(true);
+  QTest::mouseClick(check, Qt::LeftButton);
+  EXPECT_TRUE(check->isChecked());
+  EXPECT_TRUE(frame->isEnabled());
+  QTest::mouseClick(check, Qt::LeftButton);
+  EXPECT_FALSE(frame->isEnabled());
+}
+
+TEST_F(WindowTest, OutputFolderIsTheProgramsOwnByDefault) {
+  const auto window = Open();
+  EXPECT_EQ(window->OutputFolder(),
+            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
+}
+
+// The blocks that need the astronomy library are off here, so that each file is complete.
+TEST_F(WindowTest, GenerateWritesWhatTheRunWritesForTheSameSettings) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, QString>> texts;
+    std::vector<const char*> unticked;
+    GenerationSettings expected;
+  };
+  GenerationSettings defaults = DefaultsOn(December21);
+  defaults.WantSunData = defaults.WantDaylightSaving = defaults.WantSigns = false;
+  GenerationSettings west;
+  west.LatitudeDegrees = -12;
+  west.LatitudeMinutes = -3;
+  west.LongitudeDegrees = -77;
+  west.LongitudeMinutes = -2;
+  west.ZoneHours = -5;
+  west.StartDate = 2000y / January / 1;
+  west.EndDate = 1999y / December / 31;
+  west.DstRules = {DstRule{0, 0, 0, 0, 1}, DstRule{4, 6, 9, 3, 2}};
+  const Case cases[] = {
+      {"defaults", {}, {"chkSunData", "chkDST", "chkSeasons"}, defaults},
+      {"south-west, end before start, Moon off",
+       {{"txtDegrees(0)", "12"},
+        {"txtMin(0)", "3"},
+        {"cboNS", "S"},
+        {"txtDegrees(1)", "77"},
+        {"txtMin(1)", "2"},
+        {"cboEW", "W"},
+        {"txtTimeZone", "-5"},
+        {"txtInitial", "01-Jan-2000"},
+        {"txtFinal", "31-Dec-1999"},
+        {"cboLast(0)", "First"},
+        {"cboSunday(0)", "Moonday"},
+        {"cboMonth(0)", "January"},
+        {"cboHourS(0)", "00:00"},
+        {"cboHourE(0)", "01:00"}},
+       {"chkSunData", "chkDST", "chkSeasons", "chkMoon"},
+       west},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    WriteFile(folder / "ZAstro1.txt", "an earlier file$\r\n");
+    const auto window = Open();
+    window->SetOutputFolder(folder.Path());
+    for (const auto& [control, text] : c.texts) Type(*window, control, text);
+    Untick(*window, c.unticked);
+    Find<QPushButton>(*window, "cmdGenerate")->click();
+    for (const WindowMessage& m : messages_)
+      ADD_FAILURE() << c.name << ": " << m.Text.toStdString();
+    messages_.clear();
+    EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), RunFile(c.expected)) << c.name;
+    EXPECT_EQ(EntryCount(folder.Path()), 1) << c.name;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+  }
+}
+
+// Every block on: the window's file is the run's, and both are the reference file.
+TEST_F(WindowTest, GenerateWithEverythingOnMatchesTheReferenceFile) {
+  TempFolder folder;
+  const auto window = Open();
+  window->SetOutputFolder(folder.Path());
+  const std::pair<const char*, const char*> texts[] = {
+      {"txtDegrees(0)", "33"},  {"txtMin(0)", "52"}, {"cboNS", "S"},
+      {"txtDegrees(1)", "151"}, {"txtMin(1)", "12"}, {"txtTimeZone", "+10"}};
+  for (const auto& [control, text] : texts) Type(*window, control, QString::fromUtf8(text));
+  Find<QPushButton>(*window, "cmdGenerate")->click();
+  for (const WindowMessage& m : messages_) ADD_FAILURE() << m.Text.toStdString();
+  GenerationSettings south = DefaultsOn(December21);
+  south.LatitudeDegrees = -33;
+  south.LatitudeMinutes = -52;
+  south.LongitudeDegrees = 151;
+  south.LongitudeMinutes = 12;
+  south.ZoneHours = 10;
+  const std::string file = ReadFile(folder / "ZAstro1.txt");
+  EXPECT_EQ(file, RunFile(south));
+  // reference file computed independently of this code
+  EXPECT_EQ(file, ReadFile(std::filesystem::path(TAVREN_TEST_DATA) / "south-2024-12-21.txt"));
+}
+
+TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
+  struct Case {
+    const char* control;
+    QString text;
+    const char* named;  // the control the message points to; empty for the run's refusals
+    QString cause;
+  };
+  const Case cases[] = {
+      {"txtDegrees(0)", "4x", "txtDegrees(0)", "Latitude degrees: \"4x\" is not a number."},
+      {"txtMin(0)", "", "txtMin(0)", "Latitude minutes: \"\" is not a number."},
+      {"txtMin(1)", "32767.5", "txtMin(1)",
+       "Longitude minutes: \"32767.5\" is outside the range -32768 to 32767."},
+      {"txtDegrees(1)", "-32769", "txtDegrees(1)",
+       "Longitude degrees: \"-32769\" is outside the range -32768 to 32767."},
+      {"txtTimeZone", "inf", "txtTimeZone", "Time Zone: \"inf\" is not a number."},
+      {"txtTimeZone", "1.000.000", "txtTimeZone", "Time Zone: \"1.000.000\" is not a number."},
+      {"txtInitial", "31-Feb-2024", "txtInitial",
+       "Starting Date: \"31-Feb-2024\" is not a date; write it like 21-Dec-2024."},
+      {"txtFinal", "tomorrow", "txtFinal",
+       "Final Date: \"tomorrow\" is not a date; write it like 21-Dec-2024."},
+      {"cboSunday(1)", "Monday", "cboSunday(1)",
+       "DST Rules, row 2, weekday: \"Monday\" is not an item of the list (Moonday, Tuesday, "
+       "Wednesday, Thursday, Friday, Saturday, Sunday)."},
+      {"cboLast(0)", "Fifth", "cboLast(0)",
+       "DST Rules, row 1, occurrence: \"Fifth\" is not an item of the list (First, Second, Third, "
+       "Fourth, Last)."},
+      {"cboMonth(0)", "Mar", "cboMonth(0)",
+       "DST Rules, row 1, month: \"Mar\" is not an item of the list (January to December)."},
+      {"cboHourE(0)", "3:00", "cboHourE(0)",
+       "DST Rules, row 1, new hour: \"3:00\" is not an item of the list (00:00 to 23:00)."},
+      {"txtTimeZone", "600", "", "ZoneHours: 600 hours"},
+      {"txtInitial", "01-Jan-1900", "", "StartDate: 1900-01-01 is outside the dates"},
+  };
+  const std::string earlier = "; INITS$\r\nan earlier good file$\r\n";
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.control) + " = \"" + c.text.toStdString() + "\"";
+    TempFolder folder;
+    WriteFile(folder / "ZAstro1.txt", earlier);
+    const auto window = Open();
+    window->SetOutputFolder(folder.Path());
+    Type(*window, c.control, c.text);
+    messages_.clear();
+    pointersAtMessage_.clear();
+    Find<QPushButton>(*window, "cmdGenerate")->click();
+    ASSERT_EQ(messages_.size(), 1u) << name;
+    const WindowMessage& m = messages_.front();
+    EXPECT_EQ(m.Type, WindowMessage::Kind::Refusal) << name;
+    EXPECT_TRUE(m.Text.startsWith(c.cause)) << name << ": " << m.Text.toStdString();
+    EXPECT_TRUE(m.Text.endsWith("ZAstro1.txt was not written.")) << name;
+    EXPECT_EQ(m.Control, QString(c.named)) << name;
+    EXPECT_EQ(pointersAtMessage_.front(), Qt::BitmapCursor) << name << ": still busy";
+    if (*c.named) {
+      EXPECT_EQ(window->focusWidget(), Find<QWidget>(*window, c.named)) << name;
+    }
+    EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), earlier) << name;
+    EXPECT_EQ(EntryCount(folder.Path()), 1) << name;
+  }
+}
+
+TEST_F(WindowTest, FailuresOfTheRunAreShownAndThePointerComesBack) {
+  struct Case {
+    const char* name;
+    GenerationRunner runner;
+    QString cause;
+  };
+  const Case cases[] = {
+      {"folder missing", {}, "The run failed: cannot write"},
+      {"a library failure",
+       [](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
+         throw std::overflow_error("sun block: a time leaves 16 bits");
+       },
+       "The run failed: sun block: a time leaves 16 bits"},
+      {"not an exception",
+       [](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
+         throw 42;
+       },
+       "The run failed for an unknown reason."},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const auto window = Open();
+    Untick(*window, {"chkSunData", "chkDST", "chkSeasons"});
+    window->SetOutputFolder(folder / "missing");
+    if (c.runner) window->SetRunner(c.runner);
+    messages_.clear();
+    Find<QPushButton>(*window, "cmdGenerate")->click();
+    ASSERT_EQ(messages_.size(), 1u) << c.name;
+    EXPECT_TRUE(messages_.front().Text.startsWith(c.cause))
+        << c.name << ": " << messages_.front().Text.toStdString();
+    EXPECT_TRUE(messages_.front().Control.isEmpty()) << c.name;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+    EXPECT_EQ(EntryCount(folder.Path()), 0) << c.name;
+  }
+}
+
+TEST_F(WindowTest, BusyPointerCoversTheRunAndSignFailuresAreShownAsTheRunGoesOn) {
+  TempFolder folder;
+  const auto window = Open();
+  Untick(*window, {"chkSunData", "chkDST", "chkSeasons"});
+  window->SetOutputFolder(folder.Path());
+  std::vector<Qt::CursorShape> pointersInRun;
+  window->SetRunner([&](const GenerationSettings& s, const std::filesystem::path& output,
+                        const SignFailureHandler& onSignFailure) {
+    pointersInRun.push_back(QApplication::overrideCursor()->shape());
+    onSignFailure({2007, 90, 2700});
+    onSignFailure({2011, 300, 4400});
+    pointersInRun.push_back(QApplication::overrideCursor()->shape());
+    RunGeneration(s, output, onSignFailure);
+  });
+  Find<QPushButton>(*window, "cmdGenerate")->click();
+  EXPECT_EQ(pointersInRun, (std::vector{Qt::WaitCursor, Qt::WaitCursor}));
+  ASSERT_EQ(messages_.size(), 2u);
+  for (const WindowMessage& m : messages_) {
+    EXPECT_EQ(m.Type, WindowMessage::Kind::SignFailure);
+    EXPECT_EQ(m.Text, "Error determinating sign");
+  }
+  EXPECT_EQ(pointersAtMessage_, (std::vector{Qt::ArrowCursor, Qt::ArrowCursor}))
+      << "the box waits for a click under the busy pointer";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), RunFile(window->ReadSettings()));
+}
+
+TEST_F(WindowTest, SignMessageIsAModalBoxWithOneOkButton) {
+  TempFolder folder;
+  const ScopedClockOverride clock(December21);
+  GeneratorWindow window;  // its own message boxes
+  window.SetOutputFolder(folder.Path());
+  window.SetRunner([](const GenerationSettings&, const std::filesystem::path&,
+                      const SignFailureHandler& onSignFailure) { onSignFailure({}); });
+  QString text;
+  int buttons = 0;
+  QMessageBox::StandardButtons standard;
+  QMessageBox::Icon icon = QMessageBox::Warning;
+  bool modal = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    text = box->text();
+    buttons = static_cast<int>(box->buttons().size());
+    standard = box->standardButtons();
+    icon = box->icon();
+    modal = box->isModal();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+  });
+  QTimer::singleShot(2000, [] {  // never leave a box waiting
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  window.Generate();
+  EXPECT_EQ(text, "Error determinating sign");
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(buttons, 1);
+  EXPECT_EQ(standard, QMessageBox::Ok);
+  EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+}  // namespace
+}  // namespace tavren
+
+int main(int argc, char** argv) {
+  // The tests need no display; ctest sets the same, this covers a direct run.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

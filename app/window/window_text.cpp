@@ -1,0 +1,60 @@
+#include "app/window/window_text.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace tavren {
+
+namespace {
+
+// The format the load routine writes; "d" also reads a two-digit day.
+const QString DateWriteFormat = QStringLiteral("dd-MMM-yyyy");
+const QString DateReadFormat = QStringLiteral("d-MMM-yyyy");
+
+QString Quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
+
+}  // namespace
+
+ControlError::ControlError(const WindowField& field, const QString& problem)
+    : SettingsError(QStringLiteral("%1: %2.").arg(field.Name, problem).toStdString()),
+      control_(field.Control) {}
+
+Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowField& field) {
+  bool ok = false;
+  const double value = locale.toDouble(text, &ok);
+  if (!ok || !std::isfinite(value)) {
+    throw ControlError(field, Quoted(text) + QStringLiteral(" is not a number"));
+  }
+  const double rounded = RoundHalfEven(value);
+  if (rounded < Int16Min || rounded > Int16Max) {
+    throw ControlError(field, QStringLiteral("%1 is outside the range %2 to %3")
+                                  .arg(Quoted(text))
+                                  .arg(Int16Min)
+                                  .arg(Int16Max));
+  }
+  return static_cast<Int16>(rounded);
+}
+
+QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) {
+  const QDate d(static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
+                static_cast<int>(unsigned(date.day())));
+  return locale.toString(d, DateWriteFormat);
+}
+
+std::chrono::year_month_day ReadWindowDate(const QString& text, const QLocale& locale,
+                                           const WindowField& field) {
+  const QString trimmed = text.trimmed();
+  QDate date = locale.toDate(trimmed, DateReadFormat);
+  if (!date.isValid()) date = QDate::fromString(trimmed, Qt::ISODate);
+  if (!date.isValid()) {
+    const std::chrono::year_month_day example{std::chrono::year{2024}, std::chrono::December,
+                                              std::chrono::day{21}};
+    throw ControlError(field, QStringLiteral("%1 is not a date; write it like %2")
+                                  .arg(Quoted(text), WindowDateText(example, locale)));
+  }
+  return std::chrono::year_month_day{std::chrono::year{date.year()},
+                                     std::chrono::month{static_cast<unsigned>(date.month())},
+                                     std::chrono::day{static_cast<unsigned>(date.day())}};
+}
+
+}  // namespace tavren
