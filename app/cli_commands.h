@@ -19,5 +19,6 @@ class UsageError : public std::runtime_error {
 };
 
 void AddGenerateCommand(CLI::App& app, const CliStreams& streams);
+void AddTzCommand(CLI::App& app, const CliStreams& streams);
 
 }  // namespace tavren

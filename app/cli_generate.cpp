@@ -5,6 +5,7 @@
 #include "app/generation.h"
 #include "app/program_folder.h"
 #include "app/settings_text.h"
+#include "app/tz_rules.h"
 #include "datafile/layout.h"
 
 namespace tavren {
@@ -12,11 +13,12 @@ namespace tavren {
 namespace {
 
 struct GenerateOptions {
-  std::optional<std::string> Latitude, Longitude, Zone, From, To, Dst1, Dst2, Output;
+  std::optional<std::string> Latitude, Longitude, Zone, From, To, Dst1, Dst2, Output, Tz;
   bool NoSun = false, NoDst = false, NoSigns = false, NoMoon = false;
 };
 
-GenerationSettings SettingsFrom(const GenerateOptions& o) {
+// Notes on what --tz filled go to `notes`.
+GenerationSettings SettingsFrom(const GenerateOptions& o, std::ostream& notes) {
   GenerationSettings s = DefaultGenerationSettings();
   if (o.Latitude) {
     const PlaceAngle a = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
@@ -38,6 +40,13 @@ GenerationSettings SettingsFrom(const GenerateOptions& o) {
   s.WantDaylightSaving = !o.NoDst;
   s.WantSigns = !o.NoSigns;
   s.WantMoonTimes = !o.NoMoon;
+  // Last, so that it fills only what no option gave and sees the block choice.
+  if (o.Tz) {
+    const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
+    for (const std::string& note : ApplyZone(s, *o.Tz, fill)) {
+      notes << "tavren-cli: --tz " << *o.Tz << ": " << note << "\n";
+    }
+  }
   return s;
 }
 
@@ -58,6 +67,9 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
                   "First rule row (default \"Last Sunday of March at 02:00 is 03:00\")");
   cmd->add_option("--dst2", options->Dst2,
                   "Second rule row (default \"Last Sunday of October at 03:00 is 02:00\")");
+  cmd->add_option("--tz", options->Tz,
+                  "Zone of the tz database, such as Europe/Madrid: fills --zone, --dst1, --dst2 "
+                  "and the place (its principal city) that are not given, from the year of --from");
   cmd->add_flag("--no-sun", options->NoSun, "Leave out the sun block");
   cmd->add_flag("--no-dst", options->NoDst, "Leave out the daylight-saving block");
   cmd->add_flag("--no-signs", options->NoSigns, "Leave out the sign block");
@@ -66,7 +78,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
       "--output", options->Output,
       std::string("File to write (default ") + std::string(DataFileName) + " beside the program)");
   cmd->callback([options, streams] {
-    const GenerationSettings settings = SettingsFrom(*options);
+    const GenerationSettings settings = SettingsFrom(*options, streams.err);
     const std::filesystem::path output =
         options->Output ? std::filesystem::path(*options->Output) : ProgramFolder() / DataFileName;
     RunGeneration(settings, output, [&streams](const SignSearchFailure& failure) {

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/cli.h"
+#include "calendar/clock.h"
+#include "datafile/tests/temp_folder.h"
+
+namespace tavren {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+CliRun RunTool(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(CliTz, PrintsZoneRulesPlaceAndReport) {
+  const CliRun r = RunTool({"tz", "Europe/Madrid", "--year", "2024"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Europe/Madrid in 2024\n"
+            "ZoneHours: +1\n"
+            "DST rule 1: Last Sunday of March at 02:00 is 03:00 (2024-03-31)\n"
+            "DST rule 2: Last Sunday of October at 03:00 is 02:00 (2024-10-27)\n"
+            "Place: 40 24 N, 3 41 W (Europe/Madrid in zone1970.tab)\n"
+            "The rules give the tz database's changes in every year from 2000 to 2030.\n");
+  EXPECT_EQ(r.err, "");
+
+  const CliRun tokyo = RunTool({"tz", "Asia/Tokyo", "--year", "2024"});
+  EXPECT_EQ(tokyo.code, 0) << tokyo.err;
+  EXPECT_NE(tokyo.out.find("DST rule 1: Last Sunday of March at 02:00 is 02:00\n"
+                           "DST rule 2: Last Sunday of October at 03:00 is 03:00\n"
+                           "Asia/Tokyo has no daylight saving in 2024: both rules leave the "
+                           "clock as it is.\n"),
+            std::string::npos)
+      << tokyo.out;
+}
+
+TEST(CliTz, JsonCarriesTheListPositionsAndTheMismatches) {
+  const CliRun r = RunTool({"tz", "America/New_York", "--year", "2024", "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const nlohmann::json doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["Zone"], "America/New_York");
+  EXPECT_EQ(doc["Year"], 2024);
+  EXPECT_EQ(doc["ZoneHours"], -5);
+  EXPECT_EQ(doc["DaylightSaving"], true);
+  const nlohmann::json& row0 = doc["DstRules"][0];
+  EXPECT_EQ(row0["Text"], "Second Sunday of March at 02:00 is 03:00");
+  EXPECT_EQ(row0["OccurrenceIndex"], 1);
+  EXPECT_EQ(row0["WeekdayIndex"], 6);
+  EXPECT_EQ(row0["MonthIndex"], 2);
+  EXPECT_EQ(row0["AtHourIndex"], 2);
+  EXPECT_EQ(row0["NewHourIndex"], 3);
+  EXPECT_EQ(row0["Date"], "2024-03-10");
+  EXPECT_EQ(doc["Place"]["Latitude"], "40 43 N");
+  ASSERT_EQ(doc["Mismatches"].size(), 7u);
+  EXPECT_EQ(doc["Mismatches"][6]["Year"], 2006);
+  EXPECT_EQ(doc["Mismatches"][6]["Database"][0]["Date"], "2006-04-02");
+  EXPECT_EQ(doc["Mismatches"][6]["Rules"][0]["Date"], "2006-03-12");
+  EXPECT_EQ(doc["Mismatches"][6]["Rules"][1]["At"], "02:00");
+}
+
+TEST(CliTz, YearDefaultsToTheClocksYear) {
+  // Brazil still kept daylight saving in 2018.
+  const ScopedClockOverride clock(LocalDateTime{2018, 6, 1, 12, 0, 0});
+  const CliRun r = RunTool({"tz", "America/Sao_Paulo"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("America/Sao_Paulo in 2018\nZoneHours: -3\n"
+                        "DST rule 1: Third Sunday of February at 00:00 is 23:00 (2018-02-18)\n",
+                        0),
+            0u)
+      << r.out;
+}
+
+TEST(CliTz, RefusalsAndBadUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"tz", "Asia/Kolkata", "--year", "2024"},
+       1,
+       "tavren-cli: Asia/Kolkata: the standard offset +05:30 is not a whole number of hours, "
+       "which the file's zone cannot hold\n"},
+      {{"tz", "madrid", "--year", "2024"},
+       1,
+       "tavren-cli: \"madrid\" is not a zone of the tz database; did you mean Europe/Madrid?\n"},
+      {{"tz", "Europe/Madrid", "--year", "1800"},
+       1,
+       "tavren-cli: Europe/Madrid: the year 1800 is outside 1900 to 2037, the years the tz "
+       "database holds changes for\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = RunTool(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args[1];
+    EXPECT_EQ(r.err, c.err) << c.args[1];
+    EXPECT_EQ(r.out, "") << c.args[1];
+  }
+  for (const auto& args :
+       {std::vector<std::string>{"tz"}, {"tz", "Europe/Madrid", "--year", "x"}}) {
+    EXPECT_EQ(RunTool(args).code, 2) << args.size();
+  }
+}
+
+const std::vector<std::string> MadridExplicit = {
+    "--latitude",  "40 24 N",
+    "--longitude", "3 41 W",
+    "--zone",      "+1",
+    "--dst1",      "Last Sunday of March at 02:00 is 03:00",
+    "--dst2",      "Last Sunday of October at 03:00 is 02:00"};
+
+// The same file, byte for byte, as the options the zone stands for.
+TEST(CliTz, GenerateTzWritesTheFileOfTheEquivalentOptions) {
+  TempFolder folder;
+  const std::vector<std::vector<std::string>> blockChoices = {
+      {"--no-sun", "--no-dst", "--no-signs", "--no-moon"},
+      {"--no-sun", "--no-signs", "--no-moon"},  // the daylight-saving block
+      {},
+  };
+  for (const std::vector<std::string>& blocks : blockChoices) {
+    const std::string viaTz = (folder / "tz.txt").string();
+    const std::string explicitPath = (folder / "explicit.txt").string();
+    const std::vector<std::string> common =
+        Joined({"generate", "--from", "2024-12-21", "--to", "2025-01-20"}, blocks);
+    const CliRun tz = RunTool(Joined(common, {"--tz", "Europe/Madrid", "--output", viaTz}));
+    const CliRun given =
+        RunTool(Joined(Joined(common, MadridExplicit), {"--output", explicitPath}));
+    const std::string name = std::to_string(blocks.size()) + " options off";
+    ASSERT_EQ(tz.code, 0) << name << ": " << tz.err;
+    ASSERT_EQ(given.code, 0) << name << ": " << given.err;
+    EXPECT_EQ(tz.out, viaTz + "\n") << name;
+    EXPECT_EQ(ReadFile(viaTz), ReadFile(explicitPath)) << name;
+    EXPECT_NE(tz.err.find("tavren-cli: --tz Europe/Madrid: place 40 24 N, 3 41 W (Europe/Madrid "
+                          "in zone1970.tab)\n"),
+              std::string::npos)
+        << name << ": " << tz.err;
+  }
+}
+
+TEST(CliTz, GenerateTzLetsExplicitOptionsWinAndReportsMisses) {
+  TempFolder folder;
+  const std::string viaTz = (folder / "tz.txt").string();
+  const std::string explicitPath = (folder / "explicit.txt").string();
+  const std::vector<std::string> common = {"generate", "--from",     "2024-12-21",
+                                           "--no-sun", "--no-signs", "--no-moon"};
+  // Every value given: New York's zone only adds its notes.
+  const CliRun tz = RunTool(
+      Joined(Joined(common, MadridExplicit), {"--tz", "America/New_York", "--output", viaTz}));
+  const CliRun given = RunTool(Joined(Joined(common, MadridExplicit), {"--output", explicitPath}));
+  ASSERT_EQ(tz.code, 0) << tz.err;
+  ASSERT_EQ(given.code, 0) << given.err;
+  EXPECT_EQ(ReadFile(viaTz), ReadFile(explicitPath));
+  EXPECT_EQ(tz.err.find("place"), std::string::npos) << tz.err;
+  // Madrid's rules miss every New York change from 2000 to 2030.
+  EXPECT_NE(tz.err.find("tavren-cli: --tz America/New_York: The rules miss the tz database's "
+                        "changes in 31 of the years 2000 to 2030"),
+            std::string::npos)
+      << tz.err;
+
+  const CliRun ny = RunTool(Joined(common, {"--tz", "America/New_York", "--output", viaTz}));
+  ASSERT_EQ(ny.code, 0) << ny.err;
+  EXPECT_NE(ny.err.find("tavren-cli: --tz America/New_York: zone -5 (the standard offset of "
+                        "2024)\n"),
+            std::string::npos)
+      << ny.err;
+  EXPECT_NE(ny.err.find("tavren-cli: --tz America/New_York:   2006: database 2006-04-02 at 02:00 "
+                        "is 03:00, 2006-10-29 at 02:00 is 01:00; rules 2006-03-12 at 02:00 is "
+                        "03:00, 2006-11-05 at 02:00 is 01:00\n"),
+            std::string::npos)
+      << ny.err;
+}
+
+TEST(CliTz, GenerateTzRefusalLeavesTheEarlierFile) {
+  TempFolder folder;
+  const std::string path = (folder / "ZAstro1.txt").string();
+  WriteFile(path, "earlier$\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--tz", "Asia/Kolkata"},
+       "tavren-cli: Asia/Kolkata: the standard offset +05:30 is not a whole number of hours, "
+       "which the file's zone cannot hold\n"},
+      {{"--tz", "Etc/UTC"},
+       "tavren-cli: Etc/UTC names no principal city in zone1970.tab or zone.tab; give the "
+       "latitude and longitude\n"},
+      {{"--tz", "Europe/Madrid", "--from", "2040-01-01"},
+       "tavren-cli: Europe/Madrid: the year 2040 is outside 1900 to 2037, the years the tz "
+       "database holds changes for\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = RunTool(Joined(Joined({"generate", "--output", path}, c.args),
+                                    {"--no-sun", "--no-signs", "--no-moon"}));
+    EXPECT_EQ(r.code, 1) << c.args[1];
+    EXPECT_EQ(r.err, c.err) << c.args[1];
+    EXPECT_EQ(r.out, "") << c.args[1];
+    EXPECT_EQ(ReadFile(path), "earlier$\r\n") << c.args[1];
+  }
+}
+
+}  // namespace
+}  // namespace tavren

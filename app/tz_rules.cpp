@@ -1,0 +1,435 @@
+#include "app/tz_rules.h"
+
+#include <date/tz.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "calendar/numbers.h"
+#include "datafile/dst_block.h"
+#include "datafile/layout.h"
+
+namespace tavren {
+
+namespace ch = std::chrono;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Where Debian's date-tz (built with USE_OS_TZDB) finds the compiled zones;
+// the tables of principal cities lie beside them.
+const std::filesystem::path ZoneInfoFolder = "/usr/share/zoneinfo";
+
+const date::tzdb& Database() {
+  try {
+    return date::get_tzdb();
+  } catch (const std::exception& e) {
+    throw ZoneError("the tz database in " + ZoneInfoFolder.string() +
+                    " cannot be read (is Debian's tzdata installed?): " + e.what());
+  }
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+const date::time_zone& FindZone(std::string_view name) {
+  for (const date::time_zone& zone : Database().zones) {
+    if (zone.name() == name) return zone;
+  }
+  const std::vector<std::string> close = CloseZoneNames(name);
+  std::string message = Quoted(name) + " is not a zone of the tz database";
+  if (close.empty()) {
+    message += " (no close name; zones are named like Europe/Madrid)";
+  } else {
+    message += "; did you mean ";
+    for (std::size_t i = 0; i < close.size(); ++i) {
+      message += (i == 0 ? "" : i + 1 == close.size() ? " or " : ", ") + close[i];
+    }
+    message += "?";
+  }
+  throw ZoneError(message);
+}
+
+struct Transition {
+  ClockChange Change;
+  ch::seconds Before{}, After{};  // offsets east of UT
+};
+
+ch::seconds TimeOfDay(ch::sys_seconds wall) { return wall - ch::floor<ch::days>(wall); }
+
+// The changes of the offset whose local date falls in first..last. The
+// database may also mark changes of name or of the daylight flag alone; the
+// clock does not move there, so they are passed over.
+std::vector<Transition> Transitions(const date::time_zone& zone, int first, int last) {
+  // Two days either side catch every change whose local date is in range.
+  const ch::sys_seconds from = ch::sys_days{ch::year{first} / 1 / 1} - ch::days{2};
+  const ch::sys_seconds to = ch::sys_days{ch::year{last + 1} / 1 / 1} + ch::days{2};
+  std::vector<Transition> out;
+  date::sys_info info = zone.get_info(from);
+  while (info.end < to) {
+    const date::sys_info next = zone.get_info(info.end);
+    if (next.offset != info.offset) {
+      // Local wall clocks are counted like UT seconds shifted by the offset.
+      const ch::sys_seconds before = info.end + info.offset;
+      const ch::sys_seconds after = info.end + next.offset;
+      const ch::year_month_day date{ch::floor<ch::days>(before)};
+      const int y = static_cast<int>(date.year());
+      if (y >= first && y <= last) {
+        out.push_back({{date, TimeOfDay(before), TimeOfDay(after)}, info.offset, next.offset});
+      }
+    }
+    info = next;
+  }
+  return out;
+}
+
+std::string ChangeList(const std::vector<ClockChange>& changes) {
+  if (changes.empty()) return "no change";
+  std::string text;
+  for (const ClockChange& c : changes) text += (text.empty() ? "" : ", ") + DescribeChange(c);
+  return text;
+}
+
+bool OnTheHour(ch::seconds t) { return t % 1h == 0s; }
+
+ClockChange RuleChange(const DstRule& rule, int year) {
+  return {
+      NthWeekdayOfMonth(rule.OccurrenceIndex + 1, rule.WeekdayIndex + 1, rule.MonthIndex + 1, year),
+      ch::hours{rule.AtHourIndex}, ch::hours{rule.NewHourIndex}};
+}
+
+bool EarlierChange(const ClockChange& a, const ClockChange& b) {
+  const ch::sys_days da{a.Date}, db{b.Date};
+  return da != db ? da < db : a.At < b.At;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Edits that turn a into b: insertions, deletions, substitutions and swaps of
+// neighbours, the usual slips of typing a name.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+std::string_view CityPart(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+// One ISO 6709 angle, "+4024" or "-0740023": sign, `degreeDigits` digits of
+// degrees, two of minutes and optionally two of seconds, as "40 24 N".
+std::optional<std::string> PlaceText(std::string_view coordinate, std::size_t degreeDigits,
+                                     char positive, char negative) {
+  if (coordinate.size() != degreeDigits + 3 && coordinate.size() != degreeDigits + 5) {
+    return std::nullopt;
+  }
+  if (coordinate[0] != '+' && coordinate[0] != '-') return std::nullopt;
+  for (const char c : coordinate.substr(1)) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  const auto number = [&](std::size_t at, std::size_t count) {
+    return std::stoi(std::string(coordinate.substr(at, count)));
+  };
+  int degrees = number(1, degreeDigits);
+  const int minutes = number(1 + degreeDigits, 2);
+  const int seconds = coordinate.size() == degreeDigits + 5 ? number(3 + degreeDigits, 2) : 0;
+  int rounded = static_cast<int>(RoundHalfEven((minutes * 60 + seconds) / 60.0));
+  if (rounded == 60) {
+    ++degrees;
+    rounded = 0;
+  }
+  return std::to_string(degrees) + " " + std::to_string(rounded) + " " +
+         (coordinate[0] == '-' ? negative : positive);
+}
+
+std::optional<ZonePlace> FindInTable(const std::string& table, const std::string& name) {
+  std::ifstream in(ZoneInfoFolder / table);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream columns(line);
+    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
+    if (fields.size() < 3 || fields[2] != name) continue;
+    const std::string& coordinates = fields[1];
+    const std::size_t split = coordinates.find_first_of("+-", 1);
+    std::optional<std::string> latitude, longitude;
+    if (split != std::string::npos) {
+      latitude = PlaceText(std::string_view(coordinates).substr(0, split), 2, 'N', 'S');
+      longitude = PlaceText(std::string_view(coordinates).substr(split), 3, 'E', 'W');
+    }
+    if (!latitude || !longitude) {
+      throw ZoneError(table + " line " + std::to_string(number) + ": the coordinates " +
+                      Quoted(coordinates) + " of " + name +
+                      " are not ±DDMM±DDDMM or ±DDMMSS±DDDMMSS");
+    }
+    return ZonePlace{*latitude, *longitude, ParsePlaceAngle(*latitude, "--latitude", 'N', 'S'),
+                     ParsePlaceAngle(*longitude, "--longitude", 'E', 'W'), name + " in " + table};
+  }
+  return std::nullopt;
+}
+
+// The zone a link such as US/Eastern points to; the name itself otherwise.
+std::string TargetName(std::string_view zone) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::canonical(ZoneInfoFolder, error);
+  if (error) return std::string(zone);
+  const std::filesystem::path target =
+      std::filesystem::canonical(folder / std::string(zone), error);
+  if (error) return std::string(zone);
+  const std::filesystem::path relative = target.lexically_relative(folder);
+  if (relative.empty() || *relative.begin() == "..") return std::string(zone);
+  return relative.generic_string();
+}
+
+}  // namespace
+
+ZoneYear ReadZoneYear(std::string_view zone, int year) {
+  const date::time_zone& tz = FindZone(zone);
+  if (year < FirstZoneYear || year > LastZoneYear) {
+    throw ZoneError(std::string(zone) + ": the year " + std::to_string(year) + " is outside " +
+                    std::to_string(FirstZoneYear) + " to " + std::to_string(LastZoneYear) +
+                    ", the years the tz database holds changes for");
+  }
+  const std::vector<Transition> transitions = Transitions(tz, year, year);
+  ZoneYear out{std::string(zone), year, {}, {}};
+  for (const Transition& t : transitions) out.Changes.push_back(t.Change);
+  const std::string listed = " (" + ChangeList(out.Changes) + ")";
+  const std::string advice =
+      "; the two rules hold a change and its return, or none: choose another year";
+  const std::string prefix = std::string(zone) + " changes the clock ";
+  if (transitions.size() == 1) {
+    throw ZoneError(prefix + "once in " + std::to_string(year) + listed + advice);
+  }
+  if (transitions.size() > 2) {
+    throw ZoneError(prefix + std::to_string(transitions.size()) + " times in " +
+                    std::to_string(year) + listed + advice);
+  }
+  if (transitions.size() == 2 && transitions[1].After != transitions[0].Before) {
+    throw ZoneError(prefix + "twice in " + std::to_string(year) + listed +
+                    " without coming back to its offset " + DescribeOffset(transitions[0].Before) +
+                    advice);
+  }
+  // A zone's daylight saving is the larger offset of the year: in a southern
+  // summer the offset in force at the new year is the daylight one.
+  out.StandardOffset = transitions.empty()
+                           ? tz.get_info(ch::sys_days{ch::year{year} / 7 / 1}).offset
+                           : std::min(transitions[0].Before, transitions[0].After);
+  return out;
+}
+
+Int16 ZoneHoursOf(const ZoneYear& zoneYear) {
+  if (zoneYear.StandardOffset % 1h != 0s) {
+    throw ZoneError(zoneYear.Zone + ": the standard offset " +
+                    DescribeOffset(zoneYear.StandardOffset) +
+                    " is not a whole number of hours, which the file's zone cannot hold");
+  }
+  return CheckedInt16(zoneYear.StandardOffset / 1h, "ZoneHours");
+}
+
+ZoneDstRules DeriveDstRules(const ZoneYear& zoneYear) {
+  ZoneDstRules out;
+  if (!zoneYear.Changes.empty() && zoneYear.Changes.size() != 2) {
+    throw ZoneError(zoneYear.Zone + ": " + std::to_string(zoneYear.Changes.size()) +
+                    " changes in " + std::to_string(zoneYear.Year) +
+                    " cannot be two rules; the rules hold two changes or none");
+  }
+  if (zoneYear.Changes.empty()) {
+    out.Rules = DefaultGenerationSettings().DstRules;
+    for (DstRule& rule : out.Rules) rule.NewHourIndex = rule.AtHourIndex;
+    return out;
+  }
+  out.MovesClock = true;
+  for (std::size_t row = 0; row < out.Rules.size(); ++row) {
+    const ClockChange& c = zoneYear.Changes[row];
+    if (!OnTheHour(c.At) || !OnTheHour(c.New)) {
+      throw ZoneError(zoneYear.Zone + ": the change " + DescribeChange(c) +
+                      " is not on the hour, which the rules cannot hold");
+    }
+    const unsigned day = static_cast<unsigned>(c.Date.day());
+    const unsigned lastDay = static_cast<unsigned>(
+        ch::year_month_day_last{c.Date.year(), ch::month_day_last{c.Date.month()}}.day());
+    DstRule& rule = out.Rules[row];
+    rule.OccurrenceIndex = CheckedInt16(day + 7 > lastDay ? 4 : (day - 1) / 7, "OccurrenceIndex");
+    rule.WeekdayIndex =
+        CheckedInt16(ch::weekday{ch::sys_days{c.Date}}.iso_encoding() - 1, "WeekdayIndex");
+    rule.MonthIndex = CheckedInt16(static_cast<unsigned>(c.Date.month()) - 1, "MonthIndex");
+    rule.AtHourIndex = CheckedInt16(c.At / 1h, "AtHourIndex");
+    rule.NewHourIndex = CheckedInt16(c.New / 1h, "NewHourIndex");
+  }
+  return out;
+}
+
+std::vector<RuleMismatch> RuleMismatches(std::string_view zone,
+                                         const std::array<DstRule, 2>& rules) {
+  const std::vector<Transition> transitions =
+      Transitions(FindZone(zone), FirstTableYear, LastTableYear);
+  std::vector<RuleMismatch> out;
+  auto next = transitions.begin();
+  for (int y = FirstTableYear; y <= LastTableYear; ++y) {
+    RuleMismatch year{y, {}, {}};
+    for (; next != transitions.end() && static_cast<int>(next->Change.Date.year()) == y; ++next) {
+      year.Database.push_back(next->Change);
+    }
+    for (const DstRule& rule : rules) {
+      if (rule.AtHourIndex != rule.NewHourIndex) year.Rules.push_back(RuleChange(rule, y));
+    }
+    std::sort(year.Rules.begin(), year.Rules.end(), EarlierChange);
+    if (year.Database != year.Rules) out.push_back(std::move(year));
+  }
+  return out;
+}
+
+std::optional<ZonePlace> PrincipalPlace(std::string_view zone) {
+  FindZone(zone);
+  const std::string name(zone), target = TargetName(zone);
+  for (const std::string table : {"zone1970.tab", "zone.tab"}) {
+    for (const std::string& candidate : {name, target}) {
+      if (std::optional<ZonePlace> place = FindInTable(table, candidate)) return place;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> ZoneNames() {
+  std::vector<std::string> names;
+  for (const date::time_zone& zone : Database().zones) names.push_back(zone.name());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> CloseZoneNames(std::string_view text) {
+  const std::string wanted = Lower(text);
+  const std::string_view wantedCity = CityPart(wanted);
+  // A typo or two in a short name, a few more in a long one.
+  const std::size_t limit = std::min<std::size_t>(3, 1 + wantedCity.size() / 5);
+  // Closest by the better of the two measures, then by the whole name.
+  std::vector<std::tuple<std::size_t, std::size_t, std::string>> scored;
+  for (const date::time_zone& zone : Database().zones) {
+    const std::string name = Lower(zone.name());
+    const std::size_t whole = EditDistance(wanted, name);
+    const std::size_t best = std::min(whole, EditDistance(wantedCity, CityPart(name)));
+    if (best <= limit) scored.emplace_back(best, whole, zone.name());
+  }
+  std::sort(scored.begin(), scored.end());
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < scored.size() && i < 3; ++i) out.push_back(std::get<2>(scored[i]));
+  return out;
+}
+
+std::string DescribeChange(const ClockChange& change) {
+  return IsoDate(change.Date) + " at " + DescribeTimeOfDay(change.At) + " is " +
+         DescribeTimeOfDay(change.New);
+}
+
+std::string DescribeTimeOfDay(ch::seconds t) {
+  const long long s = t.count();
+  char text[64];
+  if (s % 60 == 0) {
+    std::snprintf(text, sizeof text, "%02lld:%02lld", s / 3600, s / 60 % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  }
+  return text;
+}
+
+std::string DescribeOffset(ch::seconds offset) {
+  return (offset < 0s ? "-" : "+") + DescribeTimeOfDay(offset < 0s ? -offset : offset);
+}
+
+std::vector<std::string> MismatchReport(const std::vector<RuleMismatch>& mismatches) {
+  const std::string years = std::to_string(FirstTableYear) + " to " + std::to_string(LastTableYear);
+  if (mismatches.empty()) {
+    return {"The rules give the tz database's changes in every year from " + years + "."};
+  }
+  std::vector<std::string> lines = {"The rules miss the tz database's changes in " +
+                                    std::to_string(mismatches.size()) + " of the years " + years +
+                                    "; the device will be wrong in:"};
+  for (const RuleMismatch& m : mismatches) {
+    lines.push_back("  " + std::to_string(m.Year) + ": database " + ChangeList(m.Database) +
+                    "; rules " + ChangeList(m.Rules));
+  }
+  return lines;
+}
+
+std::vector<std::string> ApplyZone(GenerationSettings& settings, std::string_view zone,
+                                   const ZoneFill& fill) {
+  std::vector<std::string> notes;
+  if (fill.Latitude || fill.Longitude) {
+    const std::optional<ZonePlace> place = PrincipalPlace(zone);
+    if (!place) {
+      throw ZoneError(std::string(zone) +
+                      " names no principal city in zone1970.tab or zone.tab; give the latitude "
+                      "and longitude");
+    }
+    if (fill.Latitude) {
+      settings.LatitudeDegrees = place->LatitudeAngle.Degrees;
+      settings.LatitudeMinutes = place->LatitudeAngle.Minutes;
+    }
+    if (fill.Longitude) {
+      settings.LongitudeDegrees = place->LongitudeAngle.Degrees;
+      settings.LongitudeMinutes = place->LongitudeAngle.Minutes;
+    }
+    const std::string used = fill.Latitude && fill.Longitude
+                                 ? "place " + place->Latitude + ", " + place->Longitude
+                             : fill.Latitude ? "latitude " + place->Latitude
+                                             : "longitude " + place->Longitude;
+    notes.push_back(used + " (" + place->Source + ")");
+  }
+  const bool fillRules = settings.WantDaylightSaving && (fill.DstRule0 || fill.DstRule1);
+  if (fill.ZoneHours || fillRules) {
+    const ZoneYear zoneYear = ReadZoneYear(zone, static_cast<int>(settings.StartDate.year()));
+    const std::string year = std::to_string(zoneYear.Year);
+    if (fill.ZoneHours) {
+      settings.ZoneHours = ZoneHoursOf(zoneYear);
+      notes.push_back("zone " + std::string(settings.ZoneHours > 0 ? "+" : "") +
+                      std::to_string(settings.ZoneHours) + " (the standard offset of " + year +
+                      ")");
+    }
+    if (fillRules) {
+      const ZoneDstRules derived = DeriveDstRules(zoneYear);
+      std::string filled;
+      for (std::size_t row = 0; row < derived.Rules.size(); ++row) {
+        if (!(row == 0 ? fill.DstRule0 : fill.DstRule1)) continue;
+        settings.DstRules[row] = derived.Rules[row];
+        filled += (filled.empty() ? "" : "; ") + std::string(row == 0 ? "dst1 " : "dst2 ") +
+                  FormatDstRule(derived.Rules[row]);
+      }
+      notes.push_back("rules of " + year + ": " + filled);
+      if (!derived.MovesClock) notes.push_back(NoDaylightSavingNote(zoneYear));
+    }
+  }
+  if (settings.WantDaylightSaving) {
+    for (std::string& line : MismatchReport(RuleMismatches(zone, settings.DstRules))) {
+      notes.push_back(std::move(line));
+    }
+  }
+  return notes;
+}
+
+std::string NoDaylightSavingNote(const ZoneYear& zoneYear) {
+  return zoneYear.Zone + " has no daylight saving in " + std::to_string(zoneYear.Year) +
+         ": both rules leave the clock as it is";
+}
+
+}  // namespace tavren
