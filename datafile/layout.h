@@ -20,6 +20,7 @@ inline constexpr std::string_view SunHeaderFields =
 inline constexpr int SunFirstRowFields = 11;  // the times of the first day
 inline constexpr int SunRowFields = 12;       // day count and eleven changes
 inline constexpr int SunMaxSegments = 19;
+inline constexpr int SunFirstDayNumber = 61;  // 1 March 2000, the day of the first line's times
 
 inline constexpr std::string_view DstHeaderLine =
     ";DST BaseIdus(3)|HStart(1)|HEnd(1)|IdusY2000(1)|...|IdusY2030(1)$";
@@ -35,6 +36,7 @@ inline constexpr std::string_view SignsHeaderLine =
     ";SIGNS Year-2000(2)|Day2000_0(4)|AllHour0(3)|...|Day2000_12(4)|AllHour12(3)$";
 inline constexpr int SignsPerYear = 12;
 inline constexpr int SignYearFields = 2 * SignsPerYear;
+inline constexpr int SignLongitudeStep = 30;  // degrees between one entry and the next
 
 // The Moon header is this text, the encoded day count and "$".
 inline constexpr std::string_view MoonHeaderPrefix = ";MOONS TotRise(3)|TotSet(3)";
