@@ -4,12 +4,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <algorithm>
 #include <optional>
 
 #include "app/settings_text.h"
@@ -34,8 +39,7 @@ struct Twips {
 
 QRect ToPixels(Twips t) { return QRect(Px(t.Left), Px(t.Top), Px(t.Width), Px(t.Height)); }
 
-// The design's face, or the default sans face where it is missing. At 8.25
-// point the texts fit the boxes the design gives them.
+// The design's face, or the default sans face where it is missing.
 QFont DesignFont(bool bold) {
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
@@ -74,11 +78,16 @@ QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, Twips a
 
 enum class Sizing { Fixed, ToText };
 
+const char* const SizedToText = "sizedToText";
+
 QLabel* Label(QWidget* parent, const QString& name, const QString& caption, Twips at,
               Sizing sizing) {
   auto* label = Place(new QLabel(caption, parent), name, at);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (sizing == Sizing::ToText) label->resize(label->sizeHint());
+  if (sizing == Sizing::ToText) {
+    label->setProperty(SizedToText, true);
+    label->resize(label->sizeHint());
+  }
   return label;
 }
 
@@ -143,6 +152,67 @@ WindowMessage Refusal(const QString& cause, const QString& control = {}) {
           control};
 }
 
+// A line edit keeps this much blank beside its text on either side (Qt's own
+// margin, not exposed by the style).
+constexpr int LineEditMargin = 2;
+
+// The width a control gives the text it shows, or -1 for a control that has
+// no text of fixed room (frames, the button, labels sized to their text).
+int TextRoom(const QWidget* control) {
+  const QStyle* style = control->style();
+  if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
+    QStyleOptionButton option;
+    option.initFrom(check);
+    option.rect = check->rect();
+    return style->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
+  }
+  if (const auto* list = qobject_cast<const QComboBox*>(control)) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.rect = list->rect();
+    option.editable = true;
+    option.frame = true;
+    return style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+               .width() -
+           2 * LineEditMargin;
+  }
+  if (const auto* box = qobject_cast<const QLineEdit*>(control)) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    return style->subElementRect(QStyle::SE_LineEditContents, &option, box).width() -
+           2 * LineEditMargin;
+  }
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    return label->property(SizedToText).toBool() ? -1 : label->contentsRect().width();
+  }
+  return -1;
+}
+
+QString ShownText(const QWidget* control) {
+  if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
+    return QString(check->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+  }
+  if (const auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText();
+  if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
+  if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  return {};
+}
+
+// The controls this file made: named, unlike Qt's own parts of them.
+QList<QWidget*> DesignControls(const QWidget& window) {
+  QList<QWidget*> controls;
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    if (!control->objectName().isEmpty() && !control->objectName().startsWith("qt_"))
+      controls << control;
+  }
+  return controls;
+}
+
+// The lowest stretch a stand-in face is given; below it glyphs lose their shape.
+constexpr int MinimumStretch = QFont::ExtraCondensed;
+
 std::filesystem::path ProgramFolderOfQt() {
   return std::filesystem::path(
       QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
@@ -151,6 +221,17 @@ std::filesystem::path ProgramFolderOfQt() {
 }  // namespace
 
 QIcon TavrenIcon() { return QIcon(QPixmap(tavren_xpm)); }
+
+double TextFit(const QWidget& window) {
+  double fit = 1e9;
+  for (const QWidget* control : DesignControls(window)) {
+    const int room = TextRoom(control);
+    const QString text = ShownText(control);
+    if (room < 0 || text.isEmpty()) continue;
+    fit = std::min(fit, room / QFontMetricsF(control->font()).horizontalAdvance(text));
+  }
+  return fit;
+}
 
 GeneratorWindow::GeneratorWindow(QWidget* parent)
     : QWidget(parent), outputFolder_(ProgramFolderOfQt()), run_(&RunGeneration) {
@@ -161,6 +242,7 @@ GeneratorWindow::GeneratorWindow(QWidget* parent)
   setFixedSize(Px(5985), Px(4275));  // the client area
   BuildControls();
   Load();
+  FitFaceToDesign();
   if (!parent && screen()) move(screen()->availableGeometry().center() - rect().center());
   showMessage_ = [this](const WindowMessage& message) {
     QMessageBox box(message.Type == WindowMessage::Kind::SignFailure ? QMessageBox::NoIcon
@@ -260,6 +342,21 @@ void GeneratorWindow::Load() {
   cboHourS_[0]->setCurrentIndex(2);
   cboHourE_[1]->setCurrentIndex(2);
   cboHourS_[1]->setCurrentIndex(3);
+}
+
+void GeneratorWindow::FitFaceToDesign() {
+  // The boxes were drawn for a narrow face. A wider stand-in keeps its point
+  // size and is condensed until the texts the window opens with show whole.
+  int stretch = QFont::Unstretched;
+  for (double fit = TextFit(*this); fit < 1 && stretch > MinimumStretch; fit = TextFit(*this)) {
+    stretch = std::max<int>(MinimumStretch, std::min(stretch - 1, static_cast<int>(stretch * fit)));
+    for (QWidget* control : DesignControls(*this)) {
+      QFont font = control->font();
+      font.setStretch(stretch);
+      control->setFont(font);
+      if (control->property(SizedToText).toBool()) control->resize(control->sizeHint());
+    }
+  }
 }
 
 GenerationSettings GeneratorWindow::ReadSettings() const {

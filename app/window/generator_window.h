@@ -41,6 +41,11 @@ using GenerationRunner = std::function<void(const GenerationSettings&, const std
 // The window's own icon: one 32 x 32 image of at most 256 colours.
 QIcon TavrenIcon();
 
+// How the texts that `window`'s boxes, lists, check boxes and fixed labels show
+// fit the room the design gives them: the smallest ratio of room to text
+// width, 1 or more when every text shows whole.
+double TextFit(const QWidget& window);
+
 class GeneratorWindow : public QWidget {
   Q_OBJECT
 
@@ -74,6 +79,7 @@ class GeneratorWindow : public QWidget {
  private:
   void BuildControls();
   void Load();
+  void FitFaceToDesign();
   void ShowMessage(const WindowMessage& message);
 
   QGroupBox* frame1_ = nullptr;

@@ -196,6 +196,8 @@ TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
     EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
         << control->objectName().toStdString() << " leaves its container";
   }
+  // The stand-in face is condensed until the texts the window opens with show whole.
+  EXPECT_GE(TextFit(*window), 1.0);
   const QRect screen = window->screen()->availableGeometry();
   EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2);
 }
@@ -266,6 +268,7 @@ TEST_F(WindowTest, DatesReadBackInTheLocaleTheyWereWrittenIn) {
                                 Find<QLineEdit>(*window, "txtInitial")->text().toStdString();
       EXPECT_EQ(s.StartDate, year{2031} / month / 1) << where;
       EXPECT_EQ(s.EndDate, year{2032} / month / 1) << where;
+      EXPECT_GE(TextFit(*window), 1.0) << where << " does not fit its box";
     }
   }
   QLocale::setDefault(English());
