@@ -14,6 +14,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   app.require_subcommand(1);
   AddGenerateCommand(app, streams);
   AddTzCommand(app, streams);
+  AddDayCommand(app, streams);
+  AddYearCommand(app, streams);
+  AddPositionCommand(app, streams);
 
   // CLI11 wants the arguments last to first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -20,5 +20,8 @@ class UsageError : public std::runtime_error {
 
 void AddGenerateCommand(CLI::App& app, const CliStreams& streams);
 void AddTzCommand(CLI::App& app, const CliStreams& streams);
+void AddDayCommand(CLI::App& app, const CliStreams& streams);
+void AddYearCommand(CLI::App& app, const CliStreams& streams);
+void AddPositionCommand(CLI::App& app, const CliStreams& streams);
 
 }  // namespace tavren

@@ -1,0 +1,279 @@
+// tavren-cli day: the calendar and almanac facts of one date at one place.
+#include <cmath>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli_commands.h"
+#include "app/report.h"
+#include "app/settings_text.h"
+#include "astronom/astronomy.h"
+#include "calendar/daynumber.h"
+#include "calendar/roman.h"
+#include "calendar/rules.h"
+
+namespace tavren {
+
+namespace {
+
+struct DayOptions {
+  std::string Date;
+  std::optional<std::string> Latitude, Longitude, Zone, Lang;
+  bool Json = false;
+};
+
+struct LanguageChoice {
+  Language Id;
+  std::string_view Code;
+  std::string_view Name;
+};
+
+constexpr LanguageChoice Languages[] = {
+    {Catalan, "ca", "Catalan"}, {Spanish, "es", "Spanish"}, {English, "en", "English"}};
+
+std::vector<LanguageChoice> ChosenLanguages(const std::optional<std::string>& code) {
+  if (!code) return {std::begin(Languages), std::end(Languages)};
+  for (const LanguageChoice& l : Languages) {
+    if (*code == l.Code) return {l};
+  }
+  throw SettingsError("--lang: \"" + *code + "\" is not ca, es or en");
+}
+
+struct LocalMoment {
+  Int16 Day = 0, Month = 0, Year = 0, Hour = 0, Minute = 0;
+};
+
+LocalMoment LocalMomentOf(double julianDay, Int16 zone) {
+  LocalMoment m;
+  CalendarDate(julianDay, m.Day, m.Month, m.Year, m.Hour, m.Minute, zone, Gregorian);
+  return m;
+}
+
+// Everything the command shows, computed before anything is printed.
+struct DayReport {
+  Int16 Day = 0, Month = 0, Year = 0, Zone = 0;
+  PlaceAngle Latitude, Longitude;
+  double JulianDayMidnight = 0, JulianDayNoon = 0, ModifiedJulian = 0;
+  DayNumber Midnight = 0, Noon = 0;
+  Int16 Weekday = 0;
+  std::vector<LanguageChoice> Langs;
+  std::vector<std::string> WeekdayNames, RomanTexts;  // one per language of Langs
+  Observer Place;
+  DayEvents Sun, Moon;
+  LunationInfo Lunation;
+  LocalMoment NewMoon, NextNewMoon;
+  std::optional<LocalMoment> FullMoon;
+};
+
+DayReport ComputeDay(const DayOptions& o) {
+  const GenerationSettings defaults = DefaultGenerationSettings();
+  DayReport r;
+  r.Latitude = {defaults.LatitudeDegrees, defaults.LatitudeMinutes};
+  r.Longitude = {defaults.LongitudeDegrees, defaults.LongitudeMinutes};
+  r.Zone = defaults.ZoneHours;
+  if (o.Latitude) r.Latitude = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
+  if (o.Longitude) r.Longitude = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
+  if (o.Zone) r.Zone = ParseWholeNumber(*o.Zone, "--zone");
+  r.Langs = ChosenLanguages(o.Lang);
+  const std::chrono::year_month_day date = ParseDate(o.Date, "DATE");
+  r.Year = CheckedInt16(static_cast<int>(date.year()), "DATE year");
+  r.Month = static_cast<Int16>(static_cast<unsigned>(date.month()));
+  r.Day = static_cast<Int16>(static_cast<unsigned>(date.day()));
+
+  r.JulianDayMidnight = JulianDay(r.Day, r.Month, r.Year, 0, Gregorian);
+  r.JulianDayNoon = JulianDay(r.Day, r.Month, r.Year, 0.5, Gregorian);
+  r.ModifiedJulian = ModifiedJulianDay(r.Day, r.Month, r.Year, 0, Gregorian);
+  r.Midnight = DayNumberOf(r.Day, r.Month, r.Year, 0, 0, 0, 0, Gregorian);
+  r.Noon = DayNumberAtNoon(r.Day, r.Month, r.Year);
+  r.Weekday = DayOfWeek(r.Day, r.Month, r.Year, Gregorian);
+  for (const LanguageChoice& l : r.Langs) {
+    r.WeekdayNames.push_back(WeekdayName(r.Weekday, l.Id));
+    r.RomanTexts.push_back(RomanDateText(r.Day, r.Month, r.Year, l.Id));
+  }
+
+  r.Place = MakeObserver(r.Noon, r.Latitude.Degrees, r.Latitude.Minutes, r.Longitude.Degrees,
+                         r.Longitude.Minutes);
+  r.Sun = ComputeDayEvents(r.Noon, tavren::Sun, r.Place, r.Zone);
+  r.Moon = ComputeDayEvents(r.Noon, tavren::Moon, r.Place, r.Zone);
+  r.Lunation = tavren::Lunation(r.Noon);
+  r.NewMoon = LocalMomentOf(r.Lunation.NewMoon, r.Zone);
+  r.NextNewMoon = LocalMomentOf(r.Lunation.NextNewMoon, r.Zone);
+  if (r.Lunation.FullMoon != 0) r.FullMoon = LocalMomentOf(r.Lunation.FullMoon, r.Zone);
+  return r;
+}
+
+// ---- text ----
+
+std::string PlaceText(const PlaceAngle& a, char positive, char negative) {
+  const bool south = a.Degrees < 0 || a.Minutes < 0;
+  return Shortest(std::fabs(a.Degrees)) + "° " + Shortest(std::fabs(a.Minutes)) + "' " +
+         (south ? negative : positive);
+}
+
+std::string MomentText(const LocalMoment& m) {
+  return IsoDateText(m.Year, m.Month, m.Day) + " " + ClockText(m.Hour, m.Minute);
+}
+
+// The transit was never computed when the rise search stopped in its first
+// pass; the record then holds 0, which is no time.
+bool TransitComputed(const DayEvents& events) {
+  return events.Events[0].Outcome == RiseSetOutcome::Settled || events.Transit != 0;
+}
+
+std::string TransitText(const DayEvents& events) {
+  if (!TransitComputed(events)) return "—  (not computed: the body does not cross the horizon)";
+  const double hour = std::trunc(events.Transit);
+  const double minute = std::floor(60 * (events.Transit - hour));
+  return Fixed(events.Transit) + " h  " +
+         ClockText(static_cast<int>(hour), static_cast<int>(minute));
+}
+
+std::string EventsText(const DayEvents& events, std::size_t count) {
+  TextTable table({TextTable::Align::Right, TextTable::Align::Right, TextTable::Align::Left,
+                   TextTable::Align::Right, TextTable::Align::Right, TextTable::Align::Left});
+  table.AddRow({"#", "Altitude", "Event", "Time (h)", "Clock", ""});
+  for (std::size_t i = 0; i < count; ++i) {
+    const RiseSetEvent& e = events.Events[i];
+    const std::string kind = IsRiseEvent(i) ? "rise" : "set";
+    const std::string altitude = Shortest(DayEventAltitudes[i]) + "°";
+    std::string time = Fixed(e.Time), clock = ClockText(e.Hour, e.Minute), note;
+    switch (e.Outcome) {
+      case RiseSetOutcome::Settled:
+        if (e.Time < 0) note = "the day before";
+        if (e.Time >= 24) note = "the day after";
+        break;
+      case RiseSetOutcome::AlwaysAbove:
+      case RiseSetOutcome::AlwaysBelow:
+        time = clock = "—";
+        note = "no " + kind + ": " +
+               (e.Outcome == RiseSetOutcome::AlwaysAbove ? "above " : "below ") + altitude +
+               " all day";
+        break;
+      case RiseSetOutcome::NotSettled:
+        time = clock = "—";
+        note = "no time: the iteration did not settle";
+        break;
+    }
+    table.AddRow({std::to_string(i), altitude, kind, time, clock, note});
+  }
+  return table.Text("  ");
+}
+
+std::string DayText(const DayReport& r) {
+  std::ostringstream out;
+  out << "Day " << IsoDateText(r.Year, r.Month, r.Day) << " (Gregorian) at "
+      << PlaceText(r.Latitude, 'N', 'S') << ", " << PlaceText(r.Longitude, 'E', 'W') << ", zone "
+      << ZoneText(r.Zone) << " h\n\n";
+
+  TextTable facts({TextTable::Align::Left, TextTable::Align::Right, TextTable::Align::Left});
+  facts.AddRow({"Julian Day, 0h UT", Fixed(r.JulianDayMidnight), "d"});
+  facts.AddRow({"Julian Day, 12h UT", Fixed(r.JulianDayNoon), "d"});
+  facts.AddRow({"Modified Julian Day, 0h UT", Fixed(r.ModifiedJulian), "d"});
+  facts.AddRow({"Day number, 0h UT", Fixed(r.Midnight), "d"});
+  facts.AddRow({"Day number, 12h UT", Fixed(r.Noon), "d"});
+  facts.AddRow({"Day of week", std::to_string(r.Weekday), "(0 Sunday to 6 Saturday)"});
+  out << facts.Text();
+
+  TextTable names({TextTable::Align::Left, TextTable::Align::Left, TextTable::Align::Left});
+  for (std::size_t i = 0; i < r.Langs.size(); ++i) {
+    names.AddRow({std::string(r.Langs[i].Name), r.WeekdayNames[i], r.RomanTexts[i]});
+  }
+  out << "\nWeekday and Roman-style date\n" << names.Text("  ");
+
+  out << "\nSun, day number " << Shortest(r.Noon) << " (12h UT), times in zone " << ZoneText(r.Zone)
+      << " h\n";
+  out << "  Transit  " << TransitText(r.Sun) << "\n" << EventsText(r.Sun, r.Sun.Events.size());
+  out << "\nMoon, day number " << Shortest(r.Noon) << " (12h UT), times in zone "
+      << ZoneText(r.Zone) << " h\n";
+  out << "  Transit  " << TransitText(r.Moon) << "\n" << EventsText(r.Moon, 2);
+
+  out << "\nLunation at day number " << Shortest(r.Noon) << " (12h UT), dates in zone "
+      << ZoneText(r.Zone) << " h\n";
+  TextTable moon({TextTable::Align::Left, TextTable::Align::Right, TextTable::Align::Left,
+                  TextTable::Align::Left});
+  moon.AddRow({"Age", Fixed(r.Lunation.Age), "d", ""});
+  moon.AddRow({"NewMoon", Fixed(r.Lunation.NewMoon), "JD", MomentText(r.NewMoon)});
+  if (r.FullMoon) {
+    moon.AddRow({"FullMoon", Fixed(r.Lunation.FullMoon), "JD", MomentText(*r.FullMoon)});
+  } else {
+    moon.AddRow({"FullMoon", "—", "", "not set"});
+  }
+  moon.AddRow({"NextNewMoon", Fixed(r.Lunation.NextNewMoon), "JD", MomentText(r.NextNewMoon)});
+  out << moon.Text("  ");
+  return out.str();
+}
+
+// ---- JSON ----
+
+Json MomentJson(const LocalMoment& m) {
+  return {
+      {"day", m.Day}, {"month", m.Month}, {"year", m.Year}, {"hour", m.Hour}, {"minute", m.Minute}};
+}
+
+Json EventsJson(const DayEvents& events, std::size_t count) {
+  Json list = Json::array();
+  for (std::size_t i = 0; i < count; ++i) {
+    Json e = {{"Altitude", DayEventAltitudes[i]}, {"Rise", IsRiseEvent(i)}};
+    e.update(ToJson(events.Events[i]));
+    list.push_back(std::move(e));
+  }
+  return {{"Transit", events.Transit}, {"Events", std::move(list)}};
+}
+
+std::string DayJson(const DayReport& r) {
+  Json weekdays = Json::object(), roman = Json::object();
+  for (std::size_t i = 0; i < r.Langs.size(); ++i) {
+    weekdays[std::string(r.Langs[i].Name)] = r.WeekdayNames[i];
+    roman[std::string(r.Langs[i].Name)] = r.RomanTexts[i];
+  }
+  const Json doc = {{"Date", IsoDateText(r.Year, r.Month, r.Day)},
+                    {"ZoneHours", r.Zone},
+                    {"Place",
+                     {{"LatitudeDegrees", r.Latitude.Degrees},
+                      {"LatitudeMinutes", r.Latitude.Minutes},
+                      {"LongitudeDegrees", r.Longitude.Degrees},
+                      {"LongitudeMinutes", r.Longitude.Minutes}}},
+                    {"JulianDay", r.JulianDayMidnight},
+                    {"JulianDayAtNoon", r.JulianDayNoon},
+                    {"ModifiedJulianDay", r.ModifiedJulian},
+                    {"DayNumber", r.Midnight},
+                    {"DayNumberAtNoon", r.Noon},
+                    {"DayOfWeek", r.Weekday},
+                    {"WeekdayName", weekdays},
+                    {"RomanDateText", roman},
+                    {"Observer", ToJson(r.Place)},
+                    {"Sun", EventsJson(r.Sun, r.Sun.Events.size())},
+                    {"Moon", EventsJson(r.Moon, 2)},
+                    {"Lunation", ToJson(r.Lunation)},
+                    {"LunationDates",
+                     {{"NewMoon", MomentJson(r.NewMoon)},
+                      {"FullMoon", r.FullMoon ? MomentJson(*r.FullMoon) : Json(nullptr)},
+                      {"NextNewMoon", MomentJson(r.NextNewMoon)}}}};
+  return doc.dump(2) + "\n";
+}
+
+}  // namespace
+
+void AddDayCommand(CLI::App& app, const CliStreams& streams) {
+  auto options = std::make_shared<DayOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "day",
+      "Show a date's day numbers, weekday, Roman-style date, Sun and Moon events and lunation");
+  cmd->add_option("DATE", options->Date, "The date, 2000-06-21 or 21-Jun-2000 (Gregorian)")
+      ->required();
+  cmd->add_option("--latitude", options->Latitude,
+                  "Degrees, minutes and N or S (default \"41 23 N\")");
+  cmd->add_option("--longitude", options->Longitude,
+                  "Degrees, minutes and E or W (default \"2 11 E\")");
+  cmd->add_option("--zone", options->Zone, "Whole hours east of UT for the times (default +1)");
+  cmd->add_option("--lang", options->Lang,
+                  "Only this language for the names: ca, es or en (default all three)");
+  cmd->add_flag("--json", options->Json, "Print the result as JSON");
+  cmd->callback([options, streams] {
+    const DayReport report = ComputeDay(*options);
+    streams.out << (options->Json ? DayJson(report) : DayText(report));
+  });
+}
+
+}  // namespace tavren

@@ -1,0 +1,440 @@
+// The day, year and position commands end to end: their text and JSON against
+// the libraries' own values, and their refusals.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "astronom/astronomy.h"
+#include "calendar/daynumber.h"
+#include "calendar/roman.h"
+#include "calendar/rules.h"
+#include "datafile/signs_block.h"
+
+namespace tavren {
+namespace {
+
+using nlohmann::json;
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+CliRun RunTool(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+json RunJson(std::vector<std::string> args) {
+  args.push_back("--json");
+  const CliRun r = RunTool(args);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  return json::parse(r.out);
+}
+
+// The line of `text` that starts with `start` (after leading blanks).
+std::string LineStarting(const std::string& text, const std::string& start) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line.compare(first, start.size(), start) == 0) return line;
+  }
+  return "";
+}
+
+void ExpectSameEvents(const json& j, const DayEvents& expected, std::size_t count,
+                      const std::string& what) {
+  EXPECT_EQ(j["Transit"].get<double>(), expected.Transit) << what;
+  ASSERT_EQ(j["Events"].size(), count) << what;
+  for (std::size_t i = 0; i < count; ++i) {
+    const json& e = j["Events"][i];
+    const RiseSetEvent& x = expected.Events[i];
+    const std::string row = what + " event " + std::to_string(i);
+    EXPECT_EQ(e["Altitude"].get<double>(), DayEventAltitudes[i]) << row;
+    EXPECT_EQ(e["Rise"].get<bool>(), IsRiseEvent(i)) << row;
+    EXPECT_EQ(e["Time"].get<double>(), x.Time) << row;
+    EXPECT_EQ(e["Hour"].get<int>(), x.Hour) << row;
+    EXPECT_EQ(e["Minute"].get<int>(), x.Minute) << row;
+  }
+}
+
+TEST(DayCommand, JsonReadsBackTheLibraryValuesOfMidsummer2000) {
+  const json j = RunJson(
+      {"day", "2000-06-21", "--latitude", "41 23 N", "--longitude", "2 11 E", "--zone", "+1"});
+  EXPECT_EQ(j["JulianDay"].get<double>(), JulianDay(21, 6, 2000, 0, Gregorian));
+  EXPECT_EQ(j["JulianDayAtNoon"].get<double>(), JulianDay(21, 6, 2000, 0.5, Gregorian));
+  EXPECT_EQ(j["ModifiedJulianDay"].get<double>(), ModifiedJulianDay(21, 6, 2000, 0, Gregorian));
+  EXPECT_EQ(j["DayNumber"].get<double>(), 173.0);
+  EXPECT_EQ(j["DayNumberAtNoon"].get<double>(), 173.5);
+  EXPECT_EQ(j["DayOfWeek"].get<int>(), 3);
+  EXPECT_EQ(j["WeekdayName"]["English"], "Wednesday");
+
+  const Observer place = MakeObserver(173.5, 41, 23, 2, 11);
+  EXPECT_EQ(j["Observer"]["LocalSiderealTime"].get<double>(), place.LocalSiderealTime);
+  const DayEvents sun = ComputeDayEvents(173.5, Sun, place, 1);
+  ExpectSameEvents(j["Sun"], sun, 12, "Sun");
+  ExpectSameEvents(j["Moon"], ComputeDayEvents(173.5, Moon, place, 1), 2, "Moon");
+
+  // Reference values.
+  const json& e = j["Sun"]["Events"];
+  EXPECT_NEAR(j["Sun"]["Transit"].get<double>(), 12.8838362294, 1e-9);
+  EXPECT_NEAR(e[0]["Time"].get<double>(), 5.4071224568, 1e-9);
+  EXPECT_EQ(e[0]["Hour"], 5);
+  EXPECT_EQ(e[0]["Minute"], 24);
+  EXPECT_NEAR(e[3]["Time"].get<double>(), 20.4501484371, 1e-9);
+  EXPECT_NEAR(e[10]["Time"].get<double>(), 3.1640133209, 1e-9);
+  EXPECT_EQ(e[11]["Hour"], 22);
+  EXPECT_EQ(e[11]["Minute"], 36);
+
+  const LunationInfo lunation = Lunation(173.5);
+  EXPECT_EQ(j["Lunation"]["Age"].get<double>(), lunation.Age);
+  EXPECT_EQ(j["Lunation"]["NewMoon"].get<double>(), lunation.NewMoon);
+  EXPECT_EQ(j["Lunation"]["NextNewMoon"].get<double>(), lunation.NextNewMoon);
+  EXPECT_EQ(j["Lunation"]["FullMoon"].get<double>(), lunation.FullMoon);
+  Int16 d = 0, m = 0, y = 0, h = 0, mi = 0;
+  CalendarDate(lunation.NewMoon, d, m, y, h, mi, 1, Gregorian);
+  const json& local = j["LunationDates"]["NewMoon"];
+  EXPECT_EQ(std::vector<int>(
+                {local["year"], local["month"], local["day"], local["hour"], local["minute"]}),
+            std::vector<int>({y, m, d, h, mi}));
+}
+
+TEST(DayCommand, TextShowsTheEventsInAlignedRows) {
+  const CliRun r = RunTool({"day", "21-Jun-2000"});  // the window's place and zone
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(LineStarting(r.out, "Day "),
+            "Day 2000-06-21 (Gregorian) at 41° 23' N, 2° 11' E, zone +1 h");
+  EXPECT_EQ(LineStarting(r.out, "Transit"), "  Transit  12.8838362294 h  12:53");
+  EXPECT_EQ(LineStarting(r.out, "0 "), "   0        0°  rise    5.4071224568  05:24");
+  EXPECT_EQ(LineStarting(r.out, "10 "), "  10      -18°  rise    3.1640133209  03:09");
+  EXPECT_EQ(LineStarting(r.out, "Spanish"),
+            "  Spanish  Miércoles  11º día antes de las Calendas de Julio");
+}
+
+// North of about 48.5 degrees in midsummer the Sun stays above -12 degrees; the
+// library's Time is then 12 + zone, which must not be shown as an event.
+TEST(DayCommand, EventsThatDoNotHappenAreShownAsSuch) {
+  const std::vector<std::string> args = {"day",         "2000-06-21", "--latitude", "60 0 N",
+                                         "--longitude", "0 0 E",      "--zone",     "0"};
+  const CliRun text = RunTool(args);
+  ASSERT_EQ(text.code, 0) << text.err;
+  EXPECT_EQ(LineStarting(text.out, "4 "), "   4       -6°  rise    0.8475185979  00:50");
+  for (const char* row : {"6 ", "7 ", "8 ", "9 ", "10 ", "11 "}) {
+    const std::string line = LineStarting(text.out, row);
+    EXPECT_NE(line.find("above -1"), std::string::npos) << row << ": " << line;
+    EXPECT_EQ(line.find("12:00"), std::string::npos) << row << ": " << line;
+    EXPECT_EQ(line.find("12.0"), std::string::npos) << row << ": " << line;
+  }
+  EXPECT_NE(LineStarting(text.out, "10 ").find("no rise: above -18° all day"), std::string::npos);
+
+  // The JSON keeps the record as the data file receives it, with its outcome.
+  const json j = RunJson(args);
+  for (int i = 6; i < 12; ++i) {
+    const json& e = j["Sun"]["Events"][i];
+    EXPECT_EQ(e["Outcome"], "AlwaysAbove") << i;
+    EXPECT_EQ(e["Time"].get<double>(), 12.0) << i;
+    EXPECT_EQ(e["Hour"], 12) << i;
+  }
+  EXPECT_EQ(j["Sun"]["Events"][4]["Outcome"], "Settled");
+
+  // Polar night for the Moon, polar day for the Sun: no transit was computed.
+  const CliRun polar = RunTool({"day", "2000-06-21", "--latitude", "80 0 N"});
+  ASSERT_EQ(polar.code, 0) << polar.err;
+  EXPECT_NE(polar.out.find("no rise: below 0° all day"), std::string::npos);
+  EXPECT_NE(polar.out.find("no set: above 0° all day"), std::string::npos);
+  EXPECT_NE(polar.out.find("Transit  —"), std::string::npos);
+}
+
+TEST(DayCommand, RomanDatesAndWeekdaysInTheChosenLanguages) {
+  struct Case {
+    std::string date, lang, language, weekday, roman;
+  };
+  // Reference values.
+  const Case cases[] = {
+      {"2000-01-14", "ca", "Catalan", "Divendres", "19è dia abans de les Calendes de Febrer"},
+      {"2000-01-14", "es", "Spanish", "Viernes", "19º día antes de las Calendas de Febrero"},
+      {"2000-01-14", "en", "English", "Friday", "19th day before Calendae of February"},
+      {"2000-02-25", "ca", "Catalan", "Divendres", "6è dia abans de les Calendes de Març"},
+      {"2000-02-25", "es", "Spanish", "Viernes", "6º día antes de las Calendas de Marzo"},
+      {"2000-02-25", "en", "English", "Friday", "6th day before Calendae of March"},
+  };
+  for (const Case& c : cases) {
+    const json j = RunJson({"day", c.date, "--lang", c.lang});
+    EXPECT_EQ(j["RomanDateText"].size(), 1u) << c.date << " " << c.lang;
+    EXPECT_EQ(j["RomanDateText"][c.language], c.roman) << c.date << " " << c.lang;
+    EXPECT_EQ(j["WeekdayName"][c.language], c.weekday) << c.date << " " << c.lang;
+  }
+  const json all = RunJson({"day", "2000-02-25"});
+  for (const Case& c : cases) {
+    if (c.date == "2000-02-25") {
+      EXPECT_EQ(all["RomanDateText"][c.language], c.roman) << c.lang;
+    }
+  }
+}
+
+TEST(YearCommand, CyclesAndEasterOfBothCalendars) {
+  struct Case {
+    int year;
+    bool leap;
+    int golden, solar, epactGregorian, epactJulian;
+    int easterDay, easterMonth, julianDay, julianMonth;
+    std::string same;
+  };
+  // Reference values for 2000; 2025 and 1954 for the Gregorian Easter, the
+  // rest computed with the library in the test.
+  const Case cases[] = {
+      {2000, true, 6, 21, 24, 25, 23, 4, 17, 4, "2028"},
+      {2025, false, 12, 18, 30, 1, 20, 4, 0, 0, "2031-2042-2053"},
+      {1954, false, 17, 3, 25, 26, 18, 4, 0, 0, "1965-1971-1982"},
+  };
+  for (const Case& c : cases) {
+    const json j = RunJson({"year", std::to_string(c.year)});
+    const std::string y = std::to_string(c.year);
+    EXPECT_EQ(j["IsLeapYear"].get<bool>(), c.leap) << y;
+    EXPECT_EQ(j["GoldenNumber"], c.golden) << y;
+    EXPECT_EQ(j["SolarCycle"], c.solar) << y;
+    EXPECT_EQ(j["Epact"]["Gregorian"], c.epactGregorian) << y;
+    EXPECT_EQ(j["Epact"]["Julian"], Epact(c.year, Julian)) << y;
+    EXPECT_EQ(j["EasterDate"]["Gregorian"]["day"], c.easterDay) << y;
+    EXPECT_EQ(j["EasterDate"]["Gregorian"]["month"], c.easterMonth) << y;
+    Int16 day = 0, month = 0;
+    EasterDate(c.year, day, month, Julian);
+    EXPECT_EQ(j["EasterDate"]["Julian"]["day"], day) << y;
+    EXPECT_EQ(j["EasterDate"]["Julian"]["month"], month) << y;
+    if (c.julianDay) {
+      EXPECT_EQ(day * 100 + month, c.julianDay * 100 + c.julianMonth) << y;
+    }
+    EXPECT_EQ(j["SameCalendarYears"], c.same) << y;
+  }
+  const CliRun text = RunTool({"year", "2025"});
+  ASSERT_EQ(text.code, 0) << text.err;
+  EXPECT_EQ(LineStarting(text.out, "EasterDate, Gregorian"),
+            "EasterDate, Gregorian      2025-04-20");
+  EXPECT_EQ(LineStarting(text.out, "Epact, Gregorian"),
+            "Epact, Gregorian                   30  (30: the zero epact)");
+}
+
+TEST(YearCommand, SunMomentsAreTheSignSearchOfTheDataFile) {
+  const json j = RunJson({"year", "1954", "--zone", "-5"});
+  ASSERT_EQ(j["SunLongitudes"].size(), 12u);
+  for (int k = 0; k < 12; ++k) {
+    const json& m = j["SunLongitudes"][k];
+    const DayNumber start = DayNumberAtNoon(1, k + 3, 1954);
+    const SignMoment ut = FindSunLongitude(start, 30.0 * k, 0);
+    const SignMoment zoned = FindSunLongitude(start, 30.0 * k, -5);
+    EXPECT_EQ(m["TargetLongitude"].get<double>(), 30.0 * k) << k;
+    EXPECT_EQ(m["Start"].get<double>(), start) << k;
+    EXPECT_EQ(m["UT"]["Day"], ut.Day) << k;
+    EXPECT_EQ(m["UT"]["Minutes"], ut.Minutes) << k;
+    EXPECT_EQ(m["Zone"]["Day"], zoned.Day) << k;
+    EXPECT_EQ(m["Zone"]["Minutes"], zoned.Minutes) << k;
+  }
+  // Before 2000 the day is truncated toward zero, so the minutes are negative;
+  // the text tells the civil moment: computed independently in the test, the
+  // 1954 equinox lies 1217 minutes before 0h UT of day -16720, 20 March 22:43
+  // at zone -5.
+  EXPECT_EQ(j["SunLongitudes"][0]["UT"]["Minutes"], -1217);
+  const CliRun text = RunTool({"year", "1954", "--zone", "-5"});
+  EXPECT_EQ(LineStarting(text.out, "0°"),
+            "         0°     -16740.5  -16720       -1217  1954-03-21 03:43              -1517  "
+            "1954-03-20 22:43");
+
+  // Outside the 16-bit day numbers the calendar part stands alone.
+  const json early = RunJson({"year", "1800"});
+  EXPECT_TRUE(early["SunLongitudes"].is_null());
+  EXPECT_EQ(early["EasterDate"]["Gregorian"]["day"], 13);
+}
+
+// Every field of the record under its own name, as a JSON pointer.
+std::vector<std::pair<std::string, double>> Fields(const BodyPosition& p) {
+  const OrbitalElements& e = p.Elements;
+  return {{"/BodyIndex", p.BodyIndex},
+          {"/Elements/N", e.N},
+          {"/Elements/i", e.i},
+          {"/Elements/w", e.w},
+          {"/Elements/a", e.a},
+          {"/Elements/e", e.e},
+          {"/Elements/M", e.M},
+          {"/Elements/L", e.L},
+          {"/Elements/E", e.E},
+          {"/Distance", p.Distance},
+          {"/TrueAnomaly", p.TrueAnomaly},
+          {"/Equatorial/X", p.Equatorial.X},
+          {"/Equatorial/Y", p.Equatorial.Y},
+          {"/Equatorial/Z", p.Equatorial.Z},
+          {"/RightAscension", p.RightAscension},
+          {"/Declination", p.Declination},
+          {"/Ecliptic/X", p.Ecliptic.X},
+          {"/Ecliptic/Y", p.Ecliptic.Y},
+          {"/Ecliptic/Z", p.Ecliptic.Z},
+          {"/EclipticLongitude", p.EclipticLongitude},
+          {"/EclipticLatitude", p.EclipticLatitude},
+          {"/ApparentDiameter", p.ApparentDiameter},
+          {"/PhaseAngle", p.PhaseAngle},
+          {"/Elongation", p.Elongation},
+          {"/Phase", p.Phase},
+          {"/Magnitude", p.Magnitude}};
+}
+
+std::vector<std::pair<std::string, double>> Fields(const TopocentricCoords& t) {
+  return {{"/HourAngle", t.HourAngle},
+          {"/GeocentricAltitude", t.GeocentricAltitude},
+          {"/Azimuth", t.Azimuth},
+          {"/Altitude", t.Altitude},
+          {"/GeocentricLatitude", t.GeocentricLatitude},
+          {"/TopocentricRightAscension", t.TopocentricRightAscension},
+          {"/TopocentricDeclination", t.TopocentricDeclination}};
+}
+
+void ExpectFields(const json& j, const std::vector<std::pair<std::string, double>>& fields,
+                  const std::string& what) {
+  for (const auto& [pointer, value] : fields) {
+    EXPECT_EQ(j.at(json::json_pointer(pointer)).get<double>(), value) << what << pointer;
+  }
+}
+
+TEST(PositionCommand, RecordsOfDayNumberZeroReadBackExactly) {
+  const BodyPosition sun = SunPosition(0);
+  const Observer place = MakeObserver(0, 41, 23, 2, 11);
+  struct Case {
+    std::vector<std::string> args;
+    BodyPosition expected;
+    std::vector<std::pair<std::string, double>> reference;
+  };
+  // Reference values.
+  const Case cases[] = {
+      {{"sun"},
+       sun,
+       {{"/BodyPosition/Distance", 0.98333211217},
+        {"/BodyPosition/TrueAnomaly", -4.0877839592},
+        {"/BodyPosition/EclipticLongitude", 278.8526160408},
+        {"/BodyPosition/RightAscension", 279.6344918709},
+        {"/BodyPosition/Declination", -23.1437129325},
+        {"/TopocentricCoords/HourAngle", 181.5362414624},
+        {"/TopocentricCoords/Azimuth", 4.5065379462},
+        {"/TopocentricCoords/Altitude", -71.7158185954}}},
+      {{"Moon"},
+       BodyPositionOf(Moon, 0, sun, -1),
+       {{"/BodyPosition/Distance", 62.1985908653},
+        {"/BodyPosition/EclipticLongitude", 205.1193895348},
+        {"/BodyPosition/EclipticLatitude", 5.1726534136},
+        {"/BodyPosition/RightAscension", 205.1701963599},
+        {"/BodyPosition/Declination", -4.9021016966},
+        {"/BodyPosition/Elongation", 73.8012996743},
+        {"/BodyPosition/PhaseAngle", 106.1987003257},
+        {"/BodyPosition/Phase", 0.3605153385},
+        {"/BodyPosition/ApparentDiameter", 1807.4686007506},
+        {"/BodyPosition/Magnitude", -9.4176420251},
+        {"/TopocentricCoords/GeocentricLatitude", 41.1924645261},
+        {"/TopocentricCoords/HourAngle", 256.0005369734},
+        {"/TopocentricCoords/GeocentricAltitude", -13.7480436562},
+        {"/TopocentricCoords/Azimuth", 84.3744393591},
+        {"/TopocentricCoords/Altitude", -14.6243034448},
+        {"/TopocentricCoords/TopocentricRightAscension", 205.8446433273},
+        {"/TopocentricCoords/TopocentricDeclination", -5.4916889013},
+        {"/Lunation/Age", 23.4767115266},
+        {"/Lunation/NewMoon", 2451520.0232884735},
+        {"/Lunation/FullMoon", 2451534.7885829},
+        {"/Lunation/NextNewMoon", 2451549.5538773267}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"position",   c.args[0], "--day-number", "0",
+                                     "--latitude", "41 23 N", "--longitude",  "2 11 E"};
+    const json j = RunJson(args);
+    ExpectFields(j["BodyPosition"], Fields(c.expected), c.args[0]);
+    ExpectFields(j["TopocentricCoords"], Fields(TopocentricPosition(c.expected, place)), c.args[0]);
+    EXPECT_EQ(j["Observer"]["LocalSiderealTime"].get<double>(), place.LocalSiderealTime);
+    for (const auto& [pointer, value] : c.reference) {
+      EXPECT_NEAR(j.at(json::json_pointer(pointer)).get<double>(), value, 1e-9)
+          << c.args[0] << pointer;
+    }
+  }
+  const json moon = RunJson({"position", "moon", "--day-number", "0"});
+  const LunationInfo lunation = Lunation(0);
+  EXPECT_EQ(moon["Lunation"]["Age"].get<double>(), lunation.Age);
+  EXPECT_EQ(moon["Lunation"]["FullMoon"].get<double>(), lunation.FullMoon);
+  EXPECT_FALSE(moon.contains("TopocentricCoords"));
+}
+
+TEST(PositionCommand, PlanetsGeocentricOrHeliocentricAndLocalTimes) {
+  const BodyPosition sun = SunPosition(0);
+  // Reference values.
+  const json mars = RunJson({"position", "mars", "--day-number", "0", "--heliocentric"});
+  ExpectFields(mars["BodyPosition"], Fields(BodyPositionOf(Mars, 0, sun, 0)), "mars");
+  EXPECT_NEAR(mars["BodyPosition"]["Distance"].get<double>(), 1.3903581702, 1e-10);
+  EXPECT_NEAR(mars["BodyPosition"]["EclipticLongitude"].get<double>(), 358.5095163378, 1e-9);
+  EXPECT_EQ(mars["BodyPosition"]["Magnitude"].get<double>(), 0.0);
+  EXPECT_FALSE(mars["Geocentric"].get<bool>());
+
+  const json saturn = RunJson({"position", "saturn", "--day-number", "0"});
+  ExpectFields(saturn["BodyPosition"], Fields(BodyPositionOf(Saturn, 0, sun, -1)), "saturn");
+  EXPECT_NEAR(saturn["BodyPosition"]["Magnitude"].get<double>(), 0.0031991565, 1e-9);
+
+  // 2000-01-01 12:00 at UT+2 is 10:00 UT, day number 1 + 10/24.
+  const json at = RunJson({"position", "mercury", "--at", "2000-01-01 12:00", "--zone", "+2"});
+  const DayNumber d = DayNumberOf(1, 1, 2000, 12, 0, 0, 2, Gregorian);
+  EXPECT_EQ(at["DayNumber"].get<double>(), d);
+  EXPECT_NEAR(d, 1 + 10.0 / 24, 1e-9);
+  ExpectFields(at["BodyPosition"], Fields(BodyPositionOf(Mercury, d, SunPosition(d), -1)),
+               "mercury");
+
+  const CliRun text = RunTool({"position", "mars", "--day-number", "0", "--heliocentric"});
+  EXPECT_EQ(LineStarting(text.out, "Distance"), "Distance             1.3903581702  AU");
+  EXPECT_EQ(LineStarting(text.out, "Magnitude"),
+            "Magnitude                       —  geocentric step only");
+}
+
+TEST(AlmanacCommands, BadInputIsRefusedWithNothingPrinted) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"position", "pluto", "--day-number", "0"},
+       1,
+       "BODY: \"pluto\" is not one of sun, moon, mercury, venus, mars, jupiter, saturn, uranus, "
+       "neptune"},
+      {{"position", "moon", "--day-number", "noon"}, 1, "--day-number: \"noon\" is not a number"},
+      {{"position", "moon", "--at", "2000-01-01 24:00"}, 1, "--at: \"2000-01-01 24:00\""},
+      {{"position", "moon", "--at", "2000-13-01 10:00"}, 1, "--at: \"2000-13-01\""},
+      {{"position", "moon"}, 2, "give --day-number or --at"},
+      {{"position", "moon", "--day-number", "0", "--at", "2000-01-01"}, 2, "excludes"},
+      {{"position", "moon", "--day-number", "0", "--zone", "1"}, 2, "--zone requires --at"},
+      {{"position", "moon", "--day-number", "0", "--latitude", "41 23 N"}, 2, "requires"},
+      {{"position", "sun", "--day-number", "0", "--heliocentric"}, 2, "geocentric only"},
+      {{"position", "mars", "--day-number", "0", "--heliocentric", "--latitude", "41 23 N",
+        "--longitude", "2 11 E"},
+       2,
+       "needs the geocentric one"},
+      {{"day", "2000-02-30"}, 1, "DATE: \"2000-02-30\" is not a date of the calendar"},
+      {{"day", "tomorrow"}, 1, "DATE: \"tomorrow\" is not a date like"},
+      {{"day", "2000-01-01", "--lang", "fr"}, 1, "--lang: \"fr\" is not ca, es or en"},
+      {{"day", "2000-01-01", "--latitude", "41 23 E"}, 1, "--latitude: the hemisphere \"E\""},
+      {{"day", "2000-01-01", "--zone", "one"}, 1, "--zone: \"one\" is not a number"},
+      {{"day"}, 2, "DATE is required"},
+      {{"year", "26164"}, 1, "YEAR: 26164 is outside the years served, 0 to 26163"},
+      {{"year", "-1"}, 1, "YEAR: -1 is outside the years served"},
+      {{"year", "MMXXV"}, 1, "YEAR: \"MMXXV\" is not a number"},
+      {{"year", "2025", "--zone", "600"}, 1, "--zone: 600 hours is too large a zone"},
+      {{"year"}, 2, "YEAR is required"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = RunTool(c.args);
+    EXPECT_EQ(r.code, c.code) << c.message;
+    EXPECT_EQ(r.err.rfind("tavren-cli: ", 0), 0u) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.message;
+  }
+  // The last year served in both calendars.
+  EXPECT_EQ(RunTool({"year", "26163"}).code, 0);
+}
+
+}  // namespace
+}  // namespace tavren
