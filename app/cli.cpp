@@ -13,6 +13,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   app.set_version_flag("--version", "tavren-cli 1.0.0");
   app.require_subcommand(1);
   AddGenerateCommand(app, streams);
+  AddDecodeCommand(app, streams);
   AddTzCommand(app, streams);
   AddDayCommand(app, streams);
   AddYearCommand(app, streams);
@@ -31,6 +32,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   } catch (const UsageError& e) {
     err << "tavren-cli: " << e.what() << "\n";
     return 2;
+  } catch (const ReportedFailure& e) {
+    err << e.what() << "\n";
+    return 1;
   } catch (const std::exception& e) {
     err << "tavren-cli: " << e.what() << "\n";
     return 1;

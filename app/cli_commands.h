@@ -18,7 +18,15 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by a command whose message is complete as it stands, such as
+// "FILE:LINE:COLUMN: problem": printed without the program's name, exit code 1.
+class ReportedFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 void AddGenerateCommand(CLI::App& app, const CliStreams& streams);
+void AddDecodeCommand(CLI::App& app, const CliStreams& streams);
 void AddTzCommand(CLI::App& app, const CliStreams& streams);
 void AddDayCommand(CLI::App& app, const CliStreams& streams);
 void AddYearCommand(CLI::App& app, const CliStreams& streams);
