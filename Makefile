@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
   nlohmann-json3-dev libhowardhinnant-date-dev tzdata qt6-base-dev clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test bench gui fuzz clean
+.PHONY: all deps configure build run test bench gui sanitize fuzz clean
 
 all: build
 
@@ -30,6 +30,27 @@ bench: build
 
 gui: build
 	@$(BUILD)/app/tavren
+
+# The whole test suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build of its own without the window.
+SANITIZE_BUILD ?= build-asan
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTAVREN_SANITIZE=address,undefined -DTAVREN_BUILD_GUI=OFF -DTAVREN_BUILD_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest -j $(JOBS) --output-on-failure
+
+# libFuzzer on the decoder and the setting parsers, side by side for
+# FUZZ_SECONDS seconds each: `make fuzz FUZZ_SECONDS=600`.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZERS = decode_fuzzer settings_fuzzer
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTAVREN_BUILD_FUZZERS=ON -DTAVREN_BUILD_GUI=OFF -DTAVREN_BUILD_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZERS)
 
 clean:
 	@rm -rf $(BUILD)

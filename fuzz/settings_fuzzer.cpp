@@ -1,0 +1,54 @@
+// Any text given to the command line's setting parsers: each returns a value or
+// throws SettingsError; anything else is a fault. The first byte picks the
+// parser. A parsed date or rule must read back the same from its own text.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/settings_text.h"
+
+namespace {
+
+void Require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "settings_fuzzer: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tavren;
+  if (size == 0) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  try {
+    switch (data[0] % 5) {
+      case 0:
+        ParsePlaceAngle(text, "--latitude", 'N', 'S');
+        break;
+      case 1:
+        ParsePlaceAngle(text, "--longitude", 'E', 'W');
+        break;
+      case 2: {
+        const Int16 n = ParseWholeNumber(text, "--zone");
+        Require(ParseWholeNumber(std::to_string(n), "--zone") == n, "a number does not read back");
+        break;
+      }
+      case 3: {
+        const auto date = ParseDate(text, "--from");
+        Require(ParseDate(WindowDate(date), "--from") == date, "a date does not read back");
+        break;
+      }
+      case 4: {
+        const DstRule rule = ParseDstRule(text, "--dst1");
+        Require(ParseDstRule(FormatDstRule(rule), "--dst1") == rule, "a rule does not read back");
+        break;
+      }
+    }
+  } catch (const SettingsError&) {
+  }
+  return 0;
+}
