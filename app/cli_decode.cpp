@@ -326,7 +326,10 @@ Json DecodedJson(const DecodedDataFile& file) {
   j["Sun"] = file.Sun ? SunJson(*file.Sun) : Json(nullptr);
   j["Dst"] = file.Dst ? DstJson(*file.Dst) : Json(nullptr);
   j["Signs"] = file.Signs ? SignsJson(*file.Signs) : Json(nullptr);
-  j["MoonCount"] = file.MoonCount;
+  Json count;
+  count["raw"] = file.MoonCount;
+  count["lines"] = file.Moon.size();
+  j["MoonCount"] = count;
   Json days = Json::array();
   for (std::size_t i = 0; i < file.Moon.size(); ++i) {
     Json d;

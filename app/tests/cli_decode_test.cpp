@@ -283,7 +283,7 @@ TEST(CliDecode, JsonHoldsRawValuesBesideTheirMeaning) {
   EXPECT_EQ(j["Signs"].size(), 31u);
   EXPECT_EQ(j["Signs"][30]["year"], 2030);
   EXPECT_EQ(j["Signs"][0]["entries"].size(), 12u);
-  EXPECT_EQ(j["MoonCount"], 365);
+  EXPECT_EQ(j["MoonCount"], nlohmann::json::parse(R"({"raw":365,"lines":366})"));
   ASSERT_EQ(j["Moon"].size(), 366u);
   // "EGI+BFB+": 1401 and 610 minutes, worked out by hand.
   EXPECT_EQ(j["Moon"][0], nlohmann::json::parse(R"({"date":"2024-12-21",
