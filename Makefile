@@ -1,6 +1,7 @@
 # The two set-up commands: `make run` and `make test`. Both install what is
 # missing, configure and build first.
 BUILD ?= build
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
   nlohmann-json3-dev libhowardhinnant-date-dev tzdata qt6-base-dev clang libclang-rt-14-dev

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "app/tests/cli_run.h"
 #include "astronom/astronomy.h"
 #include "calendar/daynumber.h"
 #include "calendar/roman.h"
@@ -19,16 +19,8 @@ namespace {
 
 using nlohmann::json;
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunTool;
 
 json RunJson(std::vector<std::string> args) {
   args.push_back("--json");

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/cli.h"
 #include "app/generation.h"
+#include "app/tests/cli_run.h"
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
@@ -195,16 +195,8 @@ TEST(DecodeRoundTrip, GivesBackTheValuesTheWritersComputed) {
   }
 }
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunTool;
 
 std::string ReferencePath(const char* name) {
   return (std::filesystem::path(TAVREN_TEST_DATA) / name).string();

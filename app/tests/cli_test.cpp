@@ -1,9 +1,8 @@
-#include "app/cli.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "app/tests/cli_run.h"
 #include "calendar/clock.h"
 #include "datafile/tests/temp_folder.h"
 
@@ -14,16 +13,8 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunTool;
 
 TEST(Cli, HelpAndVersionGoToStdout) {
   for (const auto& args : {std::vector<std::string>{"--help"}, {"generate", "--help"}}) {

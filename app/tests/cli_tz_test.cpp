@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/cli.h"
+#include "app/tests/cli_run.h"
 #include "calendar/clock.h"
 #include "datafile/tests/temp_folder.h"
 
@@ -14,16 +14,8 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunTool;
 
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());

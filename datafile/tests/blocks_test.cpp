@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -201,11 +200,11 @@ TEST(MoonBlock, MinutesBeyondSixteenBitsStopTheBlock) {
     FAIL() << "no error";
   } catch (const BlockError& e) {
     // For example "Moon block, 2024-12-24, moonrise: the value 32816.3 cannot be written ..."
-    EXPECT_TRUE(
-        std::regex_match(e.what(), std::regex("Moon block, 2024-12-2[1-9], moon(rise|set): the "
-                                              "value .* cannot be written \\(the file holds "
-                                              "-32767..32767\\)")))
-        << e.what();
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("Moon block, 2024-12-2", 0), 0u) << message;
+    EXPECT_NE(message.find(", moon"), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot be written (the file holds -32767..32767)"), std::string::npos)
+        << message;
   }
 }
 

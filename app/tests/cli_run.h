@@ -1,0 +1,23 @@
+// Runs tavren-cli in the test process and keeps what it printed.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+
+namespace tavren::testing {
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+inline CliRun RunTool(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+}  // namespace tavren::testing
