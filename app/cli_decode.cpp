@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "app/cli_commands.h"
+#include "calendar/roman.h"
+#include "datafile/settings.h"
 
 namespace tavren {
 
@@ -23,21 +25,8 @@ constexpr std::array<std::string_view, SunFirstRowFields> SunColumns = {
     "dawn-18", "dawn-15", "dawn-12", "dawn-6",  "sunrise", "midpoint",
     "sunset",  "dusk-6",  "dusk-12", "dusk-15", "dusk-18"};
 
-constexpr std::array<std::string_view, 7> WeekdayNames = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-constexpr std::array<std::string_view, 12> MonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
-std::string DateText(year_month_day date) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
-}
-
-std::string_view WeekdayName(year_month_day date) {
-  return WeekdayNames[weekday{sys_days{date}}.c_encoding()];
+std::string WeekdayName(year_month_day date) {
+  return tavren::WeekdayName(static_cast<Int16>(weekday{sys_days{date}}.c_encoding()), English);
 }
 
 // Minutes as hh:mm, counted on past 24 hours and below 0 as the file counts them.
@@ -57,7 +46,7 @@ std::string MarchDayText(int day) {
   const auto date = MarchYearDay(day);
   if (!date) return "outside the March year";
   return std::to_string(static_cast<unsigned>(date->day())) + " " +
-         std::string(MonthNames[static_cast<unsigned>(date->month()) - 1]);
+         MonthName(static_cast<Int16>(static_cast<unsigned>(date->month())), English);
 }
 
 // A Moon time on its line's date: the clock reading and the day it falls on.
@@ -77,9 +66,7 @@ std::string MoonTimeText(int minutes) {
   }
 }
 
-std::string MomentText(const LocalMoment& m) {
-  return DateText(m.Date) + " " + ClockText(m.Minute);
-}
+std::string MomentText(const LocalMoment& m) { return IsoDate(m.Date) + " " + ClockText(m.Minute); }
 
 std::string Sine(int raw) {
   std::ostringstream text;
@@ -100,7 +87,7 @@ struct StartField {
 
 std::vector<StartField> StartFields(const StartLine& s) {
   const auto date = [](std::string_view name, std::string_view label, int raw) {
-    const std::string text = DateText(DateOfDay(raw));
+    const std::string text = IsoDate(DateOfDay(raw));
     return StartField{name, label, raw, text, "date", text};
   };
   const auto clock = [](std::string_view name, std::string_view label, int raw) {
@@ -147,7 +134,7 @@ void SunText(std::ostream& out, const SegmentTable& sun) {
   for (const std::string_view name : SunColumns) out << Padded(name, 9, true);
   out << "\n";
   for (std::size_t r = 0; r < breaks.size(); ++r) {
-    out << "  " << Padded(DateText(DateOfDay(breaks[r].DayNumber)), 11)
+    out << "  " << Padded(IsoDate(DateOfDay(breaks[r].DayNumber)), 11)
         << Padded(r == 0 ? "" : std::to_string(sun.Rows[r][0]), 5, true);
     for (const int minutes : breaks[r].Minutes) out << Padded(ClockText(minutes), 9, true);
     out << "\n";
@@ -162,7 +149,7 @@ void DstText(std::ostream& out, const std::array<DstLine, DstRuleCount>& rules) 
         << HourText(rule.NewHour) << "\n";
     for (int y = FirstTableYear; y <= LastTableYear; ++y) {
       const year_month_day date = DstChangeDate(rule, y);
-      out << "  " << y << "  " << DateText(date) << "  " << Padded(WeekdayName(date), 9) << "  "
+      out << "  " << y << "  " << IsoDate(date) << "  " << Padded(WeekdayName(date), 9) << "  "
           << HourText(rule.AtHour) << " -> " << HourText(rule.NewHour) << "\n";
     }
   }
@@ -188,10 +175,10 @@ void MoonText(std::ostream& out, const DecodedDataFile& file) {
     return;
   }
   out << file.Moon.size() << (file.Moon.size() == 1 ? " day" : " days") << " from "
-      << DateText(DateOfDay(file.Start.StartDay)) << " (local standard time)\n";
+      << IsoDate(DateOfDay(file.Start.StartDay)) << " (local standard time)\n";
   for (std::size_t i = 0; i < file.Moon.size(); ++i) {
     const int day = file.Start.StartDay + static_cast<int>(i);
-    out << "  " << DateText(DateOfDay(day)) << "  rise "
+    out << "  " << IsoDate(DateOfDay(day)) << "  rise "
         << Padded(MoonTimeText(file.Moon[i].Rise), 20) << "set " << MoonTimeText(file.Moon[i].Set)
         << "\n";
   }
@@ -216,7 +203,7 @@ Json SunJson(const SegmentTable& sun) {
   j["SegmentCount"] = sun.SegmentCount;
   Json first;
   first["raw"] = Json(std::vector<int>(sun.Rows[0].begin() + 1, sun.Rows[0].end()));
-  first["date"] = DateText(DateOfDay(breaks[0].DayNumber));
+  first["date"] = IsoDate(DateOfDay(breaks[0].DayNumber));
   first["times"] = times(breaks[0]);
   j["First"] = first;
   Json pieces = Json::array();
@@ -228,7 +215,7 @@ Json SunJson(const SegmentTable& sun) {
     for (int c = 1; c < SunTableColumns; ++c)
       changes[std::string(SunColumns[c - 1])] = sun.Rows[r][c];
     p["changes"] = changes;
-    p["endDate"] = DateText(DateOfDay(breaks[r].DayNumber));
+    p["endDate"] = IsoDate(DateOfDay(breaks[r].DayNumber));
     p["endTimes"] = times(breaks[r]);
     pieces.push_back(p);
   }
@@ -249,7 +236,7 @@ Json DstJson(const std::array<DstLine, DstRuleCount>& rules) {
       Json e;
       e["year"] = y;
       e["Offset"] = rule.Offsets[y - FirstTableYear];
-      e["date"] = DateText(date);
+      e["date"] = IsoDate(date);
       e["weekday"] = WeekdayName(date);
       years.push_back(e);
     }
@@ -268,7 +255,7 @@ Json SignsJson(const std::array<SignYear, TableYears>& signs) {
       const LocalMoment local = MomentOf(m.Day, m.Minutes);
       Json e;
       e["longitude"] = k * SignLongitudeStep;
-      e["Day"] = Field(m.Day, "date", DateText(DateOfDay(m.Day)));
+      e["Day"] = Field(m.Day, "date", IsoDate(DateOfDay(m.Day)));
       e["Minutes"] = Field(m.Minutes, "time", ClockText(m.Minutes));
       e["local"] = MomentText(local);
       entries.push_back(e);
@@ -333,7 +320,7 @@ Json DecodedJson(const DecodedDataFile& file) {
   Json days = Json::array();
   for (std::size_t i = 0; i < file.Moon.size(); ++i) {
     Json d;
-    d["date"] = DateText(DateOfDay(file.Start.StartDay + static_cast<int>(i)));
+    d["date"] = IsoDate(DateOfDay(file.Start.StartDay + static_cast<int>(i)));
     d["Rise"] = MoonTimeJson(file.Moon[i].Rise);
     d["Set"] = MoonTimeJson(file.Moon[i].Set);
     days.push_back(d);
