@@ -1,4 +1,5 @@
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/cli_commands.h"
@@ -78,14 +79,16 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
       "--output", options->Output,
       std::string("File to write (default ") + std::string(DataFileName) + " beside the program)");
   cmd->callback([options, streams] {
-    const GenerationSettings settings = SettingsFrom(*options, streams.err);
+    // The notes wait for the run, so that a refused or failed run prints its error alone.
+    std::ostringstream notes;
+    const GenerationSettings settings = SettingsFrom(*options, notes);
     const std::filesystem::path output =
         options->Output ? std::filesystem::path(*options->Output) : ProgramFolder() / DataFileName;
-    RunGeneration(settings, output, [&streams](const SignSearchFailure& failure) {
-      streams.err << "tavren-cli: " << SignErrorMessage << " (year " << failure.Year
-                  << ", longitude " << failure.TargetLongitude
-                  << " degrees); the pair is written from the last step\n";
+    RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
+      notes << "tavren-cli: " << SignErrorMessage << " (year " << failure.Year << ", longitude "
+            << failure.TargetLongitude << " degrees); the pair is written from the last step\n";
     });
+    streams.err << notes.str();
     streams.out << output.string() << "\n";
   });
 }

@@ -197,6 +197,10 @@ TEST(CliTz, GenerateTzRefusalLeavesTheEarlierFile) {
       {{"--tz", "Europe/Madrid", "--from", "2040-01-01"},
        "tavren-cli: Europe/Madrid: the year 2040 is outside 1900 to 2037, the years the tz "
        "database holds changes for\n"},
+      // The zone fills every setting, then the run refuses the date: no note of what it filled.
+      {{"--tz", "Europe/Madrid", "--from", "1905-01-01"},
+       "tavren-cli: StartDate: 1905-01-01 is outside the dates the file can hold (1910-04-15 to "
+       "2089-09-16)\n"},
   };
   for (const Case& c : cases) {
     const CliRun r = RunTool(Joined(Joined({"generate", "--output", path}, c.args),
