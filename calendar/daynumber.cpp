@@ -9,7 +9,7 @@
 namespace tavren {
 
 double JulianDay(Int16 day, Int16 month, Int16 year, double dayFraction, Int16 gregorian) {
-  const Int16 a = CheckedInt16((14 - month) / 12, "JulianDay month");
+  const Int16 a = CheckedInt16(CheckedInt16(14 - month, "JulianDay 14 - month") / 12);
   const std::int32_t y = CheckedInt16(year + 4800, "JulianDay year + 4800") - a;
   const std::int32_t m = month + 12 * a - 3;
   std::int32_t n = day + (153 * m + 2) / 5 + 365 * y + y / 4;

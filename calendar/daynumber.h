@@ -28,7 +28,8 @@ inline constexpr Int16 Gregorian = -1;  // the flag every caller in the system p
 inline constexpr Int16 Julian = 0;
 
 // Julian Day of the date plus `dayFraction` of a day from its midnight
-// (0.5 is noon UT). Years above 27967 overflow the 16-bit year + 4800 step.
+// (0.5 is noon UT). Years above 27967 overflow the 16-bit year + 4800 step,
+// months below -32753 the 16-bit 14 - month step (std::overflow_error).
 double JulianDay(Int16 day, Int16 month, Int16 year, double dayFraction, Int16 gregorian);
 
 // JulianDay less 2400000.5.

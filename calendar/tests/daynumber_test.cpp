@@ -41,6 +41,12 @@ TEST(JulianDay, YearPlus4800OverflowIsAnError) {
   EXPECT_THROW(JulianDay(1, 1, 27968, 0, Gregorian), std::overflow_error);
 }
 
+TEST(JulianDay, FourteenMinusMonthOverflowIsAnError) {
+  EXPECT_NO_THROW(JulianDay(1, -32753, 2000, 0, Gregorian));  // 14 - month is 32767
+  EXPECT_THROW(JulianDay(1, -32754, 2000, 0, Gregorian), std::overflow_error);
+  EXPECT_THROW(DayNumberOf(1, -32768, 2000, 0, 0, 0, 0, Gregorian), std::overflow_error);
+}
+
 TEST(DayNumberOf, DatesAndZones) {
   EXPECT_EQ(DayNumberOf(1, 1, 2000, 0, 0, 0, 0, Gregorian), 1.0);
   EXPECT_EQ(DayNumberOf(31, 12, 1999, 0, 0, 0, 0, Gregorian), 0.0);
