@@ -31,15 +31,15 @@ Int16 DaysInMonth(Int16 month, std::optional<double> year = std::nullopt);
 // down to -6.
 Int16 DayOfWeek(Int16 day, Int16 month, Int16 year, Int16 gregorian);
 
-// Place of the year in the 28-year solar cycle, 1..28 (below 1 for years under
-// -8). Serves years up to 32759.
+// Place of the year in the 28-year solar cycle, 1..28 (-26..1 for years under
+// -8, whose remainder is negative or zero). Serves years up to 32759.
 Int16 SolarCycle(Int16 year);
 
-// Place of the year in the 19-year lunar cycle, 1..19 (below 1 for negative
+// Place of the year in the 19-year lunar cycle, 1..19 (-17..1 for negative
 // years).
 Int16 GoldenNumber(Int16 year);
 
-// Epact of the year: 0..29 in the Julian calendar (negative for negative
+// Epact of the year: 0..29 in the Julian calendar (-29..0 for negative
 // years); 1..30 in the Gregorian one, with the solar and lunar corrections of
 // the century, where 30 stands for the zero epact.
 Int16 Epact(Int16 year, Int16 gregorian);
