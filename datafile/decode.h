@@ -110,11 +110,11 @@ struct LocalMoment {
 };
 LocalMoment MomentOf(int dayNumber, int minutes);
 
-// The date on which a daylight-saving rule changes the clock in `year`
-// (2000..2030 in the file; any year is served). Its day of the March year,
-// base + offset, counts from 1 March of `year` when it is below 306 (March to
-// December) and from 1 March of the year before otherwise (January and
-// February, with 365 for 29 February).
+// The date on which a daylight-saving rule changes the clock in `year`, one of
+// the file's years 2000..2030 (std::out_of_range for any other). Its day of the
+// March year, base + offset, counts from 1 March of `year` when it is below 306
+// (March to December) and from 1 March of the year before otherwise (January
+// and February, with 365 for 29 February).
 std::chrono::year_month_day DstChangeDate(const DstLine& rule, int year);
 
 // The day of the March year as a date in a leap March year (0 is 1 March, 305
