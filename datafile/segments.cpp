@@ -16,13 +16,20 @@ Int16 Minutes(const SunTable& table, int row, double hours, int column) {
                    event < 0 ? "midpoint of sunrise and sunset" : EventName(event));
 }
 
+// The line through column j at rows a and b, MaxDeviation not yet found.
+LineFit LineThrough(const SunTable& table, int j, int a, int b) {
+  LineFit fit;
+  fit.Slope = (table[b][j] - table[a][j]) / (b - a);
+  fit.Intercept = table[a][j] - fit.Slope * a;
+  return fit;
+}
+
 // The test |SegmentFit(table, j, a, b).MaxDeviation| > tolerance, decided at
 // the first row whose deviation exceeds the tolerance.
 bool LeavesTolerance(const SunTable& table, int j, int a, int b, double tolerance) {
-  const double slope = (table[b][j] - table[a][j]) / (b - a);
-  const double intercept = table[a][j] - slope * a;
+  const LineFit line = LineThrough(table, j, a, b);
   for (int i = a; i <= b; ++i) {
-    if (std::fabs(intercept + slope * i - table[i][j]) > tolerance) return true;
+    if (std::fabs(line.Intercept + line.Slope * i - table[i][j]) > tolerance) return true;
   }
   return false;
 }
@@ -30,9 +37,7 @@ bool LeavesTolerance(const SunTable& table, int j, int a, int b, double toleranc
 }  // namespace
 
 LineFit SegmentFit(const SunTable& table, int j, int a, int b) {
-  LineFit fit;
-  fit.Slope = (table[b][j] - table[a][j]) / (b - a);
-  fit.Intercept = table[a][j] - fit.Slope * a;
+  LineFit fit = LineThrough(table, j, a, b);
   for (int i = a; i <= b; ++i) {
     const double dev = fit.Intercept + fit.Slope * i - table[i][j];
     if (std::fabs(dev) > std::fabs(fit.MaxDeviation)) fit.MaxDeviation = dev;
