@@ -1,7 +1,6 @@
 #include "app/cli_decode.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "app/cli_commands.h"
+#include "app/settings_text.h"
 #include "calendar/roman.h"
 #include "datafile/settings.h"
 
@@ -30,17 +30,12 @@ std::string WeekdayName(year_month_day date) {
 }
 
 // Minutes as hh:mm, counted on past 24 hours and below 0 as the file counts them.
-std::string ClockText(int minutes) {
-  const int m = std::abs(minutes);
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%02d:%02d", minutes < 0 ? "-" : "", m / 60, m % 60);
-  return text;
-}
+std::string MinutesText(int minutes) { return ClockText(minutes / 60, minutes % 60); }
 
 // The zone as an offset from UT: "+01:00", "-05:00".
-std::string ZoneText(int minutes) { return (minutes < 0 ? "" : "+") + ClockText(minutes); }
+std::string OffsetText(int minutes) { return (minutes < 0 ? "" : "+") + MinutesText(minutes); }
 
-std::string HourText(int hour) { return ClockText(hour * 60); }
+std::string HourText(int hour) { return ClockText(hour, 0); }
 
 std::string MarchDayText(int day) {
   const auto date = MarchYearDay(day);
@@ -52,7 +47,7 @@ std::string MarchDayText(int day) {
 // A Moon time on its line's date: the clock reading and the day it falls on.
 std::string MoonTimeText(int minutes) {
   const LocalMoment m = MomentOf(0, minutes);
-  const std::string clock = ClockText(m.Minute);
+  const std::string clock = MinutesText(m.Minute);
   switch (m.DaysMoved) {
     case 0:
       return clock;
@@ -66,7 +61,9 @@ std::string MoonTimeText(int minutes) {
   }
 }
 
-std::string MomentText(const LocalMoment& m) { return IsoDate(m.Date) + " " + ClockText(m.Minute); }
+std::string MomentText(const LocalMoment& m) {
+  return IsoDate(m.Date) + " " + MinutesText(m.Minute);
+}
 
 std::string Sine(int raw) {
   std::ostringstream text;
@@ -91,7 +88,7 @@ std::vector<StartField> StartFields(const StartLine& s) {
     return StartField{name, label, raw, text, "date", text};
   };
   const auto clock = [](std::string_view name, std::string_view label, int raw) {
-    return StartField{name, label, raw, ClockText(raw), "time", ClockText(raw)};
+    return StartField{name, label, raw, MinutesText(raw), "time", MinutesText(raw)};
   };
   const auto sine = [](std::string_view name, std::string_view label, int raw) {
     return StartField{name, label, raw, Sine(raw), "value", raw / 100.0};
@@ -100,8 +97,8 @@ std::vector<StartField> StartFields(const StartLine& s) {
       date("StartDay", "first day", s.StartDay),
       date("EndDay", "last day", s.EndDay),
       date("StartDayAgain", "first day again", s.StartDayAgain),
-      {"ZoneMinutes", "zone", s.ZoneMinutes, ZoneText(s.ZoneMinutes), "offset",
-       ZoneText(s.ZoneMinutes)},
+      {"ZoneMinutes", "zone", s.ZoneMinutes, OffsetText(s.ZoneMinutes), "offset",
+       OffsetText(s.ZoneMinutes)},
       clock("DecemberSunrise", "December sunrise", s.DecemberSunrise),
       clock("DecemberSunset", "December sunset", s.DecemberSunset),
       clock("JuneSunrise", "June sunrise", s.JuneSunrise),
@@ -136,7 +133,7 @@ void SunText(std::ostream& out, const SegmentTable& sun) {
   for (std::size_t r = 0; r < breaks.size(); ++r) {
     out << "  " << Padded(IsoDate(DateOfDay(breaks[r].DayNumber)), 11)
         << Padded(r == 0 ? "" : std::to_string(sun.Rows[r][0]), 5, true);
-    for (const int minutes : breaks[r].Minutes) out << Padded(ClockText(minutes), 9, true);
+    for (const int minutes : breaks[r].Minutes) out << Padded(MinutesText(minutes), 9, true);
     out << "\n";
   }
 }
@@ -196,7 +193,7 @@ Json SunJson(const SegmentTable& sun) {
   const auto times = [](const SunBreak& b) {
     Json t;
     for (int j = 0; j < SunFirstRowFields; ++j)
-      t[std::string(SunColumns[j])] = ClockText(b.Minutes[j]);
+      t[std::string(SunColumns[j])] = MinutesText(b.Minutes[j]);
     return t;
   };
   Json j;
@@ -256,7 +253,7 @@ Json SignsJson(const std::array<SignYear, TableYears>& signs) {
       Json e;
       e["longitude"] = k * SignLongitudeStep;
       e["Day"] = Field(m.Day, "date", IsoDate(DateOfDay(m.Day)));
-      e["Minutes"] = Field(m.Minutes, "time", ClockText(m.Minutes));
+      e["Minutes"] = Field(m.Minutes, "time", MinutesText(m.Minutes));
       e["local"] = MomentText(local);
       entries.push_back(e);
     }
@@ -272,7 +269,7 @@ Json MoonTimeJson(int raw) {
   const LocalMoment m = MomentOf(0, raw);
   Json j;
   j["raw"] = raw;
-  j["time"] = ClockText(m.Minute);
+  j["time"] = MinutesText(m.Minute);
   j["daysMoved"] = m.DaysMoved;  // +1: the next day's, -1: the day before's
   return j;
 }

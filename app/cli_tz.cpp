@@ -16,8 +16,6 @@ struct TzOptions {
   bool Json = false;
 };
 
-std::string ZoneText(Int16 hours) { return (hours > 0 ? "+" : "") + std::to_string(hours); }
-
 nlohmann::json ChangesJson(const std::vector<ClockChange>& changes) {
   nlohmann::json out = nlohmann::json::array();
   for (const ClockChange& c : changes) {

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace tavren {
 
@@ -55,20 +54,8 @@ std::string Shortest(double value) {
   return std::string(text, result.ptr);
 }
 
-std::string ZoneText(Int16 hours) { return (hours > 0 ? "+" : "") + std::to_string(hours); }
-
-std::string ClockText(int hour, int minute) {
-  char text[32];
-  const bool negative = hour < 0 || minute < 0;
-  std::snprintf(text, sizeof text, "%s%02d:%02d", negative ? "-" : "", std::abs(hour),
-                std::abs(minute));
-  return text;
-}
-
 std::string IsoDateText(int year, int month, int day) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
+  return IsoDate(std::chrono::year{year} / month / day);
 }
 
 std::string_view OutcomeName(RiseSetOutcome outcome) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/settings_text.h"
 #include "astronom/astronomy.h"
 #include "calendar/numbers.h"
 
@@ -44,13 +45,6 @@ std::string Fixed(double value, int decimals = 10);
 
 // The shortest text that reads back to `value`: -0.833, -6, 0.
 std::string Shortest(double value);
-
-// A zone as "+1", "0" or "-5".
-std::string ZoneText(Int16 hours);
-
-// A clock reading "05:24", "-05:57" or "24:10" from an hour and a minute that
-// carry the same sign.
-std::string ClockText(int hour, int minute);
 
 // "2000-06-21".
 std::string IsoDateText(int year, int month, int day);

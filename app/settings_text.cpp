@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -75,9 +76,15 @@ std::optional<int> ParseHour(std::string_view word) {
 
 }  // namespace
 
-std::string HourItem(int hour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:00", hour);
+std::string HourItem(int hour) { return ClockText(hour, 0); }
+
+std::string ZoneText(Int16 hours) { return (hours > 0 ? "+" : "") + std::to_string(hours); }
+
+std::string ClockText(int hour, int minute) {
+  char text[32];
+  const bool negative = hour < 0 || minute < 0;
+  std::snprintf(text, sizeof text, "%s%02d:%02d", negative ? "-" : "", std::abs(hour),
+                std::abs(minute));
   return text;
 }
 

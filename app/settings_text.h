@@ -23,6 +23,13 @@ inline constexpr std::array<std::string_view, 12> MonthItems = {
 // "00:00" to "23:00", the items of the hour lists.
 std::string HourItem(int hour);
 
+// A zone as "+1", "0" or "-5".
+std::string ZoneText(Int16 hours);
+
+// A clock reading "05:24", "-05:57" or "24:10" from an hour and a minute that
+// carry the same sign.
+std::string ClockText(int hour, int minute);
+
 // A number text as the window converts it: blanks around it and a leading "+"
 // accepted, rounded to the nearest 16-bit integer, ties to even ("2.5" is 2).
 Int16 ParseWholeNumber(std::string_view text, std::string_view setting);

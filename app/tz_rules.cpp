@@ -402,8 +402,7 @@ std::vector<std::string> ApplyZone(GenerationSettings& settings, std::string_vie
     const std::string year = std::to_string(zoneYear.Year);
     if (fill.ZoneHours) {
       settings.ZoneHours = ZoneHoursOf(zoneYear);
-      notes.push_back("zone " + std::string(settings.ZoneHours > 0 ? "+" : "") +
-                      std::to_string(settings.ZoneHours) + " (the standard offset of " + year +
+      notes.push_back("zone " + ZoneText(settings.ZoneHours) + " (the standard offset of " + year +
                       ")");
     }
     if (fillRules) {
