@@ -587,7 +587,7 @@ TEST_F(WindowTest, BusyPointerCoversTheRunAndSignFailuresAreShownAsTheRunGoesOn)
     EXPECT_EQ(m.Text, "Error determinating sign");
   }
   EXPECT_EQ(pointersAtMessage_, (std::vector{Qt::ArrowCursor, Qt::ArrowCursor}))
-      << "the box waits for a click under the busy pointer";
+      << "the box waits for a click under the arrow, not the busy pointer";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), RunFile(window->ReadSettings()));
 }
