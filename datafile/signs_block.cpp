@@ -34,8 +34,6 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
   if (i >= MaxSteps && onFailure) onFailure(SignSearchFailure{year, target, x});
 
   const std::string event = "entry at " + std::to_string(static_cast<int>(target)) + " degrees";
-  if (!(std::fabs(x) < 32768))
-    ThrowBlockError(Block, start, event, "the search left the day range");
   SignMoment moment;
   moment.Day = FileValue(std::trunc(x), Block, x, event);
   const Int16 zoneMinutes = CheckedInt16(zoneHours * 60, "ZoneHours x 60");
