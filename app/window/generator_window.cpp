@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/program_folder.h"
 #include "app/settings_text.h"
 #include "app/window/tavren.xpm"
 #include "app/window/window_text.h"
@@ -213,6 +213,11 @@ QList<QWidget*> DesignControls(const QWidget& window) {
 // The lowest stretch a stand-in face is given; below it glyphs lose their shape.
 constexpr int MinimumStretch = QFont::ExtraCondensed;
 
+std::filesystem::path ProgramFolderOfQt() {
+  return std::filesystem::path(
+      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+}
+
 }  // namespace
 
 QIcon TavrenIcon() { return QIcon(QPixmap(tavren_xpm)); }
@@ -229,7 +234,7 @@ double TextFit(const QWidget& window) {
 }
 
 GeneratorWindow::GeneratorWindow(QWidget* parent)
-    : QWidget(parent), outputFolder_(ProgramFolder()), run_(&RunGeneration) {
+    : QWidget(parent), outputFolder_(ProgramFolderOfQt()), run_(&RunGeneration) {
   setObjectName(QStringLiteral("frmTavrenGen"));
   setWindowTitle(QStringLiteral("Tavren"));
   setWindowIcon(TavrenIcon());
