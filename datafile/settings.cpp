@@ -45,8 +45,7 @@ std::string IsoDate(year_month_day date) {
 namespace {
 
 void CheckDate(const char* name, year_month_day date) {
-  if (!date.ok())
-    throw SettingsError(std::string(name) + ": " + IsoDate(date) + " is not a valid date");
+  if (!date.ok()) throw SettingsError(name, IsoDate(date) + " is not a valid date");
   const int y = static_cast<int>(date.year());
   const double dayNumber =
       y < 1900 || y > 2100
@@ -55,16 +54,16 @@ void CheckDate(const char* name, year_month_day date) {
                         static_cast<Int16>(static_cast<unsigned>(date.month())),
                         static_cast<Int16>(static_cast<int>(date.year())), 0, 0, 0, 0, Gregorian);
   if (dayNumber < -32767 || dayNumber > 32767) {
-    throw SettingsError(std::string(name) + ": " + IsoDate(date) +
-                        " is outside the dates the file can hold (1910-04-15 to 2089-09-16)");
+    throw SettingsError(
+        name, IsoDate(date) + " is outside the dates the file can hold (1910-04-15 to 2089-09-16)");
   }
 }
 
 void CheckPosition(int rule, const char* list, int position, int count) {
   if (position < 0 || position >= count) {
-    throw SettingsError("DstRules[" + std::to_string(rule) + "]." + list + ": position " +
-                        std::to_string(position) + " is not an item of its list (0.." +
-                        std::to_string(count - 1) + ")");
+    throw SettingsError("DstRules[" + std::to_string(rule) + "]." + list,
+                        "position " + std::to_string(position) +
+                            " is not an item of its list (0.." + std::to_string(count - 1) + ")");
   }
 }
 
@@ -74,15 +73,16 @@ void ValidateSettings(const GenerationSettings& settings) {
   CheckDate("StartDate", settings.StartDate);
   CheckDate("EndDate", settings.EndDate);
   if (settings.ZoneHours * 60 < Int16Min || settings.ZoneHours * 60 > Int16Max) {
-    throw SettingsError("ZoneHours: " + std::to_string(settings.ZoneHours) +
-                        " hours is too large a zone (its minutes leave 16 bits)");
+    throw SettingsError("ZoneHours", std::to_string(settings.ZoneHours) +
+                                         " hours is too large a zone (its minutes leave 16 bits)");
   }
   if (settings.WantMoonTimes) {
     const auto span = (sys_days{settings.EndDate} - sys_days{settings.StartDate}).count();
     if (span < -32767 || span > 32767) {
-      throw SettingsError("EndDate: the range " + IsoDate(settings.StartDate) + " to " +
-                          IsoDate(settings.EndDate) + " spans " + std::to_string(span) +
-                          " days; the Moon block holds at most 32767");
+      throw SettingsError("EndDate", "the range " + IsoDate(settings.StartDate) + " to " +
+                                         IsoDate(settings.EndDate) + " spans " +
+                                         std::to_string(span) +
+                                         " days; the Moon block holds at most 32767");
     }
   }
   if (settings.WantDaylightSaving) {

@@ -46,6 +46,17 @@ struct GenerationSettings {
 class SettingsError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
+  // what() is "setting: problem"; the parts stay apart so that a window can
+  // point at the control behind the setting.
+  SettingsError(const std::string& setting, const std::string& problem)
+      : std::invalid_argument(setting + ": " + problem), setting_(setting), problem_(problem) {}
+
+  const std::string& Setting() const { return setting_; }  // empty when not given apart
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  std::string setting_;
+  std::string problem_;
 };
 
 // The same day and month a calendar year later; 29 February gives 28 February.

@@ -16,6 +16,8 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "app/settings_text.h"
 #include "app/window/tavren.xpm"
@@ -403,6 +405,21 @@ GenerationSettings GeneratorWindow::ReadSettings() const {
         RequiredListPosition(cboMonth_[r], r, "month", QStringLiteral("January to December"));
     rule.AtHourIndex = RequiredListPosition(cboHourS_[r], r, "hour of the change", hours);
     rule.NewHourIndex = RequiredListPosition(cboHourE_[r], r, "new hour", hours);
+  }
+
+  // The run's own checks, pointed at the control behind the refused setting.
+  try {
+    ValidateSettings(s);
+  } catch (const SettingsError& e) {
+    const std::pair<std::string_view, WindowField> fields[] = {
+        {"StartDate", {txtInitial_->objectName(), QStringLiteral("Starting Date")}},
+        {"EndDate", {txtFinal_->objectName(), QStringLiteral("Final Date")}},
+        {"ZoneHours", {txtTimeZone_->objectName(), QStringLiteral("Time Zone")}},
+    };
+    for (const auto& [setting, field] : fields) {
+      if (e.Setting() == setting) throw ControlError(field, QString::fromStdString(e.Problem()));
+    }
+    throw;
   }
   return s;
 }

@@ -500,8 +500,10 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
        "DST Rules, row 1, month: \"Mar\" is not an item of the list (January to December)."},
       {"cboHourE(0)", "3:00", "cboHourE(0)",
        "DST Rules, row 1, new hour: \"3:00\" is not an item of the list (00:00 to 23:00)."},
-      {"txtTimeZone", "600", "", "ZoneHours: 600 hours"},
-      {"txtInitial", "01-Jan-1900", "", "StartDate: 1900-01-01 is outside the dates"},
+      {"txtTimeZone", "600", "txtTimeZone", "Time Zone: 600 hours is too large a zone"},
+      {"txtInitial", "01-Jan-1900", "txtInitial",
+       "Starting Date: 1900-01-01 is outside the dates the file can hold"},
+      {"txtFinal", "01-Jan-2100", "txtFinal", "Final Date: 2100-01-01 is outside the dates"},
   };
   const std::string earlier = "; INITS$\r\nan earlier good file$\r\n";
   for (const Case& c : cases) {
