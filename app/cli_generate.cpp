@@ -81,6 +81,8 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   cmd->callback([options, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
+    if (options->Output && options->Output->empty())
+      throw UsageError("--output: the path is empty");
     const GenerationSettings settings = SettingsFrom(*options, notes);
     const std::filesystem::path output =
         options->Output ? std::filesystem::path(*options->Output) : ProgramFolder() / DataFileName;

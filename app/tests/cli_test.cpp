@@ -32,7 +32,8 @@ TEST(Cli, BadUsageExitsTwo) {
   for (const auto& args : {std::vector<std::string>{},
                            {"frobnicate"},
                            {"generate", "--bogus"},
-                           {"generate", "--zone"}}) {
+                           {"generate", "--zone"},
+                           {"generate", "--output", ""}}) {
     const CliRun r = RunTool(args);
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.rfind("tavren-cli: ", 0), 0u) << r.err;
