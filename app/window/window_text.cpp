@@ -7,11 +7,30 @@ namespace tavren {
 
 namespace {
 
-// The format the load routine writes; "d" also reads a two-digit day.
-const QString DateWriteFormat = QStringLiteral("dd-MMM-yyyy");
+// Qt's own form with the inflected month name, also read; "d" reads two digits too.
 const QString DateReadFormat = QStringLiteral("d-MMM-yyyy");
 
 QString Quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
+
+// "d-MMM-yyyy" with the locale's standalone short month name, in any case.
+QDate StandaloneDate(const QString& text, const QLocale& locale) {
+  const qsizetype first = text.indexOf(QLatin1Char('-'));
+  const qsizetype last = text.lastIndexOf(QLatin1Char('-'));
+  if (first <= 0 || last <= first + 1) return {};
+  bool dayOk = false, yearOk = false;
+  const int day = locale.toInt(text.left(first), &dayOk);
+  const QString yearText = text.mid(last + 1);
+  const int year = locale.toInt(yearText, &yearOk);
+  if (!dayOk || !yearOk || yearText.size() != 4) return {};
+  const QString name = text.mid(first + 1, last - first - 1);
+  for (int month = 1; month <= 12; ++month) {
+    if (name.compare(locale.standaloneMonthName(month, QLocale::ShortFormat),
+                     Qt::CaseInsensitive) == 0) {
+      return QDate(year, month, day);
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -38,13 +57,18 @@ Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowFi
 QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) {
   const QDate d(static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
                 static_cast<int>(unsigned(date.day())));
-  return locale.toString(d, DateWriteFormat);
+  // The standalone name: some languages inflect the name of a date ("de febr." in
+  // Catalan), which reads wrongly between hyphens.
+  return locale.toString(d, QStringLiteral("dd")) + QLatin1Char('-') +
+         locale.standaloneMonthName(d.month(), QLocale::ShortFormat) + QLatin1Char('-') +
+         locale.toString(d, QStringLiteral("yyyy"));
 }
 
 std::chrono::year_month_day ReadWindowDate(const QString& text, const QLocale& locale,
                                            const WindowField& field) {
   const QString trimmed = text.trimmed();
-  QDate date = locale.toDate(trimmed, DateReadFormat);
+  QDate date = StandaloneDate(trimmed, locale);
+  if (!date.isValid()) date = locale.toDate(trimmed, DateReadFormat);
   if (!date.isValid()) date = QDate::fromString(trimmed, Qt::ISODate);
   if (!date.isValid()) {
     const std::chrono::year_month_day example{std::chrono::year{2024}, std::chrono::December,

@@ -35,7 +35,8 @@ class ControlError : public SettingsError {
 // value leaves -32768..32767.
 Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowField& field);
 
-// "dd-MMM-yyyy" with `locale`'s abbreviated month name: "21-Dec-2024" in English.
+// "dd-MMM-yyyy" with `locale`'s abbreviated standalone month name: "21-Dec-2024"
+// in English, "01-febr.-2024" in Catalan.
 QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale);
 
 // A date text back as a date: what WindowDateText writes for `locale` (month

@@ -271,6 +271,9 @@ TEST_F(WindowTest, DatesReadBackInTheLocaleTheyWereWrittenIn) {
       EXPECT_GE(TextFit(*window), 1.0) << where << " does not fit its box";
     }
   }
+  QLocale::setDefault(QLocale(QLocale::Catalan, QLocale::Spain));
+  EXPECT_EQ(Open({2024, 2, 1, 12, 0, 0})->findChild<QLineEdit*>("txtInitial")->text(),
+            QString::fromUtf8("01-febr.-2024"));  // not the inflected "de febr."
   QLocale::setDefault(English());
   const auto window = Open();
   struct Case {
