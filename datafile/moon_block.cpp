@@ -38,9 +38,7 @@ void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wan
   using namespace std::chrono;
   file.WriteText(MoonHeaderPrefix);
   const year_month_day start = settings.StartDate;
-  DayNumber d = DayNumberOf(CheckedInt16(static_cast<unsigned>(start.day())),
-                            CheckedInt16(static_cast<unsigned>(start.month())),
-                            CheckedInt16(static_cast<int>(start.year())), 12, 0, 0, 0, Gregorian);
+  DayNumber d = DayNumberOfDate(start, 12);  // noon UT of the start date
   Int16 count = 0;
   if (wantMoonTimes) {
     count = CheckedInt16((sys_days{settings.EndDate} - sys_days{start}).count(),

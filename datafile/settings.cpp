@@ -42,17 +42,18 @@ std::string IsoDate(year_month_day date) {
   return text;
 }
 
+double DayNumberOfDate(year_month_day date, Int16 hour) {
+  return DayNumberOf(CheckedInt16(static_cast<unsigned>(date.day())),
+                     CheckedInt16(static_cast<unsigned>(date.month())),
+                     CheckedInt16(static_cast<int>(date.year()), "year"), hour, 0, 0, 0, Gregorian);
+}
+
 namespace {
 
 void CheckDate(const char* name, year_month_day date) {
   if (!date.ok()) throw SettingsError(name, IsoDate(date) + " is not a valid date");
   const int y = static_cast<int>(date.year());
-  const double dayNumber =
-      y < 1900 || y > 2100
-          ? 1e9
-          : DayNumberOf(static_cast<Int16>(static_cast<unsigned>(date.day())),
-                        static_cast<Int16>(static_cast<unsigned>(date.month())),
-                        static_cast<Int16>(static_cast<int>(date.year())), 0, 0, 0, 0, Gregorian);
+  const double dayNumber = y < 1900 || y > 2100 ? 1e9 : DayNumberOfDate(date);
   if (dayNumber < -32767 || dayNumber > 32767) {
     throw SettingsError(
         name, IsoDate(date) + " is outside the dates the file can hold (1910-04-15 to 2089-09-16)");

@@ -80,4 +80,8 @@ void ValidateSettings(const GenerationSettings& settings);
 // "2024-12-21".
 std::string IsoDate(std::chrono::year_month_day date);
 
+// DayNumberOf the Gregorian date at `hour` UT (whole days at hour 0). The date
+// must lie in a 16-bit year.
+double DayNumberOfDate(std::chrono::year_month_day date, Int16 hour = 0);
+
 }  // namespace tavren

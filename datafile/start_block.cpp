@@ -7,19 +7,16 @@
 
 namespace tavren {
 
-Int16 DayNumberOfDate(std::chrono::year_month_day date) {
-  const double d = DayNumberOf(CheckedInt16(static_cast<unsigned>(date.day())),
-                               CheckedInt16(static_cast<unsigned>(date.month())),
-                               CheckedInt16(static_cast<int>(date.year())), 0, 0, 0, 0, Gregorian);
-  return RoundToInt16(d, "day number of " + IsoDate(date));
+Int16 WholeDayNumber(std::chrono::year_month_day date) {
+  return RoundToInt16(DayNumberOfDate(date), "day number of " + IsoDate(date));
 }
 
 void WriteStartBlock(DataFile& file, const GenerationSettings& settings) {
   file.WriteLine(StartHeaderLine);
-  const Int16 start = DayNumberOfDate(settings.StartDate);
+  const Int16 start = WholeDayNumber(settings.StartDate);
   std::string line;
   AppendEncoded(line, start);
-  AppendEncoded(line, DayNumberOfDate(settings.EndDate));
+  AppendEncoded(line, WholeDayNumber(settings.EndDate));
   AppendEncoded(line, start);
   AppendEncoded(line, CheckedInt16(settings.ZoneHours * 60, "ZoneHours x 60"));
   file.WriteText(line);

@@ -11,6 +11,6 @@ namespace tavren {
 void WriteStartBlock(DataFile& file, const GenerationSettings& settings);
 
 // The whole day number of 0h UT of a date (1 January 2000 is 1), in 16 bits.
-Int16 DayNumberOfDate(std::chrono::year_month_day date);
+Int16 WholeDayNumber(std::chrono::year_month_day date);
 
 }  // namespace tavren

@@ -68,9 +68,9 @@ StartLine ExpectedStart(const GenerationSettings& s) {
   const double halfPi = 0.5 * 3.14159265358979;
   const double sJ = std::sin(halfPi * (1 - (u - t) / 60.0 / 12));
   const double sD = std::sin(halfPi * (1 - (l - h) / 60.0 / 12));
-  const Int16 start = DayNumberOfDate(s.StartDate);
+  const Int16 start = WholeDayNumber(s.StartDate);
   return {start,
-          DayNumberOfDate(s.EndDate),
+          WholeDayNumber(s.EndDate),
           start,
           static_cast<Int16>(s.ZoneHours * 60),
           h,
