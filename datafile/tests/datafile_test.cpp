@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "datafile/moon_block.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {
