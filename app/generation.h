@@ -8,6 +8,7 @@
 // One generation run: the settings in, the complete data file out.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 #include "datafile/parallel.h"
@@ -15,6 +16,17 @@
 #include "datafile/signs_block.h"
 
 namespace tavren {
+
+// The same day and month a calendar year later; 29 February gives 28 February.
+std::chrono::year_month_day OneYearLater(std::chrono::year_month_day date);
+
+// Today's date from the clock seam.
+std::chrono::year_month_day Today();
+
+// The window's defaults: 41° 23' N, 2° 11' E, zone +1, every option ticked,
+// today to one year later, last Sunday of March at 02:00 is 03:00 and last
+// Sunday of October at 03:00 is 02:00.
+GenerationSettings DefaultGenerationSettings();
 
 // Checks the settings (SettingsError), writes the start block, the sun,
 // daylight-saving and sign blocks when their options are on, and the Moon
