@@ -21,12 +21,21 @@ namespace {
                            (error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""));
 }
 
+// The umask is read by setting it, so only once: files made on several threads
+// at a time could otherwise leave the process with the 0 set in between.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
 mode_t ModeForNewFile(const std::filesystem::path& path) {
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return 0666 & ~ProcessUmask();
 }
 
 }  // namespace
