@@ -15,6 +15,7 @@
 #include "app/cli/batch.h"
 #include "app/cli/cli_commands.h"
 #include "app/cli/cli_generate.h"
+#include "app/generation.h"
 #include "datafile/layout.h"
 
 namespace tavren {
