@@ -4,7 +4,7 @@ BUILD ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
-  nlohmann-json3-dev libhowardhinnant-date-dev tzdata qt6-base-dev clang libclang-rt-14-dev
+  nlohmann-json3-dev libhowardhinnant-date-dev liberfa-dev tzdata qt6-base-dev clang libclang-rt-14-dev
 
 .PHONY: all deps configure build run test bench gui sanitize fuzz clean
 

@@ -1,11 +1,40 @@
 #include "app/generation.h"
 
+#include "calendar/clock.h"
 #include "datafile/dst_block.h"
 #include "datafile/moon_block.h"
 #include "datafile/start_block.h"
 #include "datafile/sun_block.h"
 
 namespace tavren {
+
+using namespace std::chrono;
+
+year_month_day OneYearLater(year_month_day date) {
+  const year_month_day next = date + years{1};
+  return next.ok() ? next : year_month_day{next.year() / next.month() / last};
+}
+
+year_month_day Today() {
+  const LocalDateTime now = PresentLocalDateTime();
+  return year{now.Year} / month{static_cast<unsigned>(now.Month)} /
+         day{static_cast<unsigned>(now.Day)};
+}
+
+GenerationSettings DefaultGenerationSettings() {
+  GenerationSettings s;
+  s.LatitudeDegrees = 41;
+  s.LatitudeMinutes = 23;
+  s.LongitudeDegrees = 2;
+  s.LongitudeMinutes = 11;
+  s.ZoneHours = 1;
+  s.WantSunData = s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = true;
+  s.StartDate = Today();
+  s.EndDate = OneYearLater(s.StartDate);
+  s.DstRules[0] = {4, 6, 2, 2, 3};
+  s.DstRules[1] = {4, 6, 9, 3, 2};
+  return s;
+}
 
 void WriteDataFile(DataFile& file, const GenerationSettings& settings,
                    const SignFailureHandler& onSignFailure) {

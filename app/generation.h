@@ -1,12 +1,31 @@
+// app/: the top floor. Here live the generation run (this file) and what it
+// reads: the settings as texts (settings_text) and the program's folder
+// (program_folder), shared by the command line in app/cli/ and the window in
+// app/window/; the tz rules are in app/zones/. Code here uses the standard
+// library and the libraries below (calendar/, astronom/, datafile/), never
+// its own subfolders.
+//
 // One generation run: the settings in, the complete data file out.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 
 namespace tavren {
+
+// The same day and month a calendar year later; 29 February gives 28 February.
+std::chrono::year_month_day OneYearLater(std::chrono::year_month_day date);
+
+// Today's date from the clock seam.
+std::chrono::year_month_day Today();
+
+// The window's defaults: 41° 23' N, 2° 11' E, zone +1, every option ticked,
+// today to one year later, last Sunday of March at 02:00 is 03:00 and last
+// Sunday of October at 03:00 is 02:00.
+GenerationSettings DefaultGenerationSettings();
 
 // Checks the settings (SettingsError), writes the start block, the sun,
 // daylight-saving and sign blocks when their options are on, and the Moon

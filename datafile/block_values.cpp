@@ -1,6 +1,5 @@
 #include "datafile/block_values.h"
 
-#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -9,10 +8,8 @@
 namespace tavren {
 
 std::string DateOfDayNumber(DayNumber d) {
-  using namespace std::chrono;
   if (!std::isfinite(d) || std::fabs(d) > 1e7) return "day number " + std::to_string(d);
-  const sys_days epoch{1999y / December / 31};
-  return IsoDate(year_month_day{epoch + days{static_cast<long>(std::floor(d))}});
+  return IsoDate(DateOfDay(static_cast<int>(std::floor(d))));
 }
 
 std::string_view EventName(int index) {

@@ -11,7 +11,7 @@
 
 #include "datafile/dst_block.h"
 #include "datafile/encoding.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono;
 
 std::string Reference(const char* name) {
-  const std::string bytes = testing::ReadFile(std::filesystem::path(TAVREN_REFERENCE_DATA) / name);
+  const std::string bytes = testing::ReadFile(std::filesystem::path(TAVREN_TEST_DATA) / name);
   EXPECT_FALSE(bytes.empty()) << name;
   return bytes;
 }

@@ -16,6 +16,7 @@
 #include "datafile/decode.h"
 #include "datafile/sun_block.h"
 #include "reader/tavren_reader.h"
+#include "testing/reference_settings.h"
 
 namespace tavren {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 using namespace std::chrono;
 
 std::string Reference(const char* name) {
-  std::ifstream in(std::filesystem::path(TAVREN_REFERENCE_DATA) / name, std::ios::binary);
+  std::ifstream in(std::filesystem::path(TAVREN_TEST_DATA) / name, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   EXPECT_FALSE(bytes.str().empty()) << name;
@@ -237,37 +238,21 @@ TEST(Reader, ReadsTheMoonConventionsOfTheReferenceFile) {
   EXPECT_GT(dayBeforeSets, 0);
 }
 
-struct Place {
-  const char* name;
-  double latDeg, latMin, lonDeg, lonMin;
-  Int16 zone;
-};
-
-GenerationSettings Settings(const Place& p, year_month_day from, year_month_day to) {
-  GenerationSettings s;
-  s.LatitudeDegrees = p.latDeg;
-  s.LatitudeMinutes = p.latMin;
-  s.LongitudeDegrees = p.lonDeg;
-  s.LongitudeMinutes = p.lonMin;
-  s.ZoneHours = p.zone;
-  s.StartDate = from;
-  s.EndDate = to;
-  s.WantSunData = s.WantDaylightSaving = s.WantSigns = s.WantMoonTimes = true;
-  s.DstRules[0] = {4, 6, 2, 2, 3};  // last Sunday of March, 02:00 is 03:00
-  s.DstRules[1] = {4, 6, 9, 3, 2};  // last Sunday of October, 03:00 is 02:00
-  return s;
-}
-
 TEST(Reader, ReadsFilesMadeAroundTheWorldWithinTheFitsTolerance) {
+  struct Place {
+    const char* name;
+    testing::Place place;
+  };
   const Place places[] = {
-      {"north, zone +1", 41, 23, 2, 11, 1},          {"south, zone +10", -33, -52, 151, 12, 10},
-      {"south, zone -12", -13, -50, -171, -45, -12}, {"south, zone +12", -41, -17, 174, 47, 12},
-      {"north, zone -5", 40, 43, -74, 0, -5},        {"zone 0", 51, 29, 0, 0, 0},
-      {"far north, polar days", 69, 39, 18, 57, 1},
+      {"north, zone +1", testing::Barcelona},          {"south, zone +10", testing::Sydney},
+      {"south, zone -12", {-13, -50, -171, -45, -12}}, {"south, zone +12", {-41, -17, 174, 47, 12}},
+      {"north, zone -5", {40, 43, -74, 0, -5}},        {"zone 0", {51, 29, 0, 0, 0}},
+      {"far north, polar days", {69, 39, 18, 57, 1}},
   };
   for (const Place& p : places) {
-    GenerationSettings s = Settings(p, 2024y / December / 21, 2025y / January / 20);
-    if (p.latDeg < 0 && p.zone < 0) {
+    GenerationSettings s = testing::ReferenceSettings(p.place);
+    s.EndDate = 2025y / January / 20;
+    if (p.place.LatitudeDegrees < 0 && p.place.ZoneHours < 0) {
       // The southern rules of a zone west of UT: summer time from October to April.
       s.DstRules[0] = {0, 6, 8, 2, 3};  // first Sunday of September, 02:00 is 03:00
       s.DstRules[1] = {0, 6, 3, 3, 2};  // first Sunday of April, 03:00 is 02:00
