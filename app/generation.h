@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "datafile/parallel.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 
@@ -31,12 +32,16 @@ GenerationSettings DefaultGenerationSettings();
 // daylight-saving and sign blocks when their options are on, and the Moon
 // block, in that order, and puts the file in place of `output`. On any failure
 // nothing is written and an earlier file at `output` stays as it was.
-// `onSignFailure` hears of a sign search that ran out of steps; the run goes on.
+// `onSignFailure` hears of a sign search that ran out of steps, on the calling
+// thread; the run goes on. The sun table's days, the sign searches and the
+// Moon's days are computed on up to `threads` threads (AllCores: the machine's
+// cores, up to DefaultMaxThreads); the bytes are the same for any count. A
+// caller that runs several places at once passes 1.
 void RunGeneration(const GenerationSettings& settings, const std::filesystem::path& output,
-                   const SignFailureHandler& onSignFailure = {});
+                   const SignFailureHandler& onSignFailure = {}, unsigned threads = AllCores);
 
 // Writes the blocks of a run into `file` without checking the settings.
 void WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                   const SignFailureHandler& onSignFailure = {});
+                   const SignFailureHandler& onSignFailure = {}, unsigned threads = AllCores);
 
 }  // namespace tavren

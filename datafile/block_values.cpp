@@ -35,13 +35,13 @@ void ThrowBlockError(std::string_view block, DayNumber day, std::string_view eve
 }
 
 Int16 FileValue(double value, std::string_view block, DayNumber day, std::string_view event) {
-  const double rounded = RoundHalfEven(value);
-  if (!(rounded >= -32767 && rounded <= 32767)) {
+  const std::optional<Int16> rounded = TryRoundToInt16(value);
+  if (!rounded || *rounded == Int16Min) {  // -32768 has no encoding
     std::ostringstream problem;
     problem << "the value " << value << " cannot be written (the file holds -32767..32767)";
     ThrowBlockError(block, day, event, problem.str());
   }
-  return static_cast<Int16>(rounded);
+  return *rounded;
 }
 
 }  // namespace tavren
