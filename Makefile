@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
   nlohmann-json3-dev libhowardhinnant-date-dev liberfa-dev tzdata qt6-base-dev clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test bench gui sanitize fuzz clean
+.PHONY: all deps configure build run test bench gui accuracy sanitize fuzz clean
 
 all: build
 
@@ -31,6 +31,12 @@ bench: build
 
 gui: build
 	@$(BUILD)/app/tavren
+
+# How far the times are from the sky: the report of docs/accuracy.md, as
+# Markdown (`make accuracy > docs/accuracy.md` renews it).
+accuracy: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tavren_accuracy >/dev/null
+	@$(BUILD)/tools/accuracy/tavren_accuracy
 
 # The whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build of its own without the window.
