@@ -1,5 +1,6 @@
 #include "datafile/sun_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,7 +19,7 @@ constexpr std::string_view Block = "sun";
 
 }  // namespace
 
-SunTable BuildSunTable(const GenerationSettings& s) {
+SunTable BuildSunTable(const GenerationSettings& s, SunEventDays* happens) {
   SunTable table{};
   DayNumber d = DayNumberAtNoon(1, 3, 2000);
   for (int i = 0; i < SunTableRows; ++i) {
@@ -35,17 +36,21 @@ SunTable BuildSunTable(const GenerationSettings& s) {
                         "the iteration did not settle, so the day has no time to write");
       }
       row[j] = e.Time;
+      if (happens) (*happens)[i][j] = e.Outcome == RiseSetOutcome::Settled;
     }
     row[MidpointColumn] = 0.5 * (row[5] + row[7]);
+    if (happens) (*happens)[i][MidpointColumn] = (*happens)[i][5] && (*happens)[i][7];
     d = d + 1;
   }
   return table;
 }
 
-void WriteSunBlock(DataFile& file, const GenerationSettings& settings) {
-  const SunTable table = BuildSunTable(settings);
+SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings) {
+  SunEventDays happens{};
+  const SunTable table = BuildSunTable(settings, &happens);
   SegmentTable fit;
-  for (int n = 1;; ++n) {
+  int n = 1;
+  for (;; ++n) {
     fit = FitSegments(table, 0, SunTableRows - 1, n / 60.0);
     if (fit.SegmentCount <= SunMaxSegments) break;
   }
@@ -59,6 +64,14 @@ void WriteSunBlock(DataFile& file, const GenerationSettings& settings) {
     line.push_back(LineTerminator);
     file.WriteLine(line);
   }
+  SunBlockFit figures{n, fit.SegmentCount, 0, 0};
+  const auto differences = PieceDifferences(table, happens, fit);
+  for (int j = 1; j < SunTableColumns; ++j) {
+    double& group =
+        j >= 5 && j <= 7 ? figures.RiseSetDifferenceMinutes : figures.TwilightDifferenceMinutes;
+    group = std::max(group, differences[j]);
+  }
+  return figures;
 }
 
 }  // namespace tavren

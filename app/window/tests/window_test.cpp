@@ -543,14 +543,14 @@ TEST_F(WindowTest, FailuresOfTheRunAreShownAndThePointerComesBack) {
   const Case cases[] = {
       {"folder missing", {}, "The run failed: cannot write"},
       {"a library failure",
-       [](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
+       [](const GenerationSettings&, const std::filesystem::path&,
+          const SignFailureHandler&) -> GenerationResult {
          throw std::overflow_error("sun block: a time leaves 16 bits");
        },
        "The run failed: sun block: a time leaves 16 bits"},
       {"not an exception",
-       [](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
-         throw 42;
-       },
+       [](const GenerationSettings&, const std::filesystem::path&,
+          const SignFailureHandler&) -> GenerationResult { throw 42; },
        "The run failed for an unknown reason."},
   };
   for (const Case& c : cases) {
@@ -582,7 +582,7 @@ TEST_F(WindowTest, BusyPointerCoversTheRunAndSignFailuresAreShownAsTheRunGoesOn)
     onSignFailure({2007, 90, 2700});
     onSignFailure({2011, 300, 4400});
     pointersInRun.push_back(QApplication::overrideCursor()->shape());
-    RunGeneration(s, output, onSignFailure);
+    return RunGeneration(s, output, onSignFailure);
   });
   Find<QPushButton>(*window, "cmdGenerate")->click();
   EXPECT_EQ(pointersInRun, (std::vector{Qt::WaitCursor, Qt::WaitCursor}));
@@ -603,7 +603,10 @@ TEST_F(WindowTest, SignMessageIsAModalBoxWithOneOkButton) {
   GeneratorWindow window;  // its own message boxes
   window.SetOutputFolder(folder.Path());
   window.SetRunner([](const GenerationSettings&, const std::filesystem::path&,
-                      const SignFailureHandler& onSignFailure) { onSignFailure({}); });
+                      const SignFailureHandler& onSignFailure) {
+    onSignFailure({});
+    return GenerationResult{};
+  });
   QString text;
   int buttons = 0;
   QMessageBox::StandardButtons standard;
