@@ -2,38 +2,19 @@
 // the process as a counter.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 
 #include "app/generation.h"
 #include "datafile/sun_block.h"
+#include "testing/reference_settings.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
 using namespace std::chrono;
 using tavren::GenerationSettings;
-
-GenerationSettings Defaults() {
-  GenerationSettings s;
-  s.LatitudeDegrees = 41;
-  s.LatitudeMinutes = 23;
-  s.LongitudeDegrees = 2;
-  s.LongitudeMinutes = 11;
-  s.ZoneHours = 1;
-  s.WantSunData = s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = true;
-  s.StartDate = 2024y / December / 21;
-  s.EndDate = 2025y / December / 21;
-  s.DstRules[0] = {4, 6, 2, 2, 3};
-  s.DstRules[1] = {4, 6, 9, 3, 2};
-  return s;
-}
-
-std::filesystem::path TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tavren-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data());
-}
 
 void ReportPeakMemory(benchmark::State& state) {
   rusage usage{};
@@ -42,20 +23,19 @@ void ReportPeakMemory(benchmark::State& state) {
 }
 
 void Run(benchmark::State& state, const GenerationSettings& settings) {
-  const std::filesystem::path folder = TempFolder();
+  const tavren::testing::TempFolder folder;
   for (auto _ : state) tavren::RunGeneration(settings, folder / "ZAstro1.txt");
   state.counters["file_KiB"] =
       static_cast<double>(std::filesystem::file_size(folder / "ZAstro1.txt")) / 1024;
-  std::filesystem::remove_all(folder);
   ReportPeakMemory(state);
 }
 
-void BM_DefaultRun(benchmark::State& state) { Run(state, Defaults()); }
+void BM_DefaultRun(benchmark::State& state) { Run(state, tavren::testing::ReferenceSettings()); }
 BENCHMARK(BM_DefaultRun)->Unit(benchmark::kMillisecond);
 
 // The longest range the Moon block holds: 32767 days from the first day the file can hold.
 void BM_LongestMoonRun(benchmark::State& state) {
-  GenerationSettings s = Defaults();
+  GenerationSettings s = tavren::testing::ReferenceSettings();
   s.StartDate = 1910y / April / 15;
   s.EndDate = year_month_day{sys_days{s.StartDate} + days{32767}};
   Run(state, s);
@@ -63,7 +43,7 @@ void BM_LongestMoonRun(benchmark::State& state) {
 BENCHMARK(BM_LongestMoonRun)->Unit(benchmark::kMillisecond);
 
 void BM_FitSegments(benchmark::State& state) {
-  const tavren::SunTable table = tavren::BuildSunTable(Defaults());
+  const tavren::SunTable table = tavren::BuildSunTable(tavren::testing::ReferenceSettings());
   for (auto _ : state) benchmark::DoNotOptimize(tavren::FitSegments(table, 0, 366, 1 / 60.0));
 }
 BENCHMARK(BM_FitSegments)->Unit(benchmark::kMicrosecond);

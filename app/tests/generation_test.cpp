@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/clock.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {

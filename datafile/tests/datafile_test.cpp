@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "datafile/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {

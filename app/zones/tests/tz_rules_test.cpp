@@ -1,4 +1,4 @@
-#include "app/tz_rules.h"
+#include "app/zones/tz_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/cli_decode.h"
+#include "app/cli/cli_decode.h"
 
 #include <array>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/cli_commands.h"
+#include "app/cli/cli_commands.h"
 #include "app/settings_text.h"
 #include "calendar/roman.h"
 #include "datafile/settings.h"

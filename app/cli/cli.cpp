@@ -1,8 +1,8 @@
-#include "app/cli.h"
+#include "app/cli/cli.h"
 
 #include <exception>
 
-#include "app/cli_commands.h"
+#include "app/cli/cli_commands.h"
 
 namespace tavren {
 
