@@ -1,6 +1,7 @@
 #include "app/generation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "datafile/dst_block.h"
@@ -75,6 +76,10 @@ std::vector<std::string> RunWarnings(const GenerationSettings& s,
       warnings.push_back("the dates reach " + std::to_string(last) + only +
                          years(std::max(first, LastTableYear + 1), last));
     }
+  }
+  if (s.WantMoonTimes && std::chrono::sys_days{s.EndDate} < std::chrono::sys_days{s.StartDate}) {
+    warnings.push_back(
+        "the final date comes before the starting date, so the Moon block holds no days");
   }
   return warnings;
 }

@@ -77,21 +77,34 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_flag("--no-moon", options->NoMoon, "Write the Moon block without its daily lines");
   cmd->add_option(
       "--output", options->Output,
-      std::string("File to write (default ") + std::string(DataFileName) + " beside the program)");
+      std::string("File to write (default ") + std::string(DataFileName) +
+          " beside the program, or in $XDG_DOCUMENTS_DIR, else $HOME, when the program's folder "
+          "is not writable)");
   cmd->callback([options, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
     if (options->Output && options->Output->empty())
       throw UsageError("--output: the path is empty");
     const GenerationSettings settings = SettingsFrom(*options, notes);
-    const std::filesystem::path output =
-        options->Output ? std::filesystem::path(*options->Output) : ProgramFolder() / DataFileName;
-    RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
-      notes << "tavren-cli: " << SignErrorMessage << " (year " << failure.Year << ", longitude "
-            << failure.TargetLongitude << " degrees); the pair is written from the last step\n";
-    });
+    std::filesystem::path output;
+    if (options->Output) {
+      output = *options->Output;
+    } else {
+      const DataFolder folder = DefaultDataFolder(DocumentsFolderFromEnvironment());
+      output = folder.Folder / DataFileName;
+      if (const std::string note = DataFolderNote(folder); !note.empty())
+        notes << "tavren-cli: " << note << "\n";
+    }
+    const GenerationResult result =
+        RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
+          notes << "tavren-cli: " << SignErrorMessage << " (year " << failure.Year << ", longitude "
+                << failure.TargetLongitude << " degrees); the pair is written from the last step\n";
+        });
+    for (const std::string& warning : result.Warnings)
+      notes << "tavren-cli: warning: " << warning << "\n";
     streams.err << notes.str();
     streams.out << output.string() << "\n";
+    if (result.Sun) streams.out << SunFitText(*result.Sun) << "\n";
   });
 }
 
