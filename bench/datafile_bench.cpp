@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/generation.h"
+#include "datafile/datafile.h"
 #include "datafile/sun_block.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
@@ -22,16 +23,43 @@ void ReportPeakMemory(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+// The run's thread setting is the benchmark's argument (0: the machine's cores).
+unsigned Threads(const benchmark::State& state) { return static_cast<unsigned>(state.range(0)); }
+
 void Run(benchmark::State& state, const GenerationSettings& settings) {
   const tavren::testing::TempFolder folder;
-  for (auto _ : state) tavren::RunGeneration(settings, folder / "ZAstro1.txt");
+  for (auto _ : state) tavren::RunGeneration(settings, folder / "ZAstro1.txt", {}, Threads(state));
   state.counters["file_KiB"] =
       static_cast<double>(std::filesystem::file_size(folder / "ZAstro1.txt")) / 1024;
   ReportPeakMemory(state);
 }
 
+// Wall time: the run's helper threads do not count in the process's CPU time
+// of the benchmark's thread.
 void BM_DefaultRun(benchmark::State& state) { Run(state, tavren::testing::ReferenceSettings()); }
-BENCHMARK(BM_DefaultRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultRun)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same without the file system: the blocks alone, into memory.
+void BM_DefaultRunInMemory(benchmark::State& state) {
+  const GenerationSettings s = tavren::testing::ReferenceSettings();
+  for (auto _ : state) {
+    tavren::DataFile file = tavren::DataFile::InMemory();
+    tavren::WriteDataFile(file, s, {}, Threads(state));
+    benchmark::DoNotOptimize(file.Contents().data());
+  }
+  ReportPeakMemory(state);
+}
+BENCHMARK(BM_DefaultRunInMemory)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The longest range the Moon block holds: 32767 days from the first day the file can hold.
 void BM_LongestMoonRun(benchmark::State& state) {
@@ -40,7 +68,13 @@ void BM_LongestMoonRun(benchmark::State& state) {
   s.EndDate = year_month_day{sys_days{s.StartDate} + days{32767}};
   Run(state, s);
 }
-BENCHMARK(BM_LongestMoonRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestMoonRun)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FitSegments(benchmark::State& state) {
   const tavren::SunTable table = tavren::BuildSunTable(tavren::testing::ReferenceSettings());

@@ -13,6 +13,7 @@
 // overflows throws std::overflow_error.
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "calendar/numbers.h"
@@ -42,6 +43,13 @@ double DecimalHours(double hours, double minutes, double seconds);
 DayNumber DayNumberOf(Int16 day, Int16 month, Int16 year, Int16 hour, Int16 minute, Int16 second,
                       Int16 zoneHours, Int16 gregorian);
 
+// DayNumberOf the Gregorian date at `hour` UT (whole days at hour 0). The date
+// must lie in a 16-bit year (std::overflow_error).
+DayNumber DayNumberOfDate(std::chrono::year_month_day date, Int16 hour = 0);
+
+// The Gregorian date of a whole day number: 1 is 2000-01-01, 0 is 1999-12-31.
+std::chrono::year_month_day DateOfDay(int dayNumber);
+
 // Day number of 12h UT of a Gregorian date (a whole number plus 0.5). Reads the
 // present local date once on every call; an omitted argument takes its part of
 // that date, a given one is rounded to 16 bits (ties to even).
@@ -54,9 +62,12 @@ DayNumber DayNumberAtNoon(std::optional<double> day = std::nullopt,
 DayNumber DayNumberNow(Int16 zoneHours);
 
 // Local date and time at `zoneHours` east of UT of a Julian Day. The time of
-// day is held in single precision and the minute truncated, so an instant on a
-// whole minute may come out one minute early, and one a few milliseconds before
-// local midnight as hour 24 of the earlier date. Throws std::overflow_error
+// day t is held in single precision, and so are the hours 24 t and the
+// minute's product 60 (hours - hour), which is then truncated: all of the
+// minute is single-precision arithmetic, not a double product of the
+// single-precision hours. So an instant on a whole minute may come out one
+// minute early, and one a few milliseconds before local midnight as hour 24
+// of the earlier date. Throws std::overflow_error
 // when the year leaves 16 bits.
 void CalendarDate(double julianDay, Int16& day, Int16& month, Int16& year, Int16& hour,
                   Int16& minute, Int16 zoneHours, Int16 gregorian);

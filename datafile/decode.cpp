@@ -495,10 +495,6 @@ std::string EncodeDataFile(const DecodedDataFile& file) {
   return out;
 }
 
-year_month_day DateOfDay(int dayNumber) {
-  return year_month_day{sys_days{1999y / December / 31} + days{dayNumber}};
-}
-
 LocalMoment MomentOf(int dayNumber, int minutes) {
   constexpr int MinutesPerDay = 1440;
   const int moved = minutes >= 0 ? minutes / MinutesPerDay : -((-minutes - 1) / MinutesPerDay) - 1;

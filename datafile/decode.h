@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/daynumber.h"  // DateOfDay, the date of a day value
 #include "calendar/numbers.h"
 #include "datafile/layout.h"
 #include "datafile/segments.h"
@@ -111,9 +112,6 @@ std::string ReadDataFile(const std::string& path);
 std::string EncodeDataFile(const DecodedDataFile& file);
 
 // ---- What the values mean ----
-
-// The date of a whole day number: 1 is 2000-01-01, 0 is 1999-12-31.
-std::chrono::year_month_day DateOfDay(int dayNumber);
 
 // A day and minutes from its 0h that may lie outside 0..1439, carried over
 // whole days: day 80 with minute 1470 is 00:30 of day 81, with -180 21:00 of 79.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "astronom/observer.h"
@@ -10,6 +11,7 @@
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
 #include "datafile/layout.h"
+#include "datafile/parallel.h"
 
 namespace tavren {
 
@@ -19,10 +21,12 @@ constexpr std::string_view Block = "sun";
 
 }  // namespace
 
-SunTable BuildSunTable(const GenerationSettings& s, SunEventDays* happens) {
+SunTable BuildSunTable(const GenerationSettings& s, unsigned threads, SunEventDays* happens) {
   SunTable table{};
-  DayNumber d = DayNumberAtNoon(1, 3, 2000);
-  for (int i = 0; i < SunTableRows; ++i) {
+  const DayNumber first = DayNumberAtNoon(1, 3, 2000);
+  // About 8 us a row: a thread pays from a few rows on.
+  const auto errors = ParallelFor(SunTableRows, threads, 8, [&](std::size_t i) {
+    const DayNumber d = first + static_cast<double>(i);
     const Observer observer = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes,
                                            s.LongitudeDegrees, s.LongitudeMinutes);
     const DayEvents events = ComputeDayEvents(d, Sun, observer, s.ZoneHours);
@@ -40,14 +44,17 @@ SunTable BuildSunTable(const GenerationSettings& s, SunEventDays* happens) {
     }
     row[MidpointColumn] = 0.5 * (row[5] + row[7]);
     if (happens) (*happens)[i][MidpointColumn] = (*happens)[i][5] && (*happens)[i][7];
-    d = d + 1;
+  });
+  // The first failing row in order, as a row-by-row loop would stop at.
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
   }
   return table;
 }
 
-SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings) {
+SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads) {
   SunEventDays happens{};
-  const SunTable table = BuildSunTable(settings, &happens);
+  const SunTable table = BuildSunTable(settings, threads, &happens);
   SegmentTable fit;
   int n = 1;
   for (;; ++n) {

@@ -10,6 +10,7 @@
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
+#include "app/generation.h"
 #include "app/settings_text.h"
 #include "astronom/astronomy.h"
 #include "calendar/daynumber.h"

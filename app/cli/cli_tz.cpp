@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/cli/cli_commands.h"
+#include "app/generation.h"
 #include "app/settings_text.h"
 #include "app/zones/tz_rules.h"
 

@@ -269,7 +269,10 @@ double TextFit(const QWidget& window) {
 GeneratorWindow::GeneratorWindow(QWidget* parent)
     : QWidget(parent),
       outputFolder_(DefaultDataFolder(DocumentsFolderOfQt())),
-      run_(&RunGeneration) {
+      run_([](const GenerationSettings& settings, const std::filesystem::path& output,
+              const SignFailureHandler& onSignFailure) {
+        return RunGeneration(settings, output, onSignFailure);
+      }) {
   setObjectName(QStringLiteral("frmTavrenGen"));
   setWindowTitle(QStringLiteral("Tavren"));
   setWindowIcon(TavrenIcon());

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/generation.h"
 #include "calendar/numbers.h"
 #include "datafile/dst_block.h"
 #include "datafile/layout.h"

@@ -101,7 +101,7 @@ Fields Compute(const nlohmann::json& row) {
 }
 
 TEST(PositionsTable, EveryFieldAgreesToTheLastBits) {
-  std::ifstream in(TAVREN_TESTDATA "/positions.json");
+  std::ifstream in(TAVREN_TEST_DATA "/positions.json");
   ASSERT_TRUE(in) << "cannot read positions.json";
   const nlohmann::json table = nlohmann::json::parse(in);
   for (const auto& row : table.at("rows")) {

@@ -32,7 +32,7 @@ void ExpectSeenFromEarthZero(const char* what, const BodyPosition& p) {
 }
 
 TEST(SunPosition, ReferenceValues) {
-  // Reference values.
+  // The worked examples at day numbers 0 and 182.5.
   const BodyPosition s0 = SunPosition(0);
   ExpectFields("day 0", {
                             {"Distance", s0.Distance, "0.98333211217"},
@@ -65,7 +65,7 @@ TEST(SunPosition, ReferenceValues) {
 TEST(BodyPositionOf, MoonGeocentricReferenceValues) {
   const BodyPosition sun = SunPosition(0);
   const BodyPosition m = BodyPositionOf(Moon, 0, sun, -1);
-  // Reference values.
+  // The worked example at day number 0.
   ExpectFields("Moon", {
                            {"Distance", m.Distance, "62.1985908653"},
                            {"EclipticLongitude", m.EclipticLongitude, "205.1193895348"},
@@ -83,7 +83,7 @@ TEST(BodyPositionOf, MoonGeocentricReferenceValues) {
 
 TEST(BodyPositionOf, PlanetReferenceValues) {
   const BodyPosition sun = SunPosition(0);
-  // Reference values.
+  // The worked examples at day number 0.
   const BodyPosition mars = BodyPositionOf(Mars, 0, sun, 0);
   ExpectFields("Mars heliocentric",
                {

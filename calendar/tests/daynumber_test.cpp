@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "calendar/clock.h"
@@ -60,6 +61,27 @@ TEST(DayNumberOf, DatesAndZones) {
   EXPECT_EQ(DecimalHours(1, 30, 36), 1.51);
 }
 
+// Day counts from Python's datetime (date - date(1999, 12, 31)).
+TEST(DayNumberOfDate, AndDateOfDayMeetOverTheDaysTheFileHolds) {
+  using namespace std::chrono;
+  struct Case {
+    year_month_day date;
+    int day;
+  };
+  const Case cases[] = {{1910y / April / 15, -32767},
+                        {1999y / December / 31, 0},
+                        {2000y / March / 1, 61},
+                        {2024y / December / 21, 9122},
+                        {2089y / September / 16, 32767}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DayNumberOfDate(c.date), c.day) << c.day;
+    EXPECT_EQ(DayNumberOfDate(c.date, 12), c.day + 0.5) << c.day;
+    EXPECT_EQ(DateOfDay(c.day), c.date) << c.day;
+  }
+  for (int d = -32767; d <= 32767; ++d) ASSERT_EQ(DayNumberOfDate(DateOfDay(d)), d);
+  EXPECT_THROW(DayNumberOfDate(30000y / January / 1), std::overflow_error);
+}
+
 TEST(DayNumberAtNoon, GivenAndOmittedArguments) {
   ScopedClockOverride clock(LocalDateTime{2024, 12, 21, 23, 59, 30});
   EXPECT_EQ(DayNumberAtNoon(1, 1, 2000), 1.5);
@@ -97,6 +119,11 @@ TEST(CalendarDate, LocalDateAndTime) {
       {"a whole minute can come out one early", 2451544.9305555555, 0, Gregorian, 1, 1, 2000, 10,
        19},
       {"just before midnight gives hour 24", 2451545.4999999995, 0, Gregorian, 1, 1, 2000, 24, 0},
+      // Found by running the whole minutes of a day through both readings: the
+      // minute's product formed in double gives 00:16 here, and the time of
+      // day and the hours held in double give 00:33 at the next case.
+      {"single-precision minute product", 2451544.5 + 17 / 1440.0, 0, Gregorian, 1, 1, 2000, 0, 17},
+      {"single-precision time of day", 2451544.5 + 34 / 1440.0, 0, Gregorian, 1, 1, 2000, 0, 34},
   };
   for (const Case& c : cases) {
     Int16 day = 0, month = 0, year = 0, hour = 0, minute = 0;

@@ -94,7 +94,7 @@ TEST(SunBlock, ItsFiguresAreThoseOfThePiecesWritten) {
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(fit.SegmentCount) + 2) << c.name;
     EXPECT_TRUE(lines[0].ends_with(";" + std::to_string(fit.SegmentCount) + "$")) << c.name;
     SunEventDays happens{};
-    const SunTable table = BuildSunTable(s, &happens);
+    const SunTable table = BuildSunTable(s, AllCores, &happens);
     std::vector<double> start;
     for (int minutes : Numbers(lines[1])) start.push_back(minutes);
     double riseSet = 0, twilight = 0;

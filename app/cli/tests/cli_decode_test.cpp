@@ -307,10 +307,19 @@ TEST(CliDecode, MissingFileAndBadUsage) {
   TempFolder folder;
   const CliRun missing = RunTool({"decode", (folder / "none.txt").string()});
   EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "tavren-cli: cannot open " + (folder / "none.txt").string() + "\n");
+  EXPECT_EQ(missing.err, "tavren-cli: cannot open " + (folder / "none.txt").string() +
+                             ": No such file or directory\n");
   const CliRun directory = RunTool({"decode", folder.Path().string()});
   EXPECT_EQ(directory.code, 1);
   EXPECT_EQ(directory.err, "tavren-cli: " + folder.Path().string() + " is a folder, not a file\n");
+  // Larger than any data file: refused before it is read.
+  const auto large = folder / "large.txt";
+  WriteFile(large, "; INITS$\r\n");
+  std::filesystem::resize_file(large, std::uintmax_t{1} << 32);
+  const CliRun tooLarge = RunTool({"decode", large.string()});
+  EXPECT_EQ(tooLarge.code, 1);
+  EXPECT_EQ(tooLarge.err, "tavren-cli: cannot read " + large.string() +
+                              ": it is larger than 1048576 bytes, which no data file is\n");
   for (const auto& args :
        {std::vector<std::string>{"decode"}, {"decode", "a", "b"}, {"decode", "--bogus", "a"}}) {
     const CliRun r = RunTool(args);

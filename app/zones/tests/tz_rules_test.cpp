@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/generation.h"
 #include "datafile/layout.h"
 
 namespace tavren {
