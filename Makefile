@@ -15,6 +15,7 @@ PACKAGES = \
   libcli11-dev \
   libgmock-dev \
   libgtest-dev \
+  liberfa-dev \
   libhowardhinnant-date-dev \
   make \
   nlohmann-json3-dev \

@@ -1,5 +1,6 @@
 #include "app/generation.h"
 
+#include "calendar/clock.h"
 #include "datafile/dst_block.h"
 #include "datafile/moon_block.h"
 #include "datafile/start_block.h"
@@ -7,20 +8,48 @@
 
 namespace tavren {
 
+using namespace std::chrono;
+
+year_month_day OneYearLater(year_month_day date) {
+  const year_month_day next = date + years{1};
+  return next.ok() ? next : year_month_day{next.year() / next.month() / last};
+}
+
+year_month_day Today() {
+  const LocalDateTime now = PresentLocalDateTime();
+  return year{now.Year} / month{static_cast<unsigned>(now.Month)} /
+         day{static_cast<unsigned>(now.Day)};
+}
+
+GenerationSettings DefaultGenerationSettings() {
+  GenerationSettings s;
+  s.LatitudeDegrees = 41;
+  s.LatitudeMinutes = 23;
+  s.LongitudeDegrees = 2;
+  s.LongitudeMinutes = 11;
+  s.ZoneHours = 1;
+  s.WantSunData = s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = true;
+  s.StartDate = Today();
+  s.EndDate = OneYearLater(s.StartDate);
+  s.DstRules[0] = {4, 6, 2, 2, 3};
+  s.DstRules[1] = {4, 6, 9, 3, 2};
+  return s;
+}
+
 void WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                   const SignFailureHandler& onSignFailure) {
+                   const SignFailureHandler& onSignFailure, unsigned threads) {
   WriteStartBlock(file, settings);
-  if (settings.WantSunData) WriteSunBlock(file, settings);
+  if (settings.WantSunData) WriteSunBlock(file, settings, threads);
   if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
-  if (settings.WantSigns) WriteSignsBlock(file, settings, onSignFailure);
-  WriteMoonBlock(file, settings, settings.WantMoonTimes);
+  if (settings.WantSigns) WriteSignsBlock(file, settings, onSignFailure, threads);
+  WriteMoonBlock(file, settings, settings.WantMoonTimes, threads);
 }
 
 void RunGeneration(const GenerationSettings& settings, const std::filesystem::path& output,
-                   const SignFailureHandler& onSignFailure) {
+                   const SignFailureHandler& onSignFailure, unsigned threads) {
   ValidateSettings(settings);
   DataFile file = DataFile::Create(output);
-  WriteDataFile(file, settings, onSignFailure);
+  WriteDataFile(file, settings, onSignFailure, threads);
   file.Close();
 }
 

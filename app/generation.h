@@ -1,23 +1,47 @@
+// app/: the top floor. Here live the generation run (this file) and what it
+// reads: the settings as texts (settings_text) and the program's folder
+// (program_folder), shared by the command line in app/cli/ and the window in
+// app/window/; the tz rules are in app/zones/. Code here uses the standard
+// library and the libraries below (calendar/, astronom/, datafile/), never
+// its own subfolders.
+//
 // One generation run: the settings in, the complete data file out.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
+#include "datafile/parallel.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 
 namespace tavren {
 
+// The same day and month a calendar year later; 29 February gives 28 February.
+std::chrono::year_month_day OneYearLater(std::chrono::year_month_day date);
+
+// Today's date from the clock seam.
+std::chrono::year_month_day Today();
+
+// The window's defaults: 41° 23' N, 2° 11' E, zone +1, every option ticked,
+// today to one year later, last Sunday of March at 02:00 is 03:00 and last
+// Sunday of October at 03:00 is 02:00.
+GenerationSettings DefaultGenerationSettings();
+
 // Checks the settings (SettingsError), writes the start block, the sun,
 // daylight-saving and sign blocks when their options are on, and the Moon
 // block, in that order, and puts the file in place of `output`. On any failure
 // nothing is written and an earlier file at `output` stays as it was.
-// `onSignFailure` hears of a sign search that ran out of steps; the run goes on.
+// `onSignFailure` hears of a sign search that ran out of steps, on the calling
+// thread; the run goes on. The sun table's days, the sign searches and the
+// Moon's days are computed on up to `threads` threads (AllCores: the machine's
+// cores, up to DefaultMaxThreads); the bytes are the same for any count. A
+// caller that runs several places at once passes 1.
 void RunGeneration(const GenerationSettings& settings, const std::filesystem::path& output,
-                   const SignFailureHandler& onSignFailure = {});
+                   const SignFailureHandler& onSignFailure = {}, unsigned threads = AllCores);
 
 // Writes the blocks of a run into `file` without checking the settings.
 void WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                   const SignFailureHandler& onSignFailure = {});
+                   const SignFailureHandler& onSignFailure = {}, unsigned threads = AllCores);
 
 }  // namespace tavren

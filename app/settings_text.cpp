@@ -99,11 +99,9 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting) {
   if (error != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) {
     Refuse(setting, Quoted(text) + " is not a number");
   }
-  const double rounded = RoundHalfEven(value);
-  if (rounded < Int16Min || rounded > Int16Max) {
-    Refuse(setting, Quoted(text) + " is outside the 16-bit range -32768..32767");
-  }
-  return static_cast<Int16>(rounded);
+  const std::optional<Int16> rounded = TryRoundToInt16(value);
+  if (!rounded) Refuse(setting, Quoted(text) + " is outside the 16-bit range -32768..32767");
+  return *rounded;
 }
 
 PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,

@@ -8,17 +8,21 @@ namespace tavren {
 inline constexpr double SynodicMonth = 29.530588853;  // days
 
 struct LunationInfo {
-  double Age = 0;          // days since the last new Moon
+  double Age = 0;          // days since the last new Moon, [0, SynodicMonth)
   double NewMoon = 0;      // Julian Day of that new Moon
   double NextNewMoon = 0;  // Julian Day of the next one
-  double FullMoon = 0;     // Julian Day of the full Moon after NewMoon; 0 when not set
+  double FullMoon = 0;     // Julian Day of the full Moon between them
 };
 
 // The lunation at day number d, from the Moon's elongation e (degrees, 0 to
-// 180): Age = (360 - e) / 360 synodic months, so it runs from half a month at
-// e = 180 to a whole month as e goes to 0 on either side of the Sun, and is 0
-// at an exact conjunction. FullMoon is NewMoon + half a month whenever the age
-// is above half a month, and 0 otherwise.
+// 180) and the side of the Sun it stands on (the difference of the ecliptic
+// longitudes in [0, 360)): east of the Sun, waxing, Age = e / 360 synodic
+// months; west of it, waning, Age = (360 - e) / 360. So the age runs from 0 at
+// new Moon through half a month at full Moon to a whole month. The elongation
+// counts the Moon's latitude too, so it stays a few degrees above 0 near a new
+// Moon: the age there jumps from a little below a month to a little above 0.
+// NewMoon = Julian Day of d less the age; FullMoon = NewMoon + half a month,
+// NextNewMoon = NewMoon + a month.
 LunationInfo Lunation(DayNumber d);
 
 }  // namespace tavren

@@ -2,38 +2,20 @@
 // the process as a counter.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 
 #include "app/generation.h"
+#include "datafile/datafile.h"
 #include "datafile/sun_block.h"
+#include "testing/reference_settings.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
 using namespace std::chrono;
 using tavren::GenerationSettings;
-
-GenerationSettings Defaults() {
-  GenerationSettings s;
-  s.LatitudeDegrees = 41;
-  s.LatitudeMinutes = 23;
-  s.LongitudeDegrees = 2;
-  s.LongitudeMinutes = 11;
-  s.ZoneHours = 1;
-  s.WantSunData = s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = true;
-  s.StartDate = 2024y / December / 21;
-  s.EndDate = 2025y / December / 21;
-  s.DstRules[0] = {4, 6, 2, 2, 3};
-  s.DstRules[1] = {4, 6, 9, 3, 2};
-  return s;
-}
-
-std::filesystem::path TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tavren-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data());
-}
 
 void ReportPeakMemory(benchmark::State& state) {
   rusage usage{};
@@ -41,29 +23,61 @@ void ReportPeakMemory(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+// The run's thread setting is the benchmark's argument (0: the machine's cores).
+unsigned Threads(const benchmark::State& state) { return static_cast<unsigned>(state.range(0)); }
+
 void Run(benchmark::State& state, const GenerationSettings& settings) {
-  const std::filesystem::path folder = TempFolder();
-  for (auto _ : state) tavren::RunGeneration(settings, folder / "ZAstro1.txt");
+  const tavren::testing::TempFolder folder;
+  for (auto _ : state) tavren::RunGeneration(settings, folder / "ZAstro1.txt", {}, Threads(state));
   state.counters["file_KiB"] =
       static_cast<double>(std::filesystem::file_size(folder / "ZAstro1.txt")) / 1024;
-  std::filesystem::remove_all(folder);
   ReportPeakMemory(state);
 }
 
-void BM_DefaultRun(benchmark::State& state) { Run(state, Defaults()); }
-BENCHMARK(BM_DefaultRun)->Unit(benchmark::kMillisecond);
+// Wall time: the run's helper threads do not count in the process's CPU time
+// of the benchmark's thread.
+void BM_DefaultRun(benchmark::State& state) { Run(state, tavren::testing::ReferenceSettings()); }
+BENCHMARK(BM_DefaultRun)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same without the file system: the blocks alone, into memory.
+void BM_DefaultRunInMemory(benchmark::State& state) {
+  const GenerationSettings s = tavren::testing::ReferenceSettings();
+  for (auto _ : state) {
+    tavren::DataFile file = tavren::DataFile::InMemory();
+    tavren::WriteDataFile(file, s, {}, Threads(state));
+    benchmark::DoNotOptimize(file.Contents().data());
+  }
+  ReportPeakMemory(state);
+}
+BENCHMARK(BM_DefaultRunInMemory)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The longest range the Moon block holds: 32767 days from the first day the file can hold.
 void BM_LongestMoonRun(benchmark::State& state) {
-  GenerationSettings s = Defaults();
+  GenerationSettings s = tavren::testing::ReferenceSettings();
   s.StartDate = 1910y / April / 15;
   s.EndDate = year_month_day{sys_days{s.StartDate} + days{32767}};
   Run(state, s);
 }
-BENCHMARK(BM_LongestMoonRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestMoonRun)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FitSegments(benchmark::State& state) {
-  const tavren::SunTable table = tavren::BuildSunTable(Defaults());
+  const tavren::SunTable table = tavren::BuildSunTable(tavren::testing::ReferenceSettings());
   for (auto _ : state) benchmark::DoNotOptimize(tavren::FitSegments(table, 0, 366, 1 / 60.0));
 }
 BENCHMARK(BM_FitSegments)->Unit(benchmark::kMicrosecond);

@@ -32,6 +32,17 @@ DayNumber DayNumberOf(Int16 day, Int16 month, Int16 year, Int16 hour, Int16 minu
   return JulianDay(day, month, year, fraction, gregorian) - DayNumberEpoch;
 }
 
+DayNumber DayNumberOfDate(std::chrono::year_month_day date, Int16 hour) {
+  return DayNumberOf(CheckedInt16(static_cast<unsigned>(date.day())),
+                     CheckedInt16(static_cast<unsigned>(date.month())),
+                     CheckedInt16(static_cast<int>(date.year()), "year"), hour, 0, 0, 0, Gregorian);
+}
+
+std::chrono::year_month_day DateOfDay(int dayNumber) {
+  using namespace std::chrono;
+  return year_month_day{sys_days{1999y / December / 31} + days{dayNumber}};
+}
+
 DayNumber DayNumberAtNoon(std::optional<double> day, std::optional<double> month,
                           std::optional<double> year) {
   const LocalDateTime now = PresentLocalDateTime();

@@ -13,6 +13,7 @@
 // overflows throws std::overflow_error.
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "calendar/numbers.h"
@@ -41,6 +42,13 @@ double DecimalHours(double hours, double minutes, double seconds);
 // Day number of a local date and time at `zoneHours` east of UT.
 DayNumber DayNumberOf(Int16 day, Int16 month, Int16 year, Int16 hour, Int16 minute, Int16 second,
                       Int16 zoneHours, Int16 gregorian);
+
+// DayNumberOf the Gregorian date at `hour` UT (whole days at hour 0). The date
+// must lie in a 16-bit year (std::overflow_error).
+DayNumber DayNumberOfDate(std::chrono::year_month_day date, Int16 hour = 0);
+
+// The Gregorian date of a whole day number: 1 is 2000-01-01, 0 is 1999-12-31.
+std::chrono::year_month_day DateOfDay(int dayNumber);
 
 // Day number of 12h UT of a Gregorian date (a whole number plus 0.5). Reads the
 // present local date once on every call; an omitted argument takes its part of

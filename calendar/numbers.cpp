@@ -30,15 +30,21 @@ double RoundHalfEven(double x) {
   return std::round(x);
 }
 
-Int16 RoundToInt16(double x, std::string_view what) {
+std::optional<Int16> TryRoundToInt16(double x) {
   const double r = RoundHalfEven(x);
-  if (!(r >= Int16Min && r <= Int16Max)) {
+  if (!(r >= Int16Min && r <= Int16Max)) return std::nullopt;
+  return static_cast<Int16>(r);
+}
+
+Int16 RoundToInt16(double x, std::string_view what) {
+  const std::optional<Int16> r = TryRoundToInt16(x);
+  if (!r) {
     std::ostringstream shown;
     shown.precision(17);
     shown << x;
     ThrowOutOfRange(what, shown.str());
   }
-  return static_cast<Int16>(r);
+  return *r;
 }
 
 }  // namespace tavren

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tavren {
@@ -23,6 +24,11 @@ Int16 CheckedInt16(long long value, std::string_view what = "value");
 // Independent of the floating-point rounding mode. NaN and infinities are
 // returned unchanged.
 double RoundHalfEven(double x);
+
+// RoundHalfEven narrowed to 16 bits, or nothing when the rounded value leaves
+// -32768..32767 or x is not a finite number: for callers that refuse such a
+// value with a message of their own.
+std::optional<Int16> TryRoundToInt16(double x);
 
 // RoundHalfEven narrowed to 16 bits. Throws std::overflow_error naming `what`
 // when the rounded value leaves -32768..32767 or x is not a finite number.

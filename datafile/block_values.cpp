@@ -1,6 +1,5 @@
 #include "datafile/block_values.h"
 
-#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -9,10 +8,8 @@
 namespace tavren {
 
 std::string DateOfDayNumber(DayNumber d) {
-  using namespace std::chrono;
   if (!std::isfinite(d) || std::fabs(d) > 1e7) return "day number " + std::to_string(d);
-  const sys_days epoch{1999y / December / 31};
-  return IsoDate(year_month_day{epoch + days{static_cast<long>(std::floor(d))}});
+  return IsoDate(DateOfDay(static_cast<int>(std::floor(d))));
 }
 
 std::string_view EventName(int index) {
@@ -38,13 +35,13 @@ void ThrowBlockError(std::string_view block, DayNumber day, std::string_view eve
 }
 
 Int16 FileValue(double value, std::string_view block, DayNumber day, std::string_view event) {
-  const double rounded = RoundHalfEven(value);
-  if (!(rounded >= -32767 && rounded <= 32767)) {
+  const std::optional<Int16> rounded = TryRoundToInt16(value);
+  if (!rounded || *rounded == Int16Min) {  // -32768 has no encoding
     std::ostringstream problem;
     problem << "the value " << value << " cannot be written (the file holds -32767..32767)";
     ThrowBlockError(block, day, event, problem.str());
   }
-  return static_cast<Int16>(rounded);
+  return *rounded;
 }
 
 }  // namespace tavren

@@ -3,8 +3,11 @@
 //
 // The bytes are gathered in memory and reach the disk in Close, through a
 // temporary file beside the destination that then replaces it in one rename.
-// A run that fails before Close therefore leaves an earlier file as it was.
+// The temporary file is made only then, so a run that fails or is killed
+// before Close leaves an earlier file as it was and nothing beside it.
 #pragma once
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -14,8 +17,12 @@ namespace tavren {
 
 class DataFile {
  public:
-  // Prepares to replace `path`. Throws std::runtime_error naming the path when
-  // its folder does not exist or cannot be written, or when `path` is a folder.
+  // Prepares to replace `path`, or through symbolic links the file they lead
+  // to, which is replaced in its own folder while the links stay. Throws
+  // std::runtime_error naming the path when something other than a regular
+  // file is there (a folder, a device, a FIFO, a socket), when a link leads
+  // nowhere (naming where), or when the folder does not exist or cannot be
+  // written. Close checks all of this once more.
   static DataFile Create(const std::filesystem::path& path);
 
   // A file without a destination, whose bytes stay in Contents().
@@ -36,8 +43,10 @@ class DataFile {
   void WriteLine(std::string_view text);
 
   // Writes everything, flushes it to the disk and puts it in place of the
-  // destination. Throws std::runtime_error when that fails; the destination is
-  // then untouched. Does nothing more for an in-memory file.
+  // destination, then flushes the folder. The new file has the earlier file's
+  // permission bits (without setuid, setgid and sticky) or, when there was none,
+  // 0666 less the umask. Throws std::runtime_error when that fails; the
+  // destination is then untouched. Does nothing more for an in-memory file.
   void Close();
 
   const std::string& Contents() const { return buffer_; }
@@ -46,6 +55,8 @@ class DataFile {
  private:
   DataFile() = default;
   void Discard() noexcept;
+  [[noreturn]] void Fail(const std::string& what, int error);
+  void WriteOut(bool keepMode, mode_t mode);
 
   std::filesystem::path path_;
   std::filesystem::path temporary_;

@@ -1,7 +1,14 @@
 #include "datafile/decode.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "datafile/encoding.h"
@@ -68,7 +75,7 @@ std::string Ordinal(int n) {
 // One line without its CR LF; it ends with "$".
 struct Line {
   std::string_view Text;
-  int Number = 0;
+  std::int64_t Number = 0;
   bool IsHeader() const { return Text.front() == ';'; }
 };
 
@@ -85,7 +92,7 @@ class Reader {
 
   // The next line, once its bytes, its line end and its "$" are sound.
   Line Next() {
-    const int number = ++lineNumber_;
+    const std::int64_t number = ++lineNumber_;
     const std::size_t lf = bytes_.find('\n', position_);
     const bool ended = lf != std::string_view::npos;
     std::string_view text = bytes_.substr(position_, (ended ? lf : bytes_.size()) - position_);
@@ -121,12 +128,12 @@ class Reader {
     return line;
   }
 
-  static int Column(std::size_t offset) { return static_cast<int>(offset) + 1; }
+  static std::int64_t Column(std::size_t offset) { return static_cast<std::int64_t>(offset) + 1; }
 
  private:
   std::string_view bytes_;
   std::size_t position_ = 0;
-  int lineNumber_ = 0;
+  std::int64_t lineNumber_ = 0;
 };
 
 // The numbers of `line` from byte `from` to its "$". `what` names the line
@@ -135,31 +142,33 @@ std::vector<Int16> ReadNumbers(const Line& line, std::size_t from, int expected,
                                const std::string& what) {
   const std::string_view content = line.Text.substr(0, line.Text.size() - 1);  // without the "$"
   std::vector<Int16> numbers;
+  std::size_t found = 0;
   std::size_t extraAt = 0;  // where the first number beyond `expected` starts
+  // Searched once: a search for every number made a long line quadratic.
+  const std::size_t dollar = std::min(content.find(LineTerminator, from), content.size());
   for (std::size_t i = from; i < content.size();) {
-    if (content[i] == LineTerminator) {
+    if (i == dollar) {
       throw DecodeError(line.Number, Reader::Column(i), "a \"$\" before the end of the line");
     }
-    const std::size_t dollar = std::min(content.find(LineTerminator, i), content.size());
     try {
       const EncodedNumber n = ReadEncodedNumber(content.substr(i, dollar - i));
-      if (static_cast<int>(numbers.size()) == expected) extraAt = i;
-      numbers.push_back(n.Value);
+      if (found == static_cast<std::size_t>(expected)) extraAt = i;
+      if (found < static_cast<std::size_t>(expected)) numbers.push_back(n.Value);
+      ++found;
       i += n.Length;
     } catch (const NumberFormatError& e) {
       throw DecodeError(line.Number, Reader::Column(i + e.Offset()), e.what());
     }
   }
-  const int found = static_cast<int>(numbers.size());
-  if (found > expected) {
+  if (found > static_cast<std::size_t>(expected)) {
     throw DecodeError(
         line.Number, Reader::Column(extraAt),
         "a " + Ordinal(expected + 1) + " number: " + what + " holds " + Count(expected, "number"));
   }
-  if (found < expected) {
-    throw DecodeError(
-        line.Number, Reader::Column(content.size()),
-        what + " ends after " + Count(found, "number") + "; it holds " + std::to_string(expected));
+  if (found < static_cast<std::size_t>(expected)) {
+    throw DecodeError(line.Number, Reader::Column(content.size()),
+                      what + " ends after " + Count(static_cast<int>(found), "number") +
+                          "; it holds " + std::to_string(expected));
   }
   return numbers;
 }
@@ -320,7 +329,7 @@ void ReadMoonBlock(Reader& reader, const Line& header, std::size_t from, Decoded
 
 }  // namespace
 
-DecodeError::DecodeError(int line, int column, const std::string& problem)
+DecodeError::DecodeError(std::int64_t line, std::int64_t column, const std::string& problem)
     : std::runtime_error(std::to_string(line) + ":" + std::to_string(column) + ": " + problem),
       line_(line),
       column_(column),
@@ -389,6 +398,44 @@ DecodedDataFile DecodeDataFile(std::string_view bytes) {
   }
 }
 
+std::string ReadDataFile(const std::string& path) {
+  const auto fail = [&path](const std::string& problem) {
+    throw std::runtime_error("cannot read " + path + ": " + problem);
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) fail(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) throw std::runtime_error(path + " is a folder, not a file");
+  const std::string tooLarge =
+      "it is larger than " + std::to_string(MaxDataFileBytes) + " bytes, which no data file is";
+  const bool regular = S_ISREG(info.st_mode);
+  if (regular && static_cast<std::uintmax_t>(info.st_size) > MaxDataFileBytes) fail(tooLarge);
+  // One byte beyond the cap tells a stream that goes on (a pipe, a device).
+  std::string bytes(MaxDataFileBytes + 1, '\0');
+  std::size_t size = 0;
+  while (size < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(std::strerror(errno));
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  if (size > MaxDataFileBytes) fail(tooLarge);
+  if (regular && size < static_cast<std::size_t>(info.st_size)) {
+    fail("it ended after " + std::to_string(size) + " of its " + std::to_string(info.st_size) +
+         " bytes");
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
 std::string EncodeDataFile(const DecodedDataFile& file) {
   std::string out;
   const auto endLine = [&out] {
@@ -446,10 +493,6 @@ std::string EncodeDataFile(const DecodedDataFile& file) {
     endLine();
   }
   return out;
-}
-
-year_month_day DateOfDay(int dayNumber) {
-  return year_month_day{sys_days{1999y / December / 31} + days{dayNumber}};
 }
 
 LocalMoment MomentOf(int dayNumber, int minutes) {

@@ -4,12 +4,15 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calendar/daynumber.h"  // DateOfDay, the date of a day value
 #include "calendar/numbers.h"
 #include "datafile/layout.h"
 #include "datafile/segments.h"
@@ -19,17 +22,18 @@ namespace tavren {
 
 // A fault of a file, at a 1-based line and byte column; a file that ends too
 // early is faulted where the missing text would begin. what() is
-// "LINE:COLUMN: problem", to be put after the file's name.
+// "LINE:COLUMN: problem", to be put after the file's name. Both are 64-bit, so
+// a line longer than 2^31 bytes is not shown at a negative column.
 class DecodeError : public std::runtime_error {
  public:
-  DecodeError(int line, int column, const std::string& problem);
-  int Line() const { return line_; }
-  int Column() const { return column_; }
+  DecodeError(std::int64_t line, std::int64_t column, const std::string& problem);
+  std::int64_t Line() const { return line_; }
+  std::int64_t Column() const { return column_; }
   const std::string& Problem() const { return problem_; }
 
  private:
-  int line_;
-  int column_;
+  std::int64_t line_;
+  std::int64_t column_;
   std::string problem_;
 };
 
@@ -91,15 +95,23 @@ struct DecodedDataFile {
 // checking each line's bytes, its line end and its "$" before its contents.
 DecodedDataFile DecodeDataFile(std::string_view bytes);
 
+// No data file is larger: the longest Moon range the file can hold gives about
+// 351 KB, and this leaves room to spare.
+inline constexpr std::size_t MaxDataFileBytes = std::size_t{1} << 20;
+
+// The bytes of the file at `path`, for DecodeDataFile. Throws
+// std::runtime_error naming the path and the reason: it cannot be opened (the
+// system's reason), it is a folder, it is larger than MaxDataFileBytes (told
+// before it is read, or once that many bytes came from a pipe or a device), or
+// a read fails or ends before the size the file had when it was opened.
+std::string ReadDataFile(const std::string& path);
+
 // The bytes of a file that holds these values, laid out as the writers lay
 // them out, so that decoding a file and encoding the result gives it back.
 // Throws std::domain_error for -32768, which has no encoding.
 std::string EncodeDataFile(const DecodedDataFile& file);
 
 // ---- What the values mean ----
-
-// The date of a whole day number: 1 is 2000-01-01, 0 is 1999-12-31.
-std::chrono::year_month_day DateOfDay(int dayNumber);
 
 // A day and minutes from its 0h that may lie outside 0..1439, carried over
 // whole days: day 80 with minute 1470 is 00:30 of day 81, with -180 21:00 of 79.

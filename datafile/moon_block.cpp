@@ -1,8 +1,10 @@
 #include "datafile/moon_block.h"
 
 #include <chrono>
-#include <optional>
+#include <cstddef>
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
@@ -10,6 +12,7 @@
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
 #include "datafile/layout.h"
+#include "datafile/parallel.h"
 
 namespace tavren {
 
@@ -17,16 +20,21 @@ namespace {
 
 constexpr std::string_view Block = "Moon";
 
-DayEvents MoonEvents(const GenerationSettings& s, DayNumber d) {
+// What a line reads of a day's events.
+struct MoonDay {
+  RiseSetEvent Rise, Set;
+};
+
+MoonDay MoonDayAt(const GenerationSettings& s, DayNumber d) {
   const Observer observer =
       MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
-  return ComputeDayEvents(d, Moon, observer, s.ZoneHours);
+  const DayEvents events = ComputeDayEvents(d, Moon, observer, s.ZoneHours);
+  return {events.Events[0], events.Events[1]};
 }
 
-double SettledTime(const DayEvents& events, int index, DayNumber d) {
-  const RiseSetEvent& e = events.Events[index];
+double SettledTime(const RiseSetEvent& e, bool rise, DayNumber d) {
   if (e.Outcome == RiseSetOutcome::NotSettled) {
-    ThrowBlockError(Block, d, index == 0 ? "moonrise" : "moonset",
+    ThrowBlockError(Block, d, rise ? "moonrise" : "moonset",
                     "the iteration did not settle, so the day has no time to write");
   }
   return e.Time;
@@ -34,11 +42,12 @@ double SettledTime(const DayEvents& events, int index, DayNumber d) {
 
 }  // namespace
 
-void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wantMoonTimes) {
+void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wantMoonTimes,
+                    unsigned threads) {
   using namespace std::chrono;
   file.WriteText(MoonHeaderPrefix);
   const year_month_day start = settings.StartDate;
-  DayNumber d = DayNumberOfDate(start, 12);  // noon UT of the start date
+  const DayNumber first = DayNumberOfDate(start, 12);  // noon UT of the start date
   Int16 count = 0;
   if (wantMoonTimes) {
     count = CheckedInt16((sys_days{settings.EndDate} - sys_days{start}).count(),
@@ -48,33 +57,36 @@ void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wan
   AppendEncoded(line, count);
   line.push_back(LineTerminator);
   file.WriteLine(line);
-  if (!wantMoonTimes) return;
+  if (!wantMoonTimes || count < 0) return;
 
-  // A day's neighbours are the lines before and after it, so each day's events
-  // are computed once and serve up to three lines.
-  std::optional<DayEvents> previous, next;
+  // The days of the range are computed on the threads; the day before and the
+  // day after, which only a line's corrections may need, when they are needed.
+  const std::size_t days = static_cast<std::size_t>(count) + 1;
+  std::vector<MoonDay> range(days);
+  // About 5 us a day: a thread pays from a few days on.
+  const auto errors = ParallelFor(days, threads, 16, [&](std::size_t i) {
+    range[i] = MoonDayAt(settings, first + static_cast<double>(i));
+  });
+  const auto dayAt = [&](int i) {
+    if (i < 0 || i >= count + 1) return MoonDayAt(settings, first + i);
+    if (errors[i]) std::rethrow_exception(errors[i]);
+    return range[i];
+  };
+
   for (int i = 0; i <= count; ++i) {
-    const DayEvents today = next ? *next : MoonEvents(settings, d);
-    next.reset();
+    const DayNumber d = first + i;
+    const MoonDay today = dayAt(i);
     // The marker of an unsettled iteration is below 0 and would pass for a rise
     // before the day; it is refused rather than replaced by the next day's rise.
-    double rise = SettledTime(today, 0, d);
-    double set = SettledTime(today, 1, d);
-    if (rise < 0) {
-      next = MoonEvents(settings, d + 1);
-      rise = SettledTime(*next, 0, d + 1) + 24;
-    }
-    if (set > 24) {
-      if (!previous) previous = MoonEvents(settings, d - 1);
-      set = SettledTime(*previous, 1, d - 1) - 24;
-    }
-    previous = today;
+    double rise = SettledTime(today.Rise, true, d);
+    double set = SettledTime(today.Set, false, d);
+    if (rise < 0) rise = SettledTime(dayAt(i + 1).Rise, true, d + 1) + 24;
+    if (set > 24) set = SettledTime(dayAt(i - 1).Set, false, d - 1) - 24;
     line.clear();
     AppendEncoded(line, FileValue(rise * 60, Block, d, "moonrise"));
     AppendEncoded(line, FileValue(set * 60, Block, d, "moonset"));
     line.push_back(LineTerminator);
     file.WriteLine(line);
-    d = d + 1;
   }
 }
 

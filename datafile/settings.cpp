@@ -2,50 +2,17 @@
 
 #include <cstdio>
 
-#include "calendar/clock.h"
 #include "calendar/daynumber.h"
 
 namespace tavren {
 
 using namespace std::chrono;
 
-year_month_day OneYearLater(year_month_day date) {
-  const year_month_day next = date + years{1};
-  return next.ok() ? next : year_month_day{next.year() / next.month() / last};
-}
-
-year_month_day Today() {
-  const LocalDateTime now = PresentLocalDateTime();
-  return year{now.Year} / month{static_cast<unsigned>(now.Month)} /
-         day{static_cast<unsigned>(now.Day)};
-}
-
-GenerationSettings DefaultGenerationSettings() {
-  GenerationSettings s;
-  s.LatitudeDegrees = 41;
-  s.LatitudeMinutes = 23;
-  s.LongitudeDegrees = 2;
-  s.LongitudeMinutes = 11;
-  s.ZoneHours = 1;
-  s.WantSunData = s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = true;
-  s.StartDate = Today();
-  s.EndDate = OneYearLater(s.StartDate);
-  s.DstRules[0] = {4, 6, 2, 2, 3};
-  s.DstRules[1] = {4, 6, 9, 3, 2};
-  return s;
-}
-
 std::string IsoDate(year_month_day date) {
   char text[24];
   std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                 static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
   return text;
-}
-
-double DayNumberOfDate(year_month_day date, Int16 hour) {
-  return DayNumberOf(CheckedInt16(static_cast<unsigned>(date.day())),
-                     CheckedInt16(static_cast<unsigned>(date.month())),
-                     CheckedInt16(static_cast<int>(date.year()), "year"), hour, 0, 0, 0, Gregorian);
 }
 
 namespace {

@@ -59,17 +59,6 @@ class SettingsError : public std::invalid_argument {
   std::string problem_;
 };
 
-// The same day and month a calendar year later; 29 February gives 28 February.
-std::chrono::year_month_day OneYearLater(std::chrono::year_month_day date);
-
-// Today's date from the clock seam.
-std::chrono::year_month_day Today();
-
-// The window's defaults: 41° 23' N, 2° 11' E, zone +1, every option ticked,
-// today to one year later, last Sunday of March at 02:00 is 03:00 and last
-// Sunday of October at 03:00 is 02:00.
-GenerationSettings DefaultGenerationSettings();
-
 // Throws SettingsError unless a run can write these settings: valid dates whose
 // day numbers lie in -32767..32767 (15 April 1910 to 16 September 2089), zone
 // minutes within 16 bits, a Moon range of at most 32767 days when the Moon
@@ -79,9 +68,5 @@ void ValidateSettings(const GenerationSettings& settings);
 
 // "2024-12-21".
 std::string IsoDate(std::chrono::year_month_day date);
-
-// DayNumberOf the Gregorian date at `hour` UT (whole days at hour 0). The date
-// must lie in a 16-bit year.
-double DayNumberOfDate(std::chrono::year_month_day date, Int16 hour = 0);
 
 }  // namespace tavren

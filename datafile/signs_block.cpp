@@ -1,12 +1,15 @@
 #include "datafile/signs_block.h"
 
+#include <array>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "astronom/sun.h"
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
 #include "datafile/layout.h"
+#include "datafile/parallel.h"
 
 namespace tavren {
 
@@ -17,10 +20,13 @@ constexpr double Tolerance = 0.01;  // degrees, about a quarter of an hour of th
 constexpr int MaxSteps = 500;
 constexpr double DaysPerYear = 365.2425;
 
-}  // namespace
+// Where a search stopped, and whether it ran out of steps.
+struct SearchEnd {
+  DayNumber Reached = 0;
+  bool Failed = false;
+};
 
-SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
-                            const SignFailureHandler& onFailure, int year) {
+SearchEnd SearchSunLongitude(DayNumber start, double target) {
   DayNumber x = start;
   int i = 0;
   double longitude = SunPosition(x).EclipticLongitude;
@@ -31,7 +37,13 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
     longitude = SunPosition(x).EclipticLongitude;
     i = i + 1;
   }
-  if (i >= MaxSteps && onFailure) onFailure(SignSearchFailure{year, target, x});
+  return {x, i >= MaxSteps};
+}
+
+SignMoment MomentOf(const SearchEnd& end, double target, Int16 zoneHours,
+                    const SignFailureHandler& onFailure, int year) {
+  const DayNumber x = end.Reached;
+  if (end.Failed && onFailure) onFailure(SignSearchFailure{year, target, x});
 
   const std::string event = "entry at " + std::to_string(static_cast<int>(target)) + " degrees";
   SignMoment moment;
@@ -41,17 +53,34 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
   return moment;
 }
 
+}  // namespace
+
+SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
+                            const SignFailureHandler& onFailure, int year) {
+  return MomentOf(SearchSunLongitude(start, target), target, zoneHours, onFailure, year);
+}
+
 void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
-                     const SignFailureHandler& onFailure) {
+                     const SignFailureHandler& onFailure, unsigned threads) {
   file.WriteLine(SignsHeaderLine);
+  // The searches run on the threads; the failure handler and the checks of the
+  // values are called here, pair by pair in file order.
+  constexpr int Pairs = TableYears * SignsPerYear;
+  std::array<SearchEnd, Pairs> ends;
+  const auto errors = ParallelFor(Pairs, threads, 64, [&](std::size_t n) {
+    const int year = FirstTableYear + static_cast<int>(n) / SignsPerYear;
+    const int k = static_cast<int>(n) % SignsPerYear;
+    // Months 13 and 14 are January and February of the next year.
+    ends[n] = SearchSunLongitude(DayNumberAtNoon(1, k + 3, year), 30.0 * k);
+  });
+
   std::string line;
   for (int year = FirstTableYear; year <= LastTableYear; ++year) {
     line.clear();
     for (int k = 0; k < SignsPerYear; ++k) {
-      // Months 13 and 14 are January and February of the next year.
-      const DayNumber start = DayNumberAtNoon(1, k + 3, year);
-      const SignMoment moment =
-          FindSunLongitude(start, 30.0 * k, settings.ZoneHours, onFailure, year);
+      const int n = (year - FirstTableYear) * SignsPerYear + k;
+      if (errors[n]) std::rethrow_exception(errors[n]);
+      const SignMoment moment = MomentOf(ends[n], 30.0 * k, settings.ZoneHours, onFailure, year);
       AppendEncoded(line, moment.Day);
       AppendEncoded(line, moment.Minutes);
     }

@@ -5,6 +5,7 @@
 
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
+#include "datafile/parallel.h"
 #include "datafile/settings.h"
 
 namespace tavren {
@@ -35,8 +36,9 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
 
 // The header and one line a year from 2000 to 2030 with twelve (day, minutes)
 // pairs, for the longitudes 0, 30, ... 330 searched from 1 March, 1 April, ...
-// 1 February of the next year.
+// 1 February of the next year. The searches run on up to `threads` threads
+// (see RunThreads); `onFailure` is called on the calling thread, in file order.
 void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
-                     const SignFailureHandler& onFailure = {});
+                     const SignFailureHandler& onFailure = {}, unsigned threads = AllCores);
 
 }  // namespace tavren

@@ -1,6 +1,7 @@
 #include "datafile/sun_block.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "astronom/observer.h"
@@ -9,6 +10,7 @@
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
 #include "datafile/layout.h"
+#include "datafile/parallel.h"
 
 namespace tavren {
 
@@ -18,10 +20,12 @@ constexpr std::string_view Block = "sun";
 
 }  // namespace
 
-SunTable BuildSunTable(const GenerationSettings& s) {
+SunTable BuildSunTable(const GenerationSettings& s, unsigned threads) {
   SunTable table{};
-  DayNumber d = DayNumberAtNoon(1, 3, 2000);
-  for (int i = 0; i < SunTableRows; ++i) {
+  const DayNumber first = DayNumberAtNoon(1, 3, 2000);
+  // About 8 us a row: a thread pays from a few rows on.
+  const auto errors = ParallelFor(SunTableRows, threads, 8, [&](std::size_t i) {
+    const DayNumber d = first + static_cast<double>(i);
     const Observer observer = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes,
                                            s.LongitudeDegrees, s.LongitudeMinutes);
     const DayEvents events = ComputeDayEvents(d, Sun, observer, s.ZoneHours);
@@ -37,13 +41,16 @@ SunTable BuildSunTable(const GenerationSettings& s) {
       row[j] = e.Time;
     }
     row[MidpointColumn] = 0.5 * (row[5] + row[7]);
-    d = d + 1;
+  });
+  // The first failing row in order, as a row-by-row loop would stop at.
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
   }
   return table;
 }
 
-void WriteSunBlock(DataFile& file, const GenerationSettings& settings) {
-  const SunTable table = BuildSunTable(settings);
+void WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads) {
+  const SunTable table = BuildSunTable(settings, threads);
   SegmentTable fit;
   for (int n = 1;; ++n) {
     fit = FitSegments(table, 0, SunTableRows - 1, n / 60.0);

@@ -18,8 +18,13 @@ for fuzzer in "$@"; do
   mkdir -p "$work/corpus" "$work/artifacts"
   dict=()
   if [[ -f $here/$name.dict ]]; then dict=(-dict="$here/$name.dict"); fi
+  # NAME.options: flags of that fuzzer alone, later ones overriding earlier.
+  options=()
+  if [[ -f $here/$name.options ]]; then
+    read -r -a options <<<"$(grep -v '^#' "$here/$name.options" | tr '\n' ' ')" || true
+  fi
   "$build/fuzz/$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${dict[@]}" \
+    -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${dict[@]}" "${options[@]}" \
     "$work/corpus" "$here/corpus/$name" >"$work/log.txt" 2>&1 &
   pids+=($!)
 done

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/clock.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {
@@ -24,6 +24,20 @@ GenerationSettings OptionsOff() {
 std::string StartLine(const std::string& file) {
   const auto begin = file.find("\r\n") + 2;
   return file.substr(begin, file.find("\r\n", begin) - begin);
+}
+
+TEST(DefaultGenerationSettings, FollowTheClock) {
+  ScopedClockOverride clock(LocalDateTime{2024, 2, 29, 10, 0, 0});
+  const GenerationSettings s = DefaultGenerationSettings();
+  EXPECT_EQ(s.StartDate, 2024y / February / 29);
+  EXPECT_EQ(s.EndDate, 2025y / February / 28);
+  EXPECT_EQ(s.LatitudeDegrees, 41);
+  EXPECT_EQ(s.LongitudeMinutes, 11);
+  EXPECT_EQ(s.ZoneHours, 1);
+  EXPECT_EQ(s.DstRules[0], (DstRule{4, 6, 2, 2, 3}));
+  EXPECT_EQ(s.DstRules[1], (DstRule{4, 6, 9, 3, 2}));
+  EXPECT_TRUE(s.WantSunData && s.WantMoonTimes && s.WantDaylightSaving && s.WantSigns);
+  EXPECT_EQ(OneYearLater(2024y / December / 21), 2025y / December / 21);
 }
 
 TEST(RunGeneration, StartLineBeginsWithRangeAndZone) {

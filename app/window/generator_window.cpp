@@ -236,7 +236,12 @@ double TextFit(const QWidget& window) {
 }
 
 GeneratorWindow::GeneratorWindow(QWidget* parent)
-    : QWidget(parent), outputFolder_(ProgramFolderOfQt()), run_(&RunGeneration) {
+    : QWidget(parent),
+      outputFolder_(ProgramFolderOfQt()),
+      run_([](const GenerationSettings& settings, const std::filesystem::path& output,
+              const SignFailureHandler& onSignFailure) {
+        RunGeneration(settings, output, onSignFailure);
+      }) {
   setObjectName(QStringLiteral("frmTavrenGen"));
   setWindowTitle(QStringLiteral("Tavren"));
   setWindowIcon(TavrenIcon());

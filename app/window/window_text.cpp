@@ -44,14 +44,14 @@ Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowFi
   if (!ok || !std::isfinite(value)) {
     throw ControlError(field, Quoted(text) + QStringLiteral(" is not a number"));
   }
-  const double rounded = RoundHalfEven(value);
-  if (rounded < Int16Min || rounded > Int16Max) {
+  const std::optional<Int16> rounded = TryRoundToInt16(value);
+  if (!rounded) {
     throw ControlError(field, QStringLiteral("%1 is outside the range %2 to %3")
                                   .arg(Quoted(text))
                                   .arg(Int16Min)
                                   .arg(Int16Max));
   }
-  return static_cast<Int16>(rounded);
+  return *rounded;
 }
 
 QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "calendar/clock.h"
@@ -58,6 +59,27 @@ TEST(DayNumberOf, DatesAndZones) {
   EXPECT_EQ(DayNumberOf(16, 9, 2089, 0, 0, 0, 0, Gregorian), 32767.0);
   EXPECT_EQ(DayNumberOf(21, 12, 2024, 12, 0, 0, 0, Gregorian), 9122.5);
   EXPECT_EQ(DecimalHours(1, 30, 36), 1.51);
+}
+
+// Day counts from Python's datetime (date - date(1999, 12, 31)).
+TEST(DayNumberOfDate, AndDateOfDayMeetOverTheDaysTheFileHolds) {
+  using namespace std::chrono;
+  struct Case {
+    year_month_day date;
+    int day;
+  };
+  const Case cases[] = {{1910y / April / 15, -32767},
+                        {1999y / December / 31, 0},
+                        {2000y / March / 1, 61},
+                        {2024y / December / 21, 9122},
+                        {2089y / September / 16, 32767}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DayNumberOfDate(c.date), c.day) << c.day;
+    EXPECT_EQ(DayNumberOfDate(c.date, 12), c.day + 0.5) << c.day;
+    EXPECT_EQ(DateOfDay(c.day), c.date) << c.day;
+  }
+  for (int d = -32767; d <= 32767; ++d) ASSERT_EQ(DayNumberOfDate(DateOfDay(d)), d);
+  EXPECT_THROW(DayNumberOfDate(30000y / January / 1), std::overflow_error);
 }
 
 TEST(DayNumberAtNoon, GivenAndOmittedArguments) {

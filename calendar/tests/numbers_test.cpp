@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace tavren {
@@ -21,12 +22,24 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
 }
 
 TEST(RoundToInt16, RefusesWhatLeavesSixteenBits) {
-  EXPECT_EQ(RoundToInt16(32767.4), 32767);
-  EXPECT_EQ(RoundToInt16(-32768.5), -32768);  // tie to even stays in range
-  EXPECT_THROW(RoundToInt16(32767.5), std::overflow_error);
-  EXPECT_THROW(RoundToInt16(-32769.0), std::overflow_error);
-  EXPECT_THROW(RoundToInt16(std::numeric_limits<double>::quiet_NaN()), std::overflow_error);
-  EXPECT_THROW(RoundToInt16(INFINITY), std::overflow_error);
+  struct Case {
+    double in;
+    std::optional<Int16> out;  // nothing: refused
+  };
+  const Case cases[] = {{32767.4, 32767},
+                        {-32768.5, -32768},  // tie to even stays in range
+                        {32767.5, std::nullopt},
+                        {-32769.0, std::nullopt},
+                        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+                        {INFINITY, std::nullopt}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TryRoundToInt16(c.in), c.out) << "input " << c.in;
+    if (c.out) {
+      EXPECT_EQ(RoundToInt16(c.in), *c.out) << "input " << c.in;
+    } else {
+      EXPECT_THROW(RoundToInt16(c.in), std::overflow_error) << "input " << c.in;
+    }
+  }
 }
 
 TEST(CheckedInt16, NamesTheValueThatOverflowed) {

@@ -13,6 +13,7 @@
 #include "datafile/moon_block.h"
 #include "datafile/signs_block.h"
 #include "datafile/solstice.h"
+#include "testing/reference_settings.h"
 
 namespace tavren {
 namespace {
@@ -44,18 +45,6 @@ std::vector<int> Numbers(const std::string& line) {
   return numbers;
 }
 
-GenerationSettings Barcelona() {
-  GenerationSettings s;
-  s.LatitudeDegrees = 41;
-  s.LatitudeMinutes = 23;
-  s.LongitudeDegrees = 2;
-  s.LongitudeMinutes = 11;
-  s.ZoneHours = 1;
-  s.StartDate = 2024y / December / 21;
-  s.EndDate = 2025y / December / 21;
-  return s;
-}
-
 TEST(SolsticeFields, SineAndScaleFigures) {
   struct Case {
     const char* name;
@@ -78,7 +67,7 @@ TEST(SolsticeFields, SineAndScaleFigures) {
 
 TEST(SignsBlock, ThirtyOneYearsOfTwelvePairs) {
   DataFile file = DataFile::InMemory();
-  GenerationSettings s = Barcelona();
+  GenerationSettings s = testing::ReferenceSettings();
   s.ZoneHours = 0;
   int failures = 0;
   WriteSignsBlock(file, s, [&](const SignSearchFailure&) { ++failures; });
@@ -103,7 +92,7 @@ TEST(SignsBlock, ThirtyOneYearsOfTwelvePairs) {
 }
 
 TEST(SignsBlock, TheZoneMovesTheMinutesAndNeverTheDay) {
-  GenerationSettings s = Barcelona();
+  GenerationSettings s = testing::ReferenceSettings();
   std::vector<std::vector<int>> byZone;
   for (const Int16 zone : {0, 1, -5}) {
     s.ZoneHours = zone;
@@ -158,7 +147,7 @@ TEST(MoonBlock, HeaderAndLineCounts) {
        ";MOONS TotRise(3)|TotSet(3)E-$", 0},
   };
   for (const Case& c : cases) {
-    GenerationSettings s = Barcelona();
+    GenerationSettings s = testing::ReferenceSettings();
     s.StartDate = c.start;
     s.EndDate = c.end;
     DataFile file = DataFile::InMemory();
@@ -174,7 +163,7 @@ TEST(MoonBlock, HeaderAndLineCounts) {
 }
 
 TEST(MoonBlock, RisesAndSetsOutsideTheDayComeFromTheNeighbours) {
-  GenerationSettings s = Barcelona();
+  GenerationSettings s = testing::ReferenceSettings();
   DataFile file = DataFile::InMemory();
   WriteMoonBlock(file, s, true);
   int nextDayRises = 0, previousDaySets = 0;
@@ -192,7 +181,7 @@ TEST(MoonBlock, RisesAndSetsOutsideTheDayComeFromTheNeighbours) {
 }
 
 TEST(MoonBlock, MinutesBeyondSixteenBitsStopTheBlock) {
-  GenerationSettings s = Barcelona();
+  GenerationSettings s = testing::ReferenceSettings();
   s.ZoneHours = 546;  // passes the zone check, but the times of day leave 16 bits
   DataFile file = DataFile::InMemory();
   try {
@@ -211,7 +200,7 @@ TEST(MoonBlock, MinutesBeyondSixteenBitsStopTheBlock) {
 TEST(MoonBlock, AnUnsettledRiseIsRefusedNotReplaced) {
   // At 87 N the Moon's rise of 7 March 2000 swings between two estimates and
   // never settles; the next day's rise would wrongly say it did not rise at all.
-  GenerationSettings s = Barcelona();
+  GenerationSettings s = testing::ReferenceSettings();
   s.LatitudeDegrees = 87;
   s.LatitudeMinutes = 0;
   s.LongitudeDegrees = s.LongitudeMinutes = 0;

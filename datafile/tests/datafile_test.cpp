@@ -1,10 +1,22 @@
 #include "datafile/datafile.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstring>
+#include <random>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
-#include "datafile/tests/temp_folder.h"
+#include "datafile/moon_block.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {
@@ -50,6 +62,184 @@ TEST(DataFile, RefusesBytesThatAreNotPrintableAscii) {
     EXPECT_THROW(file.WriteLine(bad), std::invalid_argument) << bad;
   }
   EXPECT_EQ(file.Contents(), "ok");
+}
+
+// The path's kind, from lstat: what a refused write must leave as it found it.
+mode_t KindAt(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+std::string Refusal(const std::filesystem::path& path) {
+  try {
+    DataFile::Create(path);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "accepted";
+}
+
+TEST(DataFile, RefusesWhatIsNotARegularFile) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder / "folder");
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, (folder / "socket").c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // A device of its own where the system allows one (root, outside most containers).
+  const bool device = ::mknod((folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  std::filesystem::create_symlink("fifo", folder / "link-to-fifo");
+  std::filesystem::create_symlink("missing.txt", folder / "dangling");
+  std::filesystem::create_symlink("loop", folder / "loop");
+
+  struct Case {
+    const char* name;
+    std::string problem;
+  };
+  std::vector<Case> cases = {
+      {"fifo", "it is a FIFO"},
+      {"folder", "it is a folder"},
+      {"socket", "it is a socket"},
+      {"link-to-fifo",
+       "it is a symbolic link to " + (folder / "fifo").string() + ", which is a FIFO"},
+      {"dangling",
+       "it is a symbolic link to " + (folder / "missing.txt").string() + ", which does not exist"},
+      {"loop", "its symbolic links do not end (Too many levels of symbolic links)"},
+  };
+  if (device) cases.push_back({"null", "it is a character device"});
+  for (const Case& c : cases) {
+    const mode_t kind = KindAt(folder / c.name);
+    EXPECT_EQ(Refusal(folder / c.name),
+              "cannot write " + (folder / c.name).string() + ": " + c.problem);
+    EXPECT_EQ(KindAt(folder / c.name), kind) << c.name;
+  }
+  ::close(listening);
+  EXPECT_EQ(EntryCount(folder.Path()), 6 + (device ? 1 : 0));
+}
+
+TEST(DataFile, ASymbolicLinkStaysAndItsTargetIsReplacedInItsOwnFolder) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "data");
+  std::filesystem::create_directory(folder / "links");
+  WriteFile(folder / "data" / "ZAstro1.txt", "earlier\r\n");
+  std::filesystem::create_symlink("../data/ZAstro1.txt", folder / "links" / "ZAstro1.txt");
+  std::filesystem::create_symlink(folder / "links" / "ZAstro1.txt", folder / "chain");
+  for (const auto& link : {folder / "links" / "ZAstro1.txt", folder / "chain"}) {
+    DataFile file = DataFile::Create(link);
+    file.WriteLine(link.filename().string() + "$");
+    file.Close();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(folder / "data" / "ZAstro1.txt"), link.filename().string() + "$\r\n");
+    EXPECT_EQ(EntryCount(folder / "data"), 1);
+    EXPECT_EQ(EntryCount(folder / "links"), 1);
+  }
+}
+
+TEST(DataFile, TheNewFileKeepsThePermissionsButNotTheSpecialBits) {
+  TempFolder folder;
+  const auto path = folder / "ZAstro1.txt";
+  const auto modeOf = [&path] {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+  };
+  const auto write = [&path] {
+    DataFile file = DataFile::Create(path);
+    file.WriteLine("; INITS$");
+    file.Close();
+  };
+  WriteFile(path, "earlier\r\n");
+  for (const mode_t earlier : {04755, 02640, 01604, 0400}) {
+    ASSERT_EQ(::chmod(path.c_str(), earlier), 0);
+    write();
+    EXPECT_EQ(modeOf(), earlier & 0777) << std::oct << earlier;
+  }
+  // A new file: 0666 less the umask.
+  for (const mode_t mask : {022, 077, 0}) {
+    std::filesystem::remove(path);
+    const mode_t before = ::umask(mask);
+    write();
+    ::umask(before);
+    EXPECT_EQ(modeOf(), 0666 & ~mask) << std::oct << mask;
+  }
+}
+
+TEST(DataFile, NamesUpToTheSystemsLimitWork) {
+  TempFolder folder;
+  for (const std::size_t length : {249, 254, 255}) {
+    const auto path = folder / std::string(length, 'z');
+    WriteFile(path, "earlier\r\n");
+    DataFile file = DataFile::Create(path);
+    file.WriteLine("; INITS$");
+    file.Close();
+    EXPECT_EQ(ReadFile(path), "; INITS$\r\n") << length;
+    std::filesystem::remove(path);
+    EXPECT_EQ(EntryCount(folder.Path()), 0) << length;
+  }
+}
+
+TEST(DataFile, AReadOnlyFolderIsRefusedBeforeTheRun) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder all the same";
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "locked");
+  WriteFile(folder / "locked" / "ZAstro1.txt", "earlier\r\n");
+  ::chmod((folder / "locked").c_str(), 0555);
+  EXPECT_EQ(Refusal(folder / "locked" / "ZAstro1.txt"),
+            "cannot write " + (folder / "locked" / "ZAstro1.txt").string() + ": the folder " +
+                (folder / "locked").string() + " cannot be written (Permission denied)");
+  ::chmod((folder / "locked").c_str(), 0755);
+  EXPECT_EQ(ReadFile(folder / "locked" / "ZAstro1.txt"), "earlier\r\n");
+  EXPECT_EQ(EntryCount(folder / "locked"), 1);
+}
+
+TEST(DataFile, CloseLooksAgainAtWhatIsThere) {
+  TempFolder folder;
+  const auto path = folder / "ZAstro1.txt";
+  DataFile file = DataFile::Create(path);
+  file.WriteLine("; INITS$");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);  // made while the run computed
+  EXPECT_THROW(file.Close(), std::runtime_error);
+  EXPECT_EQ(KindAt(path), S_IFIFO);
+  EXPECT_EQ(EntryCount(folder.Path()), 1);
+}
+
+// A child process writes a long Moon block and is killed at random moments: the
+// earlier file is there as it was or the new one whole, and nothing else.
+TEST(DataFile, ARunKilledAtAnyMomentLeavesTheEarlierFileAndNothingElse) {
+  GenerationSettings settings;
+  settings.StartDate = std::chrono::year{1910} / 4 / 15;
+  settings.EndDate = std::chrono::year{1999} / 12 / 31;
+  DataFile whole = DataFile::InMemory();
+  const auto began = std::chrono::steady_clock::now();
+  WriteMoonBlock(whole, settings, true);
+  // Moments from the start to a little past the end of a run like this one.
+  const auto runLength = std::chrono::duration_cast<std::chrono::microseconds>(
+      (std::chrono::steady_clock::now() - began) * 1.2);
+
+  TempFolder folder;
+  const auto path = folder / "ZAstro1.txt";
+  std::mt19937 random(std::random_device{}());
+  for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGKILL, SIGTERM, SIGKILL}) {
+    WriteFile(path, "earlier\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      DataFile file = DataFile::Create(path);
+      WriteMoonBlock(file, settings, true);
+      file.Close();
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (runLength.count() + 1)));
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string now = ReadFile(path);
+    EXPECT_TRUE(now == "earlier\r\n" || now == whole.Contents())
+        << "signal " << signal << ": " << now.size() << " bytes";
+    EXPECT_EQ(EntryCount(folder.Path()), 1) << "signal " << signal;
+  }
 }
 
 TEST(DataFile, RefusesDestinationsThatCannotBeWritten) {

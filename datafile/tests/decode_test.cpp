@@ -3,12 +3,15 @@
 #include "datafile/decode.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "datafile/dst_block.h"
 #include "datafile/encoding.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {
@@ -16,7 +19,7 @@ namespace {
 using namespace std::chrono;
 
 std::string Reference(const char* name) {
-  const std::string bytes = testing::ReadFile(std::filesystem::path(TAVREN_REFERENCE_DATA) / name);
+  const std::string bytes = testing::ReadFile(std::filesystem::path(TAVREN_TEST_DATA) / name);
   EXPECT_FALSE(bytes.empty()) << name;
   return bytes;
 }
@@ -49,6 +52,13 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     text.replace(at, from.size(), to);
   }
   return text;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  all.reserve(text.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
 }
 
 // The first `lines` lines of a file, with their line ends.
@@ -279,6 +289,11 @@ TEST(DecodeDataFile, DamagedFilesAreRefusedWithTheirPosition) {
       {"no Moon block", StartBlock, 3, 1, "the file ends before the Moon block"},
       {"start line missing", "; INITS$\r\n", 2, 1,
        "the file ends where the start line should stand"},
+      {"start line of 1.6 million numbers", "; INITS$\r\n" + Repeated("A+", 1'600'000) + "$\r\n", 2,
+       23, "a 12th number: the start line holds 11 numbers"},
+      {"\"$\" after 3 MB of a line",
+       "; INITS$\r\n" + Repeated("A+", 1'500'000) + "$A+$\r\n" + MoonOff, 2, 3'000'001,
+       "a \"$\" before the end of the line"},
   };
   for (const Case& c : cases) {
     try {
@@ -292,6 +307,49 @@ TEST(DecodeDataFile, DamagedFilesAreRefusedWithTheirPosition) {
                 std::to_string(c.line) + ":" + std::to_string(c.column) + ": " + c.problem)
           << c.name;
     }
+  }
+}
+
+TEST(ReadDataFile, ReadsAFileWholeAndSaysWhyItCannot) {
+  const testing::TempFolder folder;
+  const std::string reference = Reference("default-2024-12-21.txt");
+  testing::WriteFile(folder / "ZAstro1.txt", reference);
+  EXPECT_EQ(ReadDataFile((folder / "ZAstro1.txt").string()), reference);
+
+  const auto problem = [](const std::filesystem::path& path) -> std::string {
+    try {
+      ReadDataFile(path.string());
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+    return "read";
+  };
+  const std::string missing = (folder / "missing.txt").string();
+  EXPECT_EQ(problem(missing), "cannot open " + missing + ": No such file or directory");
+  EXPECT_EQ(problem(folder.Path()), folder.Path().string() + " is a folder, not a file");
+
+  // Sparse: refused from its size, before 2 GB of memory are asked for.
+  const std::filesystem::path large = folder / "large.txt";
+  testing::WriteFile(large, reference);
+  std::filesystem::resize_file(large, std::uintmax_t{2} << 30);
+  EXPECT_EQ(problem(large), "cannot read " + large.string() +
+                                ": it is larger than 1048576 bytes, which no data file is");
+  std::filesystem::resize_file(large, MaxDataFileBytes);
+  EXPECT_EQ(ReadDataFile(large.string()).size(), MaxDataFileBytes);
+
+  // A stream has no size to go by: refused once it gives one byte more.
+  const std::filesystem::path fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&fifo] { testing::WriteFile(fifo, std::string(MaxDataFileBytes + 1, 'A')); });
+  EXPECT_EQ(problem(fifo), "cannot read " + fifo.string() +
+                               ": it is larger than 1048576 bytes, which no data file is");
+  writer.join();
+
+  const std::filesystem::path locked = folder / "locked.txt";
+  testing::WriteFile(locked, reference);
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  if (::geteuid() != 0) {  // root reads it all the same
+    EXPECT_EQ(problem(locked), "cannot open " + locked.string() + ": Permission denied");
   }
 }
 

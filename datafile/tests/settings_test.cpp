@@ -2,29 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "calendar/clock.h"
+#include "testing/reference_settings.h"
 
 namespace tavren {
 namespace {
 
 using namespace std::chrono;
 
-TEST(Settings, DefaultsFollowTheClock) {
-  ScopedClockOverride clock(LocalDateTime{2024, 2, 29, 10, 0, 0});
-  const GenerationSettings s = DefaultGenerationSettings();
-  EXPECT_EQ(s.StartDate, 2024y / February / 29);
-  EXPECT_EQ(s.EndDate, 2025y / February / 28);
-  EXPECT_EQ(s.LatitudeDegrees, 41);
-  EXPECT_EQ(s.LongitudeMinutes, 11);
-  EXPECT_EQ(s.ZoneHours, 1);
-  EXPECT_EQ(s.DstRules[0], (DstRule{4, 6, 2, 2, 3}));
-  EXPECT_EQ(s.DstRules[1], (DstRule{4, 6, 9, 3, 2}));
-  EXPECT_TRUE(s.WantSunData && s.WantMoonTimes && s.WantDaylightSaving && s.WantSigns);
-  EXPECT_EQ(OneYearLater(2024y / December / 21), 2025y / December / 21);
-}
-
 TEST(Settings, ValidationRefusesWhatTheFileCannotHold) {
-  ScopedClockOverride clock(LocalDateTime{2024, 12, 21, 10, 0, 0});
   struct Case {
     const char* name;
     void (*change)(GenerationSettings&);
@@ -85,7 +70,7 @@ TEST(Settings, ValidationRefusesWhatTheFileCannotHold) {
        ""},
   };
   for (const Case& c : cases) {
-    GenerationSettings s = DefaultGenerationSettings();
+    GenerationSettings s = testing::ReferenceSettings();
     c.change(s);
     if (*c.message == '\0') {
       EXPECT_NO_THROW(ValidateSettings(s)) << c.name;

@@ -23,7 +23,8 @@
 
 #include "app/window/generator_window.h"
 #include "calendar/clock.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/reference_settings.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {
@@ -463,14 +464,8 @@ TEST_F(WindowTest, GenerateWithEverythingOnMatchesTheReferenceFile) {
   for (const auto& [control, text] : texts) Type(*window, control, QString::fromUtf8(text));
   Find<QPushButton>(*window, "cmdGenerate")->click();
   for (const WindowMessage& m : messages_) ADD_FAILURE() << m.Text.toStdString();
-  GenerationSettings south = DefaultsOn(December21);
-  south.LatitudeDegrees = -33;
-  south.LatitudeMinutes = -52;
-  south.LongitudeDegrees = 151;
-  south.LongitudeMinutes = 12;
-  south.ZoneHours = 10;
   const std::string file = ReadFile(folder / "ZAstro1.txt");
-  EXPECT_EQ(file, RunFile(south));
+  EXPECT_EQ(file, RunFile(testing::ReferenceSettings(testing::Sydney)));
   // reference file computed independently of this code
   EXPECT_EQ(file, ReadFile(std::filesystem::path(TAVREN_TEST_DATA) / "south-2024-12-21.txt"));
 }

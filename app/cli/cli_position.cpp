@@ -8,8 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/cli_commands.h"
-#include "app/report.h"
+#include "app/cli/cli_commands.h"
+#include "app/cli/report.h"
+#include "app/generation.h"
 #include "app/settings_text.h"
 #include "astronom/astronomy.h"
 #include "calendar/daynumber.h"

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_commands.h"
-#include "app/report.h"
+#include "app/cli/cli_commands.h"
+#include "app/cli/report.h"
+#include "app/generation.h"
 #include "app/settings_text.h"
 #include "astronom/astronomy.h"
 #include "calendar/daynumber.h"

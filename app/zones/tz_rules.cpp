@@ -1,4 +1,4 @@
-#include "app/tz_rules.h"
+#include "app/zones/tz_rules.h"
 
 #include <date/tz.h>
 
@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/generation.h"
 #include "calendar/numbers.h"
 #include "datafile/dst_block.h"
 #include "datafile/layout.h"

@@ -1,33 +1,19 @@
 // Whole files for two places, compared byte for byte with reference files
-// computed independently of this code (tests/data).
+// computed independently of this code (testdata/).
 #include <gtest/gtest.h>
 
 #include "app/generation.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/reference_settings.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {
 
 using namespace std::chrono;
 using testing::ReadFile;
+using testing::ReferenceSettings;
 using testing::TempFolder;
 using testing::WriteFile;
-
-GenerationSettings ReferenceSettings(double latDeg, double latMin, double lonDeg, double lonMin,
-                                     Int16 zone) {
-  GenerationSettings s;
-  s.LatitudeDegrees = latDeg;
-  s.LatitudeMinutes = latMin;
-  s.LongitudeDegrees = lonDeg;
-  s.LongitudeMinutes = lonMin;
-  s.ZoneHours = zone;
-  s.WantSunData = s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = true;
-  s.StartDate = 2024y / December / 21;
-  s.EndDate = 2025y / December / 21;
-  s.DstRules[0] = {4, 6, 2, 2, 3};
-  s.DstRules[1] = {4, 6, 9, 3, 2};
-  return s;
-}
 
 TEST(ReferenceFiles, GeneratedFilesMatchByteForByte) {
   struct Case {
@@ -35,8 +21,8 @@ TEST(ReferenceFiles, GeneratedFilesMatchByteForByte) {
     GenerationSettings settings;
   };
   const Case cases[] = {
-      {"default-2024-12-21.txt", ReferenceSettings(41, 23, 2, 11, 1)},
-      {"south-2024-12-21.txt", ReferenceSettings(-33, -52, 151, 12, 10)},
+      {"default-2024-12-21.txt", ReferenceSettings(testing::Barcelona)},
+      {"south-2024-12-21.txt", ReferenceSettings(testing::Sydney)},
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -56,7 +42,8 @@ TEST(ReferenceFiles, AFailingBlockLeavesTheEarlierFileAsItWas) {
       ReadFile(std::filesystem::path(TAVREN_TEST_DATA) / "default-2024-12-21.txt");
   WriteFile(folder / "ZAstro1.txt", earlier);
   // The zone passes its own check, but the times of day in minutes leave 16 bits.
-  GenerationSettings s = ReferenceSettings(41, 23, 2, 11, 546);
+  GenerationSettings s = ReferenceSettings();
+  s.ZoneHours = 546;
   EXPECT_THROW(RunGeneration(s, folder / "ZAstro1.txt"), std::runtime_error);
   EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), earlier);
   EXPECT_EQ(testing::EntryCount(folder.Path()), 1);

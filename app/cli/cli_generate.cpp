@@ -2,11 +2,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/cli_commands.h"
+#include "app/cli/cli_commands.h"
 #include "app/generation.h"
 #include "app/program_folder.h"
 #include "app/settings_text.h"
-#include "app/tz_rules.h"
+#include "app/zones/tz_rules.h"
 #include "datafile/layout.h"
 
 namespace tavren {

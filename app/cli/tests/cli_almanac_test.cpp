@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/cli_run.h"
+#include "app/cli/tests/cli_run.h"
 #include "astronom/astronomy.h"
 #include "calendar/daynumber.h"
 #include "calendar/roman.h"

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/tests/cli_run.h"
+#include "app/cli/tests/cli_run.h"
 #include "calendar/clock.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {

@@ -1,12 +1,16 @@
-#include "app/cli.h"
+#include "app/cli/cli.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
-#include "app/cli_commands.h"
+#include "app/cli/cli_commands.h"
 
 namespace tavren {
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const CliStreams streams{out, err};
   CLI::App app{"Tavren: sun, twilight, daylight-saving, sign and Moon data for the device reader",
                "tavren-cli"};
@@ -40,6 +44,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const int code = RunCommand(args, out, err);
+  // Output that did not arrive (a full disk, a closed pipe, /dev/full) is a
+  // failure, whatever the command did before.
+  const bool failedBefore = !out;
+  out.clear();
+  errno = 0;
+  out.flush();  // once more when it failed already: to learn why
+  if (!failedBefore && out) return code;
+  const int error = out ? 0 : errno;
+  err << "tavren-cli: cannot write the standard output"
+      << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()) << "\n";
+  return code == 0 ? 1 : code;
 }
 
 }  // namespace tavren

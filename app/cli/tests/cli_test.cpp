@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "app/tests/cli_run.h"
+#include "app/cli/tests/cli_run.h"
 #include "calendar/clock.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {
@@ -79,6 +79,34 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ReadFile(path), "earlier$\r\n");
+  }
+}
+
+// Standard output that takes nothing, as /dev/full or a full disk does.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(Cli, OutputThatCannotBeWrittenExitsOne) {
+  TempFolder folder;
+  const std::string data = (folder / "ZAstro1.txt").string();
+  const std::vector<std::string> generate = {"generate",   "--from",   "2024-12-21", "--to",
+                                             "2024-12-31", "--output", data};
+  ASSERT_EQ(RunTool(generate).code, 0);
+  for (const auto& args : {generate,
+                           {"decode", data},
+                           {"decode", "--json", data},
+                           {"tz", "Europe/Madrid", "--year", "2024"},
+                           {"day", "2000-06-21"},
+                           {"year", "2025"},
+                           {"position", "mars", "--day-number", "0"},
+                           {"--help"}}) {
+    RefusingBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunCli(args, out, err), 1) << args[0];
+    EXPECT_EQ(err.str(), "tavren-cli: cannot write the standard output\n") << args[0];
   }
 }
 

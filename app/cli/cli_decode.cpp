@@ -1,4 +1,4 @@
-#include "app/cli_decode.h"
+#include "app/cli/cli_decode.h"
 
 #include <array>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/cli_commands.h"
+#include "app/cli/cli_commands.h"
 #include "app/settings_text.h"
 #include "calendar/roman.h"
 #include "datafile/settings.h"
@@ -274,17 +274,6 @@ Json MoonTimeJson(int raw) {
   return j;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  if (std::filesystem::is_directory(path))
-    throw std::runtime_error(path + " is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("cannot read " + path);
-  return bytes.str();
-}
-
 }  // namespace
 
 std::string DecodedText(const DecodedDataFile& file) {
@@ -337,7 +326,7 @@ void AddDecodeCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("FILE", options->File, "The data file to read")->required();
   cmd->add_flag("--json", options->Json, "Print JSON: every field's raw value beside its meaning");
   cmd->callback([options, streams] {
-    const std::string bytes = ReadWholeFile(options->File);
+    const std::string bytes = ReadDataFile(options->File);
     DecodedDataFile file;
     try {
       file = DecodeDataFile(bytes);

@@ -2,9 +2,10 @@
 #include <optional>
 #include <string>
 
-#include "app/cli_commands.h"
+#include "app/cli/cli_commands.h"
+#include "app/generation.h"
 #include "app/settings_text.h"
-#include "app/tz_rules.h"
+#include "app/zones/tz_rules.h"
 
 namespace tavren {
 

@@ -1,7 +1,8 @@
-#include "app/tz_rules.h"
+#include "app/zones/tz_rules.h"
 
 #include <gtest/gtest.h>
 
+#include "app/generation.h"
 #include "datafile/layout.h"
 
 namespace tavren {

@@ -7,15 +7,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/cli/tests/cli_run.h"
 #include "app/generation.h"
-#include "app/tests/cli_run.h"
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
 #include "datafile/dst_block.h"
 #include "datafile/start_block.h"
-#include "datafile/tests/temp_folder.h"
+#include "testing/reference_settings.h"
+#include "testing/temp_folder.h"
 
 namespace tavren {
 namespace {
@@ -25,27 +26,17 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-struct Place {
-  double latDeg, latMin, lonDeg, lonMin;
-  Int16 zone;
-};
+using testing::Place;
 
 GenerationSettings Settings(const Place& p, year_month_day from, year_month_day to, bool sun,
                             bool dst, bool signs, bool moon) {
-  GenerationSettings s;
-  s.LatitudeDegrees = p.latDeg;
-  s.LatitudeMinutes = p.latMin;
-  s.LongitudeDegrees = p.lonDeg;
-  s.LongitudeMinutes = p.lonMin;
-  s.ZoneHours = p.zone;
+  GenerationSettings s = testing::ReferenceSettings(p);
   s.StartDate = from;
   s.EndDate = to;
   s.WantSunData = sun;
   s.WantDaylightSaving = dst;
   s.WantSigns = signs;
   s.WantMoonTimes = moon;
-  s.DstRules[0] = {4, 6, 2, 2, 3};
-  s.DstRules[1] = {4, 6, 9, 3, 2};
   return s;
 }
 
@@ -123,7 +114,7 @@ TEST(DecodeRoundTrip, GivesBackTheValuesTheWritersComputed) {
     const char* name;
     GenerationSettings settings;
   };
-  const Place barcelona{41, 23, 2, 11, 1}, sydney{-33, -52, 151, 12, 10};
+  const Place barcelona = testing::Barcelona, sydney = testing::Sydney;
   const Place samoa{-13, -50, -171, -45, -12}, wellington{-41, -17, 174, 47, 12};
   const Place newYork{40, 43, -74, 0, -5}, greenwich{51, 29, 0, 0, 0};
   const Place tromso{69, 39, 18, 57, 1};  // polar day and night in the sun table
@@ -316,10 +307,19 @@ TEST(CliDecode, MissingFileAndBadUsage) {
   TempFolder folder;
   const CliRun missing = RunTool({"decode", (folder / "none.txt").string()});
   EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "tavren-cli: cannot open " + (folder / "none.txt").string() + "\n");
+  EXPECT_EQ(missing.err, "tavren-cli: cannot open " + (folder / "none.txt").string() +
+                             ": No such file or directory\n");
   const CliRun directory = RunTool({"decode", folder.Path().string()});
   EXPECT_EQ(directory.code, 1);
   EXPECT_EQ(directory.err, "tavren-cli: " + folder.Path().string() + " is a folder, not a file\n");
+  // Larger than any data file: refused before it is read.
+  const auto large = folder / "large.txt";
+  WriteFile(large, "; INITS$\r\n");
+  std::filesystem::resize_file(large, std::uintmax_t{1} << 32);
+  const CliRun tooLarge = RunTool({"decode", large.string()});
+  EXPECT_EQ(tooLarge.code, 1);
+  EXPECT_EQ(tooLarge.err, "tavren-cli: cannot read " + large.string() +
+                              ": it is larger than 1048576 bytes, which no data file is\n");
   for (const auto& args :
        {std::vector<std::string>{"decode"}, {"decode", "a", "b"}, {"decode", "--bogus", "a"}}) {
     const CliRun r = RunTool(args);

@@ -1,0 +1,21 @@
+// app/cli/: the command line tavren-cli, one file a subcommand (cli_*.cpp,
+// declared in cli_commands.h), the entry point RunCli (this file) and the
+// almanac reports (report). It may include the run and texts in app/, the
+// zones in app/zones/, the libraries below, CLI11 and nlohmann/json; never
+// the window.
+//
+// tavren-cli: the headless face of the program.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tavren {
+
+// Runs the command line `args` (without the program name). Returns the exit
+// code: 0 done, 1 refused setting, failed run or output that cannot be
+// written, 2 bad usage.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace tavren

@@ -1,0 +1,59 @@
+// The short theory against a precise ephemeris (ERFA's Earth, planets and
+// Moon, precessed to the mean equator and equinox of date, the frame the
+// theory's elements are referred to) over the years 1920 to 2080: a wrong
+// coefficient or rate that the worked examples at day number 0 cannot see
+// moves a body past its tolerance here.
+#include "testing/ephemeris.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "astronom/bodies.h"
+#include "astronom/sun.h"
+
+namespace tavren {
+namespace {
+
+struct Tolerance {
+  Body body;
+  const char* name;
+  double ra, dec;  // arcminutes; right ascension as an arc on the sky
+};
+
+// The largest differences measured over this sampling, right ascension /
+// declination in arcminutes: Sun 0.50 / 0.19, Moon 6.5 / 4.3, Mercury 1.06 /
+// 0.34, Venus 1.60 / 0.79, Mars 3.23 / 0.87, Jupiter 1.67 / 0.64, Saturn 3.00 /
+// 1.25, Uranus 1.48 / 0.53, Neptune 1.12 / 0.45. The tolerances leave about
+// 15 % of room.
+constexpr Tolerance Tolerances[] = {
+    {Sun, "Sun", 0.6, 0.25},       {Moon, "Moon", 7.5, 5.0},     {Mercury, "Mercury", 1.25, 0.4},
+    {Venus, "Venus", 1.85, 0.9},   {Mars, "Mars", 3.7, 1.0},     {Jupiter, "Jupiter", 1.9, 0.75},
+    {Saturn, "Saturn", 3.5, 1.45}, {Uranus, "Uranus", 1.7, 0.6}, {Neptune, "Neptune", 1.3, 0.52},
+};
+
+TEST(Ephemeris, RightAscensionAndDeclinationFrom1920To2080) {
+  // Day numbers -29220 to 29220 are 1920 to 2080; the odd step walks through
+  // the phases of every body's periods.
+  for (const Tolerance& t : Tolerances) {
+    double worstRa = 0, worstDec = 0, worstRaAt = 0, worstDecAt = 0;
+    for (int k = 0; k <= 6236; ++k) {
+      const double d = -29220 + 9.37 * k;
+      const BodyPosition sun = SunPosition(d);
+      const BodyPosition p = t.body == Sun ? sun : BodyPositionOf(t.body, d, sun, -1);
+      const reference::Place r = reference::GeometricPlace(t.body, d);
+      const double ra = std::fabs(std::remainder(p.RightAscension - r.RightAscension, 360.0)) *
+                        std::cos(r.Declination * 0.0174532925199433) * 60;
+      const double dec = std::fabs(p.Declination - r.Declination) * 60;
+      if (ra > worstRa) worstRa = ra, worstRaAt = d;
+      if (dec > worstDec) worstDec = dec, worstDecAt = d;
+    }
+    EXPECT_LE(worstRa, t.ra) << t.name << " right ascension, day number " << worstRaAt;
+    EXPECT_LE(worstDec, t.dec) << t.name << " declination, day number " << worstDecAt;
+  }
+}
+
+}  // namespace
+}  // namespace tavren

@@ -1,0 +1,112 @@
+// Days computed on several threads: every item once, failures at their own
+// index, and block writers whose bytes and first error do not depend on the
+// thread count.
+#include "datafile/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "datafile/moon_block.h"
+#include "datafile/signs_block.h"
+#include "datafile/sun_block.h"
+#include "testing/reference_settings.h"
+
+namespace tavren {
+namespace {
+
+using namespace std::chrono;
+
+TEST(ParallelFor, EveryItemOnceAndEachFailureAtItsIndex) {
+  for (const unsigned threads : {1u, 3u, 8u}) {
+    constexpr std::size_t Count = 1000;
+    std::vector<std::atomic<int>> calls(Count);
+    const auto errors = ParallelFor(Count, threads, 1, [&](std::size_t i) {
+      ++calls[i];
+      if (i % 97 == 5) throw std::runtime_error(std::to_string(i));
+    });
+    ASSERT_EQ(errors.size(), Count);
+    for (std::size_t i = 0; i < Count; ++i) {
+      EXPECT_EQ(calls[i], 1) << "item " << i << ", " << threads << " threads";
+      if (i % 97 == 5) {
+        ASSERT_TRUE(errors[i]) << i;
+        try {
+          std::rethrow_exception(errors[i]);
+        } catch (const std::runtime_error& e) {
+          EXPECT_EQ(e.what(), std::to_string(i));
+        }
+      } else {
+        EXPECT_FALSE(errors[i]) << i;
+      }
+    }
+  }
+}
+
+TEST(ParallelFor, AnEmptyRangeCallsNothing) {
+  const auto errors = ParallelFor(0, 8, 1, [](std::size_t) { FAIL(); });
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST(RunThreads, AllCoresIsTheMachineUpToTheCap) {
+  EXPECT_GE(RunThreads(AllCores), 1u);
+  EXPECT_LE(RunThreads(AllCores), DefaultMaxThreads);
+  EXPECT_EQ(RunThreads(1), 1u);
+  EXPECT_EQ(RunThreads(12), 12u);
+}
+
+// The block's bytes, or the message of its error.
+std::string Written(const std::function<void(DataFile&)>& write) {
+  DataFile file = DataFile::InMemory();
+  try {
+    write(file);
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+  return file.Contents();
+}
+
+TEST(BlockWriters, TheThreadCountChangesNoByteAndNoError) {
+  struct Case {
+    const char* name;
+    testing::Place place;
+    year_month_day start, end;
+  };
+  // At 87 N the Moon's rise of 7 March 2000 never settles, and later days of
+  // the range fail too: the error is the first day's, as one thread finds it.
+  const Case cases[] = {
+      {"Barcelona, three years", testing::Barcelona, 2024y / December / 21, 2027y / December / 21},
+      {"87 N, an unsettled moonrise", {87, 0, 0, 0, 0}, 2000y / March / 1, 2000y / July / 1},
+      {"72 N, polar day and night", {72, 0, -20, 0, -1}, 1990y / January / 1, 1992y / January / 1},
+  };
+  for (const Case& c : cases) {
+    GenerationSettings s = testing::ReferenceSettings(c.place);
+    s.StartDate = c.start;
+    s.EndDate = c.end;
+    for (const unsigned threads : {2u, 8u}) {
+      const std::string at = std::string(c.name) + ", " + std::to_string(threads) + " threads";
+      EXPECT_EQ(Written([&](DataFile& f) { WriteSunBlock(f, s, threads); }),
+                Written([&](DataFile& f) { WriteSunBlock(f, s, 1); }))
+          << at;
+      EXPECT_EQ(Written([&](DataFile& f) { WriteSignsBlock(f, s, {}, threads); }),
+                Written([&](DataFile& f) { WriteSignsBlock(f, s, {}, 1); }))
+          << at;
+      EXPECT_EQ(Written([&](DataFile& f) { WriteMoonBlock(f, s, true, threads); }),
+                Written([&](DataFile& f) { WriteMoonBlock(f, s, true, 1); }))
+          << at;
+    }
+  }
+  GenerationSettings polar = testing::ReferenceSettings({87, 0, 0, 0, 0});
+  polar.StartDate = 2000y / March / 1;
+  polar.EndDate = 2000y / July / 1;
+  EXPECT_EQ(Written([&](DataFile& f) { WriteMoonBlock(f, polar, true, 8); }),
+            "error: Moon block, 2000-03-07, moonrise: the iteration did not settle, so the day "
+            "has no time to write");
+}
+
+}  // namespace
+}  // namespace tavren

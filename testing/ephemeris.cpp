@@ -1,0 +1,177 @@
+#include "testing/ephemeris.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tavren::reference {
+namespace {
+
+constexpr double DayNumberEpoch = 2451543.5;  // Julian Day of day number 0
+
+struct Moment {
+  double ut;  // day number, UT
+  double tt;  // day number, Terrestrial Time
+};
+
+Moment MomentOf(double dayNumber) {
+  const double year = 2000 + (dayNumber - 1) / 365.25;
+  return {dayNumber, dayNumber + DeltaTSeconds(year) / ERFA_DAYSEC};
+}
+
+using Vector = double[3];
+
+void Copy(const double from[3], double to[3]) {
+  for (int k = 0; k < 3; ++k) to[k] = from[k];
+}
+
+// The body's geocentric vector in the celestial reference system, AU, at
+// the moment the light left it (when lightTime), and the Earth's barycentric
+// velocity (AU a day) and distance from the Sun.
+struct Geocentric {
+  Vector p;
+  Vector earthVelocity;
+  double sunDistance;
+};
+
+Geocentric GeocentricVector(int body, double tt, bool lightTime) {
+  double pvh[2][3], pvb[2][3];
+  eraEpv00(DayNumberEpoch, tt, pvh, pvb);
+  Geocentric g;
+  Copy(pvb[1], g.earthVelocity);
+  g.sunDistance = eraPm(pvh[0]);
+  double delay = 0;  // days
+  for (int pass = 0; pass < (lightTime ? 3 : 1); ++pass) {
+    double pv[2][3];
+    if (body == 0) {
+      for (int k = 0; k < 3; ++k) g.p[k] = -pvh[0][k];
+    } else if (body == 1) {
+      eraMoon98(DayNumberEpoch, tt - delay, pv);
+      Copy(pv[0], g.p);
+    } else if (body >= 2 && body <= 8) {
+      // eraPlan94 counts Mercury 1 to Neptune 8, with the Earth-Moon
+      // barycentre as 3; the library counts Mercury 2, Venus 3, Mars 4 on.
+      const int np = body <= 3 ? body - 1 : body;
+      if (eraPlan94(DayNumberEpoch, tt - delay, np, pv) < 0) throw std::runtime_error("eraPlan94");
+      for (int k = 0; k < 3; ++k) g.p[k] = pv[0][k] - pvh[0][k];
+    } else {
+      throw std::invalid_argument("body outside 0..8");
+    }
+    delay = eraPm(g.p) * ERFA_AULT / ERFA_DAYSEC;
+  }
+  return g;
+}
+
+// The body's apparent geocentric vector on the true equator of date, and its
+// geometric one on the mean equator of date, AU.
+void Apparent(int body, double tt, double out[3]) {
+  Geocentric g = GeocentricVector(body, tt, true);
+  double r, u[3], v[3], ab[3];
+  eraPn(g.p, &r, u);
+  for (int k = 0; k < 3; ++k) v[k] = g.earthVelocity[k] * ERFA_AULT / ERFA_DAYSEC;
+  eraAb(u, v, g.sunDistance, std::sqrt(1 - eraPm(v) * eraPm(v)), ab);
+  double rnpb[3][3];
+  eraPnm06a(DayNumberEpoch, tt, rnpb);
+  eraRxp(rnpb, ab, out);
+  for (int k = 0; k < 3; ++k) out[k] *= r;
+}
+
+void Geometric(int body, double tt, double out[3]) {
+  Geocentric g = GeocentricVector(body, tt, false);
+  double rbp[3][3];
+  eraPmat06(DayNumberEpoch, tt, rbp);
+  eraRxp(rbp, g.p, out);
+}
+
+Place PlaceOf(double v[3]) {
+  double ra, dec, r;
+  eraP2s(v, &ra, &dec, &r);
+  return {eraAnp(ra) * ERFA_DR2D, dec * ERFA_DR2D, r};
+}
+
+// Longitude of an equatorial vector on the ecliptic of obliquity eps.
+double EclipticLongitude(const double v[3], double eps) {
+  const double y = std::cos(eps) * v[1] + std::sin(eps) * v[2];
+  return eraAnp(std::atan2(y, v[0])) * ERFA_DR2D;
+}
+
+}  // namespace
+
+double DeltaTSeconds(double y) {
+  if (y < 1941) {
+    const double t = y - 1920;
+    return 21.20 + 0.84493 * t - 0.076100 * t * t + 0.0020936 * t * t * t;
+  }
+  if (y < 1961) {
+    const double t = y - 1950;
+    return 29.07 + 0.407 * t - t * t / 233 + t * t * t / 2547;
+  }
+  if (y < 1986) {
+    const double t = y - 1975;
+    return 45.45 + 1.067 * t - t * t / 260 - t * t * t / 718;
+  }
+  if (y < 2005) {
+    const double t = y - 2000;
+    return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * t * t * t +
+           0.000651814 * t * t * t * t + 0.00002373599 * t * t * t * t * t;
+  }
+  if (y < 2050) {
+    const double t = y - 2000;
+    return 62.92 + 0.32217 * t + 0.005589 * t * t;
+  }
+  const double u = (y - 1820) / 100;
+  return -20 + 32 * u * u - 0.5628 * (2150 - y);
+}
+
+Place ApparentPlace(int body, double dayNumber) {
+  double v[3];
+  Apparent(body, MomentOf(dayNumber).tt, v);
+  return PlaceOf(v);
+}
+
+Place GeometricPlace(int body, double dayNumber) {
+  double v[3];
+  Geometric(body, MomentOf(dayNumber).tt, v);
+  return PlaceOf(v);
+}
+
+double SunGeometricLongitude(double dayNumber) {
+  const double tt = MomentOf(dayNumber).tt;
+  double v[3];
+  Geometric(0, tt, v);
+  return EclipticLongitude(v, eraObl06(DayNumberEpoch, tt));
+}
+
+double SunApparentLongitude(double dayNumber) {
+  const double tt = MomentOf(dayNumber).tt;
+  double v[3], dpsi, deps;
+  Apparent(0, tt, v);
+  eraNut06a(DayNumberEpoch, tt, &dpsi, &deps);
+  return EclipticLongitude(v, eraObl06(DayNumberEpoch, tt) + deps);
+}
+
+double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude) {
+  const Moment m = MomentOf(dayNumber);
+  double v[3];
+  Apparent(body, m.tt, v);
+  // The observer on the true equator of date, turned by the local apparent
+  // sidereal time (polar motion ignored).
+  double xyz[3];
+  eraGd2gc(1, longitude * ERFA_DD2R, latitude * ERFA_DD2R, 0, xyz);
+  const double gast = eraGst06a(DayNumberEpoch, m.ut, DayNumberEpoch, m.tt);
+  const double c = std::cos(gast), s = std::sin(gast);
+  const double observer[3] = {(c * xyz[0] - s * xyz[1]) / ERFA_DAU,
+                              (s * xyz[0] + c * xyz[1]) / ERFA_DAU, xyz[2] / ERFA_DAU};
+  for (int k = 0; k < 3; ++k) v[k] -= observer[k];
+  double ra, dec, r;
+  eraP2s(v, &ra, &dec, &r);
+  const double lat = latitude * ERFA_DD2R;
+  const double hourAngle = gast + longitude * ERFA_DD2R - ra;
+  const double sinAlt =
+      std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(hourAngle);
+  return std::asin(sinAlt) * ERFA_DR2D;
+}
+
+}  // namespace tavren::reference

@@ -1,0 +1,42 @@
+// A precise reference for the astronomy library, built on ERFA: the standard
+// routines' Earth (eraEpv00), planets (eraPlan94) and Moon (eraMoon98), with
+// light time, aberration, precession and nutation. For the tests and the
+// accuracy tool only; the libraries never depend on it.
+//
+// Moments are the library's day numbers (days from 2000 January 0.0 UT);
+// UT1 is taken as UT and Terrestrial Time as UT + DeltaT. Bodies use the
+// library's numbers: 0 Sun, 1 Moon, 2 Mercury to 8 Neptune. Angles in degrees.
+#pragma once
+
+namespace tavren::reference {
+
+// Terrestrial Time less UT, seconds, for a decimal year, from the usual
+// polynomial fits to the observed values (about 24 s in 1920, 64 s in 2000);
+// after 2050 an extrapolation, good to a minute or so.
+double DeltaTSeconds(double year);
+
+struct Place {
+  double RightAscension = 0;  // [0, 360)
+  double Declination = 0;
+  double Distance = 0;  // astronomical units
+};
+
+// Where the body appears from the Earth's centre: light time and aberration
+// applied, referred to the true equator and equinox of date.
+Place ApparentPlace(int body, double dayNumber);
+
+// The body's geometric position from the Earth's centre (no light time, no
+// aberration), referred to the mean equator and equinox of date.
+Place GeometricPlace(int body, double dayNumber);
+
+// The Sun's ecliptic longitude: geometric on the mean ecliptic of date, or
+// apparent (aberration, nutation) on the true ecliptic of date.
+double SunGeometricLongitude(double dayNumber);
+double SunApparentLongitude(double dayNumber);
+
+// Altitude of the body's centre above the horizon of an observer on the
+// Earth's surface (geodetic latitude and east longitude, sea level), with the
+// parallax and without refraction.
+double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude);
+
+}  // namespace tavren::reference
