@@ -29,12 +29,12 @@ struct SearchEnd {
 SearchEnd SearchSunLongitude(DayNumber start, double target) {
   DayNumber x = start;
   int i = 0;
-  double longitude = SunPosition(x).EclipticLongitude;
+  double longitude = detail::SunEclipticLongitude(x);
   while (std::fabs(longitude - target) > Tolerance && i < MaxSteps) {
     double diff = target - longitude;
     if (std::fabs(diff) > 180) diff = diff + 360;  // only this one correction
     x = x + diff * DaysPerYear / 360;
-    longitude = SunPosition(x).EclipticLongitude;
+    longitude = detail::SunEclipticLongitude(x);
     i = i + 1;
   }
   return {x, i >= MaxSteps};

@@ -11,7 +11,8 @@ prefix=$scratch/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/tavren-cli include/tavren/calendar/daynumber.h include/tavren/astronom/sun.h \
-            include/tavren/datafile/datafile.h share/bash-completion/completions/tavren-cli; do
+            include/tavren/datafile/datafile.h \
+            include/tavren/reader/tavren_reader.h share/bash-completion/completions/tavren-cli; do
   [[ -f $prefix/$file ]] || { echo "not installed: $file" >&2; exit 1; }
 done
 

@@ -29,11 +29,12 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "tzdata, qt6-qpa-plugins")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME tavren-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-  "calendar, astronomy and data file libraries of Tavren\n\
-Static C++20 libraries with their headers, a CMake package (find_package(Tavren))\n\
+  "calendar, astronomy, data file and reader libraries of Tavren\n\
+Static libraries with their headers, a CMake package (find_package(Tavren))\n\
 and a pkg-config file (tavren): day numbers, calendar rules, Easter, Roman-style\n\
 dates, orbital elements, positions of the Sun, Moon and planets, rise, set and\n\
-twilight times, and the writers of the data file.")
+twilight times and the data file's writers (C++20), and the device reader of\n\
+the data file (C99).")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev")
 
 include(CPack)

@@ -1,3 +1,5 @@
+#include "app/cli/cli_generate.h"
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,32 +13,39 @@
 
 namespace tavren {
 
-namespace {
+void AddBlockFlags(CLI::App& command, GenerateOptions& options) {
+  command.add_flag("--no-sun", options.NoSun, "Leave out the sun block");
+  command.add_flag("--no-dst", options.NoDst, "Leave out the daylight-saving block");
+  command.add_flag("--no-signs", options.NoSigns, "Leave out the sign block");
+  command.add_flag("--no-moon", options.NoMoon, "Write the Moon block without its daily lines");
+}
 
-struct GenerateOptions {
-  std::optional<std::string> Latitude, Longitude, Zone, From, To, Dst1, Dst2, Output, Tz;
-  bool NoSun = false, NoDst = false, NoSigns = false, NoMoon = false;
-};
+std::string SignFailureNote(const SignSearchFailure& failure) {
+  std::ostringstream note;
+  note << SignErrorMessage << " (year " << failure.Year << ", longitude " << failure.TargetLongitude
+       << " degrees); the pair is written from the last step";
+  return note.str();
+}
 
-// Notes on what --tz filled go to `notes`.
-GenerationSettings SettingsFrom(const GenerateOptions& o, std::ostream& notes) {
-  GenerationSettings s = DefaultGenerationSettings();
+GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
+                                std::vector<std::string>& notes, const SettingNames& names) {
+  GenerationSettings s = defaults;
   if (o.Latitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
+    const PlaceAngle a = ParsePlaceAngle(*o.Latitude, names.Latitude, 'N', 'S');
     s.LatitudeDegrees = a.Degrees;
     s.LatitudeMinutes = a.Minutes;
   }
   if (o.Longitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
+    const PlaceAngle a = ParsePlaceAngle(*o.Longitude, names.Longitude, 'E', 'W');
     s.LongitudeDegrees = a.Degrees;
     s.LongitudeMinutes = a.Minutes;
   }
-  if (o.Zone) s.ZoneHours = ParseWholeNumber(*o.Zone, "--zone");
-  if (o.From) s.StartDate = ParseDate(*o.From, "--from");
+  if (o.Zone) s.ZoneHours = ParseWholeNumber(*o.Zone, names.Zone);
+  if (o.From) s.StartDate = ParseDate(*o.From, names.From);
   // The end date follows an explicit start date as the window's load would set it.
-  s.EndDate = o.To ? ParseDate(*o.To, "--to") : OneYearLater(s.StartDate);
-  if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, "--dst1");
-  if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, "--dst2");
+  s.EndDate = o.To ? ParseDate(*o.To, names.To) : OneYearLater(s.StartDate);
+  if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, names.Dst1);
+  if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, names.Dst2);
   s.WantSunData = !o.NoSun;
   s.WantDaylightSaving = !o.NoDst;
   s.WantSigns = !o.NoSigns;
@@ -44,17 +53,18 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, std::ostream& notes) {
   // Last, so that it fills only what no option gave and sees the block choice.
   if (o.Tz) {
     const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
-    for (const std::string& note : ApplyZone(s, *o.Tz, fill)) {
-      notes << "tavren-cli: --tz " << *o.Tz << ": " << note << "\n";
-    }
+    for (std::string& note : ApplyZone(s, *o.Tz, fill)) notes.push_back(std::move(note));
   }
   return s;
 }
 
-}  // namespace
-
 void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
-  auto options = std::make_shared<GenerateOptions>();
+  struct Options {
+    GenerateOptions Settings;
+    std::optional<std::string> Output;
+  };
+  auto all = std::make_shared<Options>();
+  GenerateOptions* const options = &all->Settings;
   CLI::App* cmd =
       app.add_subcommand("generate", "Write the data file, as the window's Generate button does");
   cmd->add_option("--latitude", options->Latitude,
@@ -71,24 +81,24 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("--tz", options->Tz,
                   "Zone of the tz database, such as Europe/Madrid: fills --zone, --dst1, --dst2 "
                   "and the place (its principal city) that are not given, from the year of --from");
-  cmd->add_flag("--no-sun", options->NoSun, "Leave out the sun block");
-  cmd->add_flag("--no-dst", options->NoDst, "Leave out the daylight-saving block");
-  cmd->add_flag("--no-signs", options->NoSigns, "Leave out the sign block");
-  cmd->add_flag("--no-moon", options->NoMoon, "Write the Moon block without its daily lines");
+  AddBlockFlags(*cmd, *options);
   cmd->add_option(
-      "--output", options->Output,
+      "--output", all->Output,
       std::string("File to write (default ") + std::string(DataFileName) + " beside the program)");
-  cmd->callback([options, streams] {
+  cmd->callback([all, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
-    if (options->Output && options->Output->empty())
-      throw UsageError("--output: the path is empty");
-    const GenerationSettings settings = SettingsFrom(*options, notes);
+    if (all->Output && all->Output->empty()) throw UsageError("--output: the path is empty");
+    std::vector<std::string> tzNotes;
+    const GenerationSettings settings =
+        SettingsFrom(all->Settings, DefaultGenerationSettings(), tzNotes);
+    for (const std::string& note : tzNotes) {
+      notes << "tavren-cli: --tz " << *all->Settings.Tz << ": " << note << "\n";
+    }
     const std::filesystem::path output =
-        options->Output ? std::filesystem::path(*options->Output) : ProgramFolder() / DataFileName;
+        all->Output ? std::filesystem::path(*all->Output) : ProgramFolder() / DataFileName;
     RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
-      notes << "tavren-cli: " << SignErrorMessage << " (year " << failure.Year << ", longitude "
-            << failure.TargetLongitude << " degrees); the pair is written from the last step\n";
+      notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
     });
     streams.err << notes.str();
     streams.out << output.string() << "\n";
