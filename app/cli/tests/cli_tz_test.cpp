@@ -15,12 +15,8 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 using testing::CliRun;
+using testing::Joined;
 using testing::RunTool;
-
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 TEST(CliTz, PrintsZoneRulesPlaceAndReport) {
   const CliRun r = RunTool({"tz", "Europe/Madrid", "--year", "2024"});

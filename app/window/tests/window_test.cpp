@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -726,6 +728,13 @@ TEST_F(WindowTest, SignMessageIsAModalBoxWithOneOkButton) {
 int main(int argc, char** argv) {
   // The tests need no display; ctest sets the same, this covers a direct run.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a runtime folder (as root, in CI) Qt warns on every start; a
+  // private one for the run keeps the output to the tests.
+  std::optional<QTemporaryDir> runtimeFolder;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtimeFolder.emplace();
+    qputenv("XDG_RUNTIME_DIR", runtimeFolder->path().toLocal8Bit());
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
