@@ -62,7 +62,7 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
 
 void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
                      const SignFailureHandler& onFailure, unsigned threads) {
-  file.WriteLine(SignsHeaderLine);
+  file.WriteLine(HeaderLine(BlockKind::Signs));
   // The searches run on the threads; the failure handler and the checks of the
   // values are called here, pair by pair in file order.
   constexpr int Pairs = TableYears * SignsPerYear;
