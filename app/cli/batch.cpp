@@ -275,6 +275,10 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder, const Generation
     ValidateSettings(settings);
     const fs::path place = folder / row.Name;
     std::error_code ec;
+    // A link would lead the file out of the output folder.
+    if (fs::is_symlink(fs::symlink_status(place, ec))) {
+      throw std::runtime_error(place.string() + " is a symbolic link, not a folder of its own");
+    }
     fs::create_directory(place, ec);
     if (ec)
       throw std::runtime_error("cannot make the folder " + place.string() + ": " + ec.message());
