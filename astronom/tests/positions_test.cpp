@@ -164,6 +164,19 @@ TEST(SharedSteps, GiveTheSameBitsAsThePublicRoutines) {
     const BodyPosition placed = detail::PlaceBody(Moon, d, sunElements);
     EXPECT_EQ(placed.RightAscension, moon.RightAscension) << d;
     EXPECT_EQ(placed.Declination, moon.Declination) << d;
+
+    // The slim roads: no record, no unread eccentric anomaly of the Sun, the
+    // Moon's fixed inclination once.
+    const detail::RaDec sunRaDec = detail::SunRaDec(sunElements, d);
+    EXPECT_EQ(sunRaDec.RightAscension, sun.RightAscension) << d;
+    EXPECT_EQ(sunRaDec.Declination, sun.Declination) << d;
+    EXPECT_EQ(detail::SunEclipticLongitude(d), sun.EclipticLongitude) << d;
+    const OrbitalElements mean = detail::MeanElements(Sun, d);
+    EXPECT_EQ(mean.L, sunElements.L) << d;
+    EXPECT_EQ(mean.M, sunElements.M) << d;
+    const detail::RaDec moonRaDec = detail::MoonRaDec(d, mean, detail::MoonInclination());
+    EXPECT_EQ(moonRaDec.RightAscension, moon.RightAscension) << d;
+    EXPECT_EQ(moonRaDec.Declination, moon.Declination) << d;
   }
 }
 
