@@ -3,7 +3,9 @@
 #include <sstream>
 
 #include "app/cli/tests/cli_run.h"
+#include "app/program_folder.h"
 #include "calendar/clock.h"
+#include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
 
 namespace tavren {
@@ -23,9 +25,44 @@ TEST(Cli, HelpAndVersionGoToStdout) {
     EXPECT_NE(r.out.find("--"), std::string::npos);
     EXPECT_EQ(r.err, "");
   }
-  const CliRun version = RunTool({"--version"});
-  EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "tavren-cli 1.0.0\n");
+  for (const char* flag : {"--version", "-V"}) {
+    const CliRun version = RunTool({flag});
+    EXPECT_EQ(version.code, 0) << flag;
+    EXPECT_EQ(version.out, "tavren-cli 1.0.0\n") << flag;
+  }
+}
+
+// A mistake names the word the user typed, the nearest right one when it is
+// a likely slip, and where to read on.
+TEST(Cli, UsageMistakesNameTheWordAndTheNearestRightOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // the first line of stderr
+    std::string hint;     // the second
+  };
+  const std::string subcommands = "Run tavren-cli --help for the subcommands.";
+  const std::string generate = "Run tavren-cli generate --help for its options.";
+  const Case cases[] = {
+      {{"generat"}, "there is no subcommand generat; did you mean generate?", subcommands},
+      {{"dya", "2000-01-01"}, "there is no subcommand dya; did you mean day?", subcommands},
+      {{"frobnicate"}, "there is no subcommand frobnicate", subcommands},
+      {{"generate", "--lattitude", "41 23 N"},
+       "generate has no option --lattitude; did you mean --latitude?",
+       generate},
+      {{"generate", "--logitude=2 11 E"},
+       "generate has no option --logitude; did you mean --longitude?",
+       generate},
+      {{"generate", "--bogus"}, "generate has no option --bogus", generate},
+      {{"generate", "--zone", "1", "--zone", "2"}, "--zone is given twice; give it once", generate},
+      {{"--zone", "1"}, "a subcommand comes before --zone: one of generate,", subcommands},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = RunTool(c.args);
+    EXPECT_EQ(r.code, 2) << c.message;
+    EXPECT_EQ(r.err.rfind("tavren-cli: " + c.message, 0), 0u) << r.err;
+    const std::size_t secondLine = r.err.find('\n') + 1;
+    EXPECT_EQ(r.err.substr(secondLine), c.hint + "\n") << r.err;
+  }
 }
 
 TEST(Cli, BadUsageExitsTwo) {
@@ -52,6 +89,69 @@ TEST(Cli, GenerateWritesTheFileAndPrintsItsPath) {
   EXPECT_EQ(file.substr(0, 28), "; INITS$\r\nBCJB+BE@O+BCJB+CL+");
 }
 
+TEST(Cli, GenerateReportsTheSunPiecesAndWarnsWhereTheDeviceFallsShort) {
+  TempFolder folder;
+  const std::string path = (folder / "ZAstro1.txt").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string report, warnings;
+  };
+  const Case cases[] = {
+      {{"--no-dst", "--no-signs"},
+       "sun pieces: 15 (tolerance 2 min), within 4 min of the daily times\n",
+       ""},
+      {{"--no-sun", "--no-moon"}, "", ""},
+      {{"--latitude", "60 0 N", "--no-signs", "--to", "2031-01-01"},
+       "sun pieces: 19 (tolerance 15 min), within 17 min of the daily sunrise and sunset, 488 min "
+       "of the twilight times\n",
+       "tavren-cli: warning: the device's sunrise and sunset will be off by up to 17 min at this "
+       "latitude and its twilight times by up to 488 min; the sun pieces needed a tolerance of "
+       "15 min\n"
+       "tavren-cli: warning: the dates reach 2031, but the file holds daylight-saving changes for "
+       "2000 to 2030 only: the device has none for 2031\n"},
+      {{"--no-sun", "--no-dst", "--to", "2024-12-01"},
+       "",
+       "tavren-cli: warning: the final date comes before the starting date, so the Moon block "
+       "holds no days\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"generate", "--from", "2024-12-21", "--output", path};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun r = RunTool(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, path + "\n" + c.report) << c.args.front();
+    EXPECT_EQ(r.err, c.warnings) << c.args.front();
+  }
+}
+
+// An installed program's folder is read-only to its user: the file goes to
+// the documents folder and the command says so.
+TEST(Cli, GenerateWithoutOutputWritesBesideTheProgramOrInTheDocumentsFolder) {
+  TempFolder documents, unpacked;
+  testing::ReadOnlyFolder installed;
+  const testing::ScopedEnv env({{"XDG_DOCUMENTS_DIR", documents.Path().string()}});
+  const std::vector<std::string> args = {"generate", "--no-sun", "--no-dst", "--no-signs"};
+  {
+    const ScopedProgramFolderOverride program(installed.Path(), testing::ModeAllowsWriting);
+    const CliRun r = RunTool(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, (documents / "ZAstro1.txt").string() + "\n");
+    EXPECT_EQ(r.err, "tavren-cli: the program's folder " + installed.Path().string() +
+                         " is not writable, so ZAstro1.txt goes to the documents folder " +
+                         documents.Path().string() + "\n");
+    EXPECT_EQ(ReadFile(documents / "ZAstro1.txt").substr(0, 10), "; INITS$\r\n");
+    EXPECT_EQ(testing::EntryCount(installed.Path()), 0);
+  }
+  {
+    const ScopedProgramFolderOverride program(unpacked.Path(), testing::ModeAllowsWriting);
+    const CliRun r = RunTool(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, (unpacked / "ZAstro1.txt").string() + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(testing::EntryCount(unpacked.Path()), 1);
+  }
+}
+
 TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
   TempFolder folder;
   const std::string path = (folder / "ZAstro1.txt").string();
@@ -62,6 +162,9 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
   };
   const Case cases[] = {
       {{"--latitude", "41 23 Q"}, "tavren-cli: --latitude: the hemisphere \"Q\" is not N or S\n"},
+      {{"--longitude", "2.18"},
+       "tavren-cli: --longitude: \"2.18\" is not degrees, minutes and E or W (for example "
+       "\"2 11 E\")\n"},
       {{"--zone", "one"}, "tavren-cli: --zone: \"one\" is not a number\n"},
       {{"--zone", "600"},
        "tavren-cli: ZoneHours: 600 hours is too large a zone (its minutes leave 16 bits)\n"},

@@ -133,7 +133,7 @@ TEST(CliTz, GenerateTzWritesTheFileOfTheEquivalentOptions) {
     const std::string name = std::to_string(blocks.size()) + " options off";
     ASSERT_EQ(tz.code, 0) << name << ": " << tz.err;
     ASSERT_EQ(given.code, 0) << name << ": " << given.err;
-    EXPECT_EQ(tz.out, viaTz + "\n") << name;
+    EXPECT_EQ(tz.out.substr(0, tz.out.find('\n') + 1), viaTz + "\n") << name;
     EXPECT_EQ(ReadFile(viaTz), ReadFile(explicitPath)) << name;
     EXPECT_NE(tz.err.find("tavren-cli: --tz Europe/Madrid: place 40 24 N, 3 41 W (Europe/Madrid "
                           "in zone1970.tab)\n"),
