@@ -1,3 +1,4 @@
+#include <chrono>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,7 +32,7 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, std::ostream& notes) {
     s.LongitudeDegrees = a.Degrees;
     s.LongitudeMinutes = a.Minutes;
   }
-  if (o.Zone) s.ZoneHours = ParseWholeNumber(*o.Zone, "--zone");
+  if (o.Zone) s.ZoneHours = ParseZoneHours(*o.Zone, "--zone");
   if (o.From) s.StartDate = ParseDate(*o.From, "--from");
   // The end date follows an explicit start date as the window's load would set it.
   s.EndDate = o.To ? ParseDate(*o.To, "--to") : OneYearLater(s.StartDate);
@@ -49,6 +50,22 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, std::ostream& notes) {
     }
   }
   return s;
+}
+
+// The option the user typed (or --tz, which filled it) for a field of the
+// settings that the run refused.
+std::string OptionOf(const std::string& field, const GenerateOptions& o) {
+  const auto given = [&o](const std::optional<std::string>& option, const char* name) {
+    return option || !o.Tz ? std::string(name) : std::string("--tz");
+  };
+  if (field.starts_with("Latitude")) return given(o.Latitude, "--latitude");
+  if (field.starts_with("Longitude")) return given(o.Longitude, "--longitude");
+  if (field == "ZoneHours") return given(o.Zone, "--zone");
+  if (field == "StartDate") return "--from";
+  if (field == "EndDate") return o.To ? "--to" : "--to (one year after --from)";
+  if (field.starts_with("DstRules[0]")) return given(o.Dst1, "--dst1");
+  if (field.starts_with("DstRules[1]")) return given(o.Dst2, "--dst2");
+  return field;
 }
 
 }  // namespace
@@ -86,10 +103,20 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     const GenerationSettings settings = SettingsFrom(*options, notes);
     const std::filesystem::path output =
         options->Output ? std::filesystem::path(*options->Output) : ProgramFolder() / DataFileName;
-    RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
-      notes << "tavren-cli: " << SignErrorMessage << " (year " << failure.Year << ", longitude "
-            << failure.TargetLongitude << " degrees); the pair is written from the last step\n";
-    });
+    if (settings.WantMoonTimes &&
+        std::chrono::sys_days{settings.EndDate} < std::chrono::sys_days{settings.StartDate}) {
+      notes << "tavren-cli: --to " << IsoDate(settings.EndDate) << " is before --from "
+            << IsoDate(settings.StartDate) << ": the Moon block will hold no days\n";
+    }
+    try {
+      RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
+        notes << "tavren-cli: " << SignErrorMessage << " (year " << failure.Year << ", longitude "
+              << failure.TargetLongitude << " degrees); the pair is written from the last step\n";
+      });
+    } catch (const SettingsError& e) {
+      if (e.Setting().empty()) throw;
+      throw SettingsError(OptionOf(e.Setting(), *options), e.Problem());
+    }
     streams.err << notes.str();
     streams.out << output.string() << "\n";
   });
