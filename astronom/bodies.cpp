@@ -18,9 +18,17 @@ void CheckBody(Body body) {
   }
 }
 
+// A body on its orbit, perturbed, in ecliptic coordinates: what the
+// equatorial step starts from.
+struct EclipticPlace {
+  double Distance = 0;
+  double TrueAnomaly = 0;
+  RectCoords Ecliptic;
+  double Longitude = 0, Latitude = 0;
+};
+
 // Moon: longitude, latitude (degrees) and distance (Earth radii) terms.
-void PerturbMoon(BodyPosition& p, const OrbitalElements& sunElements) {
-  const OrbitalElements& el = p.Elements;
+void PerturbMoon(EclipticPlace& p, const OrbitalElements& el, const OrbitalElements& sunElements) {
   const double Ls = sunElements.L, Ms = sunElements.M, Mm = el.M;
   const double Lm = NormalizeDegrees((el.N + el.w) + el.M);
   const double D = Lm - Ls;    // mean elongation, not reduced
@@ -28,49 +36,111 @@ void PerturbMoon(BodyPosition& p, const OrbitalElements& sunElements) {
   const double twoD = 2 * D;
   const double evection = Mm - twoD;  // in the longitude and the distance
 
-  p.EclipticLongitude =
-      p.EclipticLongitude - 1.274 * SinDeg(evection) + 0.658 * SinDeg(twoD) - 0.186 * SinDeg(Ms) -
-      0.059 * SinDeg(2 * Mm - twoD) - 0.057 * SinDeg(evection + Ms) + 0.053 * SinDeg(Mm + twoD) +
-      0.046 * SinDeg(twoD - Ms) + 0.041 * SinDeg(Mm - Ms) - 0.035 * SinDeg(D) -
-      0.031 * SinDeg(Mm + Ms) - 0.015 * SinDeg(2 * F - twoD) + 0.011 * SinDeg(Mm - 4 * D);
-  p.EclipticLatitude = p.EclipticLatitude - 0.173 * SinDeg(F - twoD) -
-                       0.055 * SinDeg(Mm - F - twoD) - 0.046 * SinDeg(Mm + F - twoD) +
-                       0.033 * SinDeg(F + twoD) + 0.017 * SinDeg(2 * Mm + F);
+  p.Longitude = p.Longitude - 1.274 * SinDeg(evection) + 0.658 * SinDeg(twoD) - 0.186 * SinDeg(Ms) -
+                0.059 * SinDeg(2 * Mm - twoD) - 0.057 * SinDeg(evection + Ms) +
+                0.053 * SinDeg(Mm + twoD) + 0.046 * SinDeg(twoD - Ms) + 0.041 * SinDeg(Mm - Ms) -
+                0.035 * SinDeg(D) - 0.031 * SinDeg(Mm + Ms) - 0.015 * SinDeg(2 * F - twoD) +
+                0.011 * SinDeg(Mm - 4 * D);
+  p.Latitude = p.Latitude - 0.173 * SinDeg(F - twoD) - 0.055 * SinDeg(Mm - F - twoD) -
+               0.046 * SinDeg(Mm + F - twoD) + 0.033 * SinDeg(F + twoD) +
+               0.017 * SinDeg(2 * Mm + F);
   p.Distance = p.Distance - 0.58 * CosDeg(evection) - 0.46 * CosDeg(twoD);
 }
 
-void PerturbJupiter(BodyPosition& p, DayNumber d) {
-  const double Mj = p.Elements.M, Ms = MeanAnomaly(Saturn, d);
-  p.EclipticLongitude = p.EclipticLongitude - 0.332 * SinDeg(2 * Mj - 5 * Ms - 67.6) -
-                        0.056 * SinDeg(2 * Mj - 2 * Ms + 21) +
-                        0.042 * SinDeg(3 * Mj - 5 * Ms + 21) - 0.036 * SinDeg(Mj - 2 * Ms) +
-                        0.022 * CosDeg(Mj - Ms) + 0.023 * SinDeg(2 * Mj - 3 * Ms + 52) -
-                        0.016 * SinDeg(Mj - 5 * Ms - 69);
+void PerturbJupiter(EclipticPlace& p, const OrbitalElements& el, DayNumber d) {
+  const double Mj = el.M, Ms = MeanAnomaly(Saturn, d);
+  p.Longitude = p.Longitude - 0.332 * SinDeg(2 * Mj - 5 * Ms - 67.6) -
+                0.056 * SinDeg(2 * Mj - 2 * Ms + 21) + 0.042 * SinDeg(3 * Mj - 5 * Ms + 21) -
+                0.036 * SinDeg(Mj - 2 * Ms) + 0.022 * CosDeg(Mj - Ms) +
+                0.023 * SinDeg(2 * Mj - 3 * Ms + 52) - 0.016 * SinDeg(Mj - 5 * Ms - 69);
 }
 
-void PerturbSaturn(BodyPosition& p, DayNumber d) {
-  const double Ms = p.Elements.M, Mj = MeanAnomaly(Jupiter, d);
+void PerturbSaturn(EclipticPlace& p, const OrbitalElements& el, DayNumber d) {
+  const double Ms = el.M, Mj = MeanAnomaly(Jupiter, d);
   const double shared = CosDeg(2 * Mj - 4 * Ms - 2);  // in the longitude and the latitude
-  p.EclipticLongitude = p.EclipticLongitude + 0.812 * SinDeg(2 * Mj - 5 * Ms - 67.6) -
-                        0.229 * shared + 0.119 * SinDeg(Mj - 2 * Ms - 3) +
-                        0.046 * SinDeg(2 * Mj - 6 * Ms - 69) + 0.014 * SinDeg(Mj - 3 * Ms + 32);
-  p.EclipticLatitude = p.EclipticLatitude - 0.020 * shared + 0.018 * SinDeg(2 * Mj - 6 * Ms - 49);
+  p.Longitude = p.Longitude + 0.812 * SinDeg(2 * Mj - 5 * Ms - 67.6) - 0.229 * shared +
+                0.119 * SinDeg(Mj - 2 * Ms - 3) + 0.046 * SinDeg(2 * Mj - 6 * Ms - 69) +
+                0.014 * SinDeg(Mj - 3 * Ms + 32);
+  p.Latitude = p.Latitude - 0.020 * shared + 0.018 * SinDeg(2 * Mj - 6 * Ms - 49);
 }
 
-void PerturbUranus(BodyPosition& p, DayNumber d) {
-  const double Mu = p.Elements.M, Mj = MeanAnomaly(Jupiter, d), Ms = MeanAnomaly(Saturn, d);
-  p.EclipticLongitude = p.EclipticLongitude + 0.040 * SinDeg(Ms - 2 * Mu + 6) +
-                        0.035 * SinDeg(Ms - 3 * Mu + 33) - 0.015 * SinDeg(Mj - Mu + 20);
+void PerturbUranus(EclipticPlace& p, const OrbitalElements& el, DayNumber d) {
+  const double Mu = el.M, Mj = MeanAnomaly(Jupiter, d), Ms = MeanAnomaly(Saturn, d);
+  p.Longitude = p.Longitude + 0.040 * SinDeg(Ms - 2 * Mu + 6) + 0.035 * SinDeg(Ms - 3 * Mu + 33) -
+                0.015 * SinDeg(Mj - Mu + 20);
+}
+
+// The body of elements `el` on its orbit, with its perturbations; cosI and
+// sinI are CosDeg(el.i) and SinDeg(el.i).
+inline EclipticPlace PlaceOnOrbit(Body body, DayNumber d, const OrbitalElements& el,
+                                  const OrbitalElements& sunElements, double cosI, double sinI) {
+  EclipticPlace p;
+  const double a = el.a, e = el.e;
+  const double xv = a * (CosDeg(el.E) - e);
+  const double yv = a * (SinDeg(el.E) * std::sqrt(1 - e * e));
+  p.Distance = std::sqrt(xv * xv + yv * yv);
+  p.TrueAnomaly = ArcTan2Deg(yv, xv);
+  const double u = NormalizeDegrees(p.TrueAnomaly + el.w);  // argument of latitude
+
+  const double r = p.Distance;
+  const double cosN = CosDeg(el.N), sinN = SinDeg(el.N);
+  const double cosU = CosDeg(u), sinU = SinDeg(u);
+  p.Ecliptic.X = r * (cosN * cosU - sinN * sinU * cosI);
+  p.Ecliptic.Y = r * (sinN * cosU + cosN * sinU * cosI);
+  p.Ecliptic.Z = r * sinU * sinI;
+  const SphericalCoords s = RectToSpherical(p.Ecliptic, 0);
+  p.Longitude = NormalizeDegrees(s.Longitude);
+  p.Latitude = s.Latitude;
+
+  bool perturbed = true;
+  switch (body) {
+    case Moon:
+      PerturbMoon(p, el, sunElements);
+      break;
+    case Jupiter:
+      PerturbJupiter(p, el, d);
+      break;
+    case Saturn:
+      PerturbSaturn(p, el, d);
+      break;
+    case Uranus:
+      PerturbUranus(p, el, d);
+      break;
+    default:
+      perturbed = false;
+      break;
+  }
+  if (perturbed) {
+    p.Ecliptic = SphericalToRect(SphericalCoords{p.Distance, p.Latitude, p.Longitude, 0});
+  }
+  return p;
+}
+
+// The ecliptic vector turned equatorial, with its right ascension and
+// declination and the distance of the conversion.
+struct EquatorialPlace {
+  RectCoords Equatorial;
+  double RightAscension = 0, Declination = 0, Distance = 0;
+};
+
+inline EquatorialPlace EquatorialOf(const RectCoords& ecliptic, double obliquity) {
+  EquatorialPlace q;
+  q.Equatorial = RotateAboutAxis(ecliptic, RadiansPerDegree * obliquity, 1);
+  const SphericalCoords s = RectToSpherical(q.Equatorial, 0);
+  q.RightAscension = NormalizeDegrees(s.Longitude);
+  q.Declination = s.Latitude;
+  q.Distance = s.Distance;
+  return q;
 }
 
 // Equatorial vector, right ascension and declination from the ecliptic
 // vector; returns the distance of the equatorial conversion.
 double SetEquatorial(BodyPosition& p, double obliquity) {
-  p.Equatorial = RotateAboutAxis(p.Ecliptic, RadiansPerDegree * obliquity, 1);
-  const SphericalCoords s = RectToSpherical(p.Equatorial, 0);
-  p.RightAscension = NormalizeDegrees(s.Longitude);
-  p.Declination = s.Latitude;
-  return s.Distance;
+  const EquatorialPlace q = EquatorialOf(p.Ecliptic, obliquity);
+  p.Equatorial = q.Equatorial;
+  p.RightAscension = q.RightAscension;
+  p.Declination = q.Declination;
+  return q.Distance;
 }
 
 // Apparent diameter at unit distance, seconds of arc, by body.
@@ -154,51 +224,28 @@ BodyPosition PlaceBody(Body body, DayNumber d, const OrbitalElements& sunElement
   p.BodyIndex = body;
   p.Elements = ComputeElements(body, d);
   const OrbitalElements& el = p.Elements;
-  const double a = el.a, e = el.e;
-
-  // On the orbit.
-  const double xv = a * (CosDeg(el.E) - e);
-  const double yv = a * (SinDeg(el.E) * std::sqrt(1 - e * e));
-  p.Distance = std::sqrt(xv * xv + yv * yv);
-  p.TrueAnomaly = ArcTan2Deg(yv, xv);
-  const double u = NormalizeDegrees(p.TrueAnomaly + el.w);  // argument of latitude
-
-  const double r = p.Distance;
-  const double cosN = CosDeg(el.N), sinN = SinDeg(el.N);
-  const double cosU = CosDeg(u), sinU = SinDeg(u);
-  const double cosI = CosDeg(el.i);
-  p.Ecliptic.X = r * (cosN * cosU - sinN * sinU * cosI);
-  p.Ecliptic.Y = r * (sinN * cosU + cosN * sinU * cosI);
-  p.Ecliptic.Z = r * sinU * SinDeg(el.i);
-  const SphericalCoords s = RectToSpherical(p.Ecliptic, 0);
-  p.EclipticLongitude = NormalizeDegrees(s.Longitude);
-  p.EclipticLatitude = s.Latitude;
-
-  bool perturbed = true;
-  switch (body) {
-    case Moon:
-      PerturbMoon(p, sunElements);
-      break;
-    case Jupiter:
-      PerturbJupiter(p, d);
-      break;
-    case Saturn:
-      PerturbSaturn(p, d);
-      break;
-    case Uranus:
-      PerturbUranus(p, d);
-      break;
-    default:
-      perturbed = false;
-      break;
-  }
-  if (perturbed) {
-    p.Ecliptic =
-        SphericalToRect(SphericalCoords{p.Distance, p.EclipticLatitude, p.EclipticLongitude, 0});
-  }
-
+  const EclipticPlace place = PlaceOnOrbit(body, d, el, sunElements, CosDeg(el.i), SinDeg(el.i));
+  p.Distance = place.Distance;
+  p.TrueAnomaly = place.TrueAnomaly;
+  p.Ecliptic = place.Ecliptic;
+  p.EclipticLongitude = place.Longitude;
+  p.EclipticLatitude = place.Latitude;
   SetEquatorial(p, Obliquity(d));
   return p;
+}
+
+FixedInclination MoonInclination() {
+  const double i = MeanElements(Moon, 0).i;
+  return {CosDeg(i), SinDeg(i)};
+}
+
+RaDec MoonRaDec(DayNumber d, const OrbitalElements& sunElements,
+                const FixedInclination& inclination) {
+  const OrbitalElements el = ComputeElements(Moon, d);
+  const EclipticPlace place =
+      PlaceOnOrbit(Moon, d, el, sunElements, inclination.Cos, inclination.Sin);
+  const EquatorialPlace q = EquatorialOf(place.Ecliptic, Obliquity(d));
+  return {q.RightAscension, q.Declination};
 }
 
 }  // namespace detail

@@ -37,6 +37,19 @@ namespace detail {
 // reads. For the Moon the right ascension and declination are final, since the
 // geocentric step does not move it.
 BodyPosition PlaceBody(Body body, DayNumber d, const OrbitalElements& sunElements);
+
+// The Moon's inclination is fixed: the sine and cosine of ComputeElements(
+// Moon, d).i, the same for every d, computed once for many moments.
+struct FixedInclination {
+  double Cos = 0, Sin = 0;
+};
+FixedInclination MoonInclination();
+
+// PlaceBody(Moon, d, sunElements)'s right ascension and declination to the
+// last bit, without the rest of the record. sunElements needs only its mean
+// elements (MeanElements).
+RaDec MoonRaDec(DayNumber d, const OrbitalElements& sunElements,
+                const FixedInclination& inclination);
 }  // namespace detail
 
 }  // namespace tavren

@@ -75,9 +75,10 @@ constexpr int MaxKeplerSteps = 1000;
 
 }  // namespace
 
-OrbitalElements ComputeElements(Body body, DayNumber d, int& keplerSteps) {
+namespace detail {
+
+OrbitalElements MeanElements(Body body, DayNumber d) {
   OrbitalElements el;
-  keplerSteps = 0;
   if (IsTabulated(body)) {
     const ElementRow& row = ElementTable[body];
     el.N = row.N.At(d);
@@ -90,7 +91,14 @@ OrbitalElements ComputeElements(Body body, DayNumber d, int& keplerSteps) {
   el.w = NormalizeDegrees(el.w);
   el.M = NormalizeDegrees(el.M);
   el.L = NormalizeDegrees((el.M + el.w) + el.N);
+  return el;
+}
 
+}  // namespace detail
+
+OrbitalElements ComputeElements(Body body, DayNumber d, int& keplerSteps) {
+  OrbitalElements el = detail::MeanElements(body, d);
+  keplerSteps = 0;
   const double e = el.e;
   const double M = el.M;
   double E = NormalizeDegrees(M + DegreesPerRadian * e * SinDeg(M) * (1 + e * CosDeg(M)));

@@ -42,4 +42,10 @@ OrbitalElements ComputeElements(Body body, DayNumber d, int& keplerSteps);
 // record: the perturbation terms need only this of the other giant planets.
 double MeanAnomaly(Body body, DayNumber d);
 
+namespace detail {
+// ComputeElements(body, d) without the eccentric anomaly (E stays 0), for
+// callers that read only the mean elements, as the Moon does of the Sun's.
+OrbitalElements MeanElements(Body body, DayNumber d);
+}  // namespace detail
+
 }  // namespace tavren

@@ -22,16 +22,25 @@ struct PassState {
   double sinDec = 0, cosDec = 0;
 };
 
-PassState StateAt(Body body, DayNumber t) {
-  // The same elements give the sidereal reference and the Sun's position.
-  const OrbitalElements sunElements = ComputeElements(Sun, t);
-  BodyPosition p;
+// The state at moment t, through the shortest road to each body's right
+// ascension and declination: the Sun's and the Moon's without a whole
+// position record, and for the Moon without the Sun's eccentric anomaly,
+// which it does not read. `moonInclination` serves the Moon only.
+PassState StateAt(Body body, DayNumber t, const detail::FixedInclination& moonInclination) {
+  OrbitalElements sunElements;
+  detail::RaDec p;
   if (body == Sun) {
-    p = detail::SunPositionFromElements(sunElements, t);
+    // The same elements give the sidereal reference and the Sun's position.
+    sunElements = ComputeElements(Sun, t);
+    p = detail::SunRaDec(sunElements, t);
   } else if (body == Moon) {
-    p = detail::PlaceBody(Moon, t, sunElements);
+    sunElements = detail::MeanElements(Sun, t);
+    p = detail::MoonRaDec(t, sunElements, moonInclination);
   } else {
-    p = BodyPositionOf(body, t, detail::SunPositionFromElements(sunElements, t), -1);
+    sunElements = ComputeElements(Sun, t);
+    const BodyPosition b =
+        BodyPositionOf(body, t, detail::SunPositionFromElements(sunElements, t), -1);
+    p = {b.RightAscension, b.Declination};
   }
   PassState s;
   s.gmst = NormalizeDegrees(sunElements.L + 180);
@@ -50,13 +59,15 @@ struct DayContext {
         longitude(observer.Longitude),
         sinLat(SinDeg(observer.Latitude)),
         cosLat(CosDeg(observer.Latitude)),
-        noon(StateAt(b, day + FirstEstimate / 24)) {}
+        moonInclination(b == Moon ? detail::MoonInclination() : detail::FixedInclination{}),
+        noon(StateAt(b, day + FirstEstimate / 24, moonInclination)) {}
 
   static constexpr double FirstEstimate = 12;  // hours of UT
 
   double day;
   Body body;
   double longitude, sinLat, cosLat;
+  detail::FixedInclination moonInclination;
   PassState noon;
 };
 
@@ -81,7 +92,7 @@ RiseSetEvent Iterate(const DayContext& ctx, double altitude, bool rise, double& 
     const double Tprev = T;
     const PassState* st = &ctx.noon;
     if (Tprev != DayContext::FirstEstimate) {
-      later = StateAt(ctx.body, ctx.day + Tprev / 24);
+      later = StateAt(ctx.body, ctx.day + Tprev / 24, ctx.moonInclination);
       st = &later;
     }
     const double H0 = NormalizeDegrees(st->rightAscension - st->gmst - ctx.longitude) / 15;

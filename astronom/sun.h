@@ -39,6 +39,19 @@ namespace detail {
 // SunPosition(d) from sunElements = ComputeElements(Sun, d), for callers that
 // need those elements anyway; the result is the same to the last bit.
 BodyPosition SunPositionFromElements(const OrbitalElements& sunElements, DayNumber d);
+
+// What the rise and set iteration reads of a position, degrees.
+struct RaDec {
+  double RightAscension = 0, Declination = 0;
+};
+
+// SunPositionFromElements(sunElements, d)'s right ascension and declination,
+// to the last bit, without the rest of the record.
+RaDec SunRaDec(const OrbitalElements& sunElements, DayNumber d);
+
+// SunPosition(d).EclipticLongitude to the last bit: the orbit alone, without
+// the equatorial conversion.
+double SunEclipticLongitude(DayNumber d);
 }  // namespace detail
 
 }  // namespace tavren

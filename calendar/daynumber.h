@@ -62,9 +62,12 @@ DayNumber DayNumberAtNoon(std::optional<double> day = std::nullopt,
 DayNumber DayNumberNow(Int16 zoneHours);
 
 // Local date and time at `zoneHours` east of UT of a Julian Day. The time of
-// day is held in single precision and the minute truncated, so an instant on a
-// whole minute may come out one minute early, and one a few milliseconds before
-// local midnight as hour 24 of the earlier date. Throws std::overflow_error
+// day t is held in single precision, and so are the hours 24 t and the
+// minute's product 60 (hours - hour), which is then truncated: all of the
+// minute is single-precision arithmetic, not a double product of the
+// single-precision hours. So an instant on a whole minute may come out one
+// minute early, and one a few milliseconds before local midnight as hour 24
+// of the earlier date. Throws std::overflow_error
 // when the year leaves 16 bits.
 void CalendarDate(double julianDay, Int16& day, Int16& month, Int16& year, Int16& hour,
                   Int16& minute, Int16 zoneHours, Int16 gregorian);

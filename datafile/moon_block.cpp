@@ -45,7 +45,6 @@ double SettledTime(const RiseSetEvent& e, bool rise, DayNumber d) {
 void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wantMoonTimes,
                     unsigned threads) {
   using namespace std::chrono;
-  file.WriteText(MoonHeaderPrefix);
   const year_month_day start = settings.StartDate;
   const DayNumber first = DayNumberOfDate(start, 12);  // noon UT of the start date
   Int16 count = 0;
@@ -53,10 +52,7 @@ void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wan
     count = CheckedInt16((sys_days{settings.EndDate} - sys_days{start}).count(),
                          "Moon block day count");
   }
-  std::string line;
-  AppendEncoded(line, count);
-  line.push_back(LineTerminator);
-  file.WriteLine(line);
+  file.WriteLine(HeaderLine(BlockKind::Moon, count));
   if (!wantMoonTimes || count < 0) return;
 
   // The days of the range are computed on the threads; the day before and the
@@ -73,6 +69,7 @@ void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wan
     return range[i];
   };
 
+  std::string line;
   for (int i = 0; i <= count; ++i) {
     const DayNumber d = first + i;
     const MoonDay today = dayAt(i);

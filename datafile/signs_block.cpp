@@ -29,12 +29,12 @@ struct SearchEnd {
 SearchEnd SearchSunLongitude(DayNumber start, double target) {
   DayNumber x = start;
   int i = 0;
-  double longitude = SunPosition(x).EclipticLongitude;
+  double longitude = detail::SunEclipticLongitude(x);
   while (std::fabs(longitude - target) > Tolerance && i < MaxSteps) {
     double diff = target - longitude;
     if (std::fabs(diff) > 180) diff = diff + 360;  // only this one correction
     x = x + diff * DaysPerYear / 360;
-    longitude = SunPosition(x).EclipticLongitude;
+    longitude = detail::SunEclipticLongitude(x);
     i = i + 1;
   }
   return {x, i >= MaxSteps};
@@ -62,7 +62,7 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
 
 void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
                      const SignFailureHandler& onFailure, unsigned threads) {
-  file.WriteLine(SignsHeaderLine);
+  file.WriteLine(HeaderLine(BlockKind::Signs));
   // The searches run on the threads; the failure handler and the checks of the
   // values are called here, pair by pair in file order.
   constexpr int Pairs = TableYears * SignsPerYear;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "astronom/math.h"
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
@@ -15,7 +16,6 @@ namespace tavren {
 namespace {
 
 constexpr std::string_view Block = "start";
-constexpr double HalfPi = 0.5 * 3.14159265358979;  // the system's pi, not the exact one
 
 struct SunriseSunset {
   Int16 Rise = 0;  // minutes of local standard time

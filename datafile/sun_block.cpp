@@ -56,9 +56,7 @@ void WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned 
     fit = FitSegments(table, 0, SunTableRows - 1, n / 60.0);
     if (fit.SegmentCount <= SunMaxSegments) break;
   }
-  file.WriteText(SunHeaderName);
-  file.WriteText(SunHeaderFields);
-  file.WriteLine(";" + std::to_string(fit.SegmentCount) + LineTerminator);
+  file.WriteLine(HeaderLine(BlockKind::Sun, fit.SegmentCount));
   std::string line;
   for (int r = 0; r <= fit.SegmentCount; ++r) {
     line.clear();

@@ -17,6 +17,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   app.set_version_flag("--version", "tavren-cli 1.0.0");
   app.require_subcommand(1);
   AddGenerateCommand(app, streams);
+  AddBatchCommand(app, streams);
   AddDecodeCommand(app, streams);
   AddTzCommand(app, streams);
   AddDayCommand(app, streams);

@@ -26,6 +26,7 @@ class ReportedFailure : public std::runtime_error {
 };
 
 void AddGenerateCommand(CLI::App& app, const CliStreams& streams);
+void AddBatchCommand(CLI::App& app, const CliStreams& streams);
 void AddDecodeCommand(CLI::App& app, const CliStreams& streams);
 void AddTzCommand(CLI::App& app, const CliStreams& streams);
 void AddDayCommand(CLI::App& app, const CliStreams& streams);

@@ -1,3 +1,5 @@
+#include "app/cli/cli_generate.h"
+
 #include <chrono>
 #include <optional>
 #include <sstream>
@@ -12,32 +14,62 @@
 
 namespace tavren {
 
+void AddBlockFlags(CLI::App& command, GenerateOptions& options) {
+  command.add_flag("--no-sun", options.NoSun, "Leave out the sun block");
+  command.add_flag("--no-dst", options.NoDst, "Leave out the daylight-saving block");
+  command.add_flag("--no-signs", options.NoSigns, "Leave out the sign block");
+  command.add_flag("--no-moon", options.NoMoon, "Write the Moon block without its daily lines");
+}
+
+std::string SignFailureNote(const SignSearchFailure& failure) {
+  std::ostringstream note;
+  note << SignErrorMessage << " (year " << failure.Year << ", longitude " << failure.TargetLongitude
+       << " degrees); the pair is written from the last step";
+  return note.str();
+}
+
 namespace {
 
-struct GenerateOptions {
-  std::optional<std::string> Latitude, Longitude, Zone, From, To, Dst1, Dst2, Output, Tz;
-  bool NoSun = false, NoDst = false, NoSigns = false, NoMoon = false;
-};
+// The option the user typed (or --tz, which filled it) for a field of the
+// settings that the run's own checks refused.
+std::string NameOf(const std::string& field, const GenerateOptions& o, const SettingNames& names) {
+  const auto given = [&o](const std::optional<std::string>& text, std::string_view name) {
+    return std::string(text || !o.Tz ? name : "--tz");
+  };
+  if (field.starts_with("Latitude")) return given(o.Latitude, names.Latitude);
+  if (field.starts_with("Longitude")) return given(o.Longitude, names.Longitude);
+  if (field == "ZoneHours") return given(o.Zone, names.Zone);
+  if (field == "StartDate") return std::string(names.From);
+  if (field == "EndDate") {
+    return std::string(names.To) +
+           (o.To ? "" : " (one year after " + std::string(names.From) + ")");
+  }
+  if (field.starts_with("DstRules[0]")) return given(o.Dst1, names.Dst1);
+  if (field.starts_with("DstRules[1]")) return given(o.Dst2, names.Dst2);
+  return field;
+}
 
-// Notes on what --tz filled go to `notes`.
-GenerationSettings SettingsFrom(const GenerateOptions& o, std::ostream& notes) {
-  GenerationSettings s = DefaultGenerationSettings();
+}  // namespace
+
+GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
+                                std::vector<std::string>& notes, const SettingNames& names) {
+  GenerationSettings s = defaults;
   if (o.Latitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
+    const PlaceAngle a = ParsePlaceAngle(*o.Latitude, names.Latitude, 'N', 'S');
     s.LatitudeDegrees = a.Degrees;
     s.LatitudeMinutes = a.Minutes;
   }
   if (o.Longitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
+    const PlaceAngle a = ParsePlaceAngle(*o.Longitude, names.Longitude, 'E', 'W');
     s.LongitudeDegrees = a.Degrees;
     s.LongitudeMinutes = a.Minutes;
   }
-  if (o.Zone) s.ZoneHours = ParseZoneHours(*o.Zone, "--zone");
-  if (o.From) s.StartDate = ParseDate(*o.From, "--from");
+  if (o.Zone) s.ZoneHours = ParseZoneHours(*o.Zone, names.Zone);
+  if (o.From) s.StartDate = ParseDate(*o.From, names.From);
   // The end date follows an explicit start date as the window's load would set it.
-  s.EndDate = o.To ? ParseDate(*o.To, "--to") : OneYearLater(s.StartDate);
-  if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, "--dst1");
-  if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, "--dst2");
+  s.EndDate = o.To ? ParseDate(*o.To, names.To) : OneYearLater(s.StartDate);
+  if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, names.Dst1);
+  if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, names.Dst2);
   s.WantSunData = !o.NoSun;
   s.WantDaylightSaving = !o.NoDst;
   s.WantSigns = !o.NoSigns;
@@ -45,33 +77,24 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, std::ostream& notes) {
   // Last, so that it fills only what no option gave and sees the block choice.
   if (o.Tz) {
     const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
-    for (const std::string& note : ApplyZone(s, *o.Tz, fill)) {
-      notes << "tavren-cli: --tz " << *o.Tz << ": " << note << "\n";
-    }
+    for (std::string& note : ApplyZone(s, *o.Tz, fill)) notes.push_back(std::move(note));
+  }
+  try {
+    ValidateSettings(s);
+  } catch (const SettingsError& e) {
+    if (e.Setting().empty()) throw;
+    throw SettingsError(NameOf(e.Setting(), o, names), e.Problem());
   }
   return s;
 }
 
-// The option the user typed (or --tz, which filled it) for a field of the
-// settings that the run refused.
-std::string OptionOf(const std::string& field, const GenerateOptions& o) {
-  const auto given = [&o](const std::optional<std::string>& option, const char* name) {
-    return option || !o.Tz ? std::string(name) : std::string("--tz");
-  };
-  if (field.starts_with("Latitude")) return given(o.Latitude, "--latitude");
-  if (field.starts_with("Longitude")) return given(o.Longitude, "--longitude");
-  if (field == "ZoneHours") return given(o.Zone, "--zone");
-  if (field == "StartDate") return "--from";
-  if (field == "EndDate") return o.To ? "--to" : "--to (one year after --from)";
-  if (field.starts_with("DstRules[0]")) return given(o.Dst1, "--dst1");
-  if (field.starts_with("DstRules[1]")) return given(o.Dst2, "--dst2");
-  return field;
-}
-
-}  // namespace
-
 void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
-  auto options = std::make_shared<GenerateOptions>();
+  struct Options {
+    GenerateOptions Settings;
+    std::optional<std::string> Output;
+  };
+  auto all = std::make_shared<Options>();
+  GenerateOptions* const options = &all->Settings;
   CLI::App* cmd =
       app.add_subcommand("generate", "Write the data file, as the window's Generate button does");
   cmd->add_option("--latitude", options->Latitude,
@@ -88,35 +111,30 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("--tz", options->Tz,
                   "Zone of the tz database, such as Europe/Madrid: fills --zone, --dst1, --dst2 "
                   "and the place (its principal city) that are not given, from the year of --from");
-  cmd->add_flag("--no-sun", options->NoSun, "Leave out the sun block");
-  cmd->add_flag("--no-dst", options->NoDst, "Leave out the daylight-saving block");
-  cmd->add_flag("--no-signs", options->NoSigns, "Leave out the sign block");
-  cmd->add_flag("--no-moon", options->NoMoon, "Write the Moon block without its daily lines");
+  AddBlockFlags(*cmd, *options);
   cmd->add_option(
-      "--output", options->Output,
+      "--output", all->Output,
       std::string("File to write (default ") + std::string(DataFileName) + " beside the program)");
-  cmd->callback([options, streams] {
+  cmd->callback([all, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
-    if (options->Output && options->Output->empty())
-      throw UsageError("--output: the path is empty");
-    const GenerationSettings settings = SettingsFrom(*options, notes);
+    if (all->Output && all->Output->empty()) throw UsageError("--output: the path is empty");
+    std::vector<std::string> tzNotes;
+    const GenerationSettings settings =
+        SettingsFrom(all->Settings, DefaultGenerationSettings(), tzNotes);
+    for (const std::string& note : tzNotes) {
+      notes << "tavren-cli: --tz " << *all->Settings.Tz << ": " << note << "\n";
+    }
     const std::filesystem::path output =
-        options->Output ? std::filesystem::path(*options->Output) : ProgramFolder() / DataFileName;
+        all->Output ? std::filesystem::path(*all->Output) : ProgramFolder() / DataFileName;
     if (settings.WantMoonTimes &&
         std::chrono::sys_days{settings.EndDate} < std::chrono::sys_days{settings.StartDate}) {
       notes << "tavren-cli: --to " << IsoDate(settings.EndDate) << " is before --from "
             << IsoDate(settings.StartDate) << ": the Moon block will hold no days\n";
     }
-    try {
-      RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
-        notes << "tavren-cli: " << SignErrorMessage << " (year " << failure.Year << ", longitude "
-              << failure.TargetLongitude << " degrees); the pair is written from the last step\n";
-      });
-    } catch (const SettingsError& e) {
-      if (e.Setting().empty()) throw;
-      throw SettingsError(OptionOf(e.Setting(), *options), e.Problem());
-    }
+    RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
+      notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
+    });
     streams.err << notes.str();
     streams.out << output.string() << "\n";
   });

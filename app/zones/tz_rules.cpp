@@ -312,6 +312,8 @@ std::optional<ZonePlace> PrincipalPlace(std::string_view zone) {
   return std::nullopt;
 }
 
+void LoadZoneDatabase() { Database(); }
+
 std::vector<std::string> ZoneNames() {
   std::vector<std::string> names;
   for (const date::time_zone& zone : Database().zones) names.push_back(zone.name());

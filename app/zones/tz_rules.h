@@ -102,6 +102,10 @@ struct ZonePlace {
 // zone without a city (Etc/UTC). Throws ZoneError for a malformed coordinate.
 std::optional<ZonePlace> PrincipalPlace(std::string_view zone);
 
+// Reads the database now, unless it is read already. Later reads share the one
+// copy, also from several threads. Throws ZoneError when it cannot be read.
+void LoadZoneDatabase();
+
 // The names of the zones the database knows, links included, sorted.
 std::vector<std::string> ZoneNames();
 

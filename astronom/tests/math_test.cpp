@@ -17,7 +17,8 @@ TEST(Reductions, FloorMakesNegativeAnglesPositiveAndNothingReducesTwice) {
     const char* name;
     double x, expected;
   };
-  // Reference values.
+  // The worked examples, exact by hand from x - 360 floor(x / 360); the last
+  // is 360 because the sum rounds and nothing reduces it again.
   const Case degrees[] = {
       {"-30", -30, 330},
       {"720", 720, 0},
@@ -38,7 +39,8 @@ TEST(ArcTangents, HalfTurnIsAddedExactlyWhenXIsNegative) {
     double y, x;
     const char* degrees;
   };
-  // Reference values: the result lies in (-90, 270), not in [0, 360).
+  // The worked examples, exact by hand for the four quadrants: the result
+  // lies in (-90, 270), not in [0, 360).
   const Case cases[] = {
       {"second quadrant", 1, -1, "135"},
       {"third quadrant", -1, -1, "225"},

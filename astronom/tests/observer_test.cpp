@@ -28,7 +28,7 @@ TEST(MakeObserver, LocalSiderealTime) {
     DayNumber d;
     const char* hours;
   };
-  // Reference values at 41 23 N, 2 11 E.
+  // The worked examples at 41 23 N, 2 11 E.
   const Case cases[] = {
       {"day 0", 0, "6.7447155556"},
       {"half a day turns half a circle", 0.5, "18.7447155556"},

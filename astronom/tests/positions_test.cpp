@@ -32,7 +32,7 @@ void ExpectSeenFromEarthZero(const char* what, const BodyPosition& p) {
 }
 
 TEST(SunPosition, ReferenceValues) {
-  // Reference values.
+  // The worked examples at day numbers 0 and 182.5.
   const BodyPosition s0 = SunPosition(0);
   ExpectFields("day 0", {
                             {"Distance", s0.Distance, "0.98333211217"},
@@ -65,7 +65,7 @@ TEST(SunPosition, ReferenceValues) {
 TEST(BodyPositionOf, MoonGeocentricReferenceValues) {
   const BodyPosition sun = SunPosition(0);
   const BodyPosition m = BodyPositionOf(Moon, 0, sun, -1);
-  // Reference values.
+  // The worked example at day number 0.
   ExpectFields("Moon", {
                            {"Distance", m.Distance, "62.1985908653"},
                            {"EclipticLongitude", m.EclipticLongitude, "205.1193895348"},
@@ -83,7 +83,7 @@ TEST(BodyPositionOf, MoonGeocentricReferenceValues) {
 
 TEST(BodyPositionOf, PlanetReferenceValues) {
   const BodyPosition sun = SunPosition(0);
-  // Reference values.
+  // The worked examples at day number 0.
   const BodyPosition mars = BodyPositionOf(Mars, 0, sun, 0);
   ExpectFields("Mars heliocentric",
                {
@@ -164,6 +164,19 @@ TEST(SharedSteps, GiveTheSameBitsAsThePublicRoutines) {
     const BodyPosition placed = detail::PlaceBody(Moon, d, sunElements);
     EXPECT_EQ(placed.RightAscension, moon.RightAscension) << d;
     EXPECT_EQ(placed.Declination, moon.Declination) << d;
+
+    // The slim roads: no record, no unread eccentric anomaly of the Sun, the
+    // Moon's fixed inclination once.
+    const detail::RaDec sunRaDec = detail::SunRaDec(sunElements, d);
+    EXPECT_EQ(sunRaDec.RightAscension, sun.RightAscension) << d;
+    EXPECT_EQ(sunRaDec.Declination, sun.Declination) << d;
+    EXPECT_EQ(detail::SunEclipticLongitude(d), sun.EclipticLongitude) << d;
+    const OrbitalElements mean = detail::MeanElements(Sun, d);
+    EXPECT_EQ(mean.L, sunElements.L) << d;
+    EXPECT_EQ(mean.M, sunElements.M) << d;
+    const detail::RaDec moonRaDec = detail::MoonRaDec(d, mean, detail::MoonInclination());
+    EXPECT_EQ(moonRaDec.RightAscension, moon.RightAscension) << d;
+    EXPECT_EQ(moonRaDec.Declination, moon.Declination) << d;
   }
 }
 

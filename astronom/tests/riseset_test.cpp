@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "astronom/observer.h"
@@ -39,7 +40,7 @@ constexpr RiseSetOutcome AlwaysAbove = RiseSetOutcome::AlwaysAbove;
 constexpr RiseSetOutcome AlwaysBelow = RiseSetOutcome::AlwaysBelow;
 
 TEST(ComputeDayEvents, SunAtMidsummerReferenceValues) {
-  // Reference values.
+  // The worked examples on 2000 June 21 at 41 23 N 2 11 E and at 60 N.
   const DayEvents barcelona =
       ComputeDayEvents(June21Noon, Sun, MakeObserver(June21Noon, 41, 23, 2, 11), 1);
   EXPECT_TRUE(MatchesDigits(barcelona.Transit, "12.8838362294"));
@@ -70,13 +71,34 @@ TEST(ComputeDayEvents, SunAtMidsummerReferenceValues) {
 }
 
 TEST(ComputeDayEvents, EventsBeforeMidnightUtKeepTheirDay) {
-  // Reference values: at 179 W the rise falls on the UT day before.
+  // The worked example at 0 N 179 W, day number 10.5: the rise falls on the
+  // UT day before.
   const DayEvents e = ComputeDayEvents(10.5, Sun, MakeObserver(10.5, 0, 0, -179, 0), 0);
   ExpectEvents("0 N 179 W", e,
                {
                    {0, "-5.9336526033", -5, -57, Settled},
                    {1, "6.0370160330", 6, 2, Settled},
                });
+
+  // At 45 S 178 W the Sun sets after 24h UT on day 11 and rises before 0h UT
+  // from day 12 on: the transit estimate wraps between near 24h and near 0h
+  // within one iteration, and without the unwrapping the estimates swing a
+  // day apart until the passes run out. Every event settles, and moves by a
+  // minute or two from one day to the next (or by a whole day less that).
+  const Observer place = MakeObserver(0, -45, 0, -178, 0);
+  double before[2] = {0, 0};
+  for (DayNumber d = 5.5; d <= 20.5; d += 1) {
+    const DayEvents day = ComputeDayEvents(d, Sun, place, 0);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const RiseSetEvent& ev = day.Events[i];
+      EXPECT_EQ(ev.Outcome, Settled) << "day number " << d << " event " << i;
+      if (d > 5.5) {
+        EXPECT_NEAR(std::remainder(ev.Time - before[i], 24), 0, 0.05)
+            << "day number " << d << " event " << i;
+      }
+      before[i] = ev.Time;
+    }
+  }
 }
 
 TEST(ComputeDayEvents, BodyThatStaysAboveOrBelowAllDay) {
@@ -116,7 +138,7 @@ TEST(RiseSetTime, TransitIsWrittenOnlyByPassesThatMakeAnEstimate) {
   const Observer barcelona = MakeObserver(June21Noon, 41, 23, 2, 11);
   double transit = 777;
   RiseSetTime(June21Noon, Sun, barcelona, 0, true, transit, 1);
-  EXPECT_TRUE(MatchesDigits(transit, "12.8838362294"));  // reference value
+  EXPECT_TRUE(MatchesDigits(transit, "12.8838362294"));  // the worked example
 
   const Observer north = MakeObserver(June21Noon, 60, 0, 0, 0);
   transit = 777;

@@ -18,7 +18,7 @@ TEST(TopocentricPosition, MoonAndSunAtDayZero) {
   const BodyPosition moon = BodyPositionOf(Moon, 0, sun, -1);
   const Observer o = MakeObserver(0, 41, 23, 2, 11);
 
-  // Reference values.
+  // The worked example at 41 23 N 2 11 E, day number 0.
   const TopocentricCoords m = TopocentricPosition(moon, o);
   const struct {
     const char* name;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +22,9 @@ TEST(RomanDateText, ReferenceTable) {
     const char* spanish;
     const char* english;
   };
-  // Reference values.
+  // The worked examples of the Roman-style dates; 3, 5 and 12 January,
+  // 15 March, 29 February, 12 October and 32 March counted by hand with the
+  // inclusive Roman count.
   const Case cases[] = {
       {"1 January", 1, 1, 2000, "Calendes de Gener", "Calendas de Enero", "Calendae of January"},
       {"2 January", 2, 1, 2000, "4rt dia abans de les Nones de Gener",
@@ -217,44 +221,56 @@ TEST(RomanDateText, LanguageOutsideTheLists) {
   EXPECT_THROW(RomanDateText(0, 3, 2000, 4), std::invalid_argument);  // Kalends of March
 }
 
-TEST(Names, MonthTable) {
-  // Reference values.
-  const char* const names[12][3] = {
-      {"Gener", "Enero", "January"},
-      {"Febrer", "Febrero", "February"},
-      {"Març", "Marzo", "March"},
-      {"Abril", "Abril", "April"},
-      {"Maig", "Mayo", "May"},
-      {"Juny", "Junio", "June"},
-      {"Juliol", "Julio", "July"},
-      {"Agost", "Agosto", "August"},
-      {"Setembre", "Septiembre", "September"},
-      {"Octubre", "Octubre", "October"},
-      {"Novembre", "Noviembre", "November"},
-      {"Decembre", "Diciembre", "December"},
-  };
+// The English names against the C library's own, in the "C" locale the tests
+// run in: a shifted or swapped row shows here.
+TEST(Names, EnglishNamesAreTheCLibrarys) {
+  char name[32];
   for (Int16 month = 1; month <= 12; ++month) {
-    for (Language language = Catalan; language <= English; ++language) {
-      EXPECT_EQ(MonthName(month, language), names[month - 1][language - 1])
-          << "month " << month << " language " << language;
-    }
+    std::tm t{};
+    t.tm_mon = month - 1;
+    ASSERT_GT(std::strftime(name, sizeof name, "%B", &t), 0u);
+    EXPECT_EQ(MonthName(month, English), name) << "month " << month;
+  }
+  for (Int16 weekday = 0; weekday <= 6; ++weekday) {
+    std::tm t{};
+    t.tm_wday = weekday;
+    ASSERT_GT(std::strftime(name, sizeof name, "%A", &t), 0u);
+    EXPECT_EQ(WeekdayName(weekday, English), name) << "weekday " << weekday;
   }
 }
 
-TEST(Names, WeekdayTable) {
-  // Reference values.
-  const char* const names[7][3] = {
-      {"Diumenge", "Domingo", "Sunday"},  {"Dilluns", "Lunes", "Monday"},
-      {"Dimarts", "Martes", "Tuesday"},   {"Dimecres", "Miércoles", "Wednesday"},
-      {"Dijous", "Jueves", "Thursday"},   {"Divendres", "Viernes", "Friday"},
-      {"Dissabte", "Sábado", "Saturday"},
-  };
-  for (Int16 weekday = 0; weekday <= 6; ++weekday) {
-    for (Language language = Catalan; language <= English; ++language) {
-      EXPECT_EQ(WeekdayName(weekday, language), names[weekday][language - 1])
-          << "weekday " << weekday << " language " << language;
-    }
+// The weekday numbers are those of DayOfWeek: 1 January 2000 was a Saturday,
+// 25 December 2024 a Wednesday.
+TEST(Names, WeekdaysFollowDayOfWeekInEveryLanguage) {
+  const Int16 saturday = DayOfWeek(1, 1, 2000, Gregorian);
+  const Int16 wednesday = DayOfWeek(25, 12, 2024, Gregorian);
+  EXPECT_EQ(WeekdayName(saturday, Catalan), "Dissabte");
+  EXPECT_EQ(WeekdayName(saturday, Spanish),
+            "S\xC3\xA1"
+            "bado");
+  EXPECT_EQ(WeekdayName(wednesday, Catalan), "Dimecres");
+  EXPECT_EQ(WeekdayName(wednesday, Spanish), "Mi\xC3\xA9rcoles");
+  EXPECT_EQ(WeekdayName(wednesday, English), "Wednesday");
+}
+
+// Each language keeps its own column: twelve different months and seven
+// different weekdays, and Catalan and Spanish share only Abril and Octubre.
+TEST(Names, EachLanguageHasItsOwnWords) {
+  for (Language language = Catalan; language <= English; ++language) {
+    std::set<std::string> months, weekdays;
+    for (Int16 m = 1; m <= 12; ++m) months.insert(MonthName(m, language));
+    for (Int16 w = 0; w <= 6; ++w) weekdays.insert(WeekdayName(w, language));
+    EXPECT_EQ(months.size(), 12u) << "language " << language;
+    EXPECT_EQ(weekdays.size(), 7u) << "language " << language;
   }
+  for (Int16 m = 1; m <= 12; ++m) {
+    EXPECT_EQ(MonthName(m, Catalan) == MonthName(m, Spanish), m == 4 || m == 10) << "month " << m;
+    EXPECT_NE(MonthName(m, Spanish), MonthName(m, English)) << "month " << m;
+  }
+  EXPECT_EQ(MonthName(9, Catalan), "Setembre");
+  EXPECT_EQ(MonthName(9, Spanish), "Septiembre");
+  EXPECT_EQ(MonthName(12, Catalan), "Decembre");  // the system's spelling
+  EXPECT_EQ(MonthName(12, Spanish), "Diciembre");
 }
 
 TEST(Names, AccentedLettersAreSinglePrecomposedCodePoints) {

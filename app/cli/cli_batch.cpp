@@ -1,0 +1,179 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/cli/batch.h"
+#include "app/cli/cli_commands.h"
+#include "app/cli/cli_generate.h"
+#include "app/generation.h"
+#include "datafile/layout.h"
+
+namespace tavren {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadPlacesFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw std::runtime_error("cannot read " + path + ": a folder");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("cannot read " + path);
+  return text.str();
+}
+
+std::string Places(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " place" : " places");
+}
+
+std::string Duration(double seconds) {
+  const long s = static_cast<long>(seconds + 0.5);
+  if (s < 60) return std::to_string(s) + " s";
+  return std::to_string(s / 60) + " min " + std::to_string(s % 60) + " s";
+}
+
+// One line on a terminal, redrawn in place: "[#####-----] 412/1000 places,
+// 530/s, 1 s left".
+class ProgressBar {
+ public:
+  explicit ProgressBar(std::ostream& out) : out_(out) {}
+
+  void Draw(std::size_t done, std::size_t total) {
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    constexpr std::size_t Width = 30;
+    const std::size_t filled = total == 0 ? Width : done * Width / total;
+    std::string line = "\r[" + std::string(filled, '#') + std::string(Width - filled, '-') + "] " +
+                       std::to_string(done) + "/" + Places(total);
+    if (done > 0 && elapsed > 0) {
+      const double rate = done / elapsed;
+      line += ", " + std::to_string(static_cast<long>(rate + 0.5)) + "/s, " +
+              Duration((total - done) / rate) + " left";
+    }
+    out_ << line << "\033[K" << std::flush;
+    shown_ = true;
+  }
+
+  void Clear() {
+    if (shown_) out_ << "\r\033[K" << std::flush;
+    shown_ = false;
+  }
+
+ private:
+  std::ostream& out_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  bool shown_ = false;
+};
+
+bool IsTerminal(const std::ostream& stream) {
+  return &stream == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+}
+
+int MachineCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+}  // namespace
+
+void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
+  struct Options {
+    std::string Places, OutputDir;
+    GenerateOptions Common;
+    int Jobs = 0;
+  };
+  auto o = std::make_shared<Options>();
+  CLI::App* cmd = app.add_subcommand(
+      "batch", "Write the data file of every place of a CSV file, each in a folder of its own");
+  cmd->footer(
+      "PLACES is a CSV file with a header row naming its columns: name, then latitude,\n"
+      "longitude and zone (texts as generate takes them), or tz (a zone of the tz\n"
+      "database, as generate --tz), or both; optional from, to, dst1 and dst2. An empty\n"
+      "cell is a setting not given. For example:\n"
+      "\n"
+      "  name,latitude,longitude,zone\n"
+      "  Barcelona,41 23 N,2 11 E,+1\n"
+      "  \"Sydney, NSW\",33 52 S,151 12 E,+10\n"
+      "\n"
+      "  name,tz\n"
+      "  Madrid,Europe/Madrid\n"
+      "\n"
+      "Each place gets DIR/NAME/" +
+      std::string(DataFileName) +
+      ", the file generate writes for it alone.\n"
+      "A name must be a plain folder name (no \"/\", no control byte, no start of \".\"\n"
+      "or \"-\", at most 255 bytes) and differ from the others in more than case. A bad\n"
+      "row is reported as PLACES:LINE: problem and skipped; the others are still\n"
+      "written. Exit code 0 when every place was written, 1 when a row failed, 2 for\n"
+      "bad usage.\n");
+  cmd->add_option("PLACES", o->Places, "CSV file of the places, one a row")->required();
+  cmd->add_option("--output-dir", o->OutputDir,
+                  "Folder that receives a folder a place (made when missing)")
+      ->required();
+  cmd->add_option(
+      "--from", o->Common.From,
+      "First day of the rows without a from, 2024-12-21 or 21-Dec-2024 (default today)");
+  cmd->add_option("--to", o->Common.To,
+                  "Last day of the rows without a from or to (default one year after the first)");
+  cmd->add_option("--jobs,-j", o->Jobs,
+                  "Places run at the same time (default: the machine's cores)")
+      ->check(CLI::Range(1, 4096));
+  AddBlockFlags(*cmd, o->Common);
+  cmd->callback([o, streams] {
+    if (o->OutputDir.empty()) throw UsageError("--output-dir: the path is empty");
+    // Today is read once, here, so that every row and thread sees the same one.
+    const GenerationSettings defaults = DefaultGenerationSettings();
+    // The command's own dates are refused as generate refuses them, before any row.
+    {
+      std::vector<std::string> none;
+      ValidateSettings(SettingsFrom(o->Common, defaults, none));
+    }
+    const std::string text = ReadPlacesFile(o->Places);
+    std::vector<BatchRow> rows;
+    try {
+      rows = ReadPlaces(text, o->Common);
+    } catch (const PlacesFileError& e) {
+      throw ReportedFailure(o->Places + ":" + std::to_string(e.Line()) + ": " + e.what());
+    }
+    std::error_code ec;
+    fs::create_directories(o->OutputDir, ec);
+    if (ec || !fs::is_directory(o->OutputDir)) {
+      throw std::runtime_error("cannot make the folder " + o->OutputDir +
+                               (ec ? ": " + ec.message() : ""));
+    }
+
+    std::optional<ProgressBar> bar;
+    if (IsTerminal(streams.err)) bar.emplace(streams.err);
+    std::size_t written = 0, failed = 0;
+    BatchListener listener;
+    listener.OnReport = [&](const BatchReport& report) {
+      (report.Written ? written : failed) += 1;
+      if (report.Messages.empty()) return;
+      if (bar) bar->Clear();
+      for (const std::string& message : report.Messages) {
+        streams.err << o->Places << ":" << report.Line << ": " << message << "\n";
+      }
+    };
+    if (bar)
+      listener.OnProgress = [&](std::size_t done, std::size_t total) { bar->Draw(done, total); };
+    RunBatch(rows, o->OutputDir, defaults, o->Jobs > 0 ? o->Jobs : MachineCores(), listener);
+    if (bar) bar->Clear();
+
+    const std::string summary =
+        Places(written) + " written to " + o->OutputDir + ", " + std::to_string(failed) + " failed";
+    if (failed > 0) throw ReportedFailure(summary);
+    streams.out << summary << "\n";
+  });
+}
+
+}  // namespace tavren

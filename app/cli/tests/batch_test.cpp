@@ -1,0 +1,319 @@
+#include "app/cli/batch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <set>
+
+#include "app/cli/tests/cli_run.h"
+#include "calendar/clock.h"
+#include "testing/temp_folder.h"
+
+namespace tavren {
+namespace {
+
+using namespace std::string_literals;
+using testing::CliRun;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The folders in `folder`, each with the one file it holds.
+std::set<std::string> WrittenPlaces(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_EQ(testing::EntryCount(entry.path()), 1) << entry.path();
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+mode_t Umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+TEST(BatchCsv, SplitsRecordsAndKeepsTheirLines) {
+  struct Case {
+    std::string text;
+    std::vector<CsvRecord> records;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBFname,zone\r\nA,+1\r\n", {{1, {"name", "zone"}, ""}, {2, {"A", "+1"}, ""}}},
+      {"a,b\nc,d", {{1, {"a", "b"}, ""}, {2, {"c", "d"}, ""}}},
+      {"\"Sydney, NSW\",\"say \"\"hi\"\"\",\"\"\n", {{1, {"Sydney, NSW", "say \"hi\"", ""}, ""}}},
+      // A quoted line break: the next record starts two lines on.
+      {"\"two\r\nlines\",x\r\n\r\n  \r\nnext,y\r\n",
+       {{1, {"two\r\nlines", "x"}, ""}, {5, {"next", "y"}, ""}}},
+      {"a,,b,\n", {{1, {"a", "", "b", ""}, ""}}},
+      {" \"q\" , p \n", {{1, {"q", " p "}, ""}}},
+      // A quote out of place spoils its own line only.
+      {"a,b\"c\nd,e\n",
+       {{1, {"a"}, "a quote inside a field (quote the whole field and double its quotes)"},
+        {2, {"d", "e"}, ""}}},
+      {"\"a\"b,c\nd\n", {{1, {}, "text after the closing quote of a field"}, {2, {"d"}, ""}}},
+      {"x,\"open\nd,e\n", {{1, {"x"}, "a quoted field is not closed"}, {2, {"d", "e"}, ""}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<CsvRecord> records = ReadCsvRecords(c.text);
+    ASSERT_EQ(records.size(), c.records.size()) << c.text;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(records[i].Line, c.records[i].Line) << c.text;
+      EXPECT_EQ(records[i].Problem, c.records[i].Problem) << c.text;
+      EXPECT_EQ(records[i].Fields, c.records[i].Fields) << c.text;
+    }
+  }
+}
+
+TEST(BatchNames, OnlyPlainFolderNamesRightInsideTheOutputFolder) {
+  for (const std::string& name : std::vector<std::string>{
+           "Barcelona", "Sydney, NSW", "S\xC3\xA3o Paulo", "a..b", "x-", std::string(255, 'n')}) {
+    EXPECT_EQ(PlaceNameProblem(name), "") << name;
+  }
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "empty"},
+      {"a/b", "\"a/b\" contains \"/\""},
+      {"/etc", "\"/etc\" contains \"/\""},
+      {"..", "\"..\" is not a folder of its own"},
+      {".", "\".\" is not a folder of its own"},
+      {".hidden", "\".hidden\" starts with \".\" (a hidden folder)"},
+      {"-rf", "\"-rf\" starts with \"-\" (read as an option)"},
+      {"a\0b"s, "contains the control byte 0x00"},
+      {"two\nlines", "contains the control byte 0x0A"},
+      {"del\x7F", "contains the control byte 0x7F"},
+      {std::string(256, 'n'), "256 bytes, more than a folder name can hold (255)"},
+  };
+  for (const auto& [name, problem] : refused) EXPECT_EQ(PlaceNameProblem(name), problem) << name;
+}
+
+TEST(BatchHeader, AHeaderNoRowCanBeReadByIsRefused) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "no header row (such as name,latitude,longitude,zone or name,tz)"},
+      {"\r\n\r\n", "no header row (such as name,latitude,longitude,zone or name,tz)"},
+      {"name,latitude,longitude,zone,height\n",
+       "header: unknown column \"height\" (the columns are name, latitude, longitude, zone, tz, "
+       "from, to, dst1 and dst2)"},
+      {"name,tz,TZ\n", "header: column \"tz\" twice"},
+      {"latitude,longitude,zone\n", "header: no column \"name\""},
+      {"name,latitude,zone\n",
+       "header: the columns latitude, longitude and zone, or tz, are needed"},
+      {"name,\"t\"z\n", "header: text after the closing quote of a field"},
+  };
+  for (const auto& [text, problem] : cases) {
+    try {
+      ReadPlaces(text, {});
+      ADD_FAILURE() << text;
+    } catch (const PlacesFileError& e) {
+      EXPECT_EQ(e.what(), problem);
+      EXPECT_EQ(e.Line(), 1);
+    }
+  }
+  // Headers in any order and case, with blanks, are read.
+  const std::vector<BatchRow> rows =
+      ReadPlaces(" Zone ,NAME,Longitude,latitude\n+1,A,2 11 E,41 23 N\n", {});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Problem, "");
+  EXPECT_EQ(rows[0].Name, "A");
+  EXPECT_EQ(rows[0].Options.Zone, "+1");
+  EXPECT_EQ(rows[0].Options.Latitude, "41 23 N");
+}
+
+TEST(BatchHeader, ARowsOwnDatesGoBeforeTheCommands) {
+  GenerateOptions common;
+  common.From = "2024-01-01";
+  common.To = "2024-06-30";
+  common.NoMoon = true;
+  const std::vector<BatchRow> rows = ReadPlaces(
+      "name,tz,from,to\n"
+      "Both,UTC,2025-01-01,2025-02-01\n"
+      "OwnFrom,UTC,2025-01-01,\n"  // its own year from its own start
+      "OwnTo,UTC,,2024-03-01\n"
+      "Neither,UTC,,\n",
+      common);
+  ASSERT_EQ(rows.size(), 4u);
+  const std::pair<std::optional<std::string>, std::optional<std::string>> expected[] = {
+      {"2025-01-01", "2025-02-01"},
+      {"2025-01-01", std::nullopt},
+      {"2024-01-01", "2024-03-01"},
+      {"2024-01-01", "2024-06-30"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].Options.From, expected[i].first) << rows[i].Name;
+    EXPECT_EQ(rows[i].Options.To, expected[i].second) << rows[i].Name;
+    EXPECT_TRUE(rows[i].Options.NoMoon);
+  }
+}
+
+// Every good row is written with the bytes of its own generate run; every bad
+// row is reported on its line, in line order, and leaves nothing behind.
+TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
+  TempFolder folder;
+  const auto out = folder / "out";
+  std::filesystem::create_directories(out / "Girona");
+  WriteFile(out / "Girona" / "ZAstro1.txt", "earlier$\r\n");
+  const std::string csv = (folder / "places.csv").string();
+  WriteFile(csv,
+            "\xEF\xBB\xBFname,latitude,longitude,zone,tz,from,to,dst1\r\n"
+            "Barcelona,41 23 N,2 11 E,+1,,,,\r\n"                                            // 2
+            "\"Sydney, NSW\",33 52 S,151 12 E,+10,,,,First Sunday of October at 2 is 3\r\n"  // 3
+            "Madrid,,,,Europe/Madrid,,,\r\n"                                                 // 4
+            "Quito,0 13 S,78 31 W,-5,,2025-03-01,2025-04-01,\r\n"                            // 5
+            "Girona,41 59 Q,2 49 E,+1,,,,\r\n"                                               // 6
+            "Lyon,45 45 N,4 51 X,+1,,,,\r\n"                                                 // 7
+            "Oslo,59 55 N,10 45 E,one,,,,\r\n"                                               // 8
+            "Nice,43 42 N,7 16 E,+1,,soon,,\r\n"                                             // 9
+            "Bern,46 57 N,7 26 E,+1,,,1st May,\r\n"                                          // 10
+            "Rome,41 54 N,12 30 E,+1,,1900-01-01,,\r\n"                                      // 11
+            "Pisa,43 43 N,10 24 E,+1,,,,Last Funday of March at 2 is 3\r\n"                  // 12
+            "Atlantis,,,,Atlantis/Capital,,,\r\n"                                            // 13
+            "Nowhere,,2 0 E,+1,,,,\r\n"                                                      // 14
+            "Short,41 23 N,2 11 E\r\n"                                                       // 15
+            "a/b,41 23 N,2 11 E,+1,,,,\r\n"                                                  // 16
+            "..,41 23 N,2 11 E,+1,,,,\r\n"                                                   // 17
+            "MADRID,40 24 N,3 41 W,+1,,,,\r\n"                                               // 18
+            "Bad\"Quote,41 23 N,2 11 E,+1,,,,\r\n"                                           // 19
+            "Porto,41 9 N,8 37 W,0,,,,\r\n");                                                // 20
+  const CliRun r = RunTool({"batch", csv, "--output-dir", out.string(), "--from", "2024-12-21"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  const std::string p = csv + ":";
+  // The tz notes of line 4 come first, in line order with the refusals.
+  const std::string tzNotes = r.err.substr(0, r.err.find(p + "6:"));
+  EXPECT_EQ(tzNotes.rfind(p + "4: tz Europe/Madrid: place 40 24 N, 3 41 W", 0), 0u) << r.err;
+  EXPECT_EQ(
+      r.err.substr(tzNotes.size()),
+      p + "6: latitude: the hemisphere \"Q\" is not N or S\n" + p +
+          "7: longitude: the hemisphere \"X\" is not E or W\n" + p +
+          "8: zone: \"one\" is not a number\n" + p +
+          "9: from: \"soon\" is not a date like 2024-12-21 or 21-Dec-2024\n" + p +
+          "10: to: \"1st May\" is not a date like 2024-12-21 or 21-Dec-2024\n" + p +
+          "11: from: 1900-01-01 is outside the dates the file can hold (1910-04-15 to "
+          "2089-09-16)\n" +
+          p + "12: dst1: \"Funday\" is not a weekday (Monday to Sunday)\n" + p +
+          "13: tz: \"Atlantis/Capital\" is not a zone of the tz database (no close name; zones are "
+          "named like Europe/Madrid)\n" +
+          p + "14: latitude: missing (give it, or a tz)\n" + p +
+          "15: 3 fields where the header has 8\n" + p + "16: name: \"a/b\" contains \"/\"\n" + p +
+          "17: name: \"..\" is not a folder of its own\n" + p +
+          "18: name: \"MADRID\" is used on line 4 already (names differ in more than case)\n" + p +
+          "19: a quote inside a field (quote the whole field and double its quotes)\n" +
+          "5 places written to " + out.string() + ", 14 failed\n");
+
+  EXPECT_EQ(WrittenPlaces(out), (std::set<std::string>{"Barcelona", "Sydney, NSW", "Madrid",
+                                                       "Quito", "Porto", "Girona"}));
+  EXPECT_EQ(ReadFile(out / "Girona" / "ZAstro1.txt"), "earlier$\r\n");
+
+  const std::vector<std::string> common = {"generate"};
+  const std::pair<std::string, std::vector<std::string>> single[] = {
+      {"Barcelona",
+       {"--latitude", "41 23 N", "--longitude", "2 11 E", "--zone", "+1", "--from", "2024-12-21"}},
+      {"Sydney, NSW",
+       {"--latitude", "33 52 S", "--longitude", "151 12 E", "--zone", "+10", "--dst1",
+        "First Sunday of October at 2 is 3", "--from", "2024-12-21"}},
+      {"Madrid", {"--tz", "Europe/Madrid", "--from", "2024-12-21"}},
+      {"Quito",
+       {"--latitude", "0 13 S", "--longitude", "78 31 W", "--zone", "-5", "--from", "2025-03-01",
+        "--to", "2025-04-01"}},
+      {"Porto",
+       {"--latitude", "41 9 N", "--longitude", "8 37 W", "--zone", "0", "--from", "2024-12-21"}},
+  };
+  for (const auto& [name, args] : single) {
+    const std::string path = (folder / "single.txt").string();
+    const CliRun g = RunTool(Joined(Joined(common, args), {"--output", path}));
+    ASSERT_EQ(g.code, 0) << name << ": " << g.err;
+    EXPECT_EQ(ReadFile(out / name / "ZAstro1.txt"), ReadFile(path)) << name;
+  }
+}
+
+// Many places on one thread and on eight: the same bytes, each that of a single
+// run, with today from the clock read once.
+TEST(Batch, AnyNumberOfJobsWritesTheSameBytes) {
+  const ScopedClockOverride clock(LocalDateTime{2025, 6, 21, 12, 0, 0});
+  const mode_t umaskBefore = Umask();
+  TempFolder folder;
+  std::string csv = "name,latitude,longitude,zone\n";
+  for (int i = 0; i < 24; ++i) {
+    csv += "P" + std::to_string(i) + "," + std::to_string(i * 7 % 89) + " " +
+           std::to_string(i * 13 % 60) + (i % 2 ? " S" : " N") + "," +
+           std::to_string(i * 37 % 180) + " 0" + (i % 3 ? " W" : " E") + "," +
+           std::to_string(i % 13 - 6) + "\n";
+  }
+  WriteFile(folder / "places.csv", csv);
+  const std::vector<BatchRow> rows = ReadPlaces(csv, {});
+  for (const std::string jobs : {"1", "8"}) {
+    const CliRun r = RunTool({"batch", (folder / "places.csv").string(), "--output-dir",
+                              (folder / jobs).string(), "--jobs", jobs});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "24 places written to " + (folder / jobs).string() + ", 0 failed\n");
+  }
+  for (const BatchRow& row : rows) {
+    const std::string single = (folder / "single.txt").string();
+    const CliRun g =
+        RunTool({"generate", "--latitude", *row.Options.Latitude, "--longitude",
+                 *row.Options.Longitude, "--zone", *row.Options.Zone, "--output", single});
+    ASSERT_EQ(g.code, 0) << g.err;
+    const std::string bytes = ReadFile(single);
+    EXPECT_EQ(ReadFile(folder / "1" / row.Name / "ZAstro1.txt"), bytes) << row.Name;
+    EXPECT_EQ(ReadFile(folder / "8" / row.Name / "ZAstro1.txt"), bytes) << row.Name;
+    // Files made on many threads at once get the mode of a single run.
+    EXPECT_EQ(std::filesystem::status(folder / "8" / row.Name / "ZAstro1.txt").permissions(),
+              std::filesystem::status(single).permissions());
+  }
+  EXPECT_EQ(Umask(), umaskBefore);
+}
+
+TEST(Batch, RefusalsBeforeAnyRow) {
+  TempFolder folder;
+  const std::string csv = (folder / "places.csv").string();
+  WriteFile(csv, "name,latitude,longitude,zone\nA,1 0 N,1 0 E,0\n");
+  const std::string out = (folder / "out").string();
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"batch", csv}, 2, ""},
+      {{"batch", "--output-dir", out}, 2, ""},
+      {{"batch", csv, "--output-dir", ""}, 2, "tavren-cli: --output-dir: the path is empty\n"},
+      {{"batch", csv, "--output-dir", out, "--jobs", "0"}, 2, ""},
+      {{"batch", csv, "--output-dir", out, "--from", "yesterday"},
+       1,
+       "tavren-cli: --from: \"yesterday\" is not a date like 2024-12-21 or 21-Dec-2024\n"},
+      {{"batch", (folder / "none.csv").string(), "--output-dir", out},
+       1,
+       "tavren-cli: cannot read " + (folder / "none.csv").string() +
+           ": No such file or directory\n"},
+      {{"batch", folder.Path().string(), "--output-dir", out},
+       1,
+       "tavren-cli: cannot read " + folder.Path().string() + ": a folder\n"},
+      {{"batch", csv, "--output-dir", csv}, 1, "tavren-cli: cannot make the folder " + csv},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = RunTool(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.out, "");
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err.rfind("tavren-cli: ", 0), 0u) << r.err;
+    } else {
+      EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  WriteFile(csv, "name,zone\n");
+  const CliRun header = RunTool({"batch", csv, "--output-dir", out});
+  EXPECT_EQ(header.code, 1);
+  EXPECT_EQ(header.err,
+            csv + ":1: header: the columns latitude, longitude and zone, or tz, are needed\n");
+}
+
+}  // namespace
+}  // namespace tavren

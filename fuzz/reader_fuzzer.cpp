@@ -1,0 +1,59 @@
+// Any bytes given to the device reader: it accepts exactly the files the
+// decoder accepts, never reads outside the buffer, and answers every question
+// about an accepted file with a value or an error code.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "datafile/decode.h"
+#include "reader/tavren_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A copy of exactly `size` bytes, so that a read past them is reported.
+  const std::vector<char> bytes(data, data + size);
+  tavren_file file;
+  const tavren_status status = tavren_parse(bytes.data(), bytes.size(), &file);
+  bool decoded = true;
+  try {
+    tavren::DecodeDataFile(std::string_view(bytes.data(), bytes.size()));
+  } catch (const tavren::DecodeError&) {
+    decoded = false;
+  }
+  if (size > TAVREN_READER_MAX_LENGTH) {
+    if (status != TAVREN_ERROR_TOO_LARGE) std::abort();
+    return 0;
+  }
+  if (decoded != (status == TAVREN_OK)) {
+    std::fprintf(stderr, "reader_fuzzer: the decoder %s the file, the reader gives %d (%s)\n",
+                 decoded ? "accepts" : "refuses", static_cast<int>(status),
+                 tavren_status_text(status));
+    std::abort();
+  }
+  if (status != TAVREN_OK) {
+    if (file.error_offset > size) std::abort();
+    return 0;
+  }
+  // Dates across the blocks' years and the Moon range's ends.
+  std::vector<tavren_date> dates = {{2000, 1, 1},   {2000, 3, 21}, {2024, 2, 29},
+                                    {2030, 12, 31}, {2031, 2, 20}, {1999, 12, 31}};
+  tavren_date first, last;
+  if (tavren_moon_range(&file, &first, &last) == TAVREN_OK) {
+    dates.push_back(first);
+    dates.push_back(last);
+  }
+  for (const tavren_date& date : dates) {
+    tavren_sun sun;
+    tavren_dst dst;
+    tavren_sign sign;
+    tavren_moon moon;
+    tavren_sun_times(&file, date, &sun);
+    tavren_moon_times(&file, date, &moon);
+    for (const int minute : {0, 120, 1439}) {
+      tavren_dst_at(&file, date, minute, &dst);
+      tavren_sign_at(&file, date, minute, &sign);
+    }
+  }
+  return 0;
+}
