@@ -60,11 +60,12 @@ std::string ItemList(const std::array<std::string_view, N>& items) {
   return list;
 }
 
-// "02:00" or "2:00", an item of the hour lists.
 std::optional<int> ParseHour(std::string_view word) {
-  const auto colon = word.find(':');
-  if (colon == std::string_view::npos || word.substr(colon + 1) != "00") return std::nullopt;
-  const std::string_view digits = word.substr(0, colon);
+  std::string_view digits = word;
+  if (const auto colon = word.find(':'); colon != std::string_view::npos) {
+    if (word.substr(colon + 1) != "00") return std::nullopt;
+    digits = word.substr(0, colon);
+  }
   if (digits.empty() || digits.size() > 2) return std::nullopt;
   int hour = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), hour);

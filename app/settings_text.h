@@ -60,7 +60,7 @@ std::string WindowDate(std::chrono::year_month_day date);
 // A rule row as it reads: "Last Sunday of March at 02:00 is 03:00", in that
 // order with the words "of", "at" and "is" where they stand. Any case and any
 // blanks between words; "Monday" beside the list's own "Moonday"; hours as
-// "02:00" or "2:00".
+// "2", "02" or "02:00".
 DstRule ParseDstRule(std::string_view text, std::string_view setting);
 
 // The sentence of a rule, with the lists' own words.

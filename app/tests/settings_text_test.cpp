@@ -152,7 +152,7 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
       {"Last Sunday of March at 02:00 is 03:00", {4, 6, 2, 2, 3}},
       {"  last   sunday OF october\tat 03:00 is 02:00 ", {4, 6, 9, 3, 2}},
       {"First Monday of April at 0:00 is 23:00", {0, 0, 3, 0, 23}},
-      {"second MOONDAY of january AT 12:00 IS 13:00", {1, 0, 0, 12, 13}},
+      {"second MOONDAY of january AT 12 IS 13:00", {1, 0, 0, 12, 13}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseDstRule(c.text, "--dst1"), c.rule) << c.text;
   EXPECT_EQ(FormatDstRule({4, 6, 9, 3, 2}), "Last Sunday of October at 03:00 is 02:00");
@@ -161,7 +161,7 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
        {"", "Fifth Sunday of March at 02:00 is 03:00", "Last Sun of March at 02:00 is 03:00",
         "Last Sunday of Mars at 2 is 3", "Last Sunday of March at 02:30 is 03:00",
         "Last Sunday of March at 24 is 3", "Last Sunday of March at 02:00",
-        "last sunday october 3 2", "Last Sunday of March at 2 is 3"}) {
+        "last sunday october 3 2"}) {
     EXPECT_THROW(ParseDstRule(bad, "--dst1"), SettingsError) << bad;
   }
   // The words between the items stand where the sentence has them.
