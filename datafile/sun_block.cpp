@@ -1,5 +1,6 @@
 #include "datafile/sun_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -20,7 +21,7 @@ constexpr std::string_view Block = "sun";
 
 }  // namespace
 
-SunTable BuildSunTable(const GenerationSettings& s, unsigned threads) {
+SunTable BuildSunTable(const GenerationSettings& s, unsigned threads, SunEventDays* happens) {
   SunTable table{};
   const DayNumber first = DayNumberAtNoon(1, 3, 2000);
   // About 8 us a row: a thread pays from a few rows on.
@@ -39,8 +40,10 @@ SunTable BuildSunTable(const GenerationSettings& s, unsigned threads) {
                         "the iteration did not settle, so the day has no time to write");
       }
       row[j] = e.Time;
+      if (happens) (*happens)[i][j] = e.Outcome == RiseSetOutcome::Settled;
     }
     row[MidpointColumn] = 0.5 * (row[5] + row[7]);
+    if (happens) (*happens)[i][MidpointColumn] = (*happens)[i][5] && (*happens)[i][7];
   });
   // The first failing row in order, as a row-by-row loop would stop at.
   for (const std::exception_ptr& error : errors) {
@@ -49,10 +52,12 @@ SunTable BuildSunTable(const GenerationSettings& s, unsigned threads) {
   return table;
 }
 
-void WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads) {
-  const SunTable table = BuildSunTable(settings, threads);
+SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads) {
+  SunEventDays happens{};
+  const SunTable table = BuildSunTable(settings, threads, &happens);
   SegmentTable fit;
-  for (int n = 1;; ++n) {
+  int n = 1;
+  for (;; ++n) {
     fit = FitSegments(table, 0, SunTableRows - 1, n / 60.0);
     if (fit.SegmentCount <= SunMaxSegments) break;
   }
@@ -64,6 +69,14 @@ void WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned 
     line.push_back(LineTerminator);
     file.WriteLine(line);
   }
+  SunBlockFit figures{n, fit.SegmentCount, 0, 0};
+  const auto differences = PieceDifferences(table, happens, fit);
+  for (int j = 1; j < SunTableColumns; ++j) {
+    double& group =
+        j >= 5 && j <= 7 ? figures.RiseSetDifferenceMinutes : figures.TwilightDifferenceMinutes;
+    group = std::max(group, differences[j]);
+  }
+  return figures;
 }
 
 }  // namespace tavren
