@@ -1,6 +1,5 @@
 #include "app/cli/cli_generate.h"
 
-#include <chrono>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -135,11 +134,6 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
       output = folder.Folder / DataFileName;
       if (const std::string note = DataFolderNote(folder); !note.empty())
         notes << "tavren-cli: " << note << "\n";
-    }
-    if (settings.WantMoonTimes &&
-        std::chrono::sys_days{settings.EndDate} < std::chrono::sys_days{settings.StartDate}) {
-      notes << "tavren-cli: --to " << IsoDate(settings.EndDate) << " is before --from "
-            << IsoDate(settings.StartDate) << ": the Moon block will hold no days\n";
     }
     const GenerationResult result =
         RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {

@@ -191,19 +191,6 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
   }
 }
 
-TEST(Cli, AReversedRangeIsWrittenWithANote) {
-  TempFolder folder;
-  const std::string path = (folder / "ZAstro1.txt").string();
-  const CliRun r = RunTool({"generate", "--from", "2025-01-10", "--to", "2025-01-01", "--output",
-                            path, "--no-sun", "--no-dst", "--no-signs"});
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.err,
-            "tavren-cli: --to 2025-01-01 is before --from 2025-01-10: the Moon block will hold no "
-            "days\n");
-  EXPECT_EQ(ReadFile(path).substr(ReadFile(path).rfind(";MOONS")),
-            ";MOONS TotRise(3)|TotSet(3)I-$\r\n");
-}
-
 // Standard output that takes nothing, as /dev/full or a full disk does.
 class RefusingBuffer : public std::streambuf {
  protected:
