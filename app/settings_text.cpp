@@ -127,7 +127,10 @@ PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char
                            char negative) {
   const std::vector<std::string_view> words = Words(text);
   const std::string letters = std::string(1, positive) + " or " + negative;
-  const std::string example = " (for example \"41 23 " + std::string(1, positive) + "\")";
+  // The window's default place, in the hemispheres asked for.
+  const std::string example = std::string(" (for example \"") +
+                              (positive == 'N' || positive == 'S' ? "41 23 " : "2 11 ") + positive +
+                              "\")";
   if (words.size() != 3) {
     Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters + example);
   }

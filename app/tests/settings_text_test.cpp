@@ -115,7 +115,7 @@ TEST(SettingsText, PlacesThatDoNotExistAreRefused) {
        "--longitude: a longitude is at most 180 degrees, not 181 degrees 0 minutes"},
       {"999 59 W", false,
        "--longitude: a longitude is at most 180 degrees, not 999 degrees 59 minutes"},
-      {"2 -11 E", false, "--longitude: " + negative("2 -11 E", "E or W", "41 23 E")},
+      {"2 -11 E", false, "--longitude: " + negative("2 -11 E", "E or W", "2 11 E")},
   };
   for (const Case& c : cases) {
     try {

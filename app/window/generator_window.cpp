@@ -281,6 +281,7 @@ GeneratorWindow::GeneratorWindow(QWidget* parent)
   BuildControls();
   Load();
   FitFaceToDesign();
+  lblStatus_->setFont(chkMoon_->font());  // the face the design's texts ended with
   SetOutputFolder(outputFolder_.Folder);
   if (!parent && screen()) move(screen()->availableGeometry().center() - rect().center());
   showMessage_ = [this](const WindowMessage& message) {
