@@ -109,8 +109,10 @@ PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char
   const std::vector<std::string_view> words = Words(text);
   const std::string letters = std::string(1, positive) + " or " + negative;
   if (words.size() != 3) {
-    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters +
-                        " (for example \"41 23 " + positive + "\")");
+    // The window's default place, in the hemispheres asked for.
+    const std::string example = positive == 'N' || positive == 'S' ? "41 23 " : "2 11 ";
+    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters + " (for example \"" +
+                        example + positive + "\")");
   }
   PlaceAngle angle{
       static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees")),

@@ -25,9 +25,44 @@ TEST(Cli, HelpAndVersionGoToStdout) {
     EXPECT_NE(r.out.find("--"), std::string::npos);
     EXPECT_EQ(r.err, "");
   }
-  const CliRun version = RunTool({"--version"});
-  EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "tavren-cli 1.0.0\n");
+  for (const char* flag : {"--version", "-V"}) {
+    const CliRun version = RunTool({flag});
+    EXPECT_EQ(version.code, 0) << flag;
+    EXPECT_EQ(version.out, "tavren-cli 1.0.0\n") << flag;
+  }
+}
+
+// A mistake names the word the user typed, the nearest right one when it is
+// a likely slip, and where to read on.
+TEST(Cli, UsageMistakesNameTheWordAndTheNearestRightOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // the first line of stderr
+    std::string hint;     // the second
+  };
+  const std::string subcommands = "Run tavren-cli --help for the subcommands.";
+  const std::string generate = "Run tavren-cli generate --help for its options.";
+  const Case cases[] = {
+      {{"generat"}, "there is no subcommand generat; did you mean generate?", subcommands},
+      {{"dya", "2000-01-01"}, "there is no subcommand dya; did you mean day?", subcommands},
+      {{"frobnicate"}, "there is no subcommand frobnicate", subcommands},
+      {{"generate", "--lattitude", "41 23 N"},
+       "generate has no option --lattitude; did you mean --latitude?",
+       generate},
+      {{"generate", "--logitude=2 11 E"},
+       "generate has no option --logitude; did you mean --longitude?",
+       generate},
+      {{"generate", "--bogus"}, "generate has no option --bogus", generate},
+      {{"generate", "--zone", "1", "--zone", "2"}, "--zone is given twice; give it once", generate},
+      {{"--zone", "1"}, "a subcommand comes before --zone: one of generate,", subcommands},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = RunTool(c.args);
+    EXPECT_EQ(r.code, 2) << c.message;
+    EXPECT_EQ(r.err.rfind("tavren-cli: " + c.message, 0), 0u) << r.err;
+    const std::size_t secondLine = r.err.find('\n') + 1;
+    EXPECT_EQ(r.err.substr(secondLine), c.hint + "\n") << r.err;
+  }
 }
 
 TEST(Cli, BadUsageExitsTwo) {
@@ -127,6 +162,9 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
   };
   const Case cases[] = {
       {{"--latitude", "41 23 Q"}, "tavren-cli: --latitude: the hemisphere \"Q\" is not N or S\n"},
+      {{"--longitude", "2.18"},
+       "tavren-cli: --longitude: \"2.18\" is not degrees, minutes and E or W (for example "
+       "\"2 11 E\")\n"},
       {{"--zone", "one"}, "tavren-cli: --zone: \"one\" is not a number\n"},
       {{"--zone", "600"},
        "tavren-cli: ZoneHours: 600 hours is too large a zone (its minutes leave 16 bits)\n"},
