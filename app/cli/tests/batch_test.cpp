@@ -14,15 +14,11 @@ namespace {
 
 using namespace std::string_literals;
 using testing::CliRun;
+using testing::Joined;
 using testing::ReadFile;
 using testing::RunTool;
 using testing::TempFolder;
 using testing::WriteFile;
-
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // The folders in `folder` (not the links), each with the one file it holds.
 std::set<std::string> WrittenPlaces(const std::filesystem::path& folder) {
