@@ -75,7 +75,7 @@ DayReport ComputeDay(const DayOptions& o) {
   r.Zone = defaults.ZoneHours;
   if (o.Latitude) r.Latitude = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
   if (o.Longitude) r.Longitude = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
-  if (o.Zone) r.Zone = ParseWholeNumber(*o.Zone, "--zone");
+  if (o.Zone) r.Zone = ParseZoneHours(*o.Zone, "--zone");
   r.Langs = ChosenLanguages(o.Lang);
   const std::chrono::year_month_day date = ParseDate(o.Date, "DATE");
   r.Year = CheckedInt16(static_cast<int>(date.year()), "DATE year");

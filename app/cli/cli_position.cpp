@@ -133,7 +133,7 @@ PositionReport ComputePosition(const PositionOptions& o) {
     r.Day = ParseDayNumber(*o.DayNumberText);
   } else {
     r.At = ParseAt(*o.At);
-    r.Zone = o.Zone ? ParseWholeNumber(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
+    r.Zone = o.Zone ? ParseZoneHours(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
     r.Day = DayNumberOf(static_cast<Int16>(static_cast<unsigned>(r.At->Date.day())),
                         static_cast<Int16>(static_cast<unsigned>(r.At->Date.month())),
                         CheckedInt16(static_cast<int>(r.At->Date.year()), "--at year"),
