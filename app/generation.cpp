@@ -1,8 +1,12 @@
 #include "app/generation.h"
 
+#include <optional>
+
 #include "calendar/clock.h"
 #include "datafile/dst_block.h"
 #include "datafile/moon_block.h"
+#include "datafile/parallel.h"
+#include "datafile/signs_block.h"
 #include "datafile/start_block.h"
 #include "datafile/sun_block.h"
 
@@ -38,11 +42,20 @@ GenerationSettings DefaultGenerationSettings() {
 
 void WriteDataFile(DataFile& file, const GenerationSettings& settings,
                    const SignFailureHandler& onSignFailure, unsigned threads) {
+  // Every block's days are queued first, in file order, so that the team
+  // computes the later blocks while this thread fits and writes the earlier.
+  WorkTeam team(threads);
+  std::optional<SunTableJob> sun;
+  std::optional<SignsBlockJob> signs;
+  if (settings.WantSunData) sun.emplace(settings, team);
+  if (settings.WantSigns) signs.emplace(settings, team);
+  MoonBlockJob moon(settings, settings.WantMoonTimes, team);
+
   WriteStartBlock(file, settings);
-  if (settings.WantSunData) WriteSunBlock(file, settings, threads);
+  if (sun) WriteSunBlock(file, sun->Table());
   if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
-  if (settings.WantSigns) WriteSignsBlock(file, settings, onSignFailure, threads);
-  WriteMoonBlock(file, settings, settings.WantMoonTimes, threads);
+  if (signs) signs->Write(file, onSignFailure);
+  moon.Write(file);
 }
 
 void RunGeneration(const GenerationSettings& settings, const std::filesystem::path& output,

@@ -20,16 +20,16 @@ constexpr std::string_view Block = "sun";
 
 }  // namespace
 
-SunTable BuildSunTable(const GenerationSettings& s, unsigned threads) {
-  SunTable table{};
-  const DayNumber first = DayNumberAtNoon(1, 3, 2000);
+SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
+    : settings_(settings), first_(DayNumberAtNoon(1, 3, 2000)) {
   // About 8 us a row: a thread pays from a few rows on.
-  const auto errors = ParallelFor(SunTableRows, threads, 8, [&](std::size_t i) {
-    const DayNumber d = first + static_cast<double>(i);
+  rows_ = team.Add(SunTableRows, 8, [this](std::size_t i) {
+    const GenerationSettings& s = settings_;
+    const DayNumber d = first_ + static_cast<double>(i);
     const Observer observer = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes,
                                            s.LongitudeDegrees, s.LongitudeMinutes);
     const DayEvents events = ComputeDayEvents(d, Sun, observer, s.ZoneHours);
-    auto& row = table[i];
+    auto& row = table_[i];
     row[0] = d - 0.5;
     for (int j = 1; j < SunTableColumns; ++j) {
       if (j == MidpointColumn) continue;
@@ -42,15 +42,27 @@ SunTable BuildSunTable(const GenerationSettings& s, unsigned threads) {
     }
     row[MidpointColumn] = 0.5 * (row[5] + row[7]);
   });
+}
+
+SunTable SunTableJob::Table() {
   // The first failing row in order, as a row-by-row loop would stop at.
-  for (const std::exception_ptr& error : errors) {
+  for (const std::exception_ptr& error : rows_.Wait()) {
     if (error) std::rethrow_exception(error);
   }
-  return table;
+  return table_;
+}
+
+SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads) {
+  WorkTeam team(threads);
+  SunTableJob job(settings, team);
+  return job.Table();
 }
 
 void WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads) {
-  const SunTable table = BuildSunTable(settings, threads);
+  WriteSunBlock(file, BuildSunTable(settings, threads));
+}
+
+void WriteSunBlock(DataFile& file, const SunTable& table) {
   SegmentTable fit;
   for (int n = 1;; ++n) {
     fit = FitSegments(table, 0, SunTableRows - 1, n / 60.0);
