@@ -3,28 +3,58 @@
 BUILD ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
-PACKAGES = cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
-  nlohmann-json3-dev libhowardhinnant-date-dev liberfa-dev tzdata qt6-base-dev clang libclang-rt-14-dev
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
 
-.PHONY: all deps configure build run test bench gui sanitize fuzz clean
+# Debian packages, one a line: what every build needs, then what one target
+# needs on top of it.
+PACKAGES = \
+  cmake \
+  g++ \
+  libbenchmark-dev \
+  libcli11-dev \
+  libgmock-dev \
+  libgtest-dev \
+  liberfa-dev \
+  libhowardhinnant-date-dev \
+  make \
+  nlohmann-json3-dev \
+  pkg-config \
+  qt6-base-dev \
+  tzdata
+FUZZ_PACKAGES = \
+  clang \
+  libclang-rt-14-dev
+PACKAGE_PACKAGES = \
+  dpkg-dev \
+  file \
+  help2man
+CHECK_PACKAGE_PACKAGES = \
+  debootstrap
+
+.PHONY: all deps configure build run test bench gui sanitize fuzz package check-package clean
 
 all: build
 
 deps:
-	@tools/install-deps.sh $(PACKAGES)
+	@tools/install-deps.sh "the compiler, CMake, Qt 6 and the libraries Tavren builds and tests with" $(PACKAGES)
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# Only what was rebuilt is shown, not a line for every target up to date.
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) | sed -E '/^\[ *[0-9]+%\] (Built target|Automatic MOC for target)/d'
 
 # The main job with its defaults: the data file beside the program.
 run: build
 	@$(BUILD)/app/tavren-cli generate
 
+# One line of progress on a terminal, and only the failures in full.
+CTEST = QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
+	@cd $(BUILD) && if [ -t 1 ]; then $(CTEST) --progress; else $(CTEST) | \
+	  sed -E '/^ +Start +[0-9]+: /d; /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$$/d'; fi
 
 bench: build
 	@$(BUILD)/bench/tavren_bench
@@ -48,10 +78,25 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZERS = decode_fuzzer settings_fuzzer reader_fuzzer
 fuzz: deps
+	@tools/install-deps.sh "clang and its libFuzzer runtime, for make fuzz only" $(FUZZ_PACKAGES)
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTAVREN_BUILD_FUZZERS=ON -DTAVREN_BUILD_GUI=OFF -DTAVREN_BUILD_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZERS)
+
+# The Debian packages tavren and tavren-dev in $(BUILD)/, installing into /usr.
+package: deps
+	@tools/install-deps.sh "dpkg-dev, file and help2man, for the packages' dependencies and man pages" \
+	  $(PACKAGE_PACKAGES)
+	@$(MAKE) build
+	@cd $(BUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; } && \
+	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/\1/p' cpack.log
+
+# The packages' contents, and an install of them into a fresh minimal Debian
+# (as root, with the network; otherwise a dry run on this machine).
+check-package: package
+	@tools/install-deps.sh "debootstrap, to install the package into a fresh Debian" $(CHECK_PACKAGE_PACKAGES)
+	@packaging/check-package.sh $(BUILD)
 
 clean:
 	@rm -rf $(BUILD)

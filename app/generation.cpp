@@ -1,14 +1,16 @@
 #include "app/generation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "calendar/clock.h"
 #include "datafile/dst_block.h"
+#include "datafile/layout.h"
 #include "datafile/moon_block.h"
 #include "datafile/parallel.h"
 #include "datafile/signs_block.h"
 #include "datafile/start_block.h"
-#include "datafile/sun_block.h"
 
 namespace tavren {
 
@@ -40,8 +42,81 @@ GenerationSettings DefaultGenerationSettings() {
   return s;
 }
 
-void WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                   const SignFailureHandler& onSignFailure, unsigned threads) {
+namespace {
+
+// Whole minutes that bound a difference: 2.1 gives 3, 2.0 gives 2.
+int MinutesAtMost(double minutes) { return static_cast<int>(std::ceil(minutes - 1e-9)); }
+
+}  // namespace
+
+std::string SunFitText(const SunBlockFit& fit) {
+  const int riseSet = MinutesAtMost(fit.RiseSetDifferenceMinutes);
+  const int twilight = MinutesAtMost(fit.TwilightDifferenceMinutes);
+  std::string text = "sun pieces: " + std::to_string(fit.SegmentCount) + " (tolerance " +
+                     std::to_string(fit.ToleranceMinutes) + " min), within ";
+  if (riseSet == twilight) return text + std::to_string(riseSet) + " min of the daily times";
+  return text + std::to_string(riseSet) + " min of the daily sunrise and sunset, " +
+         std::to_string(twilight) + " min of the twilight times";
+}
+
+std::vector<std::string> RunWarnings(const GenerationSettings& s,
+                                     const std::optional<SunBlockFit>& sun) {
+  std::vector<std::string> warnings;
+  if (sun) {
+    struct Off {
+      const char* what;
+      int minutes;
+    };
+    std::vector<Off> off;
+    const int riseSet = MinutesAtMost(sun->RiseSetDifferenceMinutes);
+    const int twilight = MinutesAtMost(sun->TwilightDifferenceMinutes);
+    if (riseSet > SunWarningMinutes) off.push_back({"sunrise and sunset", riseSet});
+    if (twilight > SunWarningMinutes) off.push_back({"twilight times", twilight});
+    if (off.empty() && sun->ToleranceMinutes > SunWarningMinutes)
+      off.push_back({"sun times", sun->ToleranceMinutes});
+    if (!off.empty()) {
+      std::string text = "the device's " + std::string(off[0].what) + " will be off by up to " +
+                         std::to_string(off[0].minutes) + " min at this latitude";
+      if (off.size() > 1) {
+        text += " and its " + std::string(off[1].what) + " by up to " +
+                std::to_string(off[1].minutes) + " min";
+      }
+      warnings.push_back(text + "; the sun pieces needed a tolerance of " +
+                         std::to_string(sun->ToleranceMinutes) + " min");
+    }
+  }
+  if (s.WantDaylightSaving || s.WantSigns) {
+    const std::string held = s.WantDaylightSaving && s.WantSigns
+                                 ? "daylight-saving changes and sign entries"
+                             : s.WantDaylightSaving ? "daylight-saving changes"
+                                                    : "sign entries";
+    const int start = static_cast<int>(s.StartDate.year());
+    const int end = static_cast<int>(s.EndDate.year());
+    const int first = std::min(start, end), last = std::max(start, end);
+    const auto years = [](int from, int to) {
+      return from == to ? std::to_string(from) : std::to_string(from) + " to " + std::to_string(to);
+    };
+    const std::string only = ", but the file holds " + held + " for " +
+                             years(FirstTableYear, LastTableYear) +
+                             " only: the device has none for ";
+    if (first < FirstTableYear) {
+      warnings.push_back("the dates reach back to " + std::to_string(first) + only +
+                         years(first, std::min(last, FirstTableYear - 1)));
+    }
+    if (last > LastTableYear) {
+      warnings.push_back("the dates reach " + std::to_string(last) + only +
+                         years(std::max(first, LastTableYear + 1), last));
+    }
+  }
+  if (s.WantMoonTimes && std::chrono::sys_days{s.EndDate} < std::chrono::sys_days{s.StartDate}) {
+    warnings.push_back(
+        "the final date comes before the starting date, so the Moon block holds no days");
+  }
+  return warnings;
+}
+
+GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
+                               const SignFailureHandler& onSignFailure, unsigned threads) {
   // Every block's days are queued first, in file order, so that the team
   // computes the later blocks while this thread fits and writes the earlier.
   WorkTeam team(threads);
@@ -51,19 +126,24 @@ void WriteDataFile(DataFile& file, const GenerationSettings& settings,
   if (settings.WantSigns) signs.emplace(settings, team);
   MoonBlockJob moon(settings, settings.WantMoonTimes, team);
 
+  GenerationResult result;
   WriteStartBlock(file, settings);
-  if (sun) WriteSunBlock(file, sun->Table());
+  if (sun) result.Sun = WriteSunBlock(file, sun->Table(), sun->Happens());
   if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
   if (signs) signs->Write(file, onSignFailure);
   moon.Write(file);
+  result.Warnings = RunWarnings(settings, result.Sun);
+  return result;
 }
 
-void RunGeneration(const GenerationSettings& settings, const std::filesystem::path& output,
-                   const SignFailureHandler& onSignFailure, unsigned threads) {
+GenerationResult RunGeneration(const GenerationSettings& settings,
+                               const std::filesystem::path& output,
+                               const SignFailureHandler& onSignFailure, unsigned threads) {
   ValidateSettings(settings);
   DataFile file = DataFile::Create(output);
-  WriteDataFile(file, settings, onSignFailure, threads);
+  GenerationResult result = WriteDataFile(file, settings, onSignFailure, threads);
   file.Close();
+  return result;
 }
 
 }  // namespace tavren

@@ -10,10 +10,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "datafile/parallel.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
+#include "datafile/sun_block.h"
 
 namespace tavren {
 
@@ -28,6 +32,25 @@ std::chrono::year_month_day Today();
 // Sunday of October at 03:00 is 02:00.
 GenerationSettings DefaultGenerationSettings();
 
+// What a run that wrote its file has to tell the user besides the file itself.
+struct GenerationResult {
+  std::optional<SunBlockFit> Sun;  // when the sun block was written
+  // What the device will lack or get wrong with this file, one sentence each
+  // without a closing full stop; the run succeeded all the same.
+  std::vector<std::string> Warnings;
+};
+
+// A sun block whose tolerance or whose times as the device reads them are
+// further off than this (minutes) is worth a warning.
+inline constexpr int SunWarningMinutes = 5;
+
+// "sun pieces: 15 (tolerance 2 min), within 3 min of the daily times".
+std::string SunFitText(const SunBlockFit& fit);
+
+// The warnings of a run with these settings whose sun block, if written, cost `sun`.
+std::vector<std::string> RunWarnings(const GenerationSettings& settings,
+                                     const std::optional<SunBlockFit>& sun);
+
 // Checks the settings (SettingsError), writes the start block, the sun,
 // daylight-saving and sign blocks when their options are on, and the Moon
 // block, in that order, and puts the file in place of `output`. On any failure
@@ -37,11 +60,14 @@ GenerationSettings DefaultGenerationSettings();
 // Moon's days are computed on up to `threads` threads (AllCores: the machine's
 // cores, up to DefaultMaxThreads); the bytes are the same for any count. A
 // caller that runs several places at once passes 1.
-void RunGeneration(const GenerationSettings& settings, const std::filesystem::path& output,
-                   const SignFailureHandler& onSignFailure = {}, unsigned threads = AllCores);
+GenerationResult RunGeneration(const GenerationSettings& settings,
+                               const std::filesystem::path& output,
+                               const SignFailureHandler& onSignFailure = {},
+                               unsigned threads = AllCores);
 
 // Writes the blocks of a run into `file` without checking the settings.
-void WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                   const SignFailureHandler& onSignFailure = {}, unsigned threads = AllCores);
+GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
+                               const SignFailureHandler& onSignFailure = {},
+                               unsigned threads = AllCores);
 
 }  // namespace tavren

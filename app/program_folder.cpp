@@ -1,6 +1,13 @@
 #include "app/program_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <system_error>
+#include <utility>
+
+#include "datafile/layout.h"
 
 namespace tavren {
 
@@ -9,6 +16,52 @@ std::filesystem::path ProgramFolder() {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec || program.empty()) return std::filesystem::current_path();
   return program.parent_path();
+}
+
+bool IsWritableFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return false;
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+DataFolder ChooseDataFolder(const std::filesystem::path& program,
+                            const std::filesystem::path& documents, const FolderProbe& writable) {
+  if (writable(program)) return {program, std::nullopt};
+  return {documents, program};
+}
+
+std::optional<ScopedProgramFolderOverride::Override>& ScopedProgramFolderOverride::Active() {
+  static std::optional<Override> active;
+  return active;
+}
+
+ScopedProgramFolderOverride::ScopedProgramFolderOverride(std::filesystem::path program,
+                                                         FolderProbe writable)
+    : previous_(std::exchange(Active(), Override{std::move(program), std::move(writable)})) {}
+
+ScopedProgramFolderOverride::~ScopedProgramFolderOverride() { Active() = std::move(previous_); }
+
+DataFolder DefaultDataFolder(const std::filesystem::path& documents) {
+  if (const auto& active = ScopedProgramFolderOverride::Active())
+    return ChooseDataFolder(active->Program, documents, active->Writable);
+  return ChooseDataFolder(ProgramFolder(), documents, IsWritableFolder);
+}
+
+std::string DataFolderNote(const DataFolder& folder) {
+  if (!folder.UnwritableProgramFolder) return {};
+  return "the program's folder " + folder.UnwritableProgramFolder->string() +
+         " is not writable, so " + std::string(DataFileName) + " goes to the documents folder " +
+         folder.Folder.string();
+}
+
+std::filesystem::path DocumentsFolderFromEnvironment() {
+  // Relative paths in these variables are not valid: the folder would move
+  // with the working folder.
+  for (const char* name : {"XDG_DOCUMENTS_DIR", "HOME"}) {
+    const char* value = std::getenv(name);
+    if (value && std::filesystem::path(value).is_absolute()) return value;
+  }
+  return std::filesystem::current_path();
 }
 
 }  // namespace tavren

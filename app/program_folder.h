@@ -1,11 +1,73 @@
+// Where the data file goes when the user names no path. The window and the
+// command line decide it here, through DefaultDataFolder, so that both write
+// to the same place; each names its own documents folder (Qt's for the window,
+// the environment's for the command line). The window used to ask Qt for the
+// program's folder instead, which names the same folder: one helper is enough.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace tavren {
 
 // The folder that holds the running program (not the working folder); the
 // working folder only when the system cannot name the program's file.
 std::filesystem::path ProgramFolder();
+
+// Whether the user may create files in `folder`.
+using FolderProbe = std::function<bool(const std::filesystem::path&)>;
+
+// The system's answer for the effective user: an existing folder that may be
+// written and entered. Root may write almost anywhere, a folder of mode 0555
+// included.
+bool IsWritableFolder(const std::filesystem::path& folder);
+
+struct DataFolder {
+  std::filesystem::path Folder;
+  // The program's folder when the user may not write there, and Folder is the
+  // documents folder instead.
+  std::optional<std::filesystem::path> UnwritableProgramFolder;
+};
+
+// `program` while `writable` says the user may write there (a build or an
+// unpacked folder), otherwise `documents` (an installed program in /usr/bin).
+DataFolder ChooseDataFolder(const std::filesystem::path& program,
+                            const std::filesystem::path& documents, const FolderProbe& writable);
+
+// ChooseDataFolder for ProgramFolder() and IsWritableFolder, or for the
+// folder and probe of an active ScopedProgramFolderOverride.
+DataFolder DefaultDataFolder(const std::filesystem::path& documents);
+
+// Says why the file went to the documents folder: "the program's folder
+// /usr/bin is not writable, so ZAstro1.txt goes to the documents folder
+// /home/ana". Empty when it went to the program's folder.
+std::string DataFolderNote(const DataFolder& folder);
+
+// The command line's documents folder: $XDG_DOCUMENTS_DIR when it is an
+// absolute path, else $HOME, else the working folder.
+std::filesystem::path DocumentsFolderFromEnvironment();
+
+// While alive, DefaultDataFolder takes `program` for the program's folder and
+// asks `writable` about it, so that a test can stand for an installed program
+// (root may write to a folder of mode 0555). A plain global: not for threads.
+class ScopedProgramFolderOverride {
+ public:
+  ScopedProgramFolderOverride(std::filesystem::path program, FolderProbe writable);
+  ~ScopedProgramFolderOverride();
+  ScopedProgramFolderOverride(const ScopedProgramFolderOverride&) = delete;
+  ScopedProgramFolderOverride& operator=(const ScopedProgramFolderOverride&) = delete;
+
+ private:
+  struct Override {
+    std::filesystem::path Program;
+    FolderProbe Writable;
+  };
+  static std::optional<Override>& Active();
+  std::optional<Override> previous_;
+
+  friend DataFolder DefaultDataFolder(const std::filesystem::path& documents);
+};
 
 }  // namespace tavren

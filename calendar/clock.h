@@ -1,5 +1,10 @@
 // The one place where the system reads the present local date and time.
 // Tests replace the clock with a fixed moment through ScopedClockOverride.
+//
+// The seam is a plain global and not thread-safe: reading the clock from
+// several threads is fine while no override comes or goes, but an override
+// must be set up and removed while no other thread reads the clock (in a
+// test, before its worker threads start and after they end).
 #pragma once
 
 #include <functional>

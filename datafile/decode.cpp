@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
 #include "datafile/encoding.h"
@@ -20,34 +21,26 @@ namespace {
 using namespace std::chrono;
 
 // In file order; a block may only follow the blocks before it.
-enum class Block { Start, Sun, Dst, Signs, Moon };
-constexpr int BlockKinds = 5;
+using Block = BlockKind;
+constexpr int BlockKinds = static_cast<int>(FileLayout.size());
 
-std::string_view BlockName(Block b) {
-  static constexpr std::array<std::string_view, BlockKinds> names = {
-      "start", "sun", "daylight-saving", "sign", "Moon"};
-  return names[static_cast<int>(b)];
-}
+std::string_view BlockName(Block b) { return LayoutOf(b).Name; }
 
-// The fixed start of each block's header: the whole line for the start,
-// daylight-saving and sign blocks; the sun and Moon headers go on with a count.
+// The fixed start of each block's header: the whole line for a block without a
+// count; the others go on with their count.
 std::string HeaderStem(Block b) {
-  switch (b) {
-    case Block::Start:
-      return std::string(StartHeaderLine);
-    case Block::Sun:
-      return std::string(SunHeaderName) + std::string(SunHeaderFields) + ";";
-    case Block::Dst:
-      return std::string(DstHeaderLine);
-    case Block::Signs:
-      return std::string(SignsHeaderLine);
-    case Block::Moon:
-      return std::string(MoonHeaderPrefix);
-  }
-  return {};
+  const BlockLayout& layout = LayoutOf(b);
+  return std::string(layout.Header) + (layout.Count == HeaderCount::None ? "$" : "");
 }
 
-bool HeaderHasCount(Block b) { return b == Block::Sun || b == Block::Moon; }
+bool HeaderHasCount(Block b) { return LayoutOf(b).Count != HeaderCount::None; }
+
+std::string BlockOrder() {
+  std::string names;
+  for (const BlockLayout& b : FileLayout)
+    names += (names.empty() ? "" : ", ") + std::string(b.Name);
+  return names;
+}
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -189,9 +182,11 @@ Block HeaderKind(const Line& line) {
     }
   }
   if (bestLength < 3) {
-    throw DecodeError(line.Number, 1,
-                      "an unknown block header; the blocks are \"; INITS\", \";SUN DATA\", "
-                      "\";DST\", \";SIGNS\" and \";MOONS\"");
+    std::string tags;
+    for (int k = 0; k < BlockKinds; ++k) {
+      tags += (k == 0 ? "" : k + 1 == BlockKinds ? " and " : ", ") + Quoted(FileLayout[k].Tag);
+    }
+    throw DecodeError(line.Number, 1, "an unknown block header; the blocks are " + tags);
   }
   return best;
 }
@@ -367,8 +362,8 @@ DecodedDataFile DecodeDataFile(std::string_view bytes) {
     if (kind < previous) {
       throw DecodeError(header.Number, 1,
                         "the " + std::string(BlockName(kind)) + " block comes after the " +
-                            std::string(BlockName(previous)) +
-                            " block; the blocks go start, sun, daylight-saving, sign, Moon");
+                            std::string(BlockName(previous)) + " block; the blocks go " +
+                            BlockOrder());
     }
     const std::size_t countAt = CheckHeaderStem(header, kind);
     previous = kind;
@@ -438,60 +433,46 @@ std::string ReadDataFile(const std::string& path) {
 
 std::string EncodeDataFile(const DecodedDataFile& file) {
   std::string out;
-  const auto endLine = [&out] {
-    out.push_back(LineTerminator);
+  const auto header = [&out](BlockKind kind, int count = 0) {
+    out.append(HeaderLine(kind, count));
     out.append(LineEnd);
   };
-  out.append(StartHeaderLine);
-  out.append(LineEnd);
+  const auto line = [&out](std::span<const Int16> values) {
+    AppendDataLine(out, values);
+    out.append(LineEnd);
+  };
   const StartLine& s = file.Start;
-  for (const Int16 v :
-       {s.StartDay, s.EndDay, s.StartDayAgain, s.ZoneMinutes, s.DecemberSunrise, s.DecemberSunset,
-        s.JuneSunrise, s.JuneSunset, s.JuneSine, s.DecemberSine, s.Scale}) {
-    AppendEncoded(out, v);
-  }
-  endLine();
+  header(BlockKind::Start);
+  line(std::array{s.StartDay, s.EndDay, s.StartDayAgain, s.ZoneMinutes, s.DecemberSunrise,
+                  s.DecemberSunset, s.JuneSunrise, s.JuneSunset, s.JuneSine, s.DecemberSine,
+                  s.Scale});
   if (file.Sun) {
-    out.append(HeaderStem(Block::Sun));
-    out.append(std::to_string(file.Sun->SegmentCount));
-    endLine();
+    header(BlockKind::Sun, file.Sun->SegmentCount);
     for (std::size_t r = 0; r < file.Sun->Rows.size(); ++r) {
-      for (std::size_t j = r == 0 ? 1 : 0; j < SunTableColumns; ++j) {
-        AppendEncoded(out, file.Sun->Rows[r][j]);
-      }
-      endLine();
+      line(std::span(file.Sun->Rows[r]).subspan(r == 0 ? 1 : 0));  // row 0 has no day count
     }
   }
   if (file.Dst) {
-    out.append(DstHeaderLine);
-    out.append(LineEnd);
+    header(BlockKind::Dst);
     for (const DstLine& rule : *file.Dst) {
-      AppendEncoded(out, rule.BaseDay);
-      AppendEncoded(out, rule.AtHour);
-      AppendEncoded(out, rule.NewHour);
-      for (const Int16 offset : rule.Offsets) AppendEncoded(out, offset);
-      endLine();
+      std::array<Int16, DstRuleFields> values{rule.BaseDay, rule.AtHour, rule.NewHour};
+      std::copy(rule.Offsets.begin(), rule.Offsets.end(), values.begin() + 3);
+      line(values);
     }
   }
   if (file.Signs) {
-    out.append(SignsHeaderLine);
-    out.append(LineEnd);
+    header(BlockKind::Signs);
     for (const SignYear& year : *file.Signs) {
-      for (const SignMoment& m : year) {
-        AppendEncoded(out, m.Day);
-        AppendEncoded(out, m.Minutes);
+      std::array<Int16, SignYearFields> values{};
+      for (int k = 0; k < SignsPerYear; ++k) {
+        values[2 * k] = year[k].Day;
+        values[2 * k + 1] = year[k].Minutes;
       }
-      endLine();
+      line(values);
     }
   }
-  out.append(MoonHeaderPrefix);
-  AppendEncoded(out, file.MoonCount);
-  endLine();
-  for (const MoonLine& line : file.Moon) {
-    AppendEncoded(out, line.Rise);
-    AppendEncoded(out, line.Set);
-    endLine();
-  }
+  header(BlockKind::Moon, file.MoonCount);
+  for (const MoonLine& m : file.Moon) line(std::array{m.Rise, m.Set});
   return out;
 }
 

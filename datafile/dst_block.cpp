@@ -44,7 +44,7 @@ void WriteDstRule(DataFile& file, const DstRule& rule) {
 }
 
 void WriteDstBlock(DataFile& file, const GenerationSettings& settings) {
-  file.WriteLine(DstHeaderLine);
+  file.WriteLine(HeaderLine(BlockKind::Dst));
   WriteDstRule(file, settings.DstRules[0]);
   WriteDstRule(file, settings.DstRules[1]);
 }

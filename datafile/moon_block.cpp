@@ -61,12 +61,8 @@ MoonBlockJob::MoonBlockJob(const GenerationSettings& settings, bool wantMoonTime
 }
 
 void MoonBlockJob::Write(DataFile& file) {
-  file.WriteText(MoonHeaderPrefix);
   if (setupError_) std::rethrow_exception(setupError_);
-  std::string line;
-  AppendEncoded(line, count_);
-  line.push_back(LineTerminator);
-  file.WriteLine(line);
+  file.WriteLine(HeaderLine(BlockKind::Moon, count_));
   if (!want_ || count_ < 0) return;
 
   const std::vector<std::exception_ptr> errors = job_.Wait();
@@ -77,6 +73,7 @@ void MoonBlockJob::Write(DataFile& file) {
     if (errors[i]) std::rethrow_exception(errors[i]);
     return days_[i];
   };
+  std::string line;
   for (int i = 0; i <= count_; ++i) {
     const DayNumber d = first_ + i;
     const MoonDay today = dayAt(i);

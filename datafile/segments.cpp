@@ -1,5 +1,6 @@
 #include "datafile/segments.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "datafile/block_values.h"
@@ -80,6 +81,28 @@ SegmentTable FitSegments(const SunTable& table, int first, int last, double tole
     }
   }
   return result;
+}
+
+std::array<double, SunTableColumns> PieceDifferences(const SunTable& table,
+                                                     const SunEventDays& happens,
+                                                     const SegmentTable& fit) {
+  std::array<double, SunTableColumns> largest{};
+  for (int j = 1; j < SunTableColumns; ++j) {
+    int row = 0;
+    double startMinutes = fit.Rows[0][j];
+    for (int r = 1; r <= fit.SegmentCount; ++r) {
+      const int days = fit.Rows[r][0];
+      const double change = fit.Rows[r][j];
+      for (int k = r == 1 ? 0 : 1; k <= days && row + k < SunTableRows; ++k) {
+        if (!happens[row + k][j]) continue;
+        const double read = startMinutes + change * k / days;
+        largest[j] = std::max(largest[j], std::fabs(read - 60 * table[row + k][j]));
+      }
+      row += days;
+      startMinutes += change;
+    }
+  }
+  return largest;
 }
 
 }  // namespace tavren

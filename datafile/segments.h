@@ -23,6 +23,11 @@ inline constexpr std::array<int, SunTableColumns> EventOfColumn = {-1, 10, 8, 6,
                                                                    -1, 3,  5, 7, 9, 11};
 inline constexpr int MidpointColumn = 6;
 
+// Whether each cell of a SunTable holds the time of an event that happens on
+// that day; the others hold what the iteration left (12 hours plus the zone
+// where it made no pass), which the fit follows all the same.
+using SunEventDays = std::array<std::array<bool, SunTableColumns>, SunTableRows>;
+
 // Row 0: the first row's times in minutes (column 0 unused, 0); row r >= 1: one
 // straight piece, its length in days and the change of each time in minutes.
 using SegmentRow = std::array<Int16, SunTableColumns>;
@@ -46,5 +51,16 @@ LineFit SegmentFit(const SunTable& table, int j, int a, int b);
 // rows, a piece ending one row before the first row (tested from start + 4 on)
 // where some column leaves the tolerance `tolerance` (hours).
 SegmentTable FitSegments(const SunTable& table, int first, int last, double tolerance);
+
+// For each time column, the largest difference in minutes between the table's
+// times and the pieces as the file holds them: row 0's whole minutes, then
+// each piece's whole-minute changes spread linearly over its days, added up
+// piece after piece, so that the rounding of every change counts. Only the
+// cells that `happens` marks are counted: a twilight that does not occur has
+// no time to be off from. A last row that belongs to no piece is not counted
+// either. Column 0 stays 0.
+std::array<double, SunTableColumns> PieceDifferences(const SunTable& table,
+                                                     const SunEventDays& happens,
+                                                     const SegmentTable& fit);
 
 }  // namespace tavren

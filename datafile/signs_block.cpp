@@ -68,7 +68,7 @@ SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, WorkTeam& team)
 }
 
 void SignsBlockJob::Write(DataFile& file, const SignFailureHandler& onFailure) {
-  file.WriteLine(SignsHeaderLine);
+  file.WriteLine(HeaderLine(BlockKind::Signs));
   const std::vector<std::exception_ptr> errors = searches_.Wait();
   std::string line;
   for (int year = FirstTableYear; year <= LastTableYear; ++year) {

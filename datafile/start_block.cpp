@@ -12,7 +12,7 @@ Int16 WholeDayNumber(std::chrono::year_month_day date) {
 }
 
 void WriteStartBlock(DataFile& file, const GenerationSettings& settings) {
-  file.WriteLine(StartHeaderLine);
+  file.WriteLine(HeaderLine(BlockKind::Start));
   const Int16 start = WholeDayNumber(settings.StartDate);
   std::string line;
   AppendEncoded(line, start);

@@ -1,5 +1,6 @@
 #include "datafile/sun_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -30,6 +31,7 @@ SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
                                            s.LongitudeDegrees, s.LongitudeMinutes);
     const DayEvents events = ComputeDayEvents(d, Sun, observer, s.ZoneHours);
     auto& row = table_[i];
+    auto& happens = happens_[i];
     row[0] = d - 0.5;
     for (int j = 1; j < SunTableColumns; ++j) {
       if (j == MidpointColumn) continue;
@@ -39,12 +41,14 @@ SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
                         "the iteration did not settle, so the day has no time to write");
       }
       row[j] = e.Time;
+      happens[j] = e.Outcome == RiseSetOutcome::Settled;
     }
     row[MidpointColumn] = 0.5 * (row[5] + row[7]);
+    happens[MidpointColumn] = happens[5] && happens[7];
   });
 }
 
-SunTable SunTableJob::Table() {
+const SunTable& SunTableJob::Table() {
   // The first failing row in order, as a row-by-row loop would stop at.
   for (const std::exception_ptr& error : rows_.Wait()) {
     if (error) std::rethrow_exception(error);
@@ -52,25 +56,31 @@ SunTable SunTableJob::Table() {
   return table_;
 }
 
-SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads) {
+const SunEventDays& SunTableJob::Happens() { return happens_; }
+
+SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads,
+                       SunEventDays* happens) {
   WorkTeam team(threads);
   SunTableJob job(settings, team);
-  return job.Table();
+  const SunTable table = job.Table();
+  if (happens) *happens = job.Happens();
+  return table;
 }
 
-void WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads) {
-  WriteSunBlock(file, BuildSunTable(settings, threads));
+SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads) {
+  SunEventDays happens{};
+  const SunTable table = BuildSunTable(settings, threads, &happens);
+  return WriteSunBlock(file, table, happens);
 }
 
-void WriteSunBlock(DataFile& file, const SunTable& table) {
+SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventDays& happens) {
   SegmentTable fit;
-  for (int n = 1;; ++n) {
+  int n = 1;
+  for (;; ++n) {
     fit = FitSegments(table, 0, SunTableRows - 1, n / 60.0);
     if (fit.SegmentCount <= SunMaxSegments) break;
   }
-  file.WriteText(SunHeaderName);
-  file.WriteText(SunHeaderFields);
-  file.WriteLine(";" + std::to_string(fit.SegmentCount) + LineTerminator);
+  file.WriteLine(HeaderLine(BlockKind::Sun, fit.SegmentCount));
   std::string line;
   for (int r = 0; r <= fit.SegmentCount; ++r) {
     line.clear();
@@ -78,6 +88,14 @@ void WriteSunBlock(DataFile& file, const SunTable& table) {
     line.push_back(LineTerminator);
     file.WriteLine(line);
   }
+  SunBlockFit figures{n, fit.SegmentCount, 0, 0};
+  const auto differences = PieceDifferences(table, happens, fit);
+  for (int j = 1; j < SunTableColumns; ++j) {
+    double& group =
+        j >= 5 && j <= 7 ? figures.RiseSetDifferenceMinutes : figures.TwilightDifferenceMinutes;
+    group = std::max(group, differences[j]);
+  }
+  return figures;
 }
 
 }  // namespace tavren

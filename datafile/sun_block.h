@@ -9,7 +9,8 @@
 namespace tavren {
 
 // The table of 367 days from 1 March 2000 for the settings' place and zone,
-// its rows queued on a team when made; Table() waits for them.
+// and which of its times are of events that occur; the rows are queued on a
+// team when the job is made, and Table() waits for them.
 class SunTableJob {
  public:
   SunTableJob(const GenerationSettings& settings, WorkTeam& team);
@@ -18,23 +19,39 @@ class SunTableJob {
 
   // Throws BlockError for the first row, in order, where an event's iteration
   // did not settle.
-  SunTable Table();
+  const SunTable& Table();
+  const SunEventDays& Happens();  // after Table()
 
  private:
   const GenerationSettings settings_;
   const DayNumber first_;  // noon UT of 1 March 2000
   SunTable table_{};
+  SunEventDays happens_{};
   WorkTeam::JobHandle rows_;  // last: the rows stop before the table goes
 };
 
-// The table's rows computed on up to `threads` threads (see RunThreads).
-SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads = AllCores);
+// The table for the settings' place and zone, its rows computed on up to
+// `threads` threads (see RunThreads), and in `happens`, when given, which of
+// its times are of events that occur. Throws BlockError when an event's
+// iteration did not settle.
+SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads = AllCores,
+                       SunEventDays* happens = nullptr);
+
+// What the written pieces cost: how far the times a reader takes from them
+// lie from the daily times, on the days the events occur.
+struct SunBlockFit {
+  int ToleranceMinutes = 0;  // the first whole tolerance that gave fewer than 20 pieces
+  int SegmentCount = 0;
+  double RiseSetDifferenceMinutes = 0;   // sunrise, sunset and their midpoint
+  double TwilightDifferenceMinutes = 0;  // the eight twilight times
+};
 
 // Fits the table with a tolerance raised one minute a step until fewer than 20
-// pieces suffice, writes the block.
-void WriteSunBlock(DataFile& file, const SunTable& table);
+// pieces suffice, writes the block and returns what the fit cost.
+SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventDays& happens);
 
 // Builds the table for the settings' place and zone and writes the block.
-void WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads = AllCores);
+SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings,
+                          unsigned threads = AllCores);
 
 }  // namespace tavren

@@ -187,7 +187,7 @@ typedef struct {
 } block_layout;
 
 static const block_layout *layout_of(int kind) {
-#define TAVREN_ROW_(KIND, name, header, count, min, max, lines, first, fields, required) \
+#define TAVREN_ROW_(KIND, name, tag, header, count, min, max, lines, first, fields, required) \
   {TAVREN_BLOCK_##KIND, header, count, min, max, lines, first, fields, required},
   static const block_layout layouts[TAVREN_BLOCK_KINDS] = {TAVREN_BLOCK_LAYOUT(TAVREN_ROW_)};
 #undef TAVREN_ROW_

@@ -101,27 +101,31 @@ typedef enum {
   TAVREN_COUNT_ENCODED  /* a count in the file's number encoding */
 } tavren_count_kind;
 
-/* The blocks in file order, one row each: the kind, a name for messages, the
- * header's fixed text (without its "$"), how the header ends, the range of its
- * count, the lines that follow (0: as many as the count says), the numbers on
- * the first line and on each later one, and whether the block is always there.
- * A block with a count has count + 1 lines for a positive count, none for a
- * negative one, and none or one for a count of 0. Blocks come in this order,
- * each at most once, and the last one ends the file.
- * X(KIND, name, header, count, min, max, lines, first, fields, required) */
-#define TAVREN_BLOCK_LAYOUT(X)                                                                     \
-  X(START, "start", TAVREN_START_HEADER, TAVREN_COUNT_NONE, 0, 0, 1, TAVREN_START_FIELDS,          \
-    TAVREN_START_FIELDS, true)                                                                     \
-  X(SUN, "sun", TAVREN_SUN_HEADER, TAVREN_COUNT_DECIMAL, TAVREN_SUN_MIN_PIECES,                    \
-    TAVREN_SUN_MAX_PIECES, 0, TAVREN_SUN_TIMES, TAVREN_SUN_PIECE_FIELDS, false)                    \
-  X(DST, "daylight-saving", TAVREN_DST_HEADER, TAVREN_COUNT_NONE, 0, 0, TAVREN_DST_RULES,          \
-    TAVREN_DST_FIELDS, TAVREN_DST_FIELDS, false)                                                   \
-  X(SIGNS, "sign", TAVREN_SIGNS_HEADER, TAVREN_COUNT_NONE, 0, 0, TAVREN_YEARS, TAVREN_SIGN_FIELDS, \
-    TAVREN_SIGN_FIELDS, false)                                                                     \
-  X(MOON, "Moon", TAVREN_MOON_HEADER, TAVREN_COUNT_ENCODED, TAVREN_MOON_MIN_COUNT,                 \
+/* The blocks in file order, one row each: the kind; a name and the text its
+ * header begins with, for messages; the header's fixed text (without its
+ * "$"); how the header ends; the range of its count; the lines that follow (0:
+ * as many as the count says); the numbers on the first line and on each later
+ * one; and whether the block is always there. A block with a count has
+ * count + 1 lines for a positive count, none for a negative one, and none or
+ * one for a count of 0. Blocks come in this order, each at most once, and the
+ * last one ends the file. Adding a block means a row here, its writer and its
+ * reading.
+ * X(KIND, name, tag, header, count, min, max, lines, first, fields, required) */
+#define TAVREN_BLOCK_LAYOUT(X)                                                                    \
+  X(START, "start", "; INITS", TAVREN_START_HEADER, TAVREN_COUNT_NONE, 0, 0, 1,                   \
+    TAVREN_START_FIELDS, TAVREN_START_FIELDS, true)                                               \
+  X(SUN, "sun", TAVREN_SUN_HEADER_NAME, TAVREN_SUN_HEADER, TAVREN_COUNT_DECIMAL,                  \
+    TAVREN_SUN_MIN_PIECES, TAVREN_SUN_MAX_PIECES, 0, TAVREN_SUN_TIMES, TAVREN_SUN_PIECE_FIELDS,   \
+    false)                                                                                        \
+  X(DST, "daylight-saving", ";DST", TAVREN_DST_HEADER, TAVREN_COUNT_NONE, 0, 0, TAVREN_DST_RULES, \
+    TAVREN_DST_FIELDS, TAVREN_DST_FIELDS, false)                                                  \
+  X(SIGNS, "sign", ";SIGNS", TAVREN_SIGNS_HEADER, TAVREN_COUNT_NONE, 0, 0, TAVREN_YEARS,          \
+    TAVREN_SIGN_FIELDS, TAVREN_SIGN_FIELDS, false)                                                \
+  X(MOON, "Moon", ";MOONS", TAVREN_MOON_HEADER, TAVREN_COUNT_ENCODED, TAVREN_MOON_MIN_COUNT,      \
     TAVREN_MOON_MAX_COUNT, 0, TAVREN_MOON_FIELDS, TAVREN_MOON_FIELDS, true)
 
-#define TAVREN_BLOCK_ENUM_(KIND, name, header, count, min, max, lines, first, fields, required) \
+#define TAVREN_BLOCK_ENUM_(KIND, name, tag, header, count, min, max, lines, first, fields, \
+                           required)                                                       \
   TAVREN_BLOCK_##KIND,
 typedef enum { TAVREN_BLOCK_LAYOUT(TAVREN_BLOCK_ENUM_) TAVREN_BLOCK_KINDS } tavren_block_kind;
 #undef TAVREN_BLOCK_ENUM_

@@ -48,4 +48,29 @@ inline int EntryCount(const std::filesystem::path& folder) {
   return count;
 }
 
+// Whether a folder's mode lets its owner write: what the system answers for a
+// normal user, in tests that may run as root, who may write to a folder of
+// mode 0555 all the same.
+inline bool ModeAllowsWriting(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const auto permissions = std::filesystem::status(folder, ec).permissions();
+  return !ec && (permissions & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+}
+
+// A TempFolder of mode 0555, as an installed program's folder is to its user.
+class ReadOnlyFolder : public TempFolder {
+ public:
+  ReadOnlyFolder() {
+    using std::filesystem::perms;
+    std::filesystem::permissions(Path(), perms::owner_read | perms::owner_exec | perms::group_read |
+                                             perms::group_exec | perms::others_read |
+                                             perms::others_exec);
+  }
+  ~ReadOnlyFolder() {
+    std::error_code ec;  // so that TempFolder can remove it
+    std::filesystem::permissions(Path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+  }
+};
+
 }  // namespace tavren::testing

@@ -84,7 +84,9 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   AddBlockFlags(*cmd, *options);
   cmd->add_option(
       "--output", all->Output,
-      std::string("File to write (default ") + std::string(DataFileName) + " beside the program)");
+      std::string("File to write (default ") + std::string(DataFileName) +
+          " beside the program, or in $XDG_DOCUMENTS_DIR, else $HOME, when the program's folder "
+          "is not writable)");
   cmd->callback([all, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
@@ -95,13 +97,24 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     for (const std::string& note : tzNotes) {
       notes << "tavren-cli: --tz " << *all->Settings.Tz << ": " << note << "\n";
     }
-    const std::filesystem::path output =
-        all->Output ? std::filesystem::path(*all->Output) : ProgramFolder() / DataFileName;
-    RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
-      notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
-    });
+    std::filesystem::path output;
+    if (all->Output) {
+      output = *all->Output;
+    } else {
+      const DataFolder folder = DefaultDataFolder(DocumentsFolderFromEnvironment());
+      output = folder.Folder / DataFileName;
+      if (const std::string note = DataFolderNote(folder); !note.empty())
+        notes << "tavren-cli: " << note << "\n";
+    }
+    const GenerationResult result =
+        RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
+          notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
+        });
+    for (const std::string& warning : result.Warnings)
+      notes << "tavren-cli: warning: " << warning << "\n";
     streams.err << notes.str();
     streams.out << output.string() << "\n";
+    if (result.Sun) streams.out << SunFitText(*result.Sun) << "\n";
   });
 }
 

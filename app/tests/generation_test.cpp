@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "calendar/clock.h"
 #include "testing/temp_folder.h"
 
@@ -108,6 +112,113 @@ TEST(RunGeneration, RunningTwiceLeavesOnlyTheSecondFile) {
   RunGeneration(s, folder / "ZAstro1.txt");
   EXPECT_NE(StartLine(ReadFile(folder / "ZAstro1.txt")).find("ABL-"), std::string::npos);
   EXPECT_EQ(EntryCount(folder.Path()), 1);
+}
+
+TEST(RunGeneration, ReturnsTheSunBlocksFiguresAndItsWarnings) {
+  TempFolder folder;
+  GenerationSettings s = OptionsOff();
+  EXPECT_FALSE(RunGeneration(s, folder / "ZAstro1.txt").Sun) << "no sun block, no figures";
+  s.WantSunData = true;
+  s.LatitudeDegrees = 60;
+  s.LatitudeMinutes = 0;
+  s.EndDate = 2031y / January / 1;
+  const GenerationResult result = RunGeneration(s, folder / "ZAstro1.txt");
+  ASSERT_TRUE(result.Sun);
+  EXPECT_EQ(result.Sun->ToleranceMinutes, 15);
+  EXPECT_NE(ReadFile(folder / "ZAstro1.txt").find(";19$"), std::string::npos);
+  EXPECT_EQ(result.Sun->SegmentCount, 19);
+  EXPECT_EQ(result.Warnings, RunWarnings(s, result.Sun));
+  EXPECT_EQ(result.Warnings.size(), 1u) << "the sun block's; no daylight-saving or sign block";
+}
+
+TEST(RunWarnings, SayWhatTheDeviceWillLackOrGetWrong) {
+  struct Case {
+    const char* name;
+    void (*change)(GenerationSettings&);
+    std::optional<SunBlockFit> sun;
+    std::vector<std::string> warnings;
+  };
+  const auto dstAndSigns = [](GenerationSettings& s) { s.WantDaylightSaving = s.WantSigns = true; };
+  const Case cases[] = {
+      {"the default place", dstAndSigns, SunBlockFit{2, 15, 3.4, 3.2}, {}},
+      {"a tolerance of 5 min with times within 5 min",
+       [](GenerationSettings&) {},
+       SunBlockFit{5, 19, 4.2, 5.0},
+       {}},
+      {"60 N",
+       [](GenerationSettings&) {},
+       SunBlockFit{15, 19, 16.8, 510.6},
+       {"the device's sunrise and sunset will be off by up to 17 min at this latitude and its "
+        "twilight times by up to 511 min; the sun pieces needed a tolerance of 15 min"}},
+      {"a small tolerance, a twilight far off where it starts",
+       [](GenerationSettings&) {},
+       SunBlockFit{4, 18, 4.6, 473.7},
+       {"the device's twilight times will be off by up to 474 min at this latitude; the sun "
+        "pieces needed a tolerance of 4 min"}},
+      {"a large tolerance, times closer than it",
+       [](GenerationSettings&) {},
+       SunBlockFit{6, 19, 4.0, 5.0},
+       {"the device's sun times will be off by up to 6 min at this latitude; the sun pieces "
+        "needed a tolerance of 6 min"}},
+      {"to 2031",
+       [](GenerationSettings& s) {
+         s.WantDaylightSaving = s.WantSigns = true;
+         s.EndDate = 2031y / January / 1;
+       },
+       std::nullopt,
+       {"the dates reach 2031, but the file holds daylight-saving changes and sign entries for "
+        "2000 to 2030 only: the device has none for 2031"}},
+      {"from 1998 to 2035, signs only",
+       [](GenerationSettings& s) {
+         s.WantSigns = true;
+         s.StartDate = 1998y / March / 1;
+         s.EndDate = 2035y / March / 1;
+       },
+       std::nullopt,
+       {"the dates reach back to 1998, but the file holds sign entries for 2000 to 2030 only: the "
+        "device has none for 1998 to 1999",
+        "the dates reach 2035, but the file holds sign entries for 2000 to 2030 only: the device "
+        "has none for 2031 to 2035"}},
+      {"reversed, within 1999",
+       [](GenerationSettings& s) {
+         s.WantDaylightSaving = true;
+         s.StartDate = 1999y / June / 1;
+         s.EndDate = 1999y / January / 1;
+       },
+       std::nullopt,
+       {"the dates reach back to 1999, but the file holds daylight-saving changes for 2000 to 2030 "
+        "only: the device has none for 1999"}},
+      {"past 2030 without those blocks",
+       [](GenerationSettings& s) { s.EndDate = 2040y / January / 1; },
+       std::nullopt,
+       {}},
+      {"reversed with the Moon",
+       [](GenerationSettings& s) {
+         s.WantMoonTimes = true;
+         s.EndDate = 2024y / December / 20;
+       },
+       std::nullopt,
+       {"the final date comes before the starting date, so the Moon block holds no days"}},
+      {"reversed without the Moon",
+       [](GenerationSettings& s) { s.EndDate = 2024y / December / 20; },
+       std::nullopt,
+       {}},
+  };
+  for (const Case& c : cases) {
+    GenerationSettings s = OptionsOff();
+    c.change(s);
+    EXPECT_EQ(RunWarnings(s, c.sun), c.warnings) << c.name;
+  }
+}
+
+TEST(SunFitText, OneFigureWhenBothKindsOfTimeRoundUpAlike) {
+  EXPECT_EQ(SunFitText({2, 15, 3.36, 3.2}),
+            "sun pieces: 15 (tolerance 2 min), within 4 min of the daily times");
+  EXPECT_EQ(SunFitText({1, 13, 2.0, 2.0000000001}),
+            "sun pieces: 13 (tolerance 1 min), within 2 min of the daily times");
+  EXPECT_EQ(SunFitText({15, 19, 16.8, 510.6}),
+            "sun pieces: 19 (tolerance 15 min), within 17 min of the daily sunrise and sunset, "
+            "511 min of the twilight times");
 }
 
 }  // namespace

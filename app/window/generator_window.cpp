@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -22,6 +23,7 @@
 #include "app/settings_text.h"
 #include "app/window/tavren.xpm"
 #include "app/window/window_text.h"
+#include "calendar/clock.h"
 #include "datafile/layout.h"
 
 namespace tavren {
@@ -34,6 +36,11 @@ namespace {
 constexpr int TwipsPerPixel = 15;
 
 constexpr int Px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+
+// The designed client area; the status line lies below it.
+constexpr int DesignWidth = Px(5985);
+constexpr int DesignHeight = Px(4275);
+constexpr int StatusMargin = 3;
 
 struct Twips {
   int Left, Top, Width, Height;
@@ -202,11 +209,15 @@ QString ShownText(const QWidget* control) {
   return {};
 }
 
-// The controls this file made: named, unlike Qt's own parts of them.
+const char* const OutsideDesign = "outsideDesign";
+
+// The controls of the design: named, unlike Qt's own parts of them, and not
+// the status line below the form.
 QList<QWidget*> DesignControls(const QWidget& window) {
   QList<QWidget*> controls;
   for (QWidget* control : window.findChildren<QWidget*>()) {
-    if (!control->objectName().isEmpty() && !control->objectName().startsWith("qt_"))
+    if (!control->objectName().isEmpty() && !control->objectName().startsWith("qt_") &&
+        !control->property(OutsideDesign).toBool())
       controls << control;
   }
   return controls;
@@ -215,9 +226,29 @@ QList<QWidget*> DesignControls(const QWidget& window) {
 // The lowest stretch a stand-in face is given; below it glyphs lose their shape.
 constexpr int MinimumStretch = QFont::ExtraCondensed;
 
-std::filesystem::path ProgramFolderOfQt() {
+std::filesystem::path DocumentsFolderOfQt() {
   return std::filesystem::path(
-      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+      QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+          .toStdString());
+}
+
+QString PathText(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A sentence of the run's own, started with a capital and ended with a stop.
+QString Sentence(std::string_view text) {
+  QString sentence = Utf8(text);
+  if (!sentence.isEmpty()) sentence[0] = sentence[0].toUpper();
+  return sentence + QLatin1Char('.');
+}
+
+QString ClockText(const LocalDateTime& t) {
+  return QString::asprintf("%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
 }
 
 }  // namespace
@@ -237,19 +268,20 @@ double TextFit(const QWidget& window) {
 
 GeneratorWindow::GeneratorWindow(QWidget* parent)
     : QWidget(parent),
-      outputFolder_(ProgramFolderOfQt()),
+      outputFolder_(DefaultDataFolder(DocumentsFolderOfQt())),
       run_([](const GenerationSettings& settings, const std::filesystem::path& output,
               const SignFailureHandler& onSignFailure) {
-        RunGeneration(settings, output, onSignFailure);
+        return RunGeneration(settings, output, onSignFailure);
       }) {
   setObjectName(QStringLiteral("frmTavrenGen"));
   setWindowTitle(QStringLiteral("Tavren"));
   setWindowIcon(TavrenIcon());
   setFont(DesignFont(false));
-  setFixedSize(Px(5985), Px(4275));  // the client area
+  setFixedSize(DesignWidth, DesignHeight);  // the client area
   BuildControls();
   Load();
   FitFaceToDesign();
+  SetOutputFolder(outputFolder_.Folder);
   if (!parent && screen()) move(screen()->availableGeometry().center() - rect().center());
   showMessage_ = [this](const WindowMessage& message) {
     QMessageBox box(message.Type == WindowMessage::Kind::SignFailure ? QMessageBox::NoIcon
@@ -324,6 +356,16 @@ void GeneratorWindow::BuildControls() {
 
   cmdGenerate_ = Place(new QPushButton(QStringLiteral("Generate INI file"), this),
                        QStringLiteral("cmdGenerate"), {3555, 270, 2130, 465});
+
+  lblStatus_ = new QLabel(this);
+  lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus_->setProperty(OutsideDesign, true);
+  lblStatus_->setFont(DesignFont(false));
+  lblStatus_->setTextFormat(Qt::PlainText);
+  lblStatus_->setWordWrap(true);
+  lblStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  lblStatus_->setMargin(2);
 
   connect(chkDST_, &QCheckBox::toggled, fraDST_, &QWidget::setEnabled);
   connect(cmdGenerate_, &QPushButton::clicked, this, &GeneratorWindow::Generate);
@@ -429,13 +471,39 @@ GenerationSettings GeneratorWindow::ReadSettings() const {
   return s;
 }
 
+void GeneratorWindow::SetOutputFolder(const std::filesystem::path& folder) {
+  if (folder != outputFolder_.Folder) outputFolder_ = {folder, std::nullopt};
+  QStringList lines{QStringLiteral("%1 goes to %2.").arg(Utf8(DataFileName), PathText(folder))};
+  if (const std::string note = DataFolderNote(outputFolder_); !note.empty())
+    lines << Sentence(note);
+  ShowStatus(lines);
+}
+
+void GeneratorWindow::ShowStatus(const QStringList& lines) {
+  // A break opportunity after every separator, so that a long path wraps.
+  QString text = lines.join(QLatin1Char('\n'));
+  text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+  lblStatus_->setText(text);
+  const int width = DesignWidth - 2 * StatusMargin;
+  const int height = lblStatus_->heightForWidth(width);
+  lblStatus_->setGeometry(StatusMargin, DesignHeight, width, height);
+  setFixedSize(DesignWidth, DesignHeight + height + StatusMargin);
+}
+
 void GeneratorWindow::Generate() {
   std::optional<WindowMessage> refusal;
+  std::optional<GenerationResult> result;
+  const std::filesystem::path output = outputFolder_.Folder / std::string(DataFileName);
   {
     const ScopedPointer busy(Qt::WaitCursor);
     try {
       const GenerationSettings settings = ReadSettings();
-      run_(settings, outputFolder_ / std::string(DataFileName), [this](const SignSearchFailure&) {
+      if (outputFolder_.UnwritableProgramFolder) {
+        // Qt names the documents folder whether or not it exists yet.
+        std::error_code ec;
+        std::filesystem::create_directories(outputFolder_.Folder, ec);
+      }
+      result = run_(settings, output, [this](const SignSearchFailure&) {
         const ScopedPointer arrow(Qt::ArrowCursor);  // the box waits for a click
         ShowMessage({WindowMessage::Kind::SignFailure,
                      QString::fromUtf8(SignErrorMessage.data(),
@@ -452,7 +520,23 @@ void GeneratorWindow::Generate() {
       refusal = Refusal(QStringLiteral("The run failed for an unknown reason."));
     }
   }
-  if (!refusal) return;
+  const QString at = ClockText(PresentLocalDateTime());
+  if (!refusal) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(output, ec);
+    QStringList lines{
+        ec ? QStringLiteral("Written at %1: %2.").arg(at, PathText(output))
+           : QStringLiteral("Written at %1: %2, %3 bytes.")
+                 .arg(at, PathText(output), QLocale().toString(static_cast<qulonglong>(size)))};
+    if (const std::string note = DataFolderNote(outputFolder_); !note.empty())
+      lines << Sentence(note);
+    if (result->Sun) lines << Sentence(SunFitText(*result->Sun));
+    for (const std::string& warning : result->Warnings)
+      lines << QStringLiteral("Warning: %1.").arg(Utf8(warning));
+    ShowStatus(lines);
+    return;
+  }
+  ShowStatus({QStringLiteral("%1: %2 was not written.").arg(at, Utf8(DataFileName))});
   ShowMessage(*refusal);
   if (refusal->Control.isEmpty()) return;
   if (auto* control = findChild<QWidget*>(refusal->Control)) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/generation.h"
+#include "app/program_folder.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,8 +41,8 @@ struct WindowMessage {
 using MessageSink = std::function<void(const WindowMessage&)>;
 
 // The generation run the window calls (RunGeneration unless a test replaces it).
-using GenerationRunner = std::function<void(const GenerationSettings&, const std::filesystem::path&,
-                                            const SignFailureHandler&)>;
+using GenerationRunner = std::function<GenerationResult(
+    const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&)>;
 
 // The window's own icon: one 32 x 32 image of at most 256 colours.
 QIcon TavrenIcon();
@@ -57,7 +58,8 @@ class GeneratorWindow : public QWidget {
  public:
   // Builds the controls with their design values and runs the load routine:
   // today's date (from the clock seam) in "dd-mmm-yyyy" by QLocale(), the end
-  // date one calendar year on, the hour lists and the default rules.
+  // date one calendar year on, the hour lists and the default rules. Below the
+  // designed form a status line says where the file goes.
   explicit GeneratorWindow(QWidget* parent = nullptr);
 
   // Reads the controls into settings, in the order latitude, longitude, zone,
@@ -67,9 +69,10 @@ class GeneratorWindow : public QWidget {
   // gives -1, as the block is not written.
   GenerationSettings ReadSettings() const;
 
-  // The folder that receives the data file; the program's own by default.
-  void SetOutputFolder(const std::filesystem::path& folder) { outputFolder_ = folder; }
-  const std::filesystem::path& OutputFolder() const { return outputFolder_; }
+  // The folder that receives the data file: by default the program's own, or
+  // the user's documents folder when the program's is not writable.
+  void SetOutputFolder(const std::filesystem::path& folder);
+  const std::filesystem::path& OutputFolder() const { return outputFolder_.Folder; }
 
   // Replace how messages are shown (modal message boxes by default).
   void SetMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
@@ -78,7 +81,8 @@ class GeneratorWindow : public QWidget {
  public slots:
   // The Click of cmdGenerate: under the busy pointer, reads the settings and
   // runs the generation; a refusal or failure is shown after the pointer is
-  // restored, and leaves an earlier file as it was.
+  // restored, and leaves an earlier file as it was. The status line then says
+  // where the file was written, its size, the time and the run's warnings.
   void Generate();
 
  private:
@@ -86,6 +90,7 @@ class GeneratorWindow : public QWidget {
   void Load();
   void FitFaceToDesign();
   void ShowMessage(const WindowMessage& message);
+  void ShowStatus(const QStringList& lines);
 
   QGroupBox* frame1_ = nullptr;
   QGroupBox* fraLocalization_ = nullptr;
@@ -108,8 +113,9 @@ class GeneratorWindow : public QWidget {
   std::array<QComboBox*, 2> cboHourS_{};
   std::array<QComboBox*, 2> cboHourE_{};
   QPushButton* cmdGenerate_ = nullptr;
+  QLabel* lblStatus_ = nullptr;
 
-  std::filesystem::path outputFolder_;
+  DataFolder outputFolder_;
   MessageSink showMessage_;
   GenerationRunner run_;
 };

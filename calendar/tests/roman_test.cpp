@@ -22,7 +22,9 @@ TEST(RomanDateText, ReferenceTable) {
     const char* spanish;
     const char* english;
   };
-  // Reference values.
+  // The worked examples of the Roman-style dates; 3, 5 and 12 January,
+  // 15 March, 29 February, 12 October and 32 March counted by hand with the
+  // inclusive Roman count.
   const Case cases[] = {
       {"1 January", 1, 1, 2000, "Calendes de Gener", "Calendas de Enero", "Calendae of January"},
       {"2 January", 2, 1, 2000, "4rt dia abans de les Nones de Gener",

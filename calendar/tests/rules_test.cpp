@@ -178,7 +178,9 @@ struct EasterCase {
 };
 
 TEST(EasterDate, ReferenceDates) {
-  // Reference values.
+  // 2000 to 1954 and the Julian dates: the worked examples of the Easter rule.
+  // 1981 and the earliest and latest Easters (22 March, 25 April): published
+  // Easter tables.
   const EasterCase cases[] = {
       {"2000, epact 24", 2000, Gregorian, 23, 4},
       {"2008, full moon Saturday 22 March", 2008, Gregorian, 23, 3},

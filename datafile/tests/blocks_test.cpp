@@ -3,7 +3,9 @@
 // the generation tests; these tests pin the rules each block adds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "datafile/moon_block.h"
 #include "datafile/signs_block.h"
 #include "datafile/solstice.h"
+#include "datafile/sun_block.h"
 #include "testing/reference_settings.h"
 
 namespace tavren {
@@ -62,6 +65,60 @@ TEST(SolsticeFields, SineAndScaleFigures) {
     const std::string tail = c.tail;
     EXPECT_EQ(fields.substr(fields.size() - tail.size()), tail) << c.name;
     EXPECT_EQ(Numbers(fields).size(), 7u) << c.name;
+  }
+}
+
+// The figures the writer returns belong to the lines it wrote: read back here
+// by hand, day by day, against the daily times.
+TEST(SunBlock, ItsFiguresAreThoseOfThePiecesWritten) {
+  struct Case {
+    const char* name;
+    testing::Place place;
+    int tolerance, pieces, riseSetWithin;
+  };
+  const Case cases[] = {
+      // 15 pieces as in the reference file's header
+      {"Barcelona", testing::Barcelona, 2, 15, 4},
+      // sunrise up to 17 minutes off at 60 degrees north, as a device there shows it
+      {"60 N", {60, 0, 2, 11, 1}, 15, 19, 17},
+  };
+  for (const Case& c : cases) {
+    const GenerationSettings s = testing::ReferenceSettings(c.place);
+    DataFile file = DataFile::InMemory();
+    const SunBlockFit fit = WriteSunBlock(file, s);
+    EXPECT_EQ(fit.ToleranceMinutes, c.tolerance) << c.name;
+    EXPECT_EQ(fit.SegmentCount, c.pieces) << c.name;
+    EXPECT_EQ(std::ceil(fit.RiseSetDifferenceMinutes), c.riseSetWithin) << c.name;
+
+    const std::vector<std::string> lines = Lines(file.Contents());
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(fit.SegmentCount) + 2) << c.name;
+    EXPECT_TRUE(lines[0].ends_with(";" + std::to_string(fit.SegmentCount) + "$")) << c.name;
+    SunEventDays happens{};
+    const SunTable table = BuildSunTable(s, AllCores, &happens);
+    std::vector<double> start;
+    for (int minutes : Numbers(lines[1])) start.push_back(minutes);
+    double riseSet = 0, twilight = 0;
+    int row = 0;
+    for (std::size_t r = 2; r < lines.size(); ++r) {
+      const std::vector<int> piece = Numbers(lines[r]);
+      const int days = piece[0];
+      for (int k = r == 2 ? 0 : 1; k <= days; ++k) {
+        for (int j = 1; j < SunTableColumns; ++j) {
+          if (!happens[row + k][j]) continue;
+          const double read = start[j - 1] + piece[j] * static_cast<double>(k) / days;
+          const double off = std::fabs(read - 60 * table[row + k][j]);
+          double& worst = j >= 5 && j <= 7 ? riseSet : twilight;
+          worst = std::max(worst, off);
+        }
+      }
+      for (int j = 1; j < SunTableColumns; ++j) start[j - 1] += piece[j];
+      row += days;
+    }
+    EXPECT_NEAR(fit.RiseSetDifferenceMinutes, riseSet, 1e-9) << c.name;
+    EXPECT_NEAR(fit.TwilightDifferenceMinutes, twilight, 1e-9) << c.name;
+    // One minute less gives too many pieces.
+    EXPECT_GE(FitSegments(table, 0, SunTableRows - 1, (c.tolerance - 1) / 60.0).SegmentCount, 20)
+        << c.name;
   }
 }
 

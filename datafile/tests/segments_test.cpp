@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace tavren {
 namespace {
 
@@ -77,6 +80,72 @@ TEST(FitSegments, ALastRowThatFailsItsTestBelongsToNoPiece) {
   ASSERT_EQ(s.SegmentCount, 1);
   EXPECT_EQ(s.Rows[1][0], 365);
   EXPECT_EQ(DaySum(s), 365);
+}
+
+// Each case changes one time column of a table of zeros, a table where every
+// event happens, and pieces of zero change, then names that column's expected
+// difference (minutes); the other columns stay at 0.
+TEST(PieceDifferences, ReadThePiecesAsTheFileHoldsThem) {
+  struct Case {
+    const char* name;
+    int column;
+    std::function<void(SunTable&, SunEventDays&, SegmentTable&)> change;
+    double expected;
+  };
+  const auto pieces = [](SegmentTable& fit, std::vector<int> days) {
+    fit.Rows.resize(1);
+    for (int d : days) fit.Rows.push_back(SegmentRow{static_cast<Int16>(d)});
+    fit.SegmentCount = static_cast<Int16>(days.size());
+  };
+  const Case cases[] = {
+      {"a time between the ends of its piece", 7,
+       [](SunTable& t, SunEventDays&, SegmentTable&) { t[50][7] = 0.25; }, 15},
+      {"a rise over a piece, read at every day of it", 2,
+       [](SunTable& t, SunEventDays&, SegmentTable& fit) {
+         for (int i = 0; i < SunTableRows; ++i) t[i][2] = i / 60.0;  // a minute a day
+         fit.Rows[1][2] = 360;                                       // 6 short of 366
+       },
+       6},
+      {"whole-minute changes add up their rounding", 5,
+       [&](SunTable& t, SunEventDays&, SegmentTable& fit) {
+         // Each piece rises 0.4 min and is written as 0: the third ends 1.2 min low.
+         for (int i = 0; i < SunTableRows; ++i) t[i][5] = 0.4 / 122 * i / 60;
+         pieces(fit, {122, 122, 122});
+       },
+       1.2},
+      {"the first line's minutes are read as written", 11,
+       [](SunTable& t, SunEventDays&, SegmentTable& fit) {
+         for (auto& row : t) row[11] = 20.3 / 60;
+         fit.Rows[0][11] = 20;
+       },
+       0.3},
+      {"a day without the event is not counted", 1,
+       [](SunTable& t, SunEventDays& happens, SegmentTable&) {
+         for (int i = 100; i <= 200; ++i) {
+           t[i][1] = 13;
+           happens[i][1] = false;
+         }
+       },
+       0},
+      {"a last row that no piece reaches is not counted", 3,
+       [&](SunTable& t, SunEventDays&, SegmentTable& fit) {
+         t[366][3] = 5;
+         pieces(fit, {365});
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SunTable table{};
+    SunEventDays happens{};
+    for (auto& row : happens) row.fill(true);
+    SegmentTable fit;
+    pieces(fit, {366});
+    c.change(table, happens, fit);
+    const auto differences = PieceDifferences(table, happens, fit);
+    for (int j = 0; j < SunTableColumns; ++j)
+      EXPECT_NEAR(differences[j], j == c.column ? c.expected : 0, 1e-9)
+          << c.name << ", column " << j;
+  }
 }
 
 }  // namespace

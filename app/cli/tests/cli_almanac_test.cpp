@@ -73,7 +73,7 @@ TEST(DayCommand, JsonReadsBackTheLibraryValuesOfMidsummer2000) {
   ExpectSameEvents(j["Sun"], sun, 12, "Sun");
   ExpectSameEvents(j["Moon"], ComputeDayEvents(173.5, Moon, place, 1), 2, "Moon");
 
-  // Reference values.
+  // The worked example of the rise/set method: this place, zone +1, 2000 June 21.
   const json& e = j["Sun"]["Events"];
   EXPECT_NEAR(j["Sun"]["Transit"].get<double>(), 12.8838362294, 1e-9);
   EXPECT_NEAR(e[0]["Time"].get<double>(), 5.4071224568, 1e-9);
@@ -147,7 +147,8 @@ TEST(DayCommand, RomanDatesAndWeekdaysInTheChosenLanguages) {
   struct Case {
     std::string date, lang, language, weekday, roman;
   };
-  // Reference values.
+  // From the worked examples of the Roman-style dates; the weekdays are those of
+  // the calendar (14 January and 25 February 2000 were Fridays).
   const Case cases[] = {
       {"2000-01-14", "ca", "Catalan", "Divendres", "19è dia abans de les Calendes de Febrer"},
       {"2000-01-14", "es", "Spanish", "Viernes", "19º día antes de las Calendas de Febrero"},
@@ -178,8 +179,11 @@ TEST(YearCommand, CyclesAndEasterOfBothCalendars) {
     int easterDay, easterMonth, julianDay, julianMonth;
     std::string same;
   };
-  // Reference values for 2000; 2025 and 1954 for the Gregorian Easter, the
-  // rest computed with the library in the test.
+  // 2000 and the Gregorian epacts and Easters of 2025 and 1954: the worked
+  // examples of the calendar cycles and the Easter rule. The other golden
+  // numbers, solar cycles, Julian epacts and repeat years follow by hand from
+  // their rules; the Julian Easters of 2025 and 1954 are the library's,
+  // computed below.
   const Case cases[] = {
       {2000, true, 6, 21, 24, 25, 23, 4, 17, 4, "2028"},
       {2025, false, 12, 18, 30, 1, 20, 4, 0, 0, "2031-2042-2053"},
@@ -193,6 +197,7 @@ TEST(YearCommand, CyclesAndEasterOfBothCalendars) {
     EXPECT_EQ(j["SolarCycle"], c.solar) << y;
     EXPECT_EQ(j["Epact"]["Gregorian"], c.epactGregorian) << y;
     EXPECT_EQ(j["Epact"]["Julian"], Epact(c.year, Julian)) << y;
+    EXPECT_EQ(j["Epact"]["Julian"], c.epactJulian) << y;
     EXPECT_EQ(j["EasterDate"]["Gregorian"]["day"], c.easterDay) << y;
     EXPECT_EQ(j["EasterDate"]["Gregorian"]["month"], c.easterMonth) << y;
     Int16 day = 0, month = 0;
@@ -299,7 +304,8 @@ TEST(PositionCommand, RecordsOfDayNumberZeroReadBackExactly) {
     BodyPosition expected;
     std::vector<std::pair<std::string, double>> reference;
   };
-  // Reference values.
+  // Day number 0 at this place: the worked examples of the Sun's and the Moon's
+  // positions, the topocentric correction and the lunation.
   const Case cases[] = {
       {{"sun"},
        sun,
@@ -356,7 +362,7 @@ TEST(PositionCommand, RecordsOfDayNumberZeroReadBackExactly) {
 
 TEST(PositionCommand, PlanetsGeocentricOrHeliocentricAndLocalTimes) {
   const BodyPosition sun = SunPosition(0);
-  // Reference values.
+  // Day number 0: the worked examples of the planets' positions.
   const json mars = RunJson({"position", "mars", "--day-number", "0", "--heliocentric"});
   ExpectFields(mars["BodyPosition"], Fields(BodyPositionOf(Mars, 0, sun, 0)), "mars");
   EXPECT_NEAR(mars["BodyPosition"]["Distance"].get<double>(), 1.3903581702, 1e-10);

@@ -20,4 +20,11 @@ inline CliRun RunTool(const std::vector<std::string>& args) {
   return {code, out.str(), err.str()};
 }
 
+// The arguments `a` followed by `b`.
+inline std::vector<std::string> Joined(std::vector<std::string> a,
+                                       const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 }  // namespace tavren::testing

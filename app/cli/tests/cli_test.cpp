@@ -3,7 +3,9 @@
 #include <sstream>
 
 #include "app/cli/tests/cli_run.h"
+#include "app/program_folder.h"
 #include "calendar/clock.h"
+#include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
 
 namespace tavren {
@@ -50,6 +52,69 @@ TEST(Cli, GenerateWritesTheFileAndPrintsItsPath) {
   EXPECT_EQ(r.out, path + "\n");
   const std::string file = ReadFile(path);
   EXPECT_EQ(file.substr(0, 28), "; INITS$\r\nBCJB+BE@O+BCJB+CL+");
+}
+
+TEST(Cli, GenerateReportsTheSunPiecesAndWarnsWhereTheDeviceFallsShort) {
+  TempFolder folder;
+  const std::string path = (folder / "ZAstro1.txt").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string report, warnings;
+  };
+  const Case cases[] = {
+      {{"--no-dst", "--no-signs"},
+       "sun pieces: 15 (tolerance 2 min), within 4 min of the daily times\n",
+       ""},
+      {{"--no-sun", "--no-moon"}, "", ""},
+      {{"--latitude", "60 0 N", "--no-signs", "--to", "2031-01-01"},
+       "sun pieces: 19 (tolerance 15 min), within 17 min of the daily sunrise and sunset, 488 min "
+       "of the twilight times\n",
+       "tavren-cli: warning: the device's sunrise and sunset will be off by up to 17 min at this "
+       "latitude and its twilight times by up to 488 min; the sun pieces needed a tolerance of "
+       "15 min\n"
+       "tavren-cli: warning: the dates reach 2031, but the file holds daylight-saving changes for "
+       "2000 to 2030 only: the device has none for 2031\n"},
+      {{"--no-sun", "--no-dst", "--to", "2024-12-01"},
+       "",
+       "tavren-cli: warning: the final date comes before the starting date, so the Moon block "
+       "holds no days\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"generate", "--from", "2024-12-21", "--output", path};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun r = RunTool(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, path + "\n" + c.report) << c.args.front();
+    EXPECT_EQ(r.err, c.warnings) << c.args.front();
+  }
+}
+
+// An installed program's folder is read-only to its user: the file goes to
+// the documents folder and the command says so.
+TEST(Cli, GenerateWithoutOutputWritesBesideTheProgramOrInTheDocumentsFolder) {
+  TempFolder documents, unpacked;
+  testing::ReadOnlyFolder installed;
+  const testing::ScopedEnv env({{"XDG_DOCUMENTS_DIR", documents.Path().string()}});
+  const std::vector<std::string> args = {"generate", "--no-sun", "--no-dst", "--no-signs"};
+  {
+    const ScopedProgramFolderOverride program(installed.Path(), testing::ModeAllowsWriting);
+    const CliRun r = RunTool(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, (documents / "ZAstro1.txt").string() + "\n");
+    EXPECT_EQ(r.err, "tavren-cli: the program's folder " + installed.Path().string() +
+                         " is not writable, so ZAstro1.txt goes to the documents folder " +
+                         documents.Path().string() + "\n");
+    EXPECT_EQ(ReadFile(documents / "ZAstro1.txt").substr(0, 10), "; INITS$\r\n");
+    EXPECT_EQ(testing::EntryCount(installed.Path()), 0);
+  }
+  {
+    const ScopedProgramFolderOverride program(unpacked.Path(), testing::ModeAllowsWriting);
+    const CliRun r = RunTool(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, (unpacked / "ZAstro1.txt").string() + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(testing::EntryCount(unpacked.Path()), 1);
+  }
 }
 
 TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {

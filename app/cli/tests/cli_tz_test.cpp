@@ -15,12 +15,8 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 using testing::CliRun;
+using testing::Joined;
 using testing::RunTool;
-
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 TEST(CliTz, PrintsZoneRulesPlaceAndReport) {
   const CliRun r = RunTool({"tz", "Europe/Madrid", "--year", "2024"});
@@ -137,7 +133,7 @@ TEST(CliTz, GenerateTzWritesTheFileOfTheEquivalentOptions) {
     const std::string name = std::to_string(blocks.size()) + " options off";
     ASSERT_EQ(tz.code, 0) << name << ": " << tz.err;
     ASSERT_EQ(given.code, 0) << name << ": " << given.err;
-    EXPECT_EQ(tz.out, viaTz + "\n") << name;
+    EXPECT_EQ(tz.out.substr(0, tz.out.find('\n') + 1), viaTz + "\n") << name;
     EXPECT_EQ(ReadFile(viaTz), ReadFile(explicitPath)) << name;
     EXPECT_NE(tz.err.find("tavren-cli: --tz Europe/Madrid: place 40 24 N, 3 41 W (Europe/Madrid "
                           "in zone1970.tab)\n"),

@@ -13,15 +13,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "app/window/generator_window.h"
 #include "calendar/clock.h"
 #include "testing/reference_settings.h"
+#include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
 
 namespace tavren {
@@ -173,7 +176,10 @@ TEST_F(WindowTest, ControlsCarryTheirNamesCaptionsAndStates) {
 
 TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
   const auto window = Open();
-  EXPECT_EQ(window->size(), QSize(399, 285)) << "the client area of 5985 x 4275 twips";
+  EXPECT_EQ(window->width(), 399) << "the client area of 5985 x 4275 twips";
+  const auto* status = Find<QLabel>(*window, "lblStatus");
+  EXPECT_EQ(status->y(), 285) << "the status line starts below the designed form";
+  EXPECT_EQ(window->height(), status->geometry().bottom() + 1 + 3);
   struct Case {
     const char* name;
     int left, top, width, height;  // twips, reference values of the design
@@ -389,10 +395,100 @@ TEST_F(WindowTest, DaylightSavingBoxEnablesTheRuleFrame) {
   EXPECT_FALSE(frame->isEnabled());
 }
 
-TEST_F(WindowTest, OutputFolderIsTheProgramsOwnByDefault) {
+// The status line's text as the user reads it, without the break opportunities.
+std::string StatusText(const GeneratorWindow& window) {
+  return window.findChild<QLabel*>("lblStatus")->text().remove(QChar(0x200B)).toStdString();
+}
+
+TEST_F(WindowTest, OutputFolderIsTheProgramsOwnWhileTheUserMayWriteThere) {
   const auto window = Open();
   EXPECT_EQ(window->OutputFolder(),
             std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
+
+  TempFolder unpacked;
+  const ScopedProgramFolderOverride program(unpacked.Path(), testing::ModeAllowsWriting);
+  const auto beside = Open();
+  EXPECT_EQ(beside->OutputFolder(), unpacked.Path());
+  EXPECT_EQ(StatusText(*beside), "ZAstro1.txt goes to " + unpacked.Path().string() + ".");
+}
+
+// An installed program's folder is read-only to its user: the file goes to the
+// documents folder, which the window makes when it is missing, and says so.
+TEST_F(WindowTest, AReadOnlyProgramFolderSendsTheFileToTheDocumentsFolder) {
+  TempFolder home;
+  testing::ReadOnlyFolder installed;
+  const testing::ScopedEnv env(
+      {{"HOME", home.Path().string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}});
+  const ScopedProgramFolderOverride program(installed.Path(), testing::ModeAllowsWriting);
+  const auto window = Open();
+  const std::filesystem::path documents = home / "Documents";
+  ASSERT_EQ(window->OutputFolder(), documents);
+  const std::string note = "The program's folder " + installed.Path().string() +
+                           " is not writable, so ZAstro1.txt goes to the documents folder " +
+                           documents.string() + ".";
+  EXPECT_EQ(StatusText(*window), "ZAstro1.txt goes to " + documents.string() + ".\n" + note);
+
+  Untick(*window, {"chkSunData", "chkDST", "chkSeasons"});
+  {
+    const ScopedClockOverride clock(LocalDateTime{2024, 12, 21, 16, 5, 9});
+    Find<QPushButton>(*window, "cmdGenerate")->click();
+  }
+  for (const WindowMessage& m : messages_) ADD_FAILURE() << m.Text.toStdString();
+  const std::filesystem::path file = documents / "ZAstro1.txt";
+  EXPECT_EQ(ReadFile(file), RunFile(window->ReadSettings()));
+  EXPECT_EQ(EntryCount(installed.Path()), 0);
+  EXPECT_EQ(StatusText(*window),
+            "Written at 16:05:09: " + file.string() + ", " +
+                English()
+                    .toString(static_cast<qulonglong>(std::filesystem::file_size(file)))
+                    .toStdString() +
+                " bytes.\n" + note);
+}
+
+// What the command line prints after a run, the window shows in its status
+// line: the run's own figures and warnings, no extra box.
+TEST_F(WindowTest, TheStatusLineShowsTheRunsFiguresAndWarnings) {
+  TempFolder folder;
+  const auto window = Open();
+  window->SetOutputFolder(folder.Path());
+  Type(*window, "txtDegrees(0)", "60");
+  Type(*window, "txtMin(0)", "0");
+  Type(*window, "txtFinal", "01-Jan-2031");
+  Untick(*window, {"chkSeasons", "chkMoon"});
+  const int heightBefore = window->height();
+  {
+    const ScopedClockOverride clock(LocalDateTime{2024, 12, 21, 9, 41, 0});
+    Find<QPushButton>(*window, "cmdGenerate")->click();
+  }
+  EXPECT_TRUE(messages_.empty());
+  const std::filesystem::path file = folder / "ZAstro1.txt";
+  TempFolder other;
+  const GenerationResult run = RunGeneration(window->ReadSettings(), other / "ZAstro1.txt");
+  ASSERT_TRUE(run.Sun);
+  ASSERT_EQ(run.Warnings.size(), 2u) << "the sun pieces' and the years after 2030";
+  QStringList lines{
+      QStringLiteral("Written at 09:41:00: %1, %2 bytes.")
+          .arg(QString::fromStdString(file))
+          .arg(English().toString(static_cast<qulonglong>(std::filesystem::file_size(file))))};
+  lines << QString::fromStdString(SunFitText(*run.Sun)).replace(0, 1, QStringLiteral("S")) +
+               QStringLiteral(".");
+  for (const std::string& w : run.Warnings)
+    lines << QStringLiteral("Warning: %1.").arg(QString::fromStdString(w));
+  EXPECT_EQ(StatusText(*window), lines.join(QLatin1Char('\n')).toStdString());
+  // The line grows to show every warning whole, below the form.
+  const auto* status = Find<QLabel>(*window, "lblStatus");
+  EXPECT_GT(window->height(), heightBefore);
+  EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+  EXPECT_EQ(window->height(), status->geometry().bottom() + 1 + 3);
+
+  // A refused run says so in the status line too, beside its box.
+  Type(*window, "txtTimeZone", "x");
+  {
+    const ScopedClockOverride clock(LocalDateTime{2024, 12, 21, 9, 42, 30});
+    Find<QPushButton>(*window, "cmdGenerate")->click();
+  }
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(StatusText(*window), "09:42:30: ZAstro1.txt was not written.");
 }
 
 // The blocks that need the astronomy library are off here, so that each file is complete.
@@ -538,14 +634,12 @@ TEST_F(WindowTest, FailuresOfTheRunAreShownAndThePointerComesBack) {
   const Case cases[] = {
       {"folder missing", {}, "The run failed: cannot write"},
       {"a library failure",
-       [](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
-         throw std::overflow_error("sun block: a time leaves 16 bits");
-       },
+       [](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&)
+           -> GenerationResult { throw std::overflow_error("sun block: a time leaves 16 bits"); },
        "The run failed: sun block: a time leaves 16 bits"},
       {"not an exception",
-       [](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
-         throw 42;
-       },
+       [](const GenerationSettings&, const std::filesystem::path&,
+          const SignFailureHandler&) -> GenerationResult { throw 42; },
        "The run failed for an unknown reason."},
   };
   for (const Case& c : cases) {
@@ -577,7 +671,7 @@ TEST_F(WindowTest, BusyPointerCoversTheRunAndSignFailuresAreShownAsTheRunGoesOn)
     onSignFailure({2007, 90, 2700});
     onSignFailure({2011, 300, 4400});
     pointersInRun.push_back(QApplication::overrideCursor()->shape());
-    RunGeneration(s, output, onSignFailure);
+    return RunGeneration(s, output, onSignFailure);
   });
   Find<QPushButton>(*window, "cmdGenerate")->click();
   EXPECT_EQ(pointersInRun, (std::vector{Qt::WaitCursor, Qt::WaitCursor}));
@@ -598,7 +692,10 @@ TEST_F(WindowTest, SignMessageIsAModalBoxWithOneOkButton) {
   GeneratorWindow window;  // its own message boxes
   window.SetOutputFolder(folder.Path());
   window.SetRunner([](const GenerationSettings&, const std::filesystem::path&,
-                      const SignFailureHandler& onSignFailure) { onSignFailure({}); });
+                      const SignFailureHandler& onSignFailure) {
+    onSignFailure({});
+    return GenerationResult{};
+  });
   QString text;
   int buttons = 0;
   QMessageBox::StandardButtons standard;
@@ -631,6 +728,13 @@ TEST_F(WindowTest, SignMessageIsAModalBoxWithOneOkButton) {
 int main(int argc, char** argv) {
   // The tests need no display; ctest sets the same, this covers a direct run.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a runtime folder (as root, in CI) Qt warns on every start; a
+  // private one for the run keeps the output to the tests.
+  std::optional<QTemporaryDir> runtimeFolder;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtimeFolder.emplace();
+    qputenv("XDG_RUNTIME_DIR", runtimeFolder->path().toLocal8Bit());
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

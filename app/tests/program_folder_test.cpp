@@ -1,0 +1,99 @@
+#include "app/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
+
+namespace tavren {
+namespace {
+
+using testing::ReadOnlyFolder;
+using testing::ScopedEnv;
+using testing::TempFolder;
+
+TEST(DataFolder, TheProgramsFolderWhileTheUserMayWriteThere) {
+  const std::filesystem::path program = "/opt/tavren/bin", documents = "/home/ana/Documents";
+  const DataFolder unpacked =
+      ChooseDataFolder(program, documents, [](const std::filesystem::path&) { return true; });
+  EXPECT_EQ(unpacked.Folder, program);
+  EXPECT_FALSE(unpacked.UnwritableProgramFolder);
+  EXPECT_EQ(DataFolderNote(unpacked), "");
+
+  std::filesystem::path asked;
+  const DataFolder installed =
+      ChooseDataFolder(program, documents, [&asked](const std::filesystem::path& folder) {
+        asked = folder;
+        return false;
+      });
+  EXPECT_EQ(asked, program);
+  EXPECT_EQ(installed.Folder, documents);
+  EXPECT_EQ(installed.UnwritableProgramFolder, program);
+  EXPECT_EQ(DataFolderNote(installed),
+            "the program's folder /opt/tavren/bin is not writable, so ZAstro1.txt goes to the "
+            "documents folder /home/ana/Documents");
+}
+
+// The probe agrees with an attempt to create a file, whoever runs the test:
+// root may write to a folder of mode 0555, a normal user may not.
+TEST(DataFolder, TheProbeAnswersWhatCreatingAFileWouldFind) {
+  TempFolder folder;
+  ReadOnlyFolder readOnly;
+  std::ofstream(folder / "a file") << "x";
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+  };
+  const Case cases[] = {{"a fresh folder", folder.Path()},
+                        {"a folder of mode 0555", readOnly.Path()},
+                        {"a missing folder", folder / "missing"},
+                        {"a file", folder / "a file"}};
+  for (const Case& c : cases) {
+    const std::filesystem::path probe = c.path / "probe";
+    const bool created = std::ofstream(probe).good();
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    EXPECT_EQ(IsWritableFolder(c.path), created) << c.name;
+  }
+}
+
+TEST(DataFolder, TheCommandLinesDocumentsFolderComesFromTheEnvironment) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> xdg, home;
+    std::filesystem::path expected;  // empty: the working folder
+  };
+  const Case cases[] = {
+      {"XDG_DOCUMENTS_DIR first", "/home/ana/Documents", "/home/ana", "/home/ana/Documents"},
+      {"HOME without it", std::nullopt, "/home/ana", "/home/ana"},
+      {"a relative XDG_DOCUMENTS_DIR is not valid", "Documents", "/home/ana", "/home/ana"},
+      {"an empty one neither", "", "/home/ana", "/home/ana"},
+      {"neither set", std::nullopt, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    const ScopedEnv env({{"XDG_DOCUMENTS_DIR", c.xdg}, {"HOME", c.home}});
+    EXPECT_EQ(DocumentsFolderFromEnvironment(),
+              c.expected.empty() ? std::filesystem::current_path() : c.expected)
+        << c.name;
+  }
+}
+
+TEST(DataFolder, AnOverrideStandsForTheProgramsFolderUntilItEnds) {
+  const std::filesystem::path documents = "/home/ana";
+  {
+    ReadOnlyFolder installed;
+    const ScopedProgramFolderOverride program(installed.Path(), testing::ModeAllowsWriting);
+    const DataFolder folder = DefaultDataFolder(documents);
+    EXPECT_EQ(folder.Folder, documents);
+    EXPECT_EQ(folder.UnwritableProgramFolder, installed.Path());
+  }
+  // The test program's own folder again, as the system sees it.
+  const DataFolder after = DefaultDataFolder(documents);
+  EXPECT_EQ(after.Folder, IsWritableFolder(ProgramFolder()) ? ProgramFolder() : documents);
+  EXPECT_EQ(after.UnwritableProgramFolder.has_value(), after.Folder == documents);
+}
+
+}  // namespace
+}  // namespace tavren

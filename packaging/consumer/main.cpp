@@ -1,0 +1,16 @@
+// Prints Easter 2025 and the Sun's right ascension and declination at the
+// 2000 epoch, through the installed headers and libraries.
+#include <cstdio>
+
+#include "astronom/sun.h"
+#include "calendar/rules.h"
+
+int main() {
+  tavren::Int16 day = 0;
+  tavren::Int16 month = 0;
+  tavren::EasterDate(2025, day, month, tavren::Gregorian);
+  const tavren::BodyPosition sun = tavren::SunPosition(0.0);
+  std::printf("Easter 2025: %d/%d\nSun at day 0: RA %.2f Dec %.2f\n", day, month,
+              sun.RightAscension, sun.Declination);
+  return 0;
+}
