@@ -74,10 +74,11 @@ SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings, un
 }
 
 SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventDays& happens) {
+  SegmentFitter fitter(table);
   SegmentTable fit;
   int n = 1;
   for (;; ++n) {
-    fit = FitSegments(table, 0, SunTableRows - 1, n / 60.0);
+    fit = fitter.Fit(0, SunTableRows - 1, n / 60.0);
     if (fit.SegmentCount <= SunMaxSegments) break;
   }
   file.WriteLine(HeaderLine(BlockKind::Sun, fit.SegmentCount));
