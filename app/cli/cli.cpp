@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/cli/cli_commands.h"
+#include "app/cli/usage_hint.h"
 
 namespace tavren {
 
@@ -14,11 +15,13 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   const CliStreams streams{out, err};
   CLI::App app{"Tavren: sun, twilight, daylight-saving, sign and Moon data for the device reader",
                "tavren-cli"};
-  app.set_version_flag("--version", "tavren-cli 1.0.0");
+  app.set_version_flag("-V,--version", "tavren-cli 1.0.0");
   app.require_subcommand(1);
   AddGenerateCommand(app, streams);
   AddBatchCommand(app, streams);
   AddDecodeCommand(app, streams);
+  AddShowCommand(app, streams);
+  AddPlotCommand(app, streams);
   AddTzCommand(app, streams);
   AddDayCommand(app, streams);
   AddYearCommand(app, streams);
@@ -31,8 +34,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   } catch (const CLI::Success& e) {
     return app.exit(e, out, err);
   } catch (const CLI::ParseError& e) {
-    err << "tavren-cli: " << e.what() << "\n";
-    if (e.get_exit_code() != 0) err << "Run with --help for more information.\n";
+    err << "tavren-cli: " << UsageMessage(app, e, args) << "\n";
+    if (e.get_exit_code() != 0) err << HelpHint(app) << "\n";
     return 2;
   } catch (const UsageError& e) {
     err << "tavren-cli: " << e.what() << "\n";

@@ -68,7 +68,7 @@ YearReport ComputeYear(const YearOptions& o) {
                         " (the 16-bit range of the weekday and Easter reckoning in both "
                         "calendars)");
   }
-  r.Zone = o.Zone ? ParseWholeNumber(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
+  r.Zone = o.Zone ? ParseZoneHours(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
   if (r.Zone * 60 < Int16Min || r.Zone * 60 > Int16Max) {
     throw SettingsError("--zone: " + std::to_string(r.Zone) +
                         " hours is too large a zone (its minutes leave 16 bits)");

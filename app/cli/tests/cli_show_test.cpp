@@ -1,0 +1,145 @@
+// tavren-cli show end to end: the device reader's times of a reference file on
+// the clock, beside the astronomy library's exact times, as text and JSON.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/cli/tests/cli_run.h"
+#include "app/settings_text.h"
+#include "astronom/observer.h"
+#include "astronom/riseset.h"
+#include "calendar/daynumber.h"
+#include "datafile/decode.h"
+#include "reader/tavren_reader.h"
+#include "testing/reference_settings.h"
+#include "testing/temp_folder.h"
+
+namespace tavren {
+namespace {
+
+using testing::CliRun;
+using testing::RunTool;
+
+std::string Reference() {
+  return (std::filesystem::path(TAVREN_TEST_DATA) / "default-2024-12-21.txt").string();
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(CliShow, PrintsTheDevicesTimesBesideTheExactOnes) {
+  const CliRun r = RunTool({"show", Reference(), "--date", "2025-07-03", "--latitude", "41 23 N",
+                            "--longitude", "2 11 E"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // Summer time: the file's standard-time minutes and the exact ones, plus one hour.
+  for (const char* line :
+       {"2025-07-03 Thursday\n", "  clock at 12:00: summer time, standard time +1 h\n",
+        "             device  exact   min\n", "  sunrise     06:24  06:24   0.0\n",
+        "  dusk -6°    21:59  22:00  -1.5\n", "  moonrise    14:50  14:50  +0.3\n"}) {
+    EXPECT_TRUE(Contains(r.out, line)) << line << "\nin:\n" << r.out;
+  }
+}
+
+TEST(CliShow, JsonHoldsTheReadersMinutesAndTheLibrarysAcrossAClockChange) {
+  // Summer time begins on 30 March 2025 at 02:00 standard time.
+  const CliRun r = RunTool({"show", Reference(), "--from", "2025-03-29", "--to", "2025-03-31",
+                            "--latitude", "41 23 N", "--longitude", "2 11 E", "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  ASSERT_EQ(doc["days"].size(), 3u);
+
+  const std::string bytes = ReadDataFile(Reference());
+  tavren_file file;
+  ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK);
+  const GenerationSettings place = testing::ReferenceSettings();
+  for (int i = 0; i < 3; ++i) {
+    const auto& day = doc["days"][i];
+    const tavren_date date{2025, 3, 29 + i};
+    tavren_sun sun;
+    tavren_moon moon;
+    ASSERT_EQ(tavren_sun_times(&file, date, &sun), TAVREN_OK);
+    ASSERT_EQ(tavren_moon_times(&file, date, &moon), TAVREN_OK);
+    const DayNumber noon = DayNumberAtNoon(static_cast<Int16>(29 + i), 3, 2025);
+    const Observer o = MakeObserver(noon, place.LatitudeDegrees, place.LatitudeMinutes,
+                                    place.LongitudeDegrees, place.LongitudeMinutes);
+    const DayEvents events = ComputeDayEvents(noon, Sun, o, place.ZoneHours);
+    const auto& sunrise = day["times"]["sunrise"];
+    EXPECT_EQ(sunrise["minutes"], sun.minutes[TAVREN_SUNRISE]) << i;
+    EXPECT_DOUBLE_EQ(sunrise["exactMinutes"].get<double>(), 60 * events.Events[2].Time) << i;
+    EXPECT_DOUBLE_EQ(sunrise["difference"].get<double>(),
+                     sun.minutes[TAVREN_SUNRISE] - 60 * events.Events[2].Time)
+        << i;
+    // The clock adds the hour from the change on.
+    const int shift = i == 0 ? 0 : 60;
+    const int clock = sun.minutes[TAVREN_SUNRISE] + shift;
+    EXPECT_EQ(sunrise["clock"], ClockText(clock / 60, clock % 60)) << i;
+    EXPECT_EQ(day["dstAtNoon"]["inForce"], i > 0) << i;
+    EXPECT_EQ(day["times"]["moonrise"]["minutes"], moon.rise) << i;
+    EXPECT_EQ(day["times"]["moonset"]["minutes"], moon.set) << i;
+  }
+}
+
+TEST(CliShow, SaysWhatTheFileDoesNotHold) {
+  // A Moon set below 0 belongs to the day before; after 2030 there is no
+  // daylight saving; past the Moon range no Moon times.
+  const std::string bytes = ReadDataFile(Reference());
+  const DecodedDataFile decoded = DecodeDataFile(bytes);
+  int daybefore = -1;
+  for (std::size_t i = 0; i < decoded.Moon.size() && daybefore < 0; ++i) {
+    if (decoded.Moon[i].Set < 0) daybefore = static_cast<int>(i);
+  }
+  ASSERT_GE(daybefore, 0);
+  const auto date = DateOfDay(decoded.Start.StartDay + daybefore);
+  const CliRun moon = RunTool({"show", Reference(), "--date", IsoDate(date)});
+  ASSERT_EQ(moon.code, 0) << moon.err;
+  EXPECT_TRUE(Contains(moon.out, "day before: no moonset on the date")) << moon.out;
+
+  const CliRun late = RunTool({"show", Reference(), "--date", "2031-01-07"});
+  ASSERT_EQ(late.code, 0) << late.err;
+  EXPECT_TRUE(Contains(late.out,
+                       "  clock: standard time (daylight saving: the file holds nothing "
+                       "for that date)\n"))
+      << late.out;
+  EXPECT_TRUE(Contains(late.out, "  moonrise        —\n")) << late.out;
+  EXPECT_TRUE(Contains(late.out, "  Moon: the file holds nothing for that date\n")) << late.out;
+}
+
+TEST(CliShow, RefusesBadUsageAndDamagedFiles) {
+  testing::TempFolder folder;
+  const std::string damaged = (folder / "damaged.txt").string();
+  testing::WriteFile(damaged, "; INITS$\r\nBCJB+$\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"show", damaged}, 1, damaged + ":2:6: the start line ends after 1 number; it holds 11\n"},
+      {{"show", Reference(), "--date", "2025-07-03", "--from", "2025-07-01", "--to", "2025-07-04"},
+       2,
+       ""},
+      {{"show", Reference(), "--latitude", "41 23 N"}, 2, ""},
+      {{"show", Reference(), "--from", "2025-07-04", "--to", "2025-07-01"},
+       2,
+       "tavren-cli: --to (2025-07-01) lies before --from (2025-07-04)\n"},
+      {{"show", Reference(), "--date", "2025-02-30"},
+       1,
+       "tavren-cli: --date: \"2025-02-30\" is not a date of the calendar\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = RunTool(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.back() << "\n" << r.err;
+    if (!c.err.empty()) {
+      EXPECT_EQ(r.err, c.err) << c.args.back();
+    }
+    EXPECT_EQ(r.out, "") << c.args.back();
+  }
+}
+
+}  // namespace
+}  // namespace tavren
