@@ -63,8 +63,7 @@ struct DayReport {
   Observer Place;
   DayEvents Sun, Moon;
   LunationInfo Lunation;
-  LocalMoment NewMoon, NextNewMoon;
-  std::optional<LocalMoment> FullMoon;
+  LocalMoment NewMoon, FullMoon, NextNewMoon;
 };
 
 DayReport ComputeDay(const DayOptions& o) {
@@ -100,7 +99,7 @@ DayReport ComputeDay(const DayOptions& o) {
   r.Lunation = tavren::Lunation(r.Noon);
   r.NewMoon = LocalMomentOf(r.Lunation.NewMoon, r.Zone);
   r.NextNewMoon = LocalMomentOf(r.Lunation.NextNewMoon, r.Zone);
-  if (r.Lunation.FullMoon != 0) r.FullMoon = LocalMomentOf(r.Lunation.FullMoon, r.Zone);
+  r.FullMoon = LocalMomentOf(r.Lunation.FullMoon, r.Zone);
   return r;
 }
 
@@ -195,11 +194,7 @@ std::string DayText(const DayReport& r) {
                   TextTable::Align::Left});
   moon.AddRow({"Age", Fixed(r.Lunation.Age), "d", ""});
   moon.AddRow({"NewMoon", Fixed(r.Lunation.NewMoon), "JD", MomentText(r.NewMoon)});
-  if (r.FullMoon) {
-    moon.AddRow({"FullMoon", Fixed(r.Lunation.FullMoon), "JD", MomentText(*r.FullMoon)});
-  } else {
-    moon.AddRow({"FullMoon", "—", "", "not set"});
-  }
+  moon.AddRow({"FullMoon", Fixed(r.Lunation.FullMoon), "JD", MomentText(r.FullMoon)});
   moon.AddRow({"NextNewMoon", Fixed(r.Lunation.NextNewMoon), "JD", MomentText(r.NextNewMoon)});
   out << moon.Text("  ");
   return out.str();
@@ -249,7 +244,7 @@ std::string DayJson(const DayReport& r) {
                     {"Lunation", ToJson(r.Lunation)},
                     {"LunationDates",
                      {{"NewMoon", MomentJson(r.NewMoon)},
-                      {"FullMoon", r.FullMoon ? MomentJson(*r.FullMoon) : Json(nullptr)},
+                      {"FullMoon", MomentJson(r.FullMoon)},
                       {"NextNewMoon", MomentJson(r.NextNewMoon)}}}};
   return doc.dump(2) + "\n";
 }
