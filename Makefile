@@ -12,6 +12,7 @@ PACKAGES = \
   cmake \
   g++ \
   libbenchmark-dev \
+  libcairo2-dev \
   libcli11-dev \
   libgmock-dev \
   libgtest-dev \
@@ -32,7 +33,7 @@ PACKAGE_PACKAGES = \
 CHECK_PACKAGE_PACKAGES = \
   debootstrap
 
-.PHONY: all deps configure build run test bench gui sanitize fuzz package check-package clean
+.PHONY: all deps configure build run test bench gui accuracy sanitize fuzz package check-package clean
 
 all: build
 
@@ -61,6 +62,12 @@ bench: build
 
 gui: build
 	@$(BUILD)/app/tavren
+
+# How far the times are from the sky: the report of docs/accuracy.md, as
+# Markdown (`make accuracy > docs/accuracy.md` renews it).
+accuracy: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tavren_accuracy >/dev/null
+	@$(BUILD)/tools/accuracy/tavren_accuracy
 
 # The whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build of its own without the window.

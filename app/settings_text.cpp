@@ -88,41 +88,69 @@ std::string ClockText(int hour, int minute) {
   return text;
 }
 
-Int16 ParseWholeNumber(std::string_view text, std::string_view setting) {
-  std::string_view number = Trim(text);
-  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = number.empty() || number.front() == '+' || number.front() == ' '
-                                ? std::from_chars_result{number.data(), std::errc::invalid_argument}
-                                : std::from_chars(number.data(), number.data() + number.size(),
-                                                  value, std::chars_format::fixed);
-  if (error != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) {
-    Refuse(setting, Quoted(text) + " is not a number");
+Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::string_view why) {
+  std::string_view t = Trim(text);
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
   }
-  const std::optional<Int16> rounded = TryRoundToInt16(value);
-  if (!rounded) Refuse(setting, Quoted(text) + " is outside the 16-bit range -32768..32767");
-  return *rounded;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (t.empty() || !std::all_of(t.begin(), t.end(), digit)) {
+    // A fraction or an exponent is a number still, but not a whole one.
+    double value = 0;
+    const auto [end, error] = t.empty() || !(digit(t.front()) || t.front() == '.')
+                                  ? std::from_chars_result{t.data(), std::errc::invalid_argument}
+                                  : std::from_chars(t.data(), t.data() + t.size(), value);
+    const bool real = error == std::errc{} && end == t.data() + t.size() && std::isfinite(value);
+    Refuse(setting, Quoted(text) +
+                        (real ? " is not a whole number" + std::string(why) : " is not a number"));
+  }
+  long value = 0;
+  for (const char c : t) {
+    if (value <= -Int16Min) value = value * 10 + (c - '0');  // stops growing past the range
+  }
+  if (negative) value = -value;
+  if (value < Int16Min || value > Int16Max) {
+    Refuse(setting, Quoted(text) + " is outside the 16-bit range -32768..32767");
+  }
+  return static_cast<Int16>(value);
+}
+
+Int16 ParseZoneHours(std::string_view text, std::string_view setting) {
+  const Int16 hours = ParseWholeNumber(text, setting, ": the file holds whole hours");
+  ValidateZone(hours, std::string(setting));
+  return hours;
 }
 
 PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
                            char negative) {
   const std::vector<std::string_view> words = Words(text);
   const std::string letters = std::string(1, positive) + " or " + negative;
+  // The window's default place, in the hemispheres asked for.
+  const std::string example = std::string(" (for example \"") +
+                              (positive == 'N' || positive == 'S' ? "41 23 " : "2 11 ") + positive +
+                              "\")";
   if (words.size() != 3) {
-    // The window's default place, in the hemispheres asked for.
-    const std::string example = positive == 'N' || positive == 'S' ? "41 23 " : "2 11 ";
-    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters + " (for example \"" +
-                        example + positive + "\")");
+    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters + example);
   }
+  const std::string_view whole = ": the place is given in whole degrees and minutes";
   PlaceAngle angle{
-      static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees")),
-      static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes"))};
+      static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees", whole)),
+      static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes", whole))};
+  for (int i = 0; i < 2; ++i) {
+    if (Trim(words[i]).front() == '-') {
+      Refuse(setting, Quoted(text) + " has a negative number; the letter " + letters +
+                          " gives the hemisphere" + example);
+    }
+  }
   if (words[2] == std::string_view(&negative, 1)) {
     angle.Degrees = -angle.Degrees;
     angle.Minutes = -angle.Minutes;
   } else if (words[2] != std::string_view(&positive, 1)) {
     Refuse(setting, "the hemisphere " + Quoted(words[2]) + " is not " + letters);
   }
+  ValidateAngle(angle.Degrees, angle.Minutes, positive == 'N' ? 90 : 180, std::string(setting));
   return angle;
 }
 
@@ -170,27 +198,35 @@ std::string WindowDate(std::chrono::year_month_day date) {
 }
 
 DstRule ParseDstRule(std::string_view text, std::string_view setting) {
-  std::vector<std::string_view> words;
-  for (std::string_view w : Words(text)) {
-    if (!SameWord(w, "of") && !SameWord(w, "at") && !SameWord(w, "is")) words.push_back(w);
-  }
+  const std::vector<std::string_view> words = Words(text);
   const std::string example = " (for example \"Last Sunday of March at 02:00 is 03:00\")";
-  if (words.size() != 5) {
-    Refuse(setting,
-           Quoted(text) + " is not a rule: occurrence, weekday, month, two hours" + example);
+  if (words.size() != 8) {
+    Refuse(setting, Quoted(text) +
+                        " is not a rule: occurrence, weekday, \"of\", month, \"at\", hour, "
+                        "\"is\", hour" +
+                        example);
   }
+  const auto filler = [&](std::size_t i, std::string_view word) {
+    if (!SameWord(words[i], word)) {
+      Refuse(setting,
+             Quoted(words[i]) + " stands where \"" + std::string(word) + "\" belongs" + example);
+    }
+  };
   const auto occurrence = FindItem(OccurrenceItems, words[0]);
   if (!occurrence)
     Refuse(setting, Quoted(words[0]) + " is not one of " + ItemList(OccurrenceItems));
   auto weekday = FindItem(WeekdayItems, words[1]);
   if (!weekday && SameWord(words[1], "Monday")) weekday = 0;
   if (!weekday) Refuse(setting, Quoted(words[1]) + " is not a weekday (Monday to Sunday)");
-  const auto month = FindItem(MonthItems, words[2]);
-  if (!month) Refuse(setting, Quoted(words[2]) + " is not a month (January to December)");
-  const auto at = ParseHour(words[3]);
-  if (!at) Refuse(setting, Quoted(words[3]) + " is not an hour of the list (00:00 to 23:00)");
-  const auto to = ParseHour(words[4]);
-  if (!to) Refuse(setting, Quoted(words[4]) + " is not an hour of the list (00:00 to 23:00)");
+  filler(2, "of");
+  const auto month = FindItem(MonthItems, words[3]);
+  if (!month) Refuse(setting, Quoted(words[3]) + " is not a month (January to December)");
+  filler(4, "at");
+  const auto at = ParseHour(words[5]);
+  if (!at) Refuse(setting, Quoted(words[5]) + " is not an hour of the list (00:00 to 23:00)");
+  filler(6, "is");
+  const auto to = ParseHour(words[7]);
+  if (!to) Refuse(setting, Quoted(words[7]) + " is not an hour of the list (00:00 to 23:00)");
   return DstRule{static_cast<Int16>(*occurrence), static_cast<Int16>(*weekday),
                  static_cast<Int16>(*month), static_cast<Int16>(*at), static_cast<Int16>(*to)};
 }

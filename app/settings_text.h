@@ -30,9 +30,13 @@ std::string ZoneText(Int16 hours);
 // carry the same sign.
 std::string ClockText(int hour, int minute);
 
-// A number text as the window converts it: blanks around it and a leading "+"
-// accepted, rounded to the nearest 16-bit integer, ties to even ("2.5" is 2).
-Int16 ParseWholeNumber(std::string_view text, std::string_view setting);
+// A whole number: blanks around it, one "+" or "-" and decimal digits, within
+// 16 bits. A fraction or an exponent ("5.5", "1e3") is refused as not whole,
+// with `why` after the problem (": the file holds whole hours").
+Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::string_view why = {});
+
+// A zone in whole hours, one of the world's (-12 to +14).
+Int16 ParseZoneHours(std::string_view text, std::string_view setting);
 
 struct PlaceAngle {
   double Degrees = 0;
@@ -41,7 +45,9 @@ struct PlaceAngle {
 
 // "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter. The
 // letters `negative` ("S" or "W") negate both numbers; `positive` ("N" or "E")
-// keeps them; any other letter is refused.
+// keeps them; any other letter is refused, and so are negative numbers (the
+// letter gives the sign), minutes of 60 or more and a place beyond 90 degrees
+// of latitude (`positive` 'N') or 180 of longitude.
 PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
                            char negative);
 
@@ -51,9 +57,10 @@ std::chrono::year_month_day ParseDate(std::string_view text, std::string_view se
 // "21-Dec-2024".
 std::string WindowDate(std::chrono::year_month_day date);
 
-// A rule row as it reads: "Last Sunday of March at 02:00 is 03:00". Words of
-// the lists in any case, "Monday" beside the list's own "Moonday", the filler
-// words "of", "at" and "is" optional, hours as "2", "02" or "02:00".
+// A rule row as it reads: "Last Sunday of March at 02:00 is 03:00", in that
+// order with the words "of", "at" and "is" where they stand. Any case and any
+// blanks between words; "Monday" beside the list's own "Moonday"; hours as
+// "2", "02" or "02:00".
 DstRule ParseDstRule(std::string_view text, std::string_view setting);
 
 // The sentence of a rule, with the lists' own words.

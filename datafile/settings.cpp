@@ -1,5 +1,6 @@
 #include "datafile/settings.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "calendar/daynumber.h"
@@ -35,15 +36,49 @@ void CheckPosition(int rule, const char* list, int position, int count) {
   }
 }
 
+std::string Whole(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+void CheckAngle(double degrees, double minutes, int limit, const std::string& degreesSetting,
+                const std::string& minutesSetting) {
+  const char* angle = limit == 90 ? "a latitude" : "a longitude";
+  // Written so that a NaN fails too.
+  if (!(std::abs(minutes) < 60)) {
+    throw SettingsError(minutesSetting,
+                        "minutes run from 0 to 59, not " + Whole(std::abs(minutes)));
+  }
+  if (!(std::abs(degrees) + std::abs(minutes) / 60 <= limit)) {
+    throw SettingsError(degreesSetting, std::string(angle) + " is at most " +
+                                            std::to_string(limit) + " degrees, not " +
+                                            Whole(std::abs(degrees)) + " degrees " +
+                                            Whole(std::abs(minutes)) + " minutes");
+  }
+}
+
 }  // namespace
 
+void ValidateAngle(double degrees, double minutes, int limit, const std::string& setting) {
+  CheckAngle(degrees, minutes, limit, setting, setting);
+}
+
+void ValidateZone(int hours, const std::string& setting) {
+  if (hours < MinZoneHours || hours > MaxZoneHours) {
+    throw SettingsError(
+        setting, std::to_string(hours) + " hours is not a zone of the world (-12 to +14 hours)");
+  }
+}
+
 void ValidateSettings(const GenerationSettings& settings) {
+  CheckAngle(settings.LatitudeDegrees, settings.LatitudeMinutes, 90, "LatitudeDegrees",
+             "LatitudeMinutes");
+  CheckAngle(settings.LongitudeDegrees, settings.LongitudeMinutes, 180, "LongitudeDegrees",
+             "LongitudeMinutes");
+  ValidateZone(settings.ZoneHours, "ZoneHours");
   CheckDate("StartDate", settings.StartDate);
   CheckDate("EndDate", settings.EndDate);
-  if (settings.ZoneHours * 60 < Int16Min || settings.ZoneHours * 60 > Int16Max) {
-    throw SettingsError("ZoneHours", std::to_string(settings.ZoneHours) +
-                                         " hours is too large a zone (its minutes leave 16 bits)");
-  }
   if (settings.WantMoonTimes) {
     const auto span = (sys_days{settings.EndDate} - sys_days{settings.StartDate}).count();
     if (span < -32767 || span > 32767) {

@@ -59,12 +59,24 @@ class SettingsError : public std::invalid_argument {
   std::string problem_;
 };
 
-// Throws SettingsError unless a run can write these settings: valid dates whose
-// day numbers lie in -32767..32767 (15 April 1910 to 16 September 2089), zone
-// minutes within 16 bits, a Moon range of at most 32767 days when the Moon
-// option is on, and rule positions inside their lists when the daylight-saving
-// option is on.
+// The zones of the world, in whole hours east of UT.
+inline constexpr int MinZoneHours = -12;
+inline constexpr int MaxZoneHours = 14;
+
+// Throws SettingsError unless a run can write these settings: a place that
+// exists (whole minutes below 60, at most 90 degrees of latitude and 180 of
+// longitude), a zone of the world (-12 to +14 hours), valid dates whose day
+// numbers lie in -32767..32767 (15 April 1910 to 16 September 2089), a Moon
+// range of at most 32767 days when the Moon option is on, and rule positions
+// inside their lists when the daylight-saving option is on. The error names
+// the record's field ("LatitudeMinutes", "ZoneHours", "StartDate").
 void ValidateSettings(const GenerationSettings& settings);
+
+// The same checks for one angle of the place (`limit` 90 for a latitude, 180
+// for a longitude) and for a zone, for callers that read them alone; the
+// error names `setting`.
+void ValidateAngle(double degrees, double minutes, int limit, const std::string& setting);
+void ValidateZone(int hours, const std::string& setting);
 
 // "2024-12-21".
 std::string IsoDate(std::chrono::year_month_day date);

@@ -64,20 +64,25 @@ Geocentric GeocentricVector(int body, double tt, bool lightTime) {
   return g;
 }
 
-// The body's apparent geocentric vector on the true equator of date, and its
-// geometric one on the mean equator of date, AU.
-void Apparent(int body, double tt, double out[3]) {
+// The body's apparent geocentric vector on the true equator of date, AU, and
+// the matrix that took it there from the celestial reference system.
+void Apparent(int body, double tt, double out[3], double rnpb[3][3]) {
   Geocentric g = GeocentricVector(body, tt, true);
   double r, u[3], v[3], ab[3];
   eraPn(g.p, &r, u);
   for (int k = 0; k < 3; ++k) v[k] = g.earthVelocity[k] * ERFA_AULT / ERFA_DAYSEC;
   eraAb(u, v, g.sunDistance, std::sqrt(1 - eraPm(v) * eraPm(v)), ab);
-  double rnpb[3][3];
   eraPnm06a(DayNumberEpoch, tt, rnpb);
   eraRxp(rnpb, ab, out);
   for (int k = 0; k < 3; ++k) out[k] *= r;
 }
 
+void Apparent(int body, double tt, double out[3]) {
+  double rnpb[3][3];
+  Apparent(body, tt, out, rnpb);
+}
+
+// The body's geometric geocentric vector on the mean equator of date, AU.
 void Geometric(int body, double tt, double out[3]) {
   Geocentric g = GeocentricVector(body, tt, false);
   double rbp[3][3];
@@ -152,15 +157,26 @@ double SunApparentLongitude(double dayNumber) {
   return EclipticLongitude(v, eraObl06(DayNumberEpoch, tt) + deps);
 }
 
-double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude) {
+namespace {
+
+// The apparent geocentric vector and the Greenwich apparent sidereal time
+// (radians) of one moment.
+double ApparentWithSiderealTime(int body, double dayNumber, double v[3]) {
   const Moment m = MomentOf(dayNumber);
+  double rnpb[3][3];
+  Apparent(body, m.tt, v, rnpb);
+  return eraGst06(DayNumberEpoch, m.ut, DayNumberEpoch, m.tt, rnpb);
+}
+
+}  // namespace
+
+double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude) {
   double v[3];
-  Apparent(body, m.tt, v);
-  // The observer on the true equator of date, turned by the local apparent
-  // sidereal time (polar motion ignored).
+  const double gast = ApparentWithSiderealTime(body, dayNumber, v);
+  // The observer on the true equator of date, turned by the sidereal time
+  // (polar motion ignored).
   double xyz[3];
   eraGd2gc(1, longitude * ERFA_DD2R, latitude * ERFA_DD2R, 0, xyz);
-  const double gast = eraGst06a(DayNumberEpoch, m.ut, DayNumberEpoch, m.tt);
   const double c = std::cos(gast), s = std::sin(gast);
   const double observer[3] = {(c * xyz[0] - s * xyz[1]) / ERFA_DAU,
                               (s * xyz[0] + c * xyz[1]) / ERFA_DAU, xyz[2] / ERFA_DAU};
@@ -172,6 +188,14 @@ double TopocentricAltitude(int body, double dayNumber, double latitude, double l
   const double sinAlt =
       std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(hourAngle);
   return std::asin(sinAlt) * ERFA_DR2D;
+}
+
+double HourAngle(int body, double dayNumber, double longitude) {
+  double v[3];
+  const double gast = ApparentWithSiderealTime(body, dayNumber, v);
+  double ra, dec, r;
+  eraP2s(v, &ra, &dec, &r);
+  return eraAnpm(gast + longitude * ERFA_DD2R - ra) * ERFA_DR2D;
 }
 
 }  // namespace tavren::reference

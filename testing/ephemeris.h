@@ -39,4 +39,8 @@ double SunApparentLongitude(double dayNumber);
 // parallax and without refraction.
 double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude);
 
+// The body's apparent hour angle from the Earth's centre at east longitude
+// `longitude`, in (-180, 180]: 0 at its upper transit.
+double HourAngle(int body, double dayNumber, double longitude);
+
 }  // namespace tavren::reference

@@ -257,8 +257,8 @@ std::string ColumnMessage(const SettingsError& e) {
   return e.what();
 }
 
-BatchReport RunRow(const BatchRow& row, const fs::path& folder,
-                   const GenerationSettings& defaults) {
+BatchReport RunRow(const BatchRow& row, const fs::path& folder, const GenerationSettings& defaults,
+                   unsigned threads) {
   BatchReport report;
   report.Line = row.Line;
   std::vector<std::string> notes;
@@ -275,11 +275,16 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder,
     ValidateSettings(settings);
     const fs::path place = folder / row.Name;
     std::error_code ec;
+    // A link would lead the file out of the output folder.
+    if (fs::is_symlink(fs::symlink_status(place, ec))) {
+      throw std::runtime_error(place.string() + " is a symbolic link, not a folder of its own");
+    }
     fs::create_directory(place, ec);
     if (ec)
       throw std::runtime_error("cannot make the folder " + place.string() + ": " + ec.message());
-    RunGeneration(settings, place / DataFileName,
-                  [&notes](const SignSearchFailure& f) { notes.push_back(SignFailureNote(f)); });
+    RunGeneration(
+        settings, place / DataFileName,
+        [&notes](const SignSearchFailure& f) { notes.push_back(SignFailureNote(f)); }, threads);
     report.Written = true;
     report.Messages = std::move(notes);
   } catch (const SettingsError& e) {
@@ -319,13 +324,19 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
   for (std::size_t i = 0; i < total; ++i) done[i] = !rows[i].Problem.empty();
   std::size_t ran = 0;
 
+  // One thread a job, no more than there are places; only fewer places than
+  // jobs leave a run threads of its own.
+  const std::size_t wanted = static_cast<std::size_t>(std::max(jobs, 1));
+  const std::size_t threads = std::min(wanted, std::max<std::size_t>(work.size(), 1));
+  const auto innerThreads = static_cast<unsigned>(wanted / threads);
+
   std::atomic<std::size_t> next{0};
   const auto worker = [&](std::stop_token stop) {
     while (!stop.stop_requested()) {
       const std::size_t k = next.fetch_add(1);
       if (k >= work.size()) return;
       const std::size_t i = work[k];
-      reports[i] = RunRow(rows[i], outputFolder, defaults);
+      reports[i] = RunRow(rows[i], outputFolder, defaults, innerThreads);
       {
         const std::lock_guard lock(mutex);
         done[i] = 1;
@@ -335,8 +346,6 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
     }
   };
 
-  const std::size_t threads = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)),
-                                                      1, std::max<std::size_t>(work.size(), 1));
   std::vector<std::jthread> workers;
   workers.reserve(threads);
   for (std::size_t t = 0; t < threads && !work.empty(); ++t) workers.emplace_back(worker);

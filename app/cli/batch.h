@@ -78,7 +78,8 @@ struct BatchListener {
   std::function<void(std::size_t done, std::size_t total)> OnProgress;
 };
 
-// Runs every row without a problem on `jobs` threads (at least one) and writes
+// Runs every row without a problem on `jobs` threads (at least one; each run
+// on one thread of its own unless there are fewer places than jobs) and writes
 // `outputFolder`/NAME/ZAstro1.txt for each, atomically; the folder must exist.
 // `defaults` are the window's settings read once, so that every row sees the
 // same today. Each file has the bytes a single run writes for its row. The

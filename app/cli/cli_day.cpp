@@ -65,8 +65,7 @@ struct DayReport {
   Observer Place;
   DayEvents Sun, Moon;
   LunationInfo Lunation;
-  LocalMoment NewMoon, NextNewMoon;
-  std::optional<LocalMoment> FullMoon;
+  LocalMoment NewMoon, FullMoon, NextNewMoon;
   std::optional<SummerTime> Summer;  // the clock's rules, when given
   std::vector<std::string> Notes;    // of --tz, for stderr
 };
@@ -79,7 +78,7 @@ DayReport ComputeDay(const DayOptions& o) {
   r.Zone = defaults.ZoneHours;
   if (o.Latitude) r.Latitude = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
   if (o.Longitude) r.Longitude = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
-  if (o.Zone) r.Zone = ParseWholeNumber(*o.Zone, "--zone");
+  if (o.Zone) r.Zone = ParseZoneHours(*o.Zone, "--zone");
   r.Langs = ChosenLanguages(o.Lang);
   const std::chrono::year_month_day date = ParseDate(o.Date, "DATE");
   r.Year = CheckedInt16(static_cast<int>(date.year()), "DATE year");
@@ -117,7 +116,7 @@ DayReport ComputeDay(const DayOptions& o) {
   r.Lunation = tavren::Lunation(r.Noon);
   r.NewMoon = LocalMomentOf(r.Lunation.NewMoon, r.Zone);
   r.NextNewMoon = LocalMomentOf(r.Lunation.NextNewMoon, r.Zone);
-  if (r.Lunation.FullMoon != 0) r.FullMoon = LocalMomentOf(r.Lunation.FullMoon, r.Zone);
+  r.FullMoon = LocalMomentOf(r.Lunation.FullMoon, r.Zone);
   return r;
 }
 
@@ -296,11 +295,7 @@ std::string DayText(const DayReport& r) {
                   TextTable::Align::Left});
   moon.AddRow({"Age", Fixed(r.Lunation.Age), "d", ""});
   moon.AddRow({"NewMoon", Fixed(r.Lunation.NewMoon), "JD", ClockMomentText(r, r.NewMoon)});
-  if (r.FullMoon) {
-    moon.AddRow({"FullMoon", Fixed(r.Lunation.FullMoon), "JD", ClockMomentText(r, *r.FullMoon)});
-  } else {
-    moon.AddRow({"FullMoon", "—", "", "not set"});
-  }
+  moon.AddRow({"FullMoon", Fixed(r.Lunation.FullMoon), "JD", ClockMomentText(r, r.FullMoon)});
   moon.AddRow(
       {"NextNewMoon", Fixed(r.Lunation.NextNewMoon), "JD", ClockMomentText(r, r.NextNewMoon)});
   out << moon.Text("  ");
@@ -366,7 +361,7 @@ std::string DayJson(const DayReport& r) {
                     {"Lunation", ToJson(r.Lunation)},
                     {"LunationDates",
                      {{"NewMoon", MomentJson(r.NewMoon)},
-                      {"FullMoon", r.FullMoon ? MomentJson(*r.FullMoon) : Json(nullptr)},
+                      {"FullMoon", MomentJson(r.FullMoon)},
                       {"NextNewMoon", MomentJson(r.NextNewMoon)}}}};
   return doc.dump(2) + "\n";
 }

@@ -27,6 +27,29 @@ std::string SignFailureNote(const SignSearchFailure& failure) {
   return note.str();
 }
 
+namespace {
+
+// The option the user typed (or --tz, which filled it) for a field of the
+// settings that the run's own checks refused.
+std::string NameOf(const std::string& field, const GenerateOptions& o, const SettingNames& names) {
+  const auto given = [&o](const std::optional<std::string>& text, std::string_view name) {
+    return std::string(text || !o.Tz ? name : "--tz");
+  };
+  if (field.starts_with("Latitude")) return given(o.Latitude, names.Latitude);
+  if (field.starts_with("Longitude")) return given(o.Longitude, names.Longitude);
+  if (field == "ZoneHours") return given(o.Zone, names.Zone);
+  if (field == "StartDate") return std::string(names.From);
+  if (field == "EndDate") {
+    return std::string(names.To) +
+           (o.To ? "" : " (one year after " + std::string(names.From) + ")");
+  }
+  if (field.starts_with("DstRules[0]")) return given(o.Dst1, names.Dst1);
+  if (field.starts_with("DstRules[1]")) return given(o.Dst2, names.Dst2);
+  return field;
+}
+
+}  // namespace
+
 GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
                                 std::vector<std::string>& notes, const SettingNames& names) {
   GenerationSettings s = defaults;
@@ -40,7 +63,7 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
     s.LongitudeDegrees = a.Degrees;
     s.LongitudeMinutes = a.Minutes;
   }
-  if (o.Zone) s.ZoneHours = ParseWholeNumber(*o.Zone, names.Zone);
+  if (o.Zone) s.ZoneHours = ParseZoneHours(*o.Zone, names.Zone);
   if (o.From) s.StartDate = ParseDate(*o.From, names.From);
   // The end date follows an explicit start date as the window's load would set it.
   s.EndDate = o.To ? ParseDate(*o.To, names.To) : OneYearLater(s.StartDate);
@@ -54,6 +77,12 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
   if (o.Tz) {
     const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
     for (std::string& note : ApplyZone(s, *o.Tz, fill)) notes.push_back(std::move(note));
+  }
+  try {
+    ValidateSettings(s);
+  } catch (const SettingsError& e) {
+    if (e.Setting().empty()) throw;
+    throw SettingsError(NameOf(e.Setting(), o, names), e.Problem());
   }
   return s;
 }

@@ -29,9 +29,10 @@ struct SettingNames {
 };
 
 // The settings of the texts given, the others from `defaults` (the window's,
-// whose dates are today's: read them once for many runs). Throws
-// SettingsError naming the setting. A tz zone fills what no text gave; its
-// notes for the user go to `notes`.
+// whose dates are today's: read them once for many runs), checked as a run
+// checks them. Throws SettingsError naming the setting by `names` (or "--tz"
+// for what the zone filled). A tz zone fills what no text gave; its notes for
+// the user go to `notes`.
 GenerationSettings SettingsFrom(const GenerateOptions& options, const GenerationSettings& defaults,
                                 std::vector<std::string>& notes, const SettingNames& names = {});
 

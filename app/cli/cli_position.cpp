@@ -133,7 +133,7 @@ PositionReport ComputePosition(const PositionOptions& o) {
     r.Day = ParseDayNumber(*o.DayNumberText);
   } else {
     r.At = ParseAt(*o.At);
-    r.Zone = o.Zone ? ParseWholeNumber(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
+    r.Zone = o.Zone ? ParseZoneHours(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
     r.Day = DayNumberOf(static_cast<Int16>(static_cast<unsigned>(r.At->Date.day())),
                         static_cast<Int16>(static_cast<unsigned>(r.At->Date.month())),
                         CheckedInt16(static_cast<int>(r.At->Date.year()), "--at year"),
@@ -240,11 +240,7 @@ std::string PositionText(const PositionReport& r) {
     TextTable moonAge({A::Left, A::Right, A::Left, A::Left});
     moonAge.AddRow({"Age", Fixed(r.MoonAge->Age), "d", ""});
     moonAge.AddRow({"NewMoon", Fixed(r.MoonAge->NewMoon), "JD", local(r.MoonAge->NewMoon)});
-    if (r.MoonAge->FullMoon != 0) {
-      moonAge.AddRow({"FullMoon", Fixed(r.MoonAge->FullMoon), "JD", local(r.MoonAge->FullMoon)});
-    } else {
-      moonAge.AddRow({"FullMoon", "—", "", "not set"});
-    }
+    moonAge.AddRow({"FullMoon", Fixed(r.MoonAge->FullMoon), "JD", local(r.MoonAge->FullMoon)});
     moonAge.AddRow(
         {"NextNewMoon", Fixed(r.MoonAge->NextNewMoon), "JD", local(r.MoonAge->NextNewMoon)});
     out << "\nLunation, dates in zone " << ZoneText(r.Zone) << " h\n" << moonAge.Text("  ");

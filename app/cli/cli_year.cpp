@@ -72,7 +72,7 @@ YearReport ComputeYear(const YearOptions& o) {
                         " (the 16-bit range of the weekday and Easter reckoning in both "
                         "calendars)");
   }
-  r.Zone = o.Zone ? ParseWholeNumber(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
+  r.Zone = o.Zone ? ParseZoneHours(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
   GenerationSettings zone = DefaultGenerationSettings();
   zone.ZoneHours = r.Zone;
   zone.StartDate = std::chrono::year{r.Year} / std::chrono::January / 1;

@@ -2,22 +2,72 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace tavren {
 namespace {
 
 using namespace std::chrono;
 
-TEST(SettingsText, WholeNumbersAsTheWindowReadsThem) {
+TEST(SettingsText, WholeNumbersOnly) {
   struct Case {
     const char* text;
     int value;
   };
-  const Case cases[] = {{"41", 41},   {" 41 ", 41},     {"+1", 1},   {"-5", -5},
-                        {"41.5", 42}, {"40.5", 40},     {"2.5", 2},  {"3.5", 4},
-                        {"-0.5", 0},  {"32767", 32767}, {"041", 41}, {"-32768", -32768}};
+  const Case cases[] = {{"41", 41}, {" 41 ", 41},     {"+1", 1},   {"-5", -5},
+                        {"-0", 0},  {"32767", 32767}, {"041", 41}, {"-32768", -32768}};
   for (const Case& c : cases) EXPECT_EQ(ParseWholeNumber(c.text, "--zone"), c.value) << c.text;
-  for (const char* bad : {"", " ", "abc", "1,5", "++1", "1e3", "32767.5", "99999", "nan", "4 1"}) {
-    EXPECT_THROW(ParseWholeNumber(bad, "--zone"), SettingsError) << bad;
+
+  struct Bad {
+    const char* text;
+    const char* problem;
+  };
+  const Bad bad[] = {
+      {"5.5", "is not a whole number: why"},
+      {"0.5", "is not a whole number: why"},
+      {".5", "is not a whole number: why"},
+      {"1.", "is not a whole number: why"},
+      {"-0.5", "is not a whole number: why"},
+      {"1e3", "is not a whole number: why"},
+      {"+-1", "is not a number"},
+      {"++1", "is not a number"},
+      {"", "is not a number"},
+      {" ", "is not a number"},
+      {"abc", "is not a number"},
+      {"1,5", "is not a number"},
+      {"nan", "is not a number"},
+      {"inf", "is not a number"},
+      {"4 1", "is not a number"},
+      {"99999", "is outside the 16-bit range -32768..32767"},
+      {"-32769", "is outside the 16-bit range -32768..32767"},
+  };
+  for (const Bad& b : bad) {
+    try {
+      ParseWholeNumber(b.text, "--zone", ": why");
+      ADD_FAILURE() << b.text << ": accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(std::string(e.what()), "--zone: \"" + std::string(b.text) + "\" " + b.problem);
+    }
+  }
+}
+
+TEST(SettingsText, ZonesAreWholeHoursOfTheWorld) {
+  EXPECT_EQ(ParseZoneHours("-12", "--zone"), -12);
+  EXPECT_EQ(ParseZoneHours("+14", "--zone"), 14);
+  const std::pair<const char*, const char*> bad[] = {
+      {"15", "--zone: 15 hours is not a zone of the world (-12 to +14 hours)"},
+      {"500", "--zone: 500 hours is not a zone of the world (-12 to +14 hours)"},
+      {"-546", "--zone: -546 hours is not a zone of the world (-12 to +14 hours)"},
+      {"5.5", "--zone: \"5.5\" is not a whole number: the file holds whole hours"},
+  };
+  for (const auto& [text, message] : bad) {
+    try {
+      ParseZoneHours(text, "--zone");
+      ADD_FAILURE() << text << ": accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
   }
 }
 
@@ -31,14 +81,53 @@ TEST(SettingsText, PlaceAnglesNegateBothNumbersInTheSouthAndWest) {
   const PlaceAngle west = ParsePlaceAngle("2 11 W", "--longitude", 'E', 'W');
   EXPECT_EQ(west.Degrees, -2);
   EXPECT_EQ(west.Minutes, -11);
-  try {
-    ParsePlaceAngle("41 23 s", "--latitude", 'N', 'S');
-    FAIL();
-  } catch (const SettingsError& e) {
-    EXPECT_STREQ(e.what(), "--latitude: the hemisphere \"s\" is not N or S");
-  }
+  EXPECT_EQ(ParsePlaceAngle("90 0 S", "--latitude", 'N', 'S').Degrees, -90);
+  EXPECT_EQ(ParsePlaceAngle("180 0 W", "--longitude", 'E', 'W').Degrees, -180);
   for (const char* bad : {"41 23", "41 N", "41 23 E", "x 23 N", "41 23 N extra"}) {
     EXPECT_THROW(ParsePlaceAngle(bad, "--latitude", 'N', 'S'), SettingsError) << bad;
+  }
+}
+
+TEST(SettingsText, PlacesThatDoNotExistAreRefused) {
+  const auto negative = [](const char* text, const char* letters, const char* example) {
+    return "\"" + std::string(text) + "\" has a negative number; the letter " + letters +
+           " gives the hemisphere (for example \"" + example + "\")";
+  };
+  struct Case {
+    const char* text;
+    bool latitude;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"41 23 s", true, "--latitude: the hemisphere \"s\" is not N or S"},
+      {"91 0 N", true, "--latitude: a latitude is at most 90 degrees, not 91 degrees 0 minutes"},
+      {"90 30 N", true, "--latitude: a latitude is at most 90 degrees, not 90 degrees 30 minutes"},
+      {"180 0 S", true, "--latitude: a latitude is at most 90 degrees, not 180 degrees 0 minutes"},
+      {"32767 32767 N", true, "--latitude: minutes run from 0 to 59, not 32767"},
+      {"41 60 N", true, "--latitude: minutes run from 0 to 59, not 60"},
+      {"41 75 N", true, "--latitude: minutes run from 0 to 59, not 75"},
+      {"-41 23 N", true, "--latitude: " + negative("-41 23 N", "N or S", "41 23 N")},
+      {"41 -23 N", true, "--latitude: " + negative("41 -23 N", "N or S", "41 23 N")},
+      {"41.38 0 N", true,
+       "--latitude degrees: \"41.38\" is not a whole number: the place is given in whole degrees "
+       "and minutes"},
+      {"181 0 E", false,
+       "--longitude: a longitude is at most 180 degrees, not 181 degrees 0 minutes"},
+      {"999 59 W", false,
+       "--longitude: a longitude is at most 180 degrees, not 999 degrees 59 minutes"},
+      {"2 -11 E", false, "--longitude: " + negative("2 -11 E", "E or W", "2 11 E")},
+  };
+  for (const Case& c : cases) {
+    try {
+      if (c.latitude) {
+        ParsePlaceAngle(c.text, "--latitude", 'N', 'S');
+      } else {
+        ParsePlaceAngle(c.text, "--longitude", 'E', 'W');
+      }
+      ADD_FAILURE() << c.text << ": accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
   }
 }
 
@@ -61,7 +150,7 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
   };
   const Case cases[] = {
       {"Last Sunday of March at 02:00 is 03:00", {4, 6, 2, 2, 3}},
-      {"last sunday october 3 2", {4, 6, 9, 3, 2}},
+      {"  last   sunday OF october\tat 03:00 is 02:00 ", {4, 6, 9, 3, 2}},
       {"First Monday of April at 0:00 is 23:00", {0, 0, 3, 0, 23}},
       {"second MOONDAY of january AT 12 IS 13:00", {1, 0, 0, 12, 13}},
   };
@@ -71,8 +160,29 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
   for (const char* bad :
        {"", "Fifth Sunday of March at 02:00 is 03:00", "Last Sun of March at 02:00 is 03:00",
         "Last Sunday of Mars at 2 is 3", "Last Sunday of March at 02:30 is 03:00",
-        "Last Sunday of March at 24 is 3", "Last Sunday of March at 02:00"}) {
+        "Last Sunday of March at 24 is 3", "Last Sunday of March at 02:00",
+        "last sunday october 3 2"}) {
     EXPECT_THROW(ParseDstRule(bad, "--dst1"), SettingsError) << bad;
+  }
+  // The words between the items stand where the sentence has them.
+  const std::string shape =
+      " is not a rule: occurrence, weekday, \"of\", month, \"at\", hour, \"is\", hour";
+  const std::pair<const char*, std::string> shapes[] = {
+      {"Last Sunday October 03:00 02:00", "\"Last Sunday October 03:00 02:00\"" + shape},
+      {"is of Last at Sunday is October 03:00 02:00 of",
+       "\"is of Last at Sunday is October 03:00 02:00 of\"" + shape},
+      {"Last Sunday at March of 02:00 is 03:00", "\"at\" stands where \"of\" belongs"},
+      {"Last Sunday of March is 02:00 at 03:00", "\"is\" stands where \"at\" belongs"},
+      {"Last Sunday of March at 02:00 at 03:00", "\"at\" stands where \"is\" belongs"},
+  };
+  for (const auto& [text, problem] : shapes) {
+    try {
+      ParseDstRule(text, "--dst2");
+      ADD_FAILURE() << text << ": accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "--dst2: " + problem + " (for example \"Last Sunday of March at 02:00 is 03:00\")");
+    }
   }
 }
 

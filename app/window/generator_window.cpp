@@ -411,23 +411,24 @@ void GeneratorWindow::FitFaceToDesign() {
 
 GenerationSettings GeneratorWindow::ReadSettings() const {
   const QLocale locale;
-  const auto number = [&locale](const QLineEdit* box, const char* name) {
-    return ReadWholeNumber(box->text(), locale, {box->objectName(), QString::fromUtf8(name)});
+  const auto number = [&locale](const QLineEdit* box, const char* name, const char* unit) {
+    return ReadWholeNumber(box->text(), locale, {box->objectName(), QString::fromUtf8(name)},
+                           QString::fromUtf8(unit));
   };
   GenerationSettings s;
-  s.LatitudeDegrees = number(txtDegrees_[0], "Latitude degrees");
-  s.LatitudeMinutes = number(txtMin_[0], "Latitude minutes");
+  s.LatitudeDegrees = number(txtDegrees_[0], "Latitude degrees", "degrees");
+  s.LatitudeMinutes = number(txtMin_[0], "Latitude minutes", "minutes");
   if (cboNS_->currentText() == QLatin1String("S")) {
     s.LatitudeDegrees = -s.LatitudeDegrees;
     s.LatitudeMinutes = -s.LatitudeMinutes;
   }
-  s.LongitudeDegrees = number(txtDegrees_[1], "Longitude degrees");
-  s.LongitudeMinutes = number(txtMin_[1], "Longitude minutes");
+  s.LongitudeDegrees = number(txtDegrees_[1], "Longitude degrees", "degrees");
+  s.LongitudeMinutes = number(txtMin_[1], "Longitude minutes", "minutes");
   if (cboEW_->currentText() == QLatin1String("W")) {
     s.LongitudeDegrees = -s.LongitudeDegrees;
     s.LongitudeMinutes = -s.LongitudeMinutes;
   }
-  s.ZoneHours = number(txtTimeZone_, "Time Zone");
+  s.ZoneHours = number(txtTimeZone_, "Time Zone", "hours");
   s.WantSunData = chkSunData_->isChecked();
   s.WantMoonTimes = chkMoon_->isChecked();
   s.WantDaylightSaving = chkDST_->isChecked();
@@ -463,6 +464,10 @@ GenerationSettings GeneratorWindow::ReadSettings() const {
         {"StartDate", {txtInitial_->objectName(), QStringLiteral("Starting Date")}},
         {"EndDate", {txtFinal_->objectName(), QStringLiteral("Final Date")}},
         {"ZoneHours", {txtTimeZone_->objectName(), QStringLiteral("Time Zone")}},
+        {"LatitudeDegrees", {txtDegrees_[0]->objectName(), QStringLiteral("Latitude degrees")}},
+        {"LatitudeMinutes", {txtMin_[0]->objectName(), QStringLiteral("Latitude minutes")}},
+        {"LongitudeDegrees", {txtDegrees_[1]->objectName(), QStringLiteral("Longitude degrees")}},
+        {"LongitudeMinutes", {txtMin_[1]->objectName(), QStringLiteral("Longitude minutes")}},
     };
     for (const auto& [setting, field] : fields) {
       if (e.Setting() == setting) throw ControlError(field, QString::fromStdString(e.Problem()));

@@ -1,7 +1,9 @@
 #include "app/window/window_text.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace tavren {
 
@@ -12,24 +14,33 @@ const QString DateReadFormat = QStringLiteral("d-MMM-yyyy");
 
 QString Quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
 
-// "d-MMM-yyyy" with the locale's standalone short month name, in any case.
-QDate StandaloneDate(const QString& text, const QLocale& locale) {
+struct DateParts {
+  int Year = 0, Month = 0, Day = 0;
+};
+
+// "d-MMM-yyyy" with the locale's standalone short month name, in any case, or
+// "2024-12-21": the parts as written, which may not make a day of the calendar.
+std::optional<DateParts> WrittenDate(const QString& text, const QLocale& locale) {
+  static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+  if (const QRegularExpressionMatch m = iso.match(text); m.hasMatch()) {
+    return DateParts{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
+  }
   const qsizetype first = text.indexOf(QLatin1Char('-'));
   const qsizetype last = text.lastIndexOf(QLatin1Char('-'));
-  if (first <= 0 || last <= first + 1) return {};
+  if (first <= 0 || last <= first + 1) return std::nullopt;
   bool dayOk = false, yearOk = false;
   const int day = locale.toInt(text.left(first), &dayOk);
   const QString yearText = text.mid(last + 1);
   const int year = locale.toInt(yearText, &yearOk);
-  if (!dayOk || !yearOk || yearText.size() != 4) return {};
+  if (!dayOk || !yearOk || yearText.size() != 4) return std::nullopt;
   const QString name = text.mid(first + 1, last - first - 1);
   for (int month = 1; month <= 12; ++month) {
     if (name.compare(locale.standaloneMonthName(month, QLocale::ShortFormat),
                      Qt::CaseInsensitive) == 0) {
-      return QDate(year, month, day);
+      return DateParts{year, month, day};
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -38,20 +49,30 @@ ControlError::ControlError(const WindowField& field, const QString& problem)
     : SettingsError(QStringLiteral("%1: %2.").arg(field.Name, problem).toStdString()),
       control_(field.Control) {}
 
-Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowField& field) {
-  bool ok = false;
-  const double value = locale.toDouble(text, &ok);
-  if (!ok || !std::isfinite(value)) {
+Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowField& field,
+                      const QString& unit) {
+  // Digits alone: a group separator ("2.110" in German) is no more whole than
+  // a fraction or an exponent.
+  QLocale digits = locale;
+  digits.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+  bool whole = false;
+  const qlonglong value = digits.toLongLong(text, &whole);
+  if (!whole) {
+    bool real = false;
+    const double number = locale.toDouble(text, &real);
+    if (real && std::isfinite(number)) {
+      throw ControlError(field, QStringLiteral("%1 is not a whole number; the box takes whole %2")
+                                    .arg(Quoted(text), unit));
+    }
     throw ControlError(field, Quoted(text) + QStringLiteral(" is not a number"));
   }
-  const std::optional<Int16> rounded = TryRoundToInt16(value);
-  if (!rounded) {
+  if (value < Int16Min || value > Int16Max) {
     throw ControlError(field, QStringLiteral("%1 is outside the range %2 to %3")
                                   .arg(Quoted(text))
                                   .arg(Int16Min)
                                   .arg(Int16Max));
   }
-  return *rounded;
+  return static_cast<Int16>(value);
 }
 
 QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) {
@@ -67,9 +88,14 @@ QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) 
 std::chrono::year_month_day ReadWindowDate(const QString& text, const QLocale& locale,
                                            const WindowField& field) {
   const QString trimmed = text.trimmed();
-  QDate date = StandaloneDate(trimmed, locale);
+  QDate date;
+  if (const std::optional<DateParts> parts = WrittenDate(trimmed, locale)) {
+    date = QDate(parts->Year, parts->Month, parts->Day);
+    if (!date.isValid()) {
+      throw ControlError(field, QStringLiteral("%1 is not a day of the calendar").arg(trimmed));
+    }
+  }
   if (!date.isValid()) date = locale.toDate(trimmed, DateReadFormat);
-  if (!date.isValid()) date = QDate::fromString(trimmed, Qt::ISODate);
   if (!date.isValid()) {
     const std::chrono::year_month_day example{std::chrono::year{2024}, std::chrono::December,
                                               std::chrono::day{21}};

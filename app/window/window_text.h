@@ -29,11 +29,12 @@ class ControlError : public SettingsError {
   QString control_;
 };
 
-// A number text in `locale`'s conventions (blanks around it and a leading "+"
-// accepted), rounded to the nearest integer, ties to even ("2.5" gives 2).
-// Throws ControlError for a text that is not a finite number or whose rounded
-// value leaves -32768..32767.
-Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowField& field);
+// A whole number in `locale`'s digits (blanks around it and a sign accepted).
+// Throws ControlError for a text that is not a number, for a fraction, an
+// exponent or a group separator (saying that the box takes whole `unit`,
+// "degrees"), and for a value outside -32768..32767.
+Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowField& field,
+                      const QString& unit);
 
 // "dd-MMM-yyyy" with `locale`'s abbreviated standalone month name: "21-Dec-2024"
 // in English, "01-febr.-2024" in Catalan.
@@ -41,7 +42,8 @@ QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale);
 
 // A date text back as a date: what WindowDateText writes for `locale` (month
 // names in any case, the day also with one digit) or "2024-12-21". Throws
-// ControlError for any other text, or a day the calendar does not have.
+// ControlError for any other text, and for a day the calendar does not have
+// ("31-Feb-2025 is not a day of the calendar").
 std::chrono::year_month_day ReadWindowDate(const QString& text, const QLocale& locale,
                                            const WindowField& field);
 

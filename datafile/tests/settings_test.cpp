@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "testing/reference_settings.h"
 
 namespace tavren {
@@ -37,9 +39,36 @@ TEST(Settings, ValidationRefusesWhatTheFileCannotHold) {
        "EndDate: 30000-01-01 is outside the dates the file can hold (1910-04-15 to 2089-09-16)"},
       {"not a date", [](GenerationSettings& s) { s.StartDate = 2023y / February / 29; },
        "StartDate: 2023-02-29 is not a valid date"},
-      {"zone of 546 hours fits", [](GenerationSettings& s) { s.ZoneHours = -546; }, ""},
-      {"zone minutes overflow", [](GenerationSettings& s) { s.ZoneHours = 547; },
-       "ZoneHours: 547 hours is too large a zone (its minutes leave 16 bits)"},
+      {"zone -12", [](GenerationSettings& s) { s.ZoneHours = -12; }, ""},
+      {"zone +14", [](GenerationSettings& s) { s.ZoneHours = 14; }, ""},
+      {"zone east of +14", [](GenerationSettings& s) { s.ZoneHours = 15; },
+       "ZoneHours: 15 hours is not a zone of the world (-12 to +14 hours)"},
+      {"zone west of -12", [](GenerationSettings& s) { s.ZoneHours = -546; },
+       "ZoneHours: -546 hours is not a zone of the world (-12 to +14 hours)"},
+      {"the poles and the date line",
+       [](GenerationSettings& s) {
+         s.LatitudeDegrees = -90;
+         s.LatitudeMinutes = 0;
+         s.LongitudeDegrees = 179;
+         s.LongitudeMinutes = 59;
+       },
+       ""},
+      {"latitude past a pole",
+       [](GenerationSettings& s) {
+         s.LatitudeDegrees = 90;
+         s.LatitudeMinutes = 30;
+       },
+       "LatitudeDegrees: a latitude is at most 90 degrees, not 90 degrees 30 minutes"},
+      {"southern latitude past the pole", [](GenerationSettings& s) { s.LatitudeDegrees = -180; },
+       "LatitudeDegrees: a latitude is at most 90 degrees, not 180 degrees 23 minutes"},
+      {"longitude past the date line", [](GenerationSettings& s) { s.LongitudeDegrees = -181; },
+       "LongitudeDegrees: a longitude is at most 180 degrees, not 181 degrees 11 minutes"},
+      {"sixty minutes", [](GenerationSettings& s) { s.LatitudeMinutes = 60; },
+       "LatitudeMinutes: minutes run from 0 to 59, not 60"},
+      {"western minutes past 59", [](GenerationSettings& s) { s.LongitudeMinutes = -75; },
+       "LongitudeMinutes: minutes run from 0 to 59, not 75"},
+      {"not a number", [](GenerationSettings& s) { s.LatitudeDegrees = std::nan(""); },
+       "LatitudeDegrees: a latitude is at most 90 degrees, not nan degrees 23 minutes"},
       {"Moon range too long",
        [](GenerationSettings& s) {
          s.StartDate = 1950y / January / 1;

@@ -24,10 +24,11 @@ std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
-// The folders in `folder`, each with the one file it holds.
+// The folders in `folder` (not the links), each with the one file it holds.
 std::set<std::string> WrittenPlaces(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_symlink()) continue;
     EXPECT_EQ(testing::EntryCount(entry.path()), 1) << entry.path();
     names.insert(entry.path().filename().string());
   }
@@ -157,6 +158,8 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
   const auto out = folder / "out";
   std::filesystem::create_directories(out / "Girona");
   WriteFile(out / "Girona" / "ZAstro1.txt", "earlier$\r\n");
+  std::filesystem::create_directories(folder / "elsewhere");
+  std::filesystem::create_directory_symlink(folder / "elsewhere", out / "Link");
   const std::string csv = (folder / "places.csv").string();
   WriteFile(csv,
             "\xEF\xBB\xBFname,latitude,longitude,zone,tz,from,to,dst1\r\n"
@@ -178,7 +181,8 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
             "..,41 23 N,2 11 E,+1,,,,\r\n"                                                   // 17
             "MADRID,40 24 N,3 41 W,+1,,,,\r\n"                                               // 18
             "Bad\"Quote,41 23 N,2 11 E,+1,,,,\r\n"                                           // 19
-            "Porto,41 9 N,8 37 W,0,,,,\r\n");                                                // 20
+            "Porto,41 9 N,8 37 W,0,,,,\r\n"                                                  // 20
+            "Link,41 23 N,2 11 E,+1,,,,\r\n");                                               // 21
   const CliRun r = RunTool({"batch", csv, "--output-dir", out.string(), "--from", "2024-12-21"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
@@ -186,28 +190,33 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
   // The tz notes of line 4 come first, in line order with the refusals.
   const std::string tzNotes = r.err.substr(0, r.err.find(p + "6:"));
   EXPECT_EQ(tzNotes.rfind(p + "4: tz Europe/Madrid: place 40 24 N, 3 41 W", 0), 0u) << r.err;
-  EXPECT_EQ(
-      r.err.substr(tzNotes.size()),
-      p + "6: latitude: the hemisphere \"Q\" is not N or S\n" + p +
-          "7: longitude: the hemisphere \"X\" is not E or W\n" + p +
-          "8: zone: \"one\" is not a number\n" + p +
-          "9: from: \"soon\" is not a date like 2024-12-21 or 21-Dec-2024\n" + p +
-          "10: to: \"1st May\" is not a date like 2024-12-21 or 21-Dec-2024\n" + p +
-          "11: from: 1900-01-01 is outside the dates the file can hold (1910-04-15 to "
-          "2089-09-16)\n" +
-          p + "12: dst1: \"Funday\" is not a weekday (Monday to Sunday)\n" + p +
-          "13: tz: \"Atlantis/Capital\" is not a zone of the tz database (no close name; zones are "
-          "named like Europe/Madrid)\n" +
-          p + "14: latitude: missing (give it, or a tz)\n" + p +
-          "15: 3 fields where the header has 8\n" + p + "16: name: \"a/b\" contains \"/\"\n" + p +
-          "17: name: \"..\" is not a folder of its own\n" + p +
-          "18: name: \"MADRID\" is used on line 4 already (names differ in more than case)\n" + p +
-          "19: a quote inside a field (quote the whole field and double its quotes)\n" +
-          "5 places written to " + out.string() + ", 14 failed\n");
+  const std::string refusals[] = {
+      "6: latitude: the hemisphere \"Q\" is not N or S",
+      "7: longitude: the hemisphere \"X\" is not E or W",
+      "8: zone: \"one\" is not a number",
+      "9: from: \"soon\" is not a date like 2024-12-21 or 21-Dec-2024",
+      "10: to: \"1st May\" is not a date like 2024-12-21 or 21-Dec-2024",
+      "11: from: 1900-01-01 is outside the dates the file can hold (1910-04-15 to 2089-09-16)",
+      "12: dst1: \"Funday\" is not a weekday (Monday to Sunday)",
+      "13: tz: \"Atlantis/Capital\" is not a zone of the tz database (no close name; zones are "
+      "named like Europe/Madrid)",
+      "14: latitude: missing (give it, or a tz)",
+      "15: 3 fields where the header has 8",
+      "16: name: \"a/b\" contains \"/\"",
+      "17: name: \"..\" is not a folder of its own",
+      "18: name: \"MADRID\" is used on line 4 already (names differ in more than case)",
+      "19: a quote inside a field (quote the whole field and double its quotes)",
+      "21: " + (out / "Link").string() + " is a symbolic link, not a folder of its own",
+  };
+  std::string expected;
+  for (const std::string& refusal : refusals) expected += p + refusal + "\n";
+  EXPECT_EQ(r.err.substr(tzNotes.size()),
+            expected + "5 places written to " + out.string() + ", 15 failed\n");
 
   EXPECT_EQ(WrittenPlaces(out), (std::set<std::string>{"Barcelona", "Sydney, NSW", "Madrid",
                                                        "Quito", "Porto", "Girona"}));
   EXPECT_EQ(ReadFile(out / "Girona" / "ZAstro1.txt"), "earlier$\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "elsewhere"));
 
   const std::vector<std::string> common = {"generate"};
   const std::pair<std::string, std::vector<std::string>> single[] = {

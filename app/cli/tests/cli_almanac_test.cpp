@@ -480,7 +480,7 @@ TEST(AlmanacCommands, BadInputIsRefusedWithNothingPrinted) {
       {{"year", "26164"}, 1, "YEAR: 26164 is outside the years served, 0 to 26163"},
       {{"year", "-1"}, 1, "YEAR: -1 is outside the years served"},
       {{"year", "MMXXV"}, 1, "YEAR: \"MMXXV\" is not a number"},
-      {{"year", "2025", "--zone", "600"}, 1, "--zone: 600 hours is too large a zone"},
+      {{"year", "2025", "--zone", "600"}, 1, "--zone: 600 hours is not a zone of the world"},
       {{"year"}, 2, "YEAR is required"},
   };
   for (const Case& c : cases) {

@@ -156,32 +156,75 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
   TempFolder folder;
   const std::string path = (folder / "ZAstro1.txt").string();
   WriteFile(path, "earlier$\r\n");
+  const std::string negativeLatitude =
+      " has a negative number; the letter N or S gives the hemisphere (for example \"41 23 N\")\n";
+  const std::string notARule =
+      " is not a rule: occurrence, weekday, \"of\", month, \"at\", hour, \"is\", hour (for "
+      "example \"Last Sunday of March at 02:00 is 03:00\")\n";
+  const std::string notWhole = " is not a whole number: the file holds whole hours\n";
+  const std::string notAZone = " hours is not a zone of the world (-12 to +14 hours)\n";
   struct Case {
     std::vector<std::string> args;
-    std::string message;
+    std::string message;  // after "tavren-cli: "
   };
   const Case cases[] = {
-      {{"--latitude", "41 23 Q"}, "tavren-cli: --latitude: the hemisphere \"Q\" is not N or S\n"},
+      {{"--latitude", "41 23 Q"}, "--latitude: the hemisphere \"Q\" is not N or S\n"},
+      {{"--latitude", "91 0 N"},
+       "--latitude: a latitude is at most 90 degrees, not 91 degrees 0 minutes\n"},
+      {{"--latitude", "90 30 N"},
+       "--latitude: a latitude is at most 90 degrees, not 90 degrees 30 minutes\n"},
+      {{"--latitude", "180 0 S"},
+       "--latitude: a latitude is at most 90 degrees, not 180 degrees 0 minutes\n"},
+      {{"--latitude", "32767 32767 N"}, "--latitude: minutes run from 0 to 59, not 32767\n"},
+      {{"--latitude", "41 60 N"}, "--latitude: minutes run from 0 to 59, not 60\n"},
+      {{"--latitude", "41 75 N"}, "--latitude: minutes run from 0 to 59, not 75\n"},
+      {{"--latitude", "-41 23 N"}, "--latitude: \"-41 23 N\"" + negativeLatitude},
+      {{"--latitude", "41 -23 N"}, "--latitude: \"41 -23 N\"" + negativeLatitude},
+      {{"--longitude", "181 0 E"},
+       "--longitude: a longitude is at most 180 degrees, not 181 degrees 0 minutes\n"},
+      {{"--longitude", "999 59 W"},
+       "--longitude: a longitude is at most 180 degrees, not 999 degrees 59 minutes\n"},
+      {{"--longitude", "2 -11 E"},
+       "--longitude: \"2 -11 E\" has a negative number; the letter E or W gives the hemisphere "
+       "(for example \"2 11 E\")\n"},
       {{"--longitude", "2.18"},
-       "tavren-cli: --longitude: \"2.18\" is not degrees, minutes and E or W (for example "
-       "\"2 11 E\")\n"},
-      {{"--zone", "one"}, "tavren-cli: --zone: \"one\" is not a number\n"},
-      {{"--zone", "600"},
-       "tavren-cli: ZoneHours: 600 hours is too large a zone (its minutes leave 16 bits)\n"},
+       "--longitude: \"2.18\" is not degrees, minutes and E or W (for example \"2 11 E\")\n"},
+      {{"--zone", "one"}, "--zone: \"one\" is not a number\n"},
+      {{"--zone", "600"}, "--zone: 600" + notAZone},
+      {{"--zone", "500"}, "--zone: 500" + notAZone},
+      {{"--zone", "-546"}, "--zone: -546" + notAZone},
+      {{"--zone", "15"}, "--zone: 15" + notAZone},
+      {{"--zone", "5.5"}, "--zone: \"5.5\"" + notWhole},
+      {{"--zone", "0.5"}, "--zone: \"0.5\"" + notWhole},
+      {{"--zone", ".5"}, "--zone: \".5\"" + notWhole},
+      {{"--zone", "1."}, "--zone: \"1.\"" + notWhole},
+      {{"--zone", "+-1"}, "--zone: \"+-1\" is not a number\n"},
       {{"--from", "1900-01-01"},
-       "tavren-cli: StartDate: 1900-01-01 is outside the dates the file can hold (1910-04-15 to "
-       "2089-09-16)\n"},
+       "--from: 1900-01-01 is outside the dates the file can hold (1910-04-15 to 2089-09-16)\n"},
+      {{"--from", "2024-01-01", "--to", "2089-09-17"},
+       "--to: 2089-09-17 is outside the dates the file can hold (1910-04-15 to 2089-09-16)\n"},
+      {{"--from", "2089-01-01"},
+       "--to (one year after --from): 2090-01-01 is outside the dates the file can hold "
+       "(1910-04-15 to 2089-09-16)\n"},
+      {{"--from", "1950-01-01", "--to", "2050-01-01"},
+       "--to: the range 1950-01-01 to 2050-01-01 spans 36525 days; the Moon block holds at most "
+       "32767\n"},
       {{"--dst2", "Last Funday of October at 03:00 is 02:00"},
-       "tavren-cli: --dst2: \"Funday\" is not a weekday (Monday to Sunday)\n"},
+       "--dst2: \"Funday\" is not a weekday (Monday to Sunday)\n"},
+      {{"--dst1", "Last Sunday October 03:00 02:00"},
+       "--dst1: \"Last Sunday October 03:00 02:00\"" + notARule},
+      {{"--dst2", "is of Last at Sunday is October 03:00 02:00 of"},
+       "--dst2: \"is of Last at Sunday is October 03:00 02:00 of\"" + notARule},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"generate", "--output", path};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliRun r = RunTool(args);
     EXPECT_EQ(r.code, 1) << c.message;
-    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.err, "tavren-cli: " + c.message);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ReadFile(path), "earlier$\r\n");
+    EXPECT_EQ(testing::EntryCount(folder.Path()), 1) << c.message;
   }
 }
 

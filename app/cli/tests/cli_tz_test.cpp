@@ -195,7 +195,7 @@ TEST(CliTz, GenerateTzRefusalLeavesTheEarlierFile) {
        "database holds changes for\n"},
       // The zone fills every setting, then the run refuses the date: no note of what it filled.
       {{"--tz", "Europe/Madrid", "--from", "1905-01-01"},
-       "tavren-cli: StartDate: 1905-01-01 is outside the dates the file can hold (1910-04-15 to "
+       "tavren-cli: --from: 1905-01-01 is outside the dates the file can hold (1910-04-15 to "
        "2089-09-16)\n"},
   };
   for (const Case& c : cases) {

@@ -41,10 +41,11 @@ TEST(ReferenceFiles, AFailingBlockLeavesTheEarlierFileAsItWas) {
   const std::string earlier =
       ReadFile(std::filesystem::path(TAVREN_TEST_DATA) / "default-2024-12-21.txt");
   WriteFile(folder / "ZAstro1.txt", earlier);
-  // The zone passes its own check, but the times of day in minutes leave 16 bits.
+  // Its minutes fit 16 bits, but the times of day in minutes would leave them
+  // mid-run: refused before the run, as no zone of the world is so far east.
   GenerationSettings s = ReferenceSettings();
   s.ZoneHours = 546;
-  EXPECT_THROW(RunGeneration(s, folder / "ZAstro1.txt"), std::runtime_error);
+  EXPECT_THROW(RunGeneration(s, folder / "ZAstro1.txt"), SettingsError);
   EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), earlier);
   EXPECT_EQ(testing::EntryCount(folder.Path()), 1);
 }

@@ -305,15 +305,6 @@ TEST_F(WindowTest, PlaceAndZoneTextsBecomeSignedWholeNumbers) {
     QLocale locale = English();
   };
   const Case cases[] = {
-      {"41.5 rounds up to 42", {{"txtDegrees(0)", "41.5"}}, 42, 23, 2, 11, 1},
-      {"40.5 rounds to the even 40", {{"txtDegrees(0)", "40.5"}}, 40, 23, 2, 11, 1},
-      {"3.5 rounds to 4, -2.5 to -2",
-       {{"txtMin(1)", "3.5"}, {"txtTimeZone", "-2.5"}},
-       41,
-       23,
-       2,
-       4,
-       -2},
       {"blanks and a leading plus",
        {{"txtDegrees(1)", " +151 "}, {"txtTimeZone", " +10"}},
        41,
@@ -339,14 +330,18 @@ TEST_F(WindowTest, PlaceAndZoneTextsBecomeSignedWholeNumbers) {
        -2,
        -11,
        -1},
-      {"German decimal comma",
-       {{"txtDegrees(0)", "41,5"}},
-       42,
-       23,
-       2,
-       11,
-       1,
-       QLocale(QLocale::German, QLocale::Germany)},
+      {"the poles and the date line",
+       {{"txtDegrees(0)", "90"},
+        {"txtMin(0)", "0"},
+        {"txtDegrees(1)", "180"},
+        {"txtMin(1)", "0"},
+        {"cboEW", "W"},
+        {"txtTimeZone", "-12"}},
+       90,
+       0,
+       -180,
+       0,
+       -12},
   };
   for (const Case& c : cases) {
     QLocale::setDefault(c.locale);
@@ -570,18 +565,39 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
     QString text;
     const char* named;  // the control the message points to; empty for the run's refusals
     QString cause;
+    QLocale locale = English();
   };
+  const QLocale german(QLocale::German, QLocale::Germany);
   const Case cases[] = {
       {"txtDegrees(0)", "4x", "txtDegrees(0)", "Latitude degrees: \"4x\" is not a number."},
       {"txtMin(0)", "", "txtMin(0)", "Latitude minutes: \"\" is not a number."},
       {"txtMin(1)", "32767.5", "txtMin(1)",
-       "Longitude minutes: \"32767.5\" is outside the range -32768 to 32767."},
+       "Longitude minutes: \"32767.5\" is not a whole number; the box takes whole minutes."},
+      {"txtMin(1)", "32768", "txtMin(1)",
+       "Longitude minutes: \"32768\" is outside the range -32768 to 32767."},
+      {"txtDegrees(0)", "41.38", "txtDegrees(0)",
+       "Latitude degrees: \"41.38\" is not a whole number; the box takes whole degrees."},
+      {"txtMin(0)", "1e3", "txtMin(0)",
+       "Latitude minutes: \"1e3\" is not a whole number; the box takes whole minutes."},
+      {"txtTimeZone", "5.5", "txtTimeZone",
+       "Time Zone: \"5.5\" is not a whole number; the box takes whole hours."},
+      {"txtDegrees(1)", "2.110", "txtDegrees(1)",
+       "Longitude degrees: \"2.110\" is not a whole number; the box takes whole degrees.", german},
+      {"txtDegrees(0)", "41,5", "txtDegrees(0)",
+       "Latitude degrees: \"41,5\" is not a whole number; the box takes whole degrees.", german},
+      {"txtDegrees(0)", "91", "txtDegrees(0)",
+       "Latitude degrees: a latitude is at most 90 degrees, not 91 degrees 23 minutes."},
+      {"txtDegrees(1)", "181", "txtDegrees(1)",
+       "Longitude degrees: a longitude is at most 180 degrees, not 181 degrees 11 minutes."},
+      {"txtMin(1)", "60", "txtMin(1)", "Longitude minutes: minutes run from 0 to 59, not 60."},
       {"txtDegrees(1)", "-32769", "txtDegrees(1)",
        "Longitude degrees: \"-32769\" is outside the range -32768 to 32767."},
       {"txtTimeZone", "inf", "txtTimeZone", "Time Zone: \"inf\" is not a number."},
       {"txtTimeZone", "1.000.000", "txtTimeZone", "Time Zone: \"1.000.000\" is not a number."},
-      {"txtInitial", "31-Feb-2024", "txtInitial",
-       "Starting Date: \"31-Feb-2024\" is not a date; write it like 21-Dec-2024."},
+      {"txtInitial", "31-Feb-2025", "txtInitial",
+       "Starting Date: 31-Feb-2025 is not a day of the calendar."},
+      {"txtFinal", "2025-02-29", "txtFinal",
+       "Final Date: 2025-02-29 is not a day of the calendar."},
       {"txtFinal", "tomorrow", "txtFinal",
        "Final Date: \"tomorrow\" is not a date; write it like 21-Dec-2024."},
       {"cboSunday(1)", "Monday", "cboSunday(1)",
@@ -594,7 +610,10 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
        "DST Rules, row 1, month: \"Mar\" is not an item of the list (January to December)."},
       {"cboHourE(0)", "3:00", "cboHourE(0)",
        "DST Rules, row 1, new hour: \"3:00\" is not an item of the list (00:00 to 23:00)."},
-      {"txtTimeZone", "600", "txtTimeZone", "Time Zone: 600 hours is too large a zone"},
+      {"txtTimeZone", "600", "txtTimeZone",
+       "Time Zone: 600 hours is not a zone of the world (-12 to +14 hours)."},
+      {"txtTimeZone", "15", "txtTimeZone",
+       "Time Zone: 15 hours is not a zone of the world (-12 to +14 hours)."},
       {"txtInitial", "01-Jan-1900", "txtInitial",
        "Starting Date: 1900-01-01 is outside the dates the file can hold"},
       {"txtFinal", "01-Jan-2100", "txtFinal", "Final Date: 2100-01-01 is outside the dates"},
@@ -604,6 +623,7 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
     const std::string name = std::string(c.control) + " = \"" + c.text.toStdString() + "\"";
     TempFolder folder;
     WriteFile(folder / "ZAstro1.txt", earlier);
+    QLocale::setDefault(c.locale);
     const auto window = Open();
     window->SetOutputFolder(folder.Path());
     Type(*window, c.control, c.text);
