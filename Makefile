@@ -12,6 +12,7 @@ PACKAGES = \
   cmake \
   g++ \
   libbenchmark-dev \
+  libcairo2-dev \
   libcli11-dev \
   libgmock-dev \
   libgtest-dev \

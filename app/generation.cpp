@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "calendar/clock.h"
 #include "datafile/dst_block.h"
 #include "datafile/layout.h"
 #include "datafile/moon_block.h"
+#include "datafile/parallel.h"
+#include "datafile/signs_block.h"
 #include "datafile/start_block.h"
 
 namespace tavren {
@@ -114,12 +117,21 @@ std::vector<std::string> RunWarnings(const GenerationSettings& s,
 
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure, unsigned threads) {
+  // Every block's days are queued first, in file order, so that the team
+  // computes the later blocks while this thread fits and writes the earlier.
+  WorkTeam team(threads);
+  std::optional<SunTableJob> sun;
+  std::optional<SignsBlockJob> signs;
+  if (settings.WantSunData) sun.emplace(settings, team);
+  if (settings.WantSigns) signs.emplace(settings, team);
+  MoonBlockJob moon(settings, settings.WantMoonTimes, team);
+
   GenerationResult result;
   WriteStartBlock(file, settings);
-  if (settings.WantSunData) result.Sun = WriteSunBlock(file, settings, threads);
+  if (sun) result.Sun = WriteSunBlock(file, sun->Table(), sun->Happens());
   if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
-  if (settings.WantSigns) WriteSignsBlock(file, settings, onSignFailure, threads);
-  WriteMoonBlock(file, settings, settings.WantMoonTimes, threads);
+  if (signs) signs->Write(file, onSignFailure);
+  moon.Write(file);
   result.Warnings = RunWarnings(settings, result.Sun);
   return result;
 }

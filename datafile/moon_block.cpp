@@ -20,10 +20,7 @@ namespace {
 
 constexpr std::string_view Block = "Moon";
 
-// What a line reads of a day's events.
-struct MoonDay {
-  RiseSetEvent Rise, Set;
-};
+using MoonDay = MoonBlockJob::Day;
 
 MoonDay MoonDayAt(const GenerationSettings& s, DayNumber d) {
   const Observer observer =
@@ -42,36 +39,43 @@ double SettledTime(const RiseSetEvent& e, bool rise, DayNumber d) {
 
 }  // namespace
 
-void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wantMoonTimes,
-                    unsigned threads) {
+MoonBlockJob::MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, WorkTeam& team)
+    : settings_(settings), want_(wantMoonTimes) {
   using namespace std::chrono;
-  const year_month_day start = settings.StartDate;
-  const DayNumber first = DayNumberOfDate(start, 12);  // noon UT of the start date
-  Int16 count = 0;
-  if (wantMoonTimes) {
-    count = CheckedInt16((sys_days{settings.EndDate} - sys_days{start}).count(),
-                         "Moon block day count");
+  try {
+    first_ = DayNumberOfDate(settings.StartDate, 12);
+    if (want_) {
+      count_ = CheckedInt16((sys_days{settings.EndDate} - sys_days{settings.StartDate}).count(),
+                            "Moon block day count");
+    }
+  } catch (...) {
+    setupError_ = std::current_exception();
+    return;
   }
-  file.WriteLine(HeaderLine(BlockKind::Moon, count));
-  if (!wantMoonTimes || count < 0) return;
-
-  // The days of the range are computed on the threads; the day before and the
-  // day after, which only a line's corrections may need, when they are needed.
-  const std::size_t days = static_cast<std::size_t>(count) + 1;
-  std::vector<MoonDay> range(days);
+  if (!want_ || count_ < 0) return;
+  days_.resize(static_cast<std::size_t>(count_) + 1);
   // About 5 us a day: a thread pays from a few days on.
-  const auto errors = ParallelFor(days, threads, 16, [&](std::size_t i) {
-    range[i] = MoonDayAt(settings, first + static_cast<double>(i));
+  job_ = team.Add(days_.size(), 16, [this](std::size_t i) {
+    days_[i] = MoonDayAt(settings_, first_ + static_cast<double>(i));
   });
-  const auto dayAt = [&](int i) {
-    if (i < 0 || i >= count + 1) return MoonDayAt(settings, first + i);
-    if (errors[i]) std::rethrow_exception(errors[i]);
-    return range[i];
-  };
+}
 
+void MoonBlockJob::Write(DataFile& file) {
+  if (setupError_) std::rethrow_exception(setupError_);
+  file.WriteLine(HeaderLine(BlockKind::Moon, count_));
+  if (!want_ || count_ < 0) return;
+
+  const std::vector<std::exception_ptr> errors = job_.Wait();
+  // The day before and the day after the range, which only a line's
+  // corrections may need, are computed when they are needed.
+  const auto dayAt = [&](int i) {
+    if (i < 0 || i > count_) return MoonDayAt(settings_, first_ + i);
+    if (errors[i]) std::rethrow_exception(errors[i]);
+    return days_[i];
+  };
   std::string line;
-  for (int i = 0; i <= count; ++i) {
-    const DayNumber d = first + i;
+  for (int i = 0; i <= count_; ++i) {
+    const DayNumber d = first_ + i;
     const MoonDay today = dayAt(i);
     // The marker of an unsettled iteration is below 0 and would pass for a rise
     // before the day; it is refused rather than replaced by the next day's rise.
@@ -85,6 +89,13 @@ void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wan
     line.push_back(LineTerminator);
     file.WriteLine(line);
   }
+}
+
+void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wantMoonTimes,
+                    unsigned threads) {
+  WorkTeam team(threads);
+  MoonBlockJob job(settings, wantMoonTimes, team);
+  job.Write(file);
 }
 
 }  // namespace tavren

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <exception>
+#include <vector>
+
+#include "astronom/riseset.h"
+#include "calendar/daynumber.h"
 #include "datafile/datafile.h"
 #include "datafile/parallel.h"
 #include "datafile/settings.h"
@@ -14,5 +19,31 @@ namespace tavren {
 // RunThreads).
 void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wantMoonTimes,
                     unsigned threads = AllCores);
+
+// The Moon block in two steps: the days of the range are queued on a team when
+// the job is made; Write waits for them and writes the block, computing the
+// day before or after the range on its own thread if a line needs it.
+class MoonBlockJob {
+ public:
+  MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, WorkTeam& team);
+  MoonBlockJob(const MoonBlockJob&) = delete;
+  MoonBlockJob& operator=(const MoonBlockJob&) = delete;
+
+  void Write(DataFile& file);
+
+  // What a line reads of a day's events.
+  struct Day {
+    RiseSetEvent Rise, Set;
+  };
+
+ private:
+  const GenerationSettings settings_;
+  const bool want_;
+  DayNumber first_ = 0;  // noon UT of the start date
+  Int16 count_ = 0;
+  std::exception_ptr setupError_;  // thrown by Write, where the count is written
+  std::vector<Day> days_;
+  WorkTeam::JobHandle job_;  // last: the days stop before their slots go
+};
 
 }  // namespace tavren

@@ -4,11 +4,14 @@
 // would write them.
 #pragma once
 
-#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
-#include <system_error>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -24,46 +27,71 @@ inline constexpr unsigned DefaultMaxThreads = 8;
 // DefaultMaxThreads.
 unsigned RunThreads(unsigned requested);
 
-// Calls work(i) for every i in [0, count) on up to RunThreads(threads)
-// threads, the calling one among them, but only as many as give each at least
-// `minItemsPerThread` items: a short range stays on the calling thread. Returns
-// once every item is done, with the exception each failed item threw at its
-// index (empty pointers elsewhere). `work` touches nothing shared but its slot.
-template <typename Work>
-std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned threads,
-                                            std::size_t minItemsPerThread, const Work& work) {
-  std::vector<std::exception_ptr> errors(count);
-  const std::size_t byWork = count / std::max<std::size_t>(minItemsPerThread, 1);
-  const std::size_t team = std::clamp<std::size_t>(byWork, 1, RunThreads(threads));
-  // Small chunks even out days of unequal cost; a chunk is still many times
-  // the cost of taking it.
-  const std::size_t chunk = std::max<std::size_t>(1, count / (team * 16));
-  std::atomic<std::size_t> next{0};
-  const auto drain = [&] {
-    for (;;) {
-      const std::size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
-      if (begin >= count) return;
-      const std::size_t end = std::min(count, begin + chunk);
-      for (std::size_t i = begin; i < end; ++i) {
-        try {
-          work(i);
-        } catch (...) {
-          errors[i] = std::current_exception();
-        }
-      }
-    }
+// The threads of one run: jobs of many items each, taken in the order they
+// were added, so that the days of a later block are computed while the writer
+// still works on an earlier one. The thread that waits for a job helps with
+// it; helper threads are started only when the items queued give each of them
+// enough to do, so a short run stays on the calling thread.
+class WorkTeam {
+ public:
+  class Job;
+
+  // Up to RunThreads(threads) threads, the calling one among them.
+  explicit WorkTeam(unsigned threads);
+  // Waits for the helpers, which have nothing left to do once every job's
+  // handle is gone.
+  ~WorkTeam();
+  WorkTeam(const WorkTeam&) = delete;
+  WorkTeam& operator=(const WorkTeam&) = delete;
+
+  // The handle of a queued job. Destroying it before Wait drops the items not
+  // yet started and waits for the running ones, so that `work` may refer to
+  // objects that end with the handle.
+  class JobHandle {
+   public:
+    JobHandle() = default;
+    JobHandle(JobHandle&&) noexcept = default;
+    JobHandle& operator=(JobHandle&& other) noexcept;
+    ~JobHandle();
+
+    // WorkTeam::Wait for this job; nothing once it has been waited for.
+    std::vector<std::exception_ptr> Wait();
+
+   private:
+    friend class WorkTeam;
+    WorkTeam* team_ = nullptr;
+    std::shared_ptr<Job> job_;
   };
-  {
-    std::vector<std::jthread> helpers;
-    helpers.reserve(team - 1);
-    try {
-      for (std::size_t t = 1; t < team; ++t) helpers.emplace_back(drain);
-    } catch (const std::system_error&) {
-      // No more threads to be had: the ones started and this one do the rest.
-    }
-    drain();
-  }  // the helpers join here
-  return errors;
-}
+
+  // Queues work(i) for every i in [0, count); `minItemsPerThread` items are
+  // about as much work as starting a thread costs. `work` touches nothing
+  // shared but its own slot.
+  JobHandle Add(std::size_t count, std::size_t minItemsPerThread,
+                std::function<void(std::size_t)> work);
+
+  // Works on this and earlier jobs until every item of `job` is done; returns
+  // the exception each failed item threw, at its index (empty elsewhere).
+  std::vector<std::exception_ptr> Wait(JobHandle& job);
+
+ private:
+  bool RunOneChunk(const Job* upTo);
+  void HelperLoop(std::stop_token stop);
+  void Drop(Job& job);
+
+  const unsigned size_;
+  std::mutex mutex_;
+  std::condition_variable_any workAdded_;
+  std::condition_variable jobDone_;
+  std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
+  std::uint64_t nextSequence_ = 0;          // guarded by mutex_
+  std::vector<std::jthread> helpers_;
+};
+
+// Calls work(i) for every i in [0, count) on a team of RunThreads(threads)
+// threads, at least `minItemsPerThread` items to each, and returns once every
+// item is done, with the exception each failed item threw at its index.
+std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned threads,
+                                            std::size_t minItemsPerThread,
+                                            std::function<void(std::size_t)> work);
 
 }  // namespace tavren

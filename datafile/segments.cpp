@@ -46,7 +46,12 @@ LineFit SegmentFit(const SunTable& table, int j, int a, int b) {
   return fit;
 }
 
-SegmentTable FitSegments(const SunTable& table, int first, int last, double tolerance) {
+namespace {
+
+// The pieces through rows first..last, where leaves(start, k) tells whether
+// the lines from row start to row k leave the tolerance in some column.
+template <typename Leaves>
+SegmentTable FitWith(const SunTable& table, int first, int last, const Leaves& leaves) {
   SegmentTable result;
   SegmentRow start_row{};
   for (int j = 1; j < SunTableColumns; ++j)
@@ -61,12 +66,9 @@ SegmentTable FitSegments(const SunTable& table, int first, int last, double tole
       end = k;
       found = true;
     }
-    for (int j = 1; j < SunTableColumns; ++j) {
-      if (k > start + 3 && LeavesTolerance(table, j, start, k, tolerance)) {
-        end = k - 1;
-        found = true;
-        break;
-      }
+    if (k > start + 3 && leaves(start, k)) {
+      end = k - 1;
+      found = true;
     }
     if (found) {
       SegmentRow row{};
@@ -81,6 +83,46 @@ SegmentTable FitSegments(const SunTable& table, int first, int last, double tole
     }
   }
   return result;
+}
+
+}  // namespace
+
+SegmentTable FitSegments(const SunTable& table, int first, int last, double tolerance) {
+  return FitWith(table, first, last, [&](int start, int k) {
+    for (int j = 1; j < SunTableColumns; ++j) {
+      if (LeavesTolerance(table, j, start, k, tolerance)) return true;
+    }
+    return false;
+  });
+}
+
+SegmentFitter::SegmentFitter(const SunTable& table) : table_(table), known_(SunTableRows) {}
+
+bool SegmentFitter::Leaves(int start, int k, double tolerance) {
+  std::vector<Known>& row = known_[start];
+  const std::size_t index = static_cast<std::size_t>(k - start - 4);
+  if (row.size() <= index) row.resize(index + 1);
+  Known& known = row[index];
+  if (known.WithinFrom >= 0 && tolerance >= known.WithinFrom) return false;
+  if (known.Beyond > tolerance) return true;
+  // The first deviation beyond the tolerance decides, as in FitSegments.
+  for (int j = 1; j < SunTableColumns; ++j) {
+    const LineFit line = LineThrough(table_, j, start, k);
+    for (int i = start; i <= k; ++i) {
+      const double deviation = std::fabs(line.Intercept + line.Slope * i - table_[i][j]);
+      if (deviation > tolerance) {
+        known.Beyond = deviation;
+        return true;
+      }
+    }
+  }
+  known.WithinFrom = tolerance;
+  return false;
+}
+
+SegmentTable SegmentFitter::Fit(int first, int last, double tolerance) {
+  return FitWith(table_, first, last,
+                 [&](int start, int k) { return Leaves(start, k, tolerance); });
 }
 
 std::array<double, SunTableColumns> PieceDifferences(const SunTable& table,

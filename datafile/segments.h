@@ -52,6 +52,32 @@ LineFit SegmentFit(const SunTable& table, int j, int a, int b);
 // where some column leaves the tolerance `tolerance` (hours).
 SegmentTable FitSegments(const SunTable& table, int first, int last, double tolerance);
 
+// FitSegments over one table for tolerance after tolerance: what the lines
+// from a start row to an end row were found to deviate serves every later
+// tolerance. The table must outlive the fitter.
+class SegmentFitter {
+ public:
+  explicit SegmentFitter(const SunTable& table);
+
+  // FitSegments(table, first, last, tolerance), the same to the last piece.
+  SegmentTable Fit(int first, int last, double tolerance);
+
+ private:
+  // Whether the lines through rows start and k of some column deviate by more
+  // than `tolerance` on rows start..k.
+  bool Leaves(int start, int k, double tolerance);
+
+  // What the lines from one start row to one end row are known to do: every
+  // |deviation| is at most WithinFrom, and one is Beyond (-1: not known).
+  struct Known {
+    double WithinFrom = -1;
+    double Beyond = -1;
+  };
+
+  const SunTable& table_;
+  std::vector<std::vector<Known>> known_;  // [start][k - start - 4]
+};
+
 // For each time column, the largest difference in minutes between the table's
 // times and the pieces as the file holds them: row 0's whole minutes, then
 // each piece's whole-minute changes spread linearly over its days, added up

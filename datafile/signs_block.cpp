@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "astronom/sun.h"
 #include "datafile/block_values.h"
@@ -20,11 +21,7 @@ constexpr double Tolerance = 0.01;  // degrees, about a quarter of an hour of th
 constexpr int MaxSteps = 500;
 constexpr double DaysPerYear = 365.2425;
 
-// Where a search stopped, and whether it ran out of steps.
-struct SearchEnd {
-  DayNumber Reached = 0;
-  bool Failed = false;
-};
+using SearchEnd = SignsBlockJob::SearchEnd;
 
 SearchEnd SearchSunLongitude(DayNumber start, double target) {
   DayNumber x = start;
@@ -60,33 +57,39 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
   return MomentOf(SearchSunLongitude(start, target), target, zoneHours, onFailure, year);
 }
 
-void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
-                     const SignFailureHandler& onFailure, unsigned threads) {
-  file.WriteLine(HeaderLine(BlockKind::Signs));
-  // The searches run on the threads; the failure handler and the checks of the
-  // values are called here, pair by pair in file order.
-  constexpr int Pairs = TableYears * SignsPerYear;
-  std::array<SearchEnd, Pairs> ends;
-  const auto errors = ParallelFor(Pairs, threads, 64, [&](std::size_t n) {
+SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, WorkTeam& team)
+    : zoneHours_(settings.ZoneHours) {
+  searches_ = team.Add(ends_.size(), 64, [this](std::size_t n) {
     const int year = FirstTableYear + static_cast<int>(n) / SignsPerYear;
     const int k = static_cast<int>(n) % SignsPerYear;
     // Months 13 and 14 are January and February of the next year.
-    ends[n] = SearchSunLongitude(DayNumberAtNoon(1, k + 3, year), 30.0 * k);
+    ends_[n] = SearchSunLongitude(DayNumberAtNoon(1, k + 3, year), 30.0 * k);
   });
+}
 
+void SignsBlockJob::Write(DataFile& file, const SignFailureHandler& onFailure) {
+  file.WriteLine(HeaderLine(BlockKind::Signs));
+  const std::vector<std::exception_ptr> errors = searches_.Wait();
   std::string line;
   for (int year = FirstTableYear; year <= LastTableYear; ++year) {
     line.clear();
     for (int k = 0; k < SignsPerYear; ++k) {
-      const int n = (year - FirstTableYear) * SignsPerYear + k;
-      if (errors[n]) std::rethrow_exception(errors[n]);
-      const SignMoment moment = MomentOf(ends[n], 30.0 * k, settings.ZoneHours, onFailure, year);
+      const std::size_t n = static_cast<std::size_t>((year - FirstTableYear) * SignsPerYear + k);
+      if (n < errors.size() && errors[n]) std::rethrow_exception(errors[n]);
+      const SignMoment moment = MomentOf(ends_[n], 30.0 * k, zoneHours_, onFailure, year);
       AppendEncoded(line, moment.Day);
       AppendEncoded(line, moment.Minutes);
     }
     line.push_back(LineTerminator);
     file.WriteLine(line);
   }
+}
+
+void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
+                     const SignFailureHandler& onFailure, unsigned threads) {
+  WorkTeam team(threads);
+  SignsBlockJob job(settings, team);
+  job.Write(file, onFailure);
 }
 
 }  // namespace tavren

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string_view>
 
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
+#include "datafile/layout.h"
 #include "datafile/parallel.h"
 #include "datafile/settings.h"
 
@@ -33,6 +35,29 @@ struct SignMoment {
 // told of a search that ran out of steps.
 SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
                             const SignFailureHandler& onFailure = {}, int year = 0);
+
+// The sign block in two steps: the searches are queued on a team when the job
+// is made; Write waits for them and writes the block, calling `onFailure` on
+// its own thread, pair by pair in file order.
+class SignsBlockJob {
+ public:
+  SignsBlockJob(const GenerationSettings& settings, WorkTeam& team);
+  SignsBlockJob(const SignsBlockJob&) = delete;
+  SignsBlockJob& operator=(const SignsBlockJob&) = delete;
+
+  void Write(DataFile& file, const SignFailureHandler& onFailure);
+
+  // Where a search stopped, and whether it ran out of steps.
+  struct SearchEnd {
+    DayNumber Reached = 0;
+    bool Failed = false;
+  };
+
+ private:
+  const Int16 zoneHours_;
+  std::array<SearchEnd, TableYears * SignsPerYear> ends_{};
+  WorkTeam::JobHandle searches_;  // last: the searches stop before their slots go
+};
 
 // The header and one line a year from 2000 to 2030 with twelve (day, minutes)
 // pairs, for the longitudes 0, 30, ... 330 searched from 1 March, 1 April, ...

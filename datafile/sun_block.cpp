@@ -21,16 +21,17 @@ constexpr std::string_view Block = "sun";
 
 }  // namespace
 
-SunTable BuildSunTable(const GenerationSettings& s, unsigned threads, SunEventDays* happens) {
-  SunTable table{};
-  const DayNumber first = DayNumberAtNoon(1, 3, 2000);
+SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
+    : settings_(settings), first_(DayNumberAtNoon(1, 3, 2000)) {
   // About 8 us a row: a thread pays from a few rows on.
-  const auto errors = ParallelFor(SunTableRows, threads, 8, [&](std::size_t i) {
-    const DayNumber d = first + static_cast<double>(i);
+  rows_ = team.Add(SunTableRows, 8, [this](std::size_t i) {
+    const GenerationSettings& s = settings_;
+    const DayNumber d = first_ + static_cast<double>(i);
     const Observer observer = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes,
                                            s.LongitudeDegrees, s.LongitudeMinutes);
     const DayEvents events = ComputeDayEvents(d, Sun, observer, s.ZoneHours);
-    auto& row = table[i];
+    auto& row = table_[i];
+    auto& happens = happens_[i];
     row[0] = d - 0.5;
     for (int j = 1; j < SunTableColumns; ++j) {
       if (j == MidpointColumn) continue;
@@ -40,25 +41,44 @@ SunTable BuildSunTable(const GenerationSettings& s, unsigned threads, SunEventDa
                         "the iteration did not settle, so the day has no time to write");
       }
       row[j] = e.Time;
-      if (happens) (*happens)[i][j] = e.Outcome == RiseSetOutcome::Settled;
+      happens[j] = e.Outcome == RiseSetOutcome::Settled;
     }
     row[MidpointColumn] = 0.5 * (row[5] + row[7]);
-    if (happens) (*happens)[i][MidpointColumn] = (*happens)[i][5] && (*happens)[i][7];
+    happens[MidpointColumn] = happens[5] && happens[7];
   });
+}
+
+const SunTable& SunTableJob::Table() {
   // The first failing row in order, as a row-by-row loop would stop at.
-  for (const std::exception_ptr& error : errors) {
+  for (const std::exception_ptr& error : rows_.Wait()) {
     if (error) std::rethrow_exception(error);
   }
+  return table_;
+}
+
+const SunEventDays& SunTableJob::Happens() { return happens_; }
+
+SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads,
+                       SunEventDays* happens) {
+  WorkTeam team(threads);
+  SunTableJob job(settings, team);
+  const SunTable table = job.Table();
+  if (happens) *happens = job.Happens();
   return table;
 }
 
 SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads) {
   SunEventDays happens{};
   const SunTable table = BuildSunTable(settings, threads, &happens);
+  return WriteSunBlock(file, table, happens);
+}
+
+SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventDays& happens) {
+  SegmentFitter fitter(table);
   SegmentTable fit;
   int n = 1;
   for (;; ++n) {
-    fit = FitSegments(table, 0, SunTableRows - 1, n / 60.0);
+    fit = fitter.Fit(0, SunTableRows - 1, n / 60.0);
     if (fit.SegmentCount <= SunMaxSegments) break;
   }
   file.WriteLine(HeaderLine(BlockKind::Sun, fit.SegmentCount));

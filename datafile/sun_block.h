@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/daynumber.h"
 #include "datafile/datafile.h"
 #include "datafile/parallel.h"
 #include "datafile/segments.h"
@@ -8,9 +9,31 @@
 namespace tavren {
 
 // The table of 367 days from 1 March 2000 for the settings' place and zone,
-// its rows computed on up to `threads` threads (see RunThreads), and in
-// `happens`, when given, which of its times are of events that occur. Throws
-// BlockError when an event's iteration did not settle.
+// and which of its times are of events that occur; the rows are queued on a
+// team when the job is made, and Table() waits for them.
+class SunTableJob {
+ public:
+  SunTableJob(const GenerationSettings& settings, WorkTeam& team);
+  SunTableJob(const SunTableJob&) = delete;
+  SunTableJob& operator=(const SunTableJob&) = delete;
+
+  // Throws BlockError for the first row, in order, where an event's iteration
+  // did not settle.
+  const SunTable& Table();
+  const SunEventDays& Happens();  // after Table()
+
+ private:
+  const GenerationSettings settings_;
+  const DayNumber first_;  // noon UT of 1 March 2000
+  SunTable table_{};
+  SunEventDays happens_{};
+  WorkTeam::JobHandle rows_;  // last: the rows stop before the table goes
+};
+
+// The table for the settings' place and zone, its rows computed on up to
+// `threads` threads (see RunThreads), and in `happens`, when given, which of
+// its times are of events that occur. Throws BlockError when an event's
+// iteration did not settle.
 SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads = AllCores,
                        SunEventDays* happens = nullptr);
 
@@ -23,9 +46,11 @@ struct SunBlockFit {
   double TwilightDifferenceMinutes = 0;  // the eight twilight times
 };
 
-// Builds the table for the settings' place and zone, fits it with a tolerance
-// raised one minute a step until fewer than 20 pieces suffice, writes the
-// block and returns what the fit cost.
+// Fits the table with a tolerance raised one minute a step until fewer than 20
+// pieces suffice, writes the block and returns what the fit cost.
+SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventDays& happens);
+
+// Builds the table for the settings' place and zone and writes the block.
 SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings,
                           unsigned threads = AllCores);
 

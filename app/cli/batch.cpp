@@ -151,7 +151,7 @@ constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
 
 // The refusals of a row name its columns.
 constexpr SettingNames ColumnSettingNames{"latitude", "longitude", "zone", "from",
-                                          "to",       "dst1",      "dst2"};
+                                          "to",       "dst1",      "dst2", "tz"};
 
 }  // namespace
 
@@ -244,25 +244,14 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
 
 namespace {
 
-// A refusal of the run's check names the column behind the setting.
-std::string ColumnMessage(const SettingsError& e) {
-  const std::string& setting = e.Setting();
-  const std::pair<std::string_view, std::string_view> columns[] = {
-      {"StartDate", "from"},     {"EndDate", "to"},       {"ZoneHours", "zone"},
-      {"DstRules[0]", "dst1"},   {"DstRules[1]", "dst2"}, {"Latitude", "latitude"},
-      {"Longitude", "longitude"}};
-  for (const auto& [prefix, column] : columns) {
-    if (setting.starts_with(prefix)) return std::string(column) + ": " + e.Problem();
-  }
-  return e.what();
-}
-
 BatchReport RunRow(const BatchRow& row, const fs::path& folder, const GenerationSettings& defaults,
                    unsigned threads) {
   BatchReport report;
   report.Line = row.Line;
   std::vector<std::string> notes;
   try {
+    // Read and checked before the place's folder is made, so that a refused row
+    // leaves none.
     std::vector<std::string> tzNotes;
     GenerationSettings settings;
     try {
@@ -271,8 +260,6 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder, const Generation
       throw std::runtime_error("tz: " + std::string(e.what()));
     }
     for (const std::string& note : tzNotes) notes.push_back("tz " + *row.Options.Tz + ": " + note);
-    // Checked before the place's folder is made, so that a refused row leaves none.
-    ValidateSettings(settings);
     const fs::path place = folder / row.Name;
     std::error_code ec;
     // A link would lead the file out of the output folder.
@@ -280,15 +267,15 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder, const Generation
       throw std::runtime_error(place.string() + " is a symbolic link, not a folder of its own");
     }
     fs::create_directory(place, ec);
-    if (ec)
+    if (ec) {
       throw std::runtime_error("cannot make the folder " + place.string() + ": " + ec.message());
-    RunGeneration(
+    }
+    const GenerationResult result = RunGeneration(
         settings, place / DataFileName,
         [&notes](const SignSearchFailure& f) { notes.push_back(SignFailureNote(f)); }, threads);
+    for (const std::string& warning : result.Warnings) notes.push_back("warning: " + warning);
     report.Written = true;
     report.Messages = std::move(notes);
-  } catch (const SettingsError& e) {
-    report.Messages = {ColumnMessage(e)};
   } catch (const std::exception& e) {
     report.Messages = {e.what()};
   }

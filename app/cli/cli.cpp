@@ -21,6 +21,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   AddBatchCommand(app, streams);
   AddDecodeCommand(app, streams);
   AddShowCommand(app, streams);
+  AddPlotCommand(app, streams);
   AddTzCommand(app, streams);
   AddDayCommand(app, streams);
   AddYearCommand(app, streams);

@@ -136,7 +136,7 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
     // The command's own dates are refused as generate refuses them, before any row.
     {
       std::vector<std::string> none;
-      ValidateSettings(SettingsFrom(o->Common, defaults, none));
+      SettingsFrom(o->Common, defaults, none);
     }
     const std::string text = ReadPlacesFile(o->Places);
     std::vector<BatchRow> rows;

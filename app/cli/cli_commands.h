@@ -29,6 +29,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams);
 void AddBatchCommand(CLI::App& app, const CliStreams& streams);
 void AddDecodeCommand(CLI::App& app, const CliStreams& streams);
 void AddShowCommand(CLI::App& app, const CliStreams& streams);
+void AddPlotCommand(CLI::App& app, const CliStreams& streams);
 void AddTzCommand(CLI::App& app, const CliStreams& streams);
 void AddDayCommand(CLI::App& app, const CliStreams& streams);
 void AddYearCommand(CLI::App& app, const CliStreams& streams);

@@ -29,11 +29,11 @@ std::string SignFailureNote(const SignSearchFailure& failure) {
 
 namespace {
 
-// The option the user typed (or --tz, which filled it) for a field of the
+// The option the user typed (or the zone, which filled it) for a field of the
 // settings that the run's own checks refused.
 std::string NameOf(const std::string& field, const GenerateOptions& o, const SettingNames& names) {
-  const auto given = [&o](const std::optional<std::string>& text, std::string_view name) {
-    return std::string(text || !o.Tz ? name : "--tz");
+  const auto given = [&](const std::optional<std::string>& text, std::string_view name) {
+    return std::string(text || !o.Tz ? name : names.Tz);
   };
   if (field.starts_with("Latitude")) return given(o.Latitude, names.Latitude);
   if (field.starts_with("Longitude")) return given(o.Longitude, names.Longitude);

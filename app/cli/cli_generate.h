@@ -25,13 +25,13 @@ void AddBlockFlags(CLI::App& command, GenerateOptions& options);
 // What refusals call each text: generate's options, or the columns of batch.
 struct SettingNames {
   std::string_view Latitude = "--latitude", Longitude = "--longitude", Zone = "--zone",
-                   From = "--from", To = "--to", Dst1 = "--dst1", Dst2 = "--dst2";
+                   From = "--from", To = "--to", Dst1 = "--dst1", Dst2 = "--dst2", Tz = "--tz";
 };
 
 // The settings of the texts given, the others from `defaults` (the window's,
 // whose dates are today's: read them once for many runs), checked as a run
-// checks them. Throws SettingsError naming the setting by `names` (or "--tz"
-// for what the zone filled). A tz zone fills what no text gave; its notes for
+// checks them. Throws SettingsError naming the setting by `names` (its Tz for
+// what the zone filled). A tz zone fills what no text gave; its notes for
 // the user go to `notes`.
 GenerationSettings SettingsFrom(const GenerateOptions& options, const GenerationSettings& defaults,
                                 std::vector<std::string>& notes, const SettingNames& names = {});

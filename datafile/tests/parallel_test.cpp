@@ -47,6 +47,31 @@ TEST(ParallelFor, EveryItemOnceAndEachFailureAtItsIndex) {
   }
 }
 
+TEST(WorkTeam, JobsShareTheTeamAndADroppedJobStopsCleanly) {
+  WorkTeam team(4);
+  constexpr std::size_t Count = 2000;
+  std::vector<std::atomic<int>> first(Count), second(Count), third(Count);
+  auto a = team.Add(Count, 1, [&](std::size_t i) { ++first[i]; });
+  auto b = team.Add(Count, 1, [&](std::size_t i) { ++second[i]; });
+  auto c = team.Add(Count, 1, [&](std::size_t i) { ++third[i]; });
+  b = WorkTeam::JobHandle();  // dropped: what ran, ran once; nothing runs after
+  int secondRuns = 0;
+  for (const auto& n : second) {
+    EXPECT_LE(n, 1);
+    secondRuns += n;
+  }
+  EXPECT_TRUE(c.Wait()[Count - 1] == nullptr);
+  EXPECT_TRUE(a.Wait()[0] == nullptr);
+  for (std::size_t i = 0; i < Count; ++i) {
+    EXPECT_EQ(first[i], 1) << i;
+    EXPECT_EQ(third[i], 1) << i;
+  }
+  int secondRunsLater = 0;
+  for (const auto& n : second) secondRunsLater += n;
+  EXPECT_EQ(secondRunsLater, secondRuns);
+  EXPECT_TRUE(a.Wait().empty());  // waited already
+}
+
 TEST(ParallelFor, AnEmptyRangeCallsNothing) {
   const auto errors = ParallelFor(0, 8, 1, [](std::size_t) { FAIL(); });
   EXPECT_TRUE(errors.empty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -80,6 +81,27 @@ TEST(FitSegments, ALastRowThatFailsItsTestBelongsToNoPiece) {
   ASSERT_EQ(s.SegmentCount, 1);
   EXPECT_EQ(s.Rows[1][0], 365);
   EXPECT_EQ(DaySum(s), 365);
+}
+
+TEST(SegmentFitter, GivesTheFitOfEveryToleranceAsAFreshFitDoes) {
+  // Curves of different shape per column, a column that jumps (as a twilight
+  // that stops occurring does), and a last row that fails its test.
+  SunTable t = TableOf([](int i) { return 2 * std::sin(i / 58.0) + 0.002 * (i % 7); });
+  for (int i = 0; i < SunTableRows; ++i) {
+    t[i][3] += i > 120 && i < 200 ? 12 - 0.01 * i : 0;
+    t[i][9] += 0.0004 * i * i / 60;
+  }
+  t[366][5] += 0.5;
+  SegmentFitter fitter(t);
+  for (int n = 1; n <= 40; ++n) {
+    const SegmentTable fresh = FitSegments(t, 0, 366, n / 60.0);
+    const SegmentTable carried = fitter.Fit(0, 366, n / 60.0);
+    EXPECT_EQ(carried.SegmentCount, fresh.SegmentCount) << n << " min";
+    EXPECT_EQ(carried.Rows, fresh.Rows) << n << " min";
+  }
+  // And when the tolerance falls again, or the range changes.
+  EXPECT_EQ(fitter.Fit(0, 366, OneMinute).Rows, FitSegments(t, 0, 366, OneMinute).Rows);
+  EXPECT_EQ(fitter.Fit(10, 200, 3 / 60.0).Rows, FitSegments(t, 10, 200, 3 / 60.0).Rows);
 }
 
 // Each case changes one time column of a table of zeros, a table where every

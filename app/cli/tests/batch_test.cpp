@@ -14,15 +14,11 @@ namespace {
 
 using namespace std::string_literals;
 using testing::CliRun;
+using testing::Joined;
 using testing::ReadFile;
 using testing::RunTool;
 using testing::TempFolder;
 using testing::WriteFile;
-
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // The folders in `folder` (not the links), each with the one file it holds.
 std::set<std::string> WrittenPlaces(const std::filesystem::path& folder) {
@@ -241,7 +237,7 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
 }
 
 // Many places on one thread and on eight: the same bytes, each that of a single
-// run, with today from the clock read once.
+// run, and the same messages, with today from the clock read once.
 TEST(Batch, AnyNumberOfJobsWritesTheSameBytes) {
   const ScopedClockOverride clock(LocalDateTime{2025, 6, 21, 12, 0, 0});
   const mode_t umaskBefore = Umask();
@@ -255,13 +251,18 @@ TEST(Batch, AnyNumberOfJobsWritesTheSameBytes) {
   }
   WriteFile(folder / "places.csv", csv);
   const std::vector<BatchRow> rows = ReadPlaces(csv, {});
+  // The far north and south bring warnings, which come in line order.
+  std::string warnings;
   for (const std::string jobs : {"1", "8"}) {
     const CliRun r = RunTool({"batch", (folder / "places.csv").string(), "--output-dir",
                               (folder / jobs).string(), "--jobs", jobs});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "24 places written to " + (folder / jobs).string() + ", 0 failed\n");
+    if (jobs == "1") warnings = r.err;
+    EXPECT_EQ(r.err, warnings);
   }
+  EXPECT_NE(warnings.find("places.csv:25: warning: "), std::string::npos) << warnings;
+  EXPECT_EQ(warnings.find('\r'), std::string::npos) << "a progress bar off a terminal";
   for (const BatchRow& row : rows) {
     const std::string single = (folder / "single.txt").string();
     const CliRun g =

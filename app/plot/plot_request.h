@@ -1,0 +1,30 @@
+// The plot command's options, shared by tavren-cli (which checks them and
+// starts tavren-plot) and tavren-plot (which draws), so both read the same
+// command line.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "app/settings_text.h"
+
+namespace tavren {
+
+struct PlotRequest {
+  std::string File;
+  std::string Latitude, Longitude;  // as generate takes them: "41 23 N", "2 11 E"
+  std::string Output;               // ending in .png or .svg
+  int Width = 1200, Height = 800;   // pixels
+};
+
+enum class PlotFormat { Png, Svg };
+
+// Adds FILE, --latitude, --longitude, --output, --width and --height to `cmd`.
+void AddPlotOptions(CLI::App& cmd, PlotRequest& request);
+
+// The picture's format from the output's extension (any case). Throws
+// SettingsError naming --output for any other extension, and for a width or
+// height outside 200..8000.
+PlotFormat CheckPlotRequest(const PlotRequest& request);
+
+}  // namespace tavren
