@@ -1,6 +1,7 @@
 #include "astronom/riseset.h"
 
 #include <cmath>
+#include <exception>
 #include <sstream>
 #include <stdexcept>
 
@@ -81,50 +82,86 @@ Int16 HourOf(double time) {
   return CheckedInt16(static_cast<long long>(h), "rise or set hour");
 }
 
-RiseSetEvent Iterate(const DayContext& ctx, double altitude, bool rise, double& transit,
-                     Int16 zone) {
-  const double sinAlt = SinDeg(altitude);
+// One event's iteration, pass by pass.
+struct Chain {
+  Chain() = default;
+  Chain(double altitude, bool r, double& t) : sinAlt(SinDeg(altitude)), rise(r), transit(&t) {}
+
+  double sinAlt = 0;
+  bool rise = false;
+  double* transit = nullptr;
   double T = DayContext::FirstEstimate;
   int count = 0;
   RiseSetOutcome outcome = RiseSetOutcome::Settled;
-  PassState later;
-  for (;;) {
-    const double Tprev = T;
-    const PassState* st = &ctx.noon;
-    if (Tprev != DayContext::FirstEstimate) {
-      later = StateAt(ctx.body, ctx.day + Tprev / 24, ctx.moonInclination);
-      st = &later;
-    }
-    const double H0 = NormalizeDegrees(st->rightAscension - st->gmst - ctx.longitude) / 15;
-    const double num = sinAlt - ctx.sinLat * st->sinDec;
-    const double den = ctx.cosLat * st->cosDec;
-    const double c = num / den;
-    if (c > 1 || c < -1) {
-      // |num| > |den|: the altitude lies beyond the whole circle; below the
-      // body's lowest point when the numerator is negative.
-      outcome = num < 0 ? RiseSetOutcome::AlwaysAbove : RiseSetOutcome::AlwaysBelow;
-      break;
-    }
-    const double H = ArcCosDeg(c) / 15.04107;  // semi-arc, hours
-    T = rise ? H0 - H : H0 + H;
-    transit = H0 + zone;
-    ++count;
-    // H0 is reduced to [0, 24); keep an event before 0h or after 24h UT on
-    // its day when H0 wraps.
-    if (std::fabs(Tprev - T) > 15) {
-      if (Tprev > 24) T = T + 24;
-      if (Tprev < 0) T = T - 24;
-    }
-    if (std::fabs(T - Tprev) < 0.001 || count > MaxCount) break;
-  }
+  bool running = true;
+  std::exception_ptr error;  // thrown by a pass; the chain stops there
+};
 
+void Pass(const DayContext& ctx, Chain& chain, Int16 zone) {
+  const double Tprev = chain.T;
+  PassState later;
+  const PassState* st = &ctx.noon;
+  if (Tprev != DayContext::FirstEstimate) {
+    later = StateAt(ctx.body, ctx.day + Tprev / 24, ctx.moonInclination);
+    st = &later;
+  }
+  const double H0 = NormalizeDegrees(st->rightAscension - st->gmst - ctx.longitude) / 15;
+  const double num = chain.sinAlt - ctx.sinLat * st->sinDec;
+  const double den = ctx.cosLat * st->cosDec;
+  const double c = num / den;
+  if (c > 1 || c < -1) {
+    // |num| > |den|: the altitude lies beyond the whole circle; below the
+    // body's lowest point when the numerator is negative.
+    chain.outcome = num < 0 ? RiseSetOutcome::AlwaysAbove : RiseSetOutcome::AlwaysBelow;
+    chain.running = false;
+    return;
+  }
+  const double H = ArcCosDeg(c) / 15.04107;  // semi-arc, hours
+  double T = chain.rise ? H0 - H : H0 + H;
+  *chain.transit = H0 + zone;
+  ++chain.count;
+  // H0 is reduced to [0, 24); keep an event before 0h or after 24h UT on
+  // its day when H0 wraps.
+  if (std::fabs(Tprev - T) > 15) {
+    if (Tprev > 24) T = T + 24;
+    if (Tprev < 0) T = T - 24;
+  }
+  chain.T = T;
+  if (std::fabs(T - Tprev) < 0.001 || chain.count > MaxCount) chain.running = false;
+}
+
+// The chains' passes side by side, one pass of each in turn: each chain's
+// passes depend on one another, different chains' do not, so the processor
+// can work on several at once. Every chain computes what it would alone.
+template <std::size_t N>
+void RunSideBySide(const DayContext& ctx, std::array<Chain, N>& chains, std::size_t n, Int16 zone) {
+  for (bool any = true; any;) {
+    any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      Chain& chain = chains[i];
+      if (!chain.running) continue;
+      try {
+        Pass(ctx, chain, zone);
+      } catch (...) {
+        chain.error = std::current_exception();
+        chain.running = false;
+      }
+      any = any || chain.running;
+    }
+  }
+}
+
+// The event of a finished chain; a failed pass is thrown here, so that the
+// chains report in the order one after the other would.
+RiseSetEvent Finish(const Chain& chain, Int16 zone) {
+  if (chain.error) std::rethrow_exception(chain.error);
   RiseSetEvent event;
-  if (count < MarkerCount) {
-    event.Time = T + zone;
+  if (chain.count < MarkerCount) {
+    event.Time = chain.T + zone;
     event.Hour = HourOf(event.Time);
     event.Minute = CheckedInt16(static_cast<long long>(std::floor(60 * (event.Time - event.Hour))),
                                 "rise or set minute");
-    event.Outcome = outcome;
+    event.Outcome = chain.outcome;
   } else {
     event.Time = NotSettledTime;
     event.Outcome = RiseSetOutcome::NotSettled;
@@ -137,20 +174,24 @@ RiseSetEvent Iterate(const DayContext& ctx, double altitude, bool rise, double& 
 RiseSetEvent RiseSetTime(DayNumber d, Body body, const Observer& observer, double altitude,
                          bool rise, double& transit, Int16 zone) {
   const DayContext ctx(d, body, observer);
-  return Iterate(ctx, altitude, rise, transit, zone);
+  std::array<Chain, 1> chain{Chain(altitude, rise, transit)};
+  RunSideBySide(ctx, chain, 1, zone);
+  return Finish(chain[0], zone);
 }
 
 DayEvents ComputeDayEvents(DayNumber d, Body body, const Observer& observer, Int16 zone) {
   const DayContext ctx(d, body, observer);
   DayEvents result;
   double scratch = 0;
-  result.Events[0] = Iterate(ctx, DayEventAltitudes[0], IsRiseEvent(0), result.Transit, zone);
-  result.Events[1] = Iterate(ctx, DayEventAltitudes[1], IsRiseEvent(1), scratch, zone);
-  if (body == Sun) {
-    for (std::size_t i = 2; i < result.Events.size(); ++i) {
-      result.Events[i] = Iterate(ctx, DayEventAltitudes[i], IsRiseEvent(i), scratch, zone);
-    }
+  // Other bodies than the Sun have the first two events only. Event 0 gives
+  // the transit; the others write theirs where nobody reads it.
+  const std::size_t n = body == Sun ? result.Events.size() : 2;
+  std::array<Chain, DayEvents{}.Events.size()> chains;
+  for (std::size_t i = 0; i < n; ++i) {
+    chains[i] = Chain(DayEventAltitudes[i], IsRiseEvent(i), i == 0 ? result.Transit : scratch);
   }
+  RunSideBySide(ctx, chains, n, zone);
+  for (std::size_t i = 0; i < n; ++i) result.Events[i] = Finish(chains[i], zone);
   return result;
 }
 

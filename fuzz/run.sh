@@ -15,7 +15,9 @@ pids=()
 for fuzzer in "$@"; do
   name=${fuzzer%_fuzzer}
   work=$build/fuzz-work/$name
-  mkdir -p "$work/corpus" "$work/artifacts"
+  mkdir -p "$work/corpus" "$work/artifacts" "$work/seeds"
+  # NAME.seeds.sh writes seeds made on the spot into the folder it is given.
+  if [[ -x $here/$name.seeds.sh ]]; then "$here/$name.seeds.sh" "$work/seeds"; fi
   dict=()
   if [[ -f $here/$name.dict ]]; then dict=(-dict="$here/$name.dict"); fi
   # NAME.options: flags of that fuzzer alone, later ones overriding earlier.
@@ -25,7 +27,7 @@ for fuzzer in "$@"; do
   fi
   "$build/fuzz/$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${dict[@]}" "${options[@]}" \
-    "$work/corpus" "$here/corpus/$name" >"$work/log.txt" 2>&1 &
+    "$work/corpus" "$here/corpus/$name" "$work/seeds" >"$work/log.txt" 2>&1 &
   pids+=($!)
 done
 

@@ -7,6 +7,7 @@
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
+#include "app/cli/summer_time.h"
 #include "app/generation.h"
 #include "app/settings_text.h"
 #include "astronom/astronomy.h"
@@ -21,6 +22,7 @@ namespace {
 struct DayOptions {
   std::string Date;
   std::optional<std::string> Latitude, Longitude, Zone, Lang;
+  ClockOptions Clock;
   bool Json = false;
 };
 
@@ -64,6 +66,8 @@ struct DayReport {
   DayEvents Sun, Moon;
   LunationInfo Lunation;
   LocalMoment NewMoon, FullMoon, NextNewMoon;
+  std::optional<SummerTime> Summer;  // the clock's rules, when given
+  std::vector<std::string> Notes;    // of --tz, for stderr
 };
 
 DayReport ComputeDay(const DayOptions& o) {
@@ -80,6 +84,19 @@ DayReport ComputeDay(const DayOptions& o) {
   r.Year = CheckedInt16(static_cast<int>(date.year()), "DATE year");
   r.Month = static_cast<Int16>(static_cast<unsigned>(date.month()));
   r.Day = static_cast<Int16>(static_cast<unsigned>(date.day()));
+
+  GenerationSettings zone = defaults;
+  zone.LatitudeDegrees = r.Latitude.Degrees;
+  zone.LatitudeMinutes = r.Latitude.Minutes;
+  zone.LongitudeDegrees = r.Longitude.Degrees;
+  zone.LongitudeMinutes = r.Longitude.Minutes;
+  zone.ZoneHours = r.Zone;
+  zone.StartDate = date;
+  const ZoneFill fill{!o.Zone, true, true, !o.Latitude, !o.Longitude};
+  r.Summer = ReadClockOptions(o.Clock, zone, fill, r.Notes);
+  r.Latitude = {zone.LatitudeDegrees, zone.LatitudeMinutes};
+  r.Longitude = {zone.LongitudeDegrees, zone.LongitudeMinutes};
+  r.Zone = zone.ZoneHours;
 
   r.JulianDayMidnight = JulianDay(r.Day, r.Month, r.Year, 0, Gregorian);
   r.JulianDayNoon = JulianDay(r.Day, r.Month, r.Year, 0.5, Gregorian);
@@ -115,24 +132,81 @@ std::string MomentText(const LocalMoment& m) {
   return IsoDateText(m.Year, m.Month, m.Day) + " " + ClockText(m.Hour, m.Minute);
 }
 
+// Summer time that moves the clock, or null: without it every time is standard time.
+const SummerTime* MovingSummer(const DayReport& r) {
+  return r.Summer && r.Summer->MovesClock() ? &*r.Summer : nullptr;
+}
+
+StandardMinute MidnightOf(const DayReport& r) {
+  return StandardMinuteOf(std::chrono::year{r.Year} / r.Month / r.Day);
+}
+
+// "+2 h": the offset from UT that a clock time carries.
+std::string OffsetText(const DayReport& r, int summerMinutes) {
+  return "UT " + ZoneText(static_cast<Int16>(r.Zone + summerMinutes / 60)) + " h";
+}
+
+// The clock at `minutes` of standard time from 0h of the date, with the
+// summer hour in force then.
+struct ClockReading {
+  int Hour = 0, Minute = 0, Offset = 0;
+};
+
+ClockReading ClockAt(const DayReport& r, const SummerTime& summer, int minutes) {
+  const int offset = summer.OffsetAt(MidnightOf(r) + minutes);
+  const int clock = minutes + offset;
+  return {clock / 60, clock % 60, offset};
+}
+
+// A lunation moment on the clock, carried over midnight when the summer hour does.
+std::string ClockMomentText(const DayReport& r, const LocalMoment& m) {
+  const SummerTime* summer = MovingSummer(r);
+  if (!summer) return MomentText(m);
+  const StandardMinute standard =
+      StandardMinuteOf(std::chrono::year{m.Year} / m.Month / m.Day) + m.Hour * 60 + m.Minute;
+  const int offset = summer->OffsetAt(standard);
+  const StandardMinute clock = standard + offset;
+  const auto day = static_cast<int>(clock >= 0 ? clock / 1440 : -((-clock - 1) / 1440) - 1);
+  const std::chrono::year_month_day date = DateOfDay(day);
+  const auto minute = static_cast<int>(clock - StandardMinute{day} * 1440);
+  return IsoDate(date) + " " + ClockText(minute / 60, minute % 60) + "  " + OffsetText(r, offset);
+}
+
 // The transit was never computed when the rise search stopped in its first
 // pass; the record then holds 0, which is no time.
 bool TransitComputed(const DayEvents& events) {
   return events.Events[0].Outcome == RiseSetOutcome::Settled || events.Transit != 0;
 }
 
-std::string TransitText(const DayEvents& events) {
+std::string TransitText(const DayReport& r, const DayEvents& events) {
   if (!TransitComputed(events)) return "—  (not computed: the body does not cross the horizon)";
   const double hour = std::trunc(events.Transit);
   const double minute = std::floor(60 * (events.Transit - hour));
-  return Fixed(events.Transit) + " h  " +
-         ClockText(static_cast<int>(hour), static_cast<int>(minute));
+  std::string text =
+      Fixed(events.Transit) + " h  " + ClockText(static_cast<int>(hour), static_cast<int>(minute));
+  if (const SummerTime* summer = MovingSummer(r)) {
+    const ClockReading clock = ClockAt(r, *summer, static_cast<int>(hour * 60 + minute));
+    text += " standard, clock " + ClockText(clock.Hour, clock.Minute) + "  " +
+            OffsetText(r, clock.Offset);
+  }
+  return text;
 }
 
-std::string EventsText(const DayEvents& events, std::size_t count) {
-  TextTable table({TextTable::Align::Right, TextTable::Align::Right, TextTable::Align::Left,
-                   TextTable::Align::Right, TextTable::Align::Right, TextTable::Align::Left});
-  table.AddRow({"#", "Altitude", "Event", "Time (h)", "Clock", ""});
+std::string EventsText(const DayReport& r, const DayEvents& events, std::size_t count) {
+  const SummerTime* summer = MovingSummer(r);
+  using A = TextTable::Align;
+  std::vector<A> aligns = {A::Right, A::Right, A::Left, A::Right, A::Right};
+  std::vector<std::string> head = {"#", "Altitude", "Event", "Time (h)"};
+  if (summer) {
+    aligns.insert(aligns.end(), {A::Right, A::Left});
+    head.insert(head.end(), {"Standard", "Clock", "Offset"});
+  } else {
+    head.push_back("Clock");
+  }
+  aligns.push_back(A::Left);
+  head.push_back("");
+  TextTable table(aligns);
+  table.AddRow(head);
   for (std::size_t i = 0; i < count; ++i) {
     const RiseSetEvent& e = events.Events[i];
     const std::string kind = IsRiseEvent(i) ? "rise" : "set";
@@ -155,16 +229,42 @@ std::string EventsText(const DayEvents& events, std::size_t count) {
         note = "no time: the iteration did not settle";
         break;
     }
-    table.AddRow({std::to_string(i), altitude, kind, time, clock, note});
+    std::vector<std::string> row = {std::to_string(i), altitude, kind, time, clock};
+    if (summer) {
+      if (e.Outcome == RiseSetOutcome::Settled) {
+        const ClockReading reading = ClockAt(r, *summer, e.Hour * 60 + e.Minute);
+        row.insert(row.end(),
+                   {ClockText(reading.Hour, reading.Minute), OffsetText(r, reading.Offset)});
+      } else {
+        row.insert(row.end(), {"—", ""});
+      }
+    }
+    row.push_back(note);
+    table.AddRow(row);
   }
   return table.Text("  ");
+}
+
+// What the times below mean: standard time, or clock times under the rules.
+std::string ClockNote(const DayReport& r) {
+  const std::string standard = "standard time, UT " + ZoneText(r.Zone) + " h";
+  if (!r.Summer) {
+    return "All times are " + standard +
+           ": no summer hour is added (--tz, or --dst1 and --dst2, give clock times).\n";
+  }
+  if (!r.Summer->MovesClock())
+    return "All times are " + standard + ": the rules leave the clock.\n";
+  const std::vector<std::string> changes = r.Summer->ChangesText(r.Year);
+  return "Clock times follow the rules (" + changes[0] + ", " + changes[1] +
+         ") and say their offset; Standard is " + standard + ".\n";
 }
 
 std::string DayText(const DayReport& r) {
   std::ostringstream out;
   out << "Day " << IsoDateText(r.Year, r.Month, r.Day) << " (Gregorian) at "
       << PlaceText(r.Latitude, 'N', 'S') << ", " << PlaceText(r.Longitude, 'E', 'W') << ", zone "
-      << ZoneText(r.Zone) << " h\n\n";
+      << ZoneText(r.Zone) << " h\n"
+      << ClockNote(r) << "\n";
 
   TextTable facts({TextTable::Align::Left, TextTable::Align::Right, TextTable::Align::Left});
   facts.AddRow({"Julian Day, 0h UT", Fixed(r.JulianDayMidnight), "d"});
@@ -183,19 +283,21 @@ std::string DayText(const DayReport& r) {
 
   out << "\nSun, day number " << Shortest(r.Noon) << " (12h UT), times in zone " << ZoneText(r.Zone)
       << " h\n";
-  out << "  Transit  " << TransitText(r.Sun) << "\n" << EventsText(r.Sun, r.Sun.Events.size());
+  out << "  Transit  " << TransitText(r, r.Sun) << "\n"
+      << EventsText(r, r.Sun, r.Sun.Events.size());
   out << "\nMoon, day number " << Shortest(r.Noon) << " (12h UT), times in zone "
       << ZoneText(r.Zone) << " h\n";
-  out << "  Transit  " << TransitText(r.Moon) << "\n" << EventsText(r.Moon, 2);
+  out << "  Transit  " << TransitText(r, r.Moon) << "\n" << EventsText(r, r.Moon, 2);
 
   out << "\nLunation at day number " << Shortest(r.Noon) << " (12h UT), dates in zone "
       << ZoneText(r.Zone) << " h\n";
   TextTable moon({TextTable::Align::Left, TextTable::Align::Right, TextTable::Align::Left,
                   TextTable::Align::Left});
   moon.AddRow({"Age", Fixed(r.Lunation.Age), "d", ""});
-  moon.AddRow({"NewMoon", Fixed(r.Lunation.NewMoon), "JD", MomentText(r.NewMoon)});
-  moon.AddRow({"FullMoon", Fixed(r.Lunation.FullMoon), "JD", MomentText(r.FullMoon)});
-  moon.AddRow({"NextNewMoon", Fixed(r.Lunation.NextNewMoon), "JD", MomentText(r.NextNewMoon)});
+  moon.AddRow({"NewMoon", Fixed(r.Lunation.NewMoon), "JD", ClockMomentText(r, r.NewMoon)});
+  moon.AddRow({"FullMoon", Fixed(r.Lunation.FullMoon), "JD", ClockMomentText(r, r.FullMoon)});
+  moon.AddRow(
+      {"NextNewMoon", Fixed(r.Lunation.NextNewMoon), "JD", ClockMomentText(r, r.NextNewMoon)});
   out << moon.Text("  ");
   return out.str();
 }
@@ -207,14 +309,28 @@ Json MomentJson(const LocalMoment& m) {
       {"day", m.Day}, {"month", m.Month}, {"year", m.Year}, {"hour", m.Hour}, {"minute", m.Minute}};
 }
 
-Json EventsJson(const DayEvents& events, std::size_t count) {
+Json EventsJson(const DayReport& r, const DayEvents& events, std::size_t count) {
+  const SummerTime* summer = MovingSummer(r);
   Json list = Json::array();
   for (std::size_t i = 0; i < count; ++i) {
+    const RiseSetEvent& event = events.Events[i];
     Json e = {{"Altitude", DayEventAltitudes[i]}, {"Rise", IsRiseEvent(i)}};
-    e.update(ToJson(events.Events[i]));
+    e.update(ToJson(event));
+    if (summer && event.Outcome == RiseSetOutcome::Settled) {
+      const ClockReading clock = ClockAt(r, *summer, event.Hour * 60 + event.Minute);
+      e["Clock"] = {{"Hour", clock.Hour},
+                    {"Minute", clock.Minute},
+                    {"OffsetHours", r.Zone + clock.Offset / 60}};
+    }
     list.push_back(std::move(e));
   }
   return {{"Transit", events.Transit}, {"Events", std::move(list)}};
+}
+
+// Null for standard time; else the year's changes, which the events' Clock follows.
+Json DaylightSavingJson(const DayReport& r) {
+  if (!r.Summer) return nullptr;
+  return {{"MovesClock", r.Summer->MovesClock()}, {"Changes", r.Summer->ChangesText(r.Year)}};
 }
 
 std::string DayJson(const DayReport& r) {
@@ -239,8 +355,9 @@ std::string DayJson(const DayReport& r) {
                     {"WeekdayName", weekdays},
                     {"RomanDateText", roman},
                     {"Observer", ToJson(r.Place)},
-                    {"Sun", EventsJson(r.Sun, r.Sun.Events.size())},
-                    {"Moon", EventsJson(r.Moon, 2)},
+                    {"DaylightSaving", DaylightSavingJson(r)},
+                    {"Sun", EventsJson(r, r.Sun, r.Sun.Events.size())},
+                    {"Moon", EventsJson(r, r.Moon, 2)},
                     {"Lunation", ToJson(r.Lunation)},
                     {"LunationDates",
                      {{"NewMoon", MomentJson(r.NewMoon)},
@@ -262,12 +379,15 @@ void AddDayCommand(CLI::App& app, const CliStreams& streams) {
                   "Degrees, minutes and N or S (default \"41 23 N\")");
   cmd->add_option("--longitude", options->Longitude,
                   "Degrees, minutes and E or W (default \"2 11 E\")");
-  cmd->add_option("--zone", options->Zone, "Whole hours east of UT for the times (default +1)");
+  cmd->add_option("--zone", options->Zone,
+                  "Whole hours east of UT for the standard times (default +1)");
+  AddClockOptions(*cmd, options->Clock);
   cmd->add_option("--lang", options->Lang,
                   "Only this language for the names: ca, es or en (default all three)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
   cmd->callback([options, streams] {
     const DayReport report = ComputeDay(*options);
+    for (const std::string& note : report.Notes) streams.err << "tavren-cli: " << note << "\n";
     streams.out << (options->Json ? DayJson(report) : DayText(report));
   });
 }

@@ -8,6 +8,7 @@
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
+#include "app/cli/summer_time.h"
 #include "app/generation.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
@@ -29,6 +30,7 @@ constexpr int LastYear = 26163;
 struct YearOptions {
   std::string Year;
   std::optional<std::string> Zone;
+  ClockOptions Clock;
   bool Json = false;
 };
 
@@ -50,7 +52,9 @@ struct YearReport {
   EasterDay EasterGregorian, EasterJulian;
   std::string SameYears;
   std::array<SunMoment, SignsPerYear> Moments;
-  std::string MomentsUnavailable;  // why, when the moments cannot be given
+  std::string MomentsUnavailable;    // why, when the moments cannot be given
+  std::optional<SummerTime> Summer;  // the clock's rules, when given
+  std::vector<std::string> Notes;    // of --tz, for stderr
 };
 
 EasterDay Easter(Int16 year, Int16 gregorian) {
@@ -69,6 +73,11 @@ YearReport ComputeYear(const YearOptions& o) {
                         "calendars)");
   }
   r.Zone = o.Zone ? ParseZoneHours(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
+  GenerationSettings zone = DefaultGenerationSettings();
+  zone.ZoneHours = r.Zone;
+  zone.StartDate = std::chrono::year{r.Year} / std::chrono::January / 1;
+  r.Summer = ReadClockOptions(o.Clock, zone, ZoneFill{!o.Zone, true, true, false, false}, r.Notes);
+  r.Zone = zone.ZoneHours;
   if (r.Zone * 60 < Int16Min || r.Zone * 60 > Int16Max) {
     throw SettingsError("--zone: " + std::to_string(r.Zone) +
                         " hours is too large a zone (its minutes leave 16 bits)");
@@ -115,6 +124,27 @@ std::string MomentText(Int16 day, Int16 minutes) {
   return DateOfDayNumber(day + dayShift) + " " + ClockText(rest / 60, rest % 60);
 }
 
+// The summer hours in minutes at a moment of the zone's standard time.
+int SummerMinutes(const YearReport& r, const SignMoment& m) {
+  if (!r.Summer || !r.Summer->MovesClock()) return 0;
+  return r.Summer->OffsetAt(StandardMinute{m.Day} * 1440 + m.Minutes);
+}
+
+// The moment on the clock and the offset it carries: "2025-06-21 04:27  UT +2 h".
+std::string ClockMomentText(const YearReport& r, const SignMoment& m) {
+  const int summer = SummerMinutes(r, m);
+  return MomentText(m.Day, static_cast<Int16>(m.Minutes + summer)) + "  UT " +
+         ZoneText(static_cast<Int16>(r.Zone + summer / 60)) + " h";
+}
+
+std::string ClockNote(const YearReport& r) {
+  const std::string standard = "zone " + ZoneText(r.Zone) + " h is standard time";
+  if (!r.Summer) return standard + ": no summer hour is added (--tz, or --dst1 and --dst2, add it)";
+  if (!r.Summer->MovesClock()) return standard + ": the rules leave the clock";
+  const std::vector<std::string> changes = r.Summer->ChangesText(r.Year);
+  return standard + "; Clock follows the rules (" + changes[0] + ", " + changes[1] + ")";
+}
+
 std::string EasterText(const EasterDay& e, Int16 year) { return IsoDateText(year, e.Month, e.Day); }
 
 std::string YearText(const YearReport& r) {
@@ -134,21 +164,36 @@ std::string YearText(const YearReport& r) {
   out << facts.Text();
 
   out << "\nSun at each multiple of 30 degrees of ecliptic longitude, March " << r.Year
-      << " to February " << r.Year + 1 << "\n";
+      << " to February " << r.Year + 1 << "; " << ClockNote(r) << "\n";
   if (!r.MomentsUnavailable.empty()) {
     out << "  not available: " << r.MomentsUnavailable << "\n";
     return out.str();
   }
   const std::string zone = "zone " + ZoneText(r.Zone) + " h";
   using A = TextTable::Align;
-  TextTable table({A::Right, A::Right, A::Right, A::Right, A::Left, A::Right, A::Left, A::Left});
-  table.AddRow(
-      {"Longitude", "Search from", "Day", "Minutes UT", "UT", "Minutes " + zone, zone, ""});
+  const bool clock = r.Summer && r.Summer->MovesClock();
+  std::vector<A> aligns = {A::Right, A::Right, A::Right, A::Right, A::Left, A::Right, A::Left};
+  std::vector<std::string> head = {"Longitude", "Search from",     "Day", "Minutes UT",
+                                   "UT",        "Minutes " + zone, zone};
+  if (clock) {
+    aligns.push_back(A::Left);
+    head.push_back("Clock");
+  }
+  aligns.push_back(A::Left);
+  head.push_back("");
+  TextTable table(aligns);
+  table.AddRow(head);
   for (const SunMoment& m : r.Moments) {
-    table.AddRow({Shortest(m.TargetLongitude) + "°", Shortest(m.Start), std::to_string(m.Ut.Day),
-                  std::to_string(m.Ut.Minutes), MomentText(m.Ut.Day, m.Ut.Minutes),
-                  std::to_string(m.Zoned.Minutes), MomentText(m.Zoned.Day, m.Zoned.Minutes),
-                  m.Settled ? "" : "not settled in 500 steps"});
+    std::vector<std::string> row = {Shortest(m.TargetLongitude) + "°",
+                                    Shortest(m.Start),
+                                    std::to_string(m.Ut.Day),
+                                    std::to_string(m.Ut.Minutes),
+                                    MomentText(m.Ut.Day, m.Ut.Minutes),
+                                    std::to_string(m.Zoned.Minutes),
+                                    MomentText(m.Zoned.Day, m.Zoned.Minutes)};
+    if (clock) row.push_back(ClockMomentText(r, m.Zoned));
+    row.push_back(m.Settled ? "" : "not settled in 500 steps");
+    table.AddRow(row);
   }
   out << table.Text("  ");
   return out.str();
@@ -163,11 +208,18 @@ std::string YearJson(const YearReport& r) {
   if (r.MomentsUnavailable.empty()) {
     moments = Json::array();
     for (const SunMoment& m : r.Moments) {
-      moments.push_back({{"TargetLongitude", m.TargetLongitude},
-                         {"Start", m.Start},
-                         {"UT", MomentJson(m.Ut)},
-                         {"Zone", MomentJson(m.Zoned)},
-                         {"Settled", m.Settled}});
+      Json moment = {{"TargetLongitude", m.TargetLongitude},
+                     {"Start", m.Start},
+                     {"UT", MomentJson(m.Ut)},
+                     {"Zone", MomentJson(m.Zoned)},
+                     {"Settled", m.Settled}};
+      if (r.Summer && r.Summer->MovesClock()) {
+        const int summer = SummerMinutes(r, m.Zoned);
+        moment["Clock"] = {{"Day", m.Zoned.Day},
+                           {"Minutes", m.Zoned.Minutes + summer},
+                           {"OffsetHours", r.Zone + summer / 60}};
+      }
+      moments.push_back(std::move(moment));
     }
   }
   Json doc = {
@@ -180,6 +232,9 @@ std::string YearJson(const YearReport& r) {
       {"EasterDate",
        {{"Gregorian", EasterJson(r.EasterGregorian)}, {"Julian", EasterJson(r.EasterJulian)}}},
       {"SameCalendarYears", r.SameYears},
+      {"DaylightSaving", r.Summer ? Json{{"MovesClock", r.Summer->MovesClock()},
+                                         {"Changes", r.Summer->ChangesText(r.Year)}}
+                                  : Json(nullptr)},
       {"SunLongitudes", moments}};
   if (!r.MomentsUnavailable.empty()) doc["SunLongitudesUnavailable"] = r.MomentsUnavailable;
   return doc.dump(2) + "\n";
@@ -193,10 +248,12 @@ void AddYearCommand(CLI::App& app, const CliStreams& streams) {
       "year", "Show a year's cycles, epacts, Easter and the Sun's 30-degree moments");
   cmd->add_option("YEAR", options->Year, "The year, 0 to 26163")->required();
   cmd->add_option("--zone", options->Zone,
-                  "Whole hours east of UT for the Sun's moments (default +1)");
+                  "Whole hours east of UT for the Sun's moments in standard time (default +1)");
+  AddClockOptions(*cmd, options->Clock);
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
   cmd->callback([options, streams] {
     const YearReport report = ComputeYear(*options);
+    for (const std::string& note : report.Notes) streams.err << "tavren-cli: " << note << "\n";
     streams.out << (options->Json ? YearJson(report) : YearText(report));
   });
 }

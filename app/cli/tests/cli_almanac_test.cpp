@@ -109,6 +109,52 @@ TEST(DayCommand, TextShowsTheEventsInAlignedRows) {
             "  Spanish  Miércoles  11º día antes de las Calendas de Julio");
 }
 
+// With rules the clock adds the summer hour to the standard times, and each
+// time says its offset; in winter clock and standard agree.
+TEST(DayCommand, RulesGiveClockTimesWithTheirOffset) {
+  const std::vector<std::string> rules = {"--dst1", "Last Sunday of March at 02:00 is 03:00",
+                                          "--dst2", "Last Sunday of October at 03:00 is 02:00"};
+  struct Case {
+    const char* date;
+    const char* sunrise;  // the row of event 2, the -0.833 degree sunrise
+  };
+  const Case cases[] = {
+      {"2025-07-03", "   2   -0.833°  rise    5.3997450915     05:23  06:23  UT +2 h"},
+      {"2025-01-15", "   2   -0.833°  rise    8.2625339933     08:15  08:15  UT +1 h"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"day", c.date};
+    args.insert(args.end(), rules.begin(), rules.end());
+    const CliRun r = RunTool(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(LineStarting(r.out, "2 "), c.sunrise) << c.date;
+    EXPECT_EQ(LineStarting(r.out, "Clock times"),
+              "Clock times follow the rules (2025-03-30 at 02:00 is 03:00, 2025-10-26 at 03:00 "
+              "is 02:00) and say their offset; Standard is standard time, UT +1 h.")
+        << c.date;
+  }
+  // Without rules the times are standard time, and the header says so.
+  const CliRun plain = RunTool({"day", "2025-07-03"});
+  EXPECT_EQ(LineStarting(plain.out, "All times"),
+            "All times are standard time, UT +1 h: no summer hour is added (--tz, or --dst1 and "
+            "--dst2, give clock times).");
+  EXPECT_EQ(LineStarting(plain.out, "2 "), "   2   -0.833°  rise    5.3997450915  05:23");
+
+  // --tz brings zone, rules and place; JSON carries the clock beside the record.
+  const CliRun zone = RunTool({"day", "2025-07-03", "--tz", "Europe/Madrid", "--json"});
+  ASSERT_EQ(zone.code, 0) << zone.err;
+  EXPECT_NE(zone.err.find("tavren-cli: --tz Europe/Madrid: place 40 24 N, 3 41 W"),
+            std::string::npos)
+      << zone.err;
+  const json j = json::parse(zone.out);
+  EXPECT_EQ(j["Place"]["LongitudeDegrees"], -3);
+  const json& sunrise = j["Sun"]["Events"][2];
+  EXPECT_EQ(sunrise["Clock"]["Hour"], sunrise["Hour"].get<int>() + 1);
+  EXPECT_EQ(sunrise["Clock"]["Minute"], sunrise["Minute"]);
+  EXPECT_EQ(sunrise["Clock"]["OffsetHours"], 2);
+  EXPECT_EQ(j["DaylightSaving"]["Changes"][0], "2025-03-30 at 02:00 is 03:00");
+}
+
 // North of about 48.5 degrees in midsummer the Sun stays above -12 degrees; the
 // library's Time is then 12 + zone, which must not be shown as an event.
 TEST(DayCommand, EventsThatDoNotHappenAreShownAsSuch) {
@@ -241,6 +287,20 @@ TEST(YearCommand, SunMomentsAreTheSignSearchOfTheDataFile) {
   EXPECT_EQ(LineStarting(text.out, "0°"),
             "         0°     -16740.5  -16720       -1217  1954-03-21 03:43              -1517  "
             "1954-03-20 22:43");
+
+  // With rules each moment also shows on the clock: the June solstice in
+  // summer time, the December one in standard time.
+  const CliRun clock = RunTool({"year", "2025", "--dst1", "Last Sunday of March at 02:00 is 03:00",
+                                "--dst2", "Last Sunday of October at 03:00 is 02:00"});
+  ASSERT_EQ(clock.code, 0) << clock.err;
+  EXPECT_NE(LineStarting(clock.out, "90°").find("2025-06-21 03:27  2025-06-21 04:27  UT +2 h"),
+            std::string::npos)
+      << clock.out;
+  EXPECT_NE(LineStarting(clock.out, "270°").find("2025-12-21 15:58  2025-12-21 15:58  UT +1 h"),
+            std::string::npos)
+      << clock.out;
+  EXPECT_NE(LineStarting(RunTool({"year", "2025"}).out, "Sun at").find("is standard time"),
+            std::string::npos);
 
   // Outside the 16-bit day numbers the calendar part stands alone.
   const json early = RunJson({"year", "1800"});

@@ -1,0 +1,98 @@
+#include "app/cli/summer_time.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/settings_text.h"
+#include "datafile/dst_block.h"
+
+namespace tavren {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr StandardMinute MinutesPerDay = 1440;
+
+struct Change {
+  StandardMinute Moment = 0;  // in standard time
+  int Offset = 0;             // what the clock adds from then on
+};
+
+int Shift(const DstRule& rule) { return (rule.NewHourIndex - rule.AtHourIndex) * 60; }
+
+year_month_day ChangeDate(const DstRule& rule, int year) {
+  return NthWeekdayOfMonth(rule.OccurrenceIndex + 1, rule.WeekdayIndex + 1, rule.MonthIndex + 1,
+                           year);
+}
+
+std::array<Change, 2> ChangesOf(const std::array<DstRule, 2>& rules, int year) {
+  std::array<Change, 2> changes;
+  for (int r = 0; r < 2; ++r) {
+    // A change that ends summer time happens at the rule's hour of the summer clock.
+    const int before = std::max(0, Shift(rules[1 - r]));
+    changes[r].Moment =
+        StandardMinuteOf(ChangeDate(rules[r], year)) + rules[r].AtHourIndex * 60 - before;
+    changes[r].Offset = std::max(0, Shift(rules[r]));
+  }
+  return changes;
+}
+
+}  // namespace
+
+StandardMinute StandardMinuteOf(year_month_day date) {
+  return (sys_days{date} - sys_days{1999y / December / 31}).count() * MinutesPerDay;
+}
+
+bool SummerTime::MovesClock() const { return Shift(Rules[0]) != 0 || Shift(Rules[1]) != 0; }
+
+int SummerTime::OffsetAt(StandardMinute moment) const {
+  const auto day = static_cast<int>(
+      std::floor(static_cast<double>(moment) / static_cast<double>(MinutesPerDay)));
+  const year_month_day date{sys_days{1999y / December / 31} + days{day}};
+  const std::array<Change, 2> changes = ChangesOf(Rules, static_cast<int>(date.year()));
+  const Change* last = nullptr;    // the year's last change
+  const Change* latest = nullptr;  // the last one by `moment`
+  for (const Change& c : changes) {
+    if (!last || c.Moment >= last->Moment) last = &c;
+    if (c.Moment <= moment && (!latest || c.Moment >= latest->Moment)) latest = &c;
+  }
+  return (latest ? latest : last)->Offset;
+}
+
+std::vector<std::string> SummerTime::ChangesText(int year) const {
+  std::vector<std::string> texts;
+  for (const DstRule& rule : Rules) {
+    texts.push_back(IsoDate(ChangeDate(rule, year)) + " at " + ClockText(rule.AtHourIndex, 0) +
+                    " is " + ClockText(rule.NewHourIndex, 0));
+  }
+  return texts;
+}
+
+void AddClockOptions(CLI::App& command, ClockOptions& options) {
+  command.add_option("--tz", options.Tz,
+                     "Zone of the tz database, such as Europe/Madrid: fills --zone, --dst1, "
+                     "--dst2 and the place (its principal city) that are not given");
+  command.add_option("--dst1", options.Dst1,
+                     "First rule row, as generate takes it: clock times then add the summer hour");
+  command.add_option("--dst2", options.Dst2, "Second rule row, as generate takes it");
+}
+
+std::optional<SummerTime> ReadClockOptions(const ClockOptions& options,
+                                           GenerationSettings& settings, ZoneFill fill,
+                                           std::vector<std::string>& notes) {
+  if (!options.Tz && !options.Dst1 && !options.Dst2) return std::nullopt;
+  if (options.Dst1) settings.DstRules[0] = ParseDstRule(*options.Dst1, "--dst1");
+  if (options.Dst2) settings.DstRules[1] = ParseDstRule(*options.Dst2, "--dst2");
+  if (options.Tz) {
+    fill.DstRule0 = !options.Dst1;
+    fill.DstRule1 = !options.Dst2;
+    settings.WantDaylightSaving = true;
+    for (std::string& note : ApplyZone(settings, *options.Tz, fill)) {
+      notes.push_back("--tz " + *options.Tz + ": " + std::move(note));
+    }
+  }
+  return SummerTime{settings.DstRules};
+}
+
+}  // namespace tavren
