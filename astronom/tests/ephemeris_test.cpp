@@ -13,6 +13,7 @@
 
 #include "astronom/bodies.h"
 #include "astronom/sun.h"
+#include "calendar/daynumber.h"
 
 namespace tavren {
 namespace {
@@ -52,6 +53,33 @@ TEST(Ephemeris, RightAscensionAndDeclinationFrom1920To2080) {
     }
     EXPECT_LE(worstRa, t.ra) << t.name << " right ascension, day number " << worstRaAt;
     EXPECT_LE(worstDec, t.dec) << t.name << " declination, day number " << worstDecAt;
+  }
+}
+
+TEST(Ephemeris, TheReferenceGivesPublishedApparentPlaces) {
+  // The reference itself, light time, aberration and nutation included,
+  // against the published worked examples of an apparent place computed from
+  // full theories: the Sun on 1992 October 13.0 and the Moon on 1992 April
+  // 12.0, Terrestrial Time. The reference takes UT; its Delta T is about 59 s
+  // then. The Moon's series here is a shorter one, good to some arcseconds.
+  struct Case {
+    const char* name;
+    int body;
+    double julianDayTt;
+    double ra, dec;     // degrees
+    double arcseconds;  // tolerance
+  };
+  const Case cases[] = {
+      {"Sun", 0, 2448908.5, 198.378178, -7.783871, 1},
+      {"Moon", 1, 2448724.5, 134.688470, 13.768368, 15},
+  };
+  for (const Case& c : cases) {
+    const double tt = c.julianDayTt - DayNumberEpoch;
+    const double ut = tt - reference::DeltaTSeconds(2000 + (tt - 1) / 365.25) / 86400;
+    const reference::Place r = reference::ApparentPlace(c.body, ut);
+    const double tolerance = c.arcseconds / 3600;
+    EXPECT_NEAR(r.RightAscension, c.ra, tolerance / std::cos(c.dec * 0.0174532925199433)) << c.name;
+    EXPECT_NEAR(r.Declination, c.dec, tolerance) << c.name;
   }
 }
 

@@ -96,10 +96,11 @@ std::vector<double> Crossings(int body, const Place& p, const Samples& s, double
   return found;
 }
 
-// The upper transit nearest to `guess` (day number), from the hour angle.
+// The Sun's upper transit nearest to `guess` (day number), from its hour
+// angle, which turns about 360 degrees a day.
 double Transit(int body, const Place& p, double guess) {
   double t = guess;
-  for (int i = 0; i < 4; ++i) t -= reference::HourAngle(body, t, p.Longitude()) / 360.9856;
+  for (int i = 0; i < 4; ++i) t -= reference::HourAngle(body, t, p.Longitude()) / 360;
   return t;
 }
 
