@@ -74,7 +74,7 @@ Target Resolve(const std::filesystem::path& path) {
     std::error_code ec;
     const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
     if (ec) ThrowFileError(path, "its symbolic link cannot be read", ec.value());
-    at = next.is_absolute() ? next : FolderOf(at) / next;
+    at = next.is_absolute() || at.parent_path().empty() ? next : at.parent_path() / next;
   }
   const std::filesystem::path folder = FolderOf(target.Path);
   struct stat info {};

@@ -126,8 +126,12 @@ void SunText(std::ostream& out, const SegmentTable& sun) {
   const std::vector<SunBreak> breaks = SunBreaks(sun);
   out << "\nSun block: " << sun.SegmentCount << (sun.SegmentCount == 1 ? " piece" : " pieces")
       << ", the times at each break (local standard time; dawn-N and dusk-N: the Sun N degrees "
-         "below the horizon)\n";
-  out << "  " << Padded("date", 11) << Padded("days", 5, true);
+         "below the horizon)\n"
+      << "  Reference-year dates " << IsoDate(DateOfDay(breaks.front().DayNumber)) << " to "
+      << IsoDate(DateOfDay(breaks.back().DayNumber))
+      << ": every file's sun block covers this one year, whatever its range; the reader takes "
+         "any year's day from it\n";
+  out << "  " << Padded("ref. date", 11) << Padded("days", 5, true);
   for (const std::string_view name : SunColumns) out << Padded(name, 9, true);
   out << "\n";
   for (std::size_t r = 0; r < breaks.size(); ++r) {
@@ -154,7 +158,9 @@ void DstText(std::ostream& out, const std::array<DstLine, DstRuleCount>& rules) 
 
 void SignsText(std::ostream& out, const std::array<SignYear, TableYears>& years) {
   out << "\nSign block: the Sun's ecliptic longitude reaching each multiple of "
-      << SignLongitudeStep << " degrees (local standard time)\n";
+      << SignLongitudeStep << " degrees (local standard time)\n"
+      << "  Reference years " << FirstTableYear << " to " << LastTableYear
+      << ": every file's sign block covers them, whatever its range\n";
   for (int y = 0; y < TableYears; ++y) {
     for (int k = 0; k < SignsPerYear; ++k) {
       const SignMoment& m = years[y][k];
@@ -198,6 +204,9 @@ Json SunJson(const SegmentTable& sun) {
   };
   Json j;
   j["SegmentCount"] = sun.SegmentCount;
+  // The one year every file's sun block covers, whatever the file's range.
+  j["ReferenceYear"] = {{"from", IsoDate(DateOfDay(breaks.front().DayNumber))},
+                        {"to", IsoDate(DateOfDay(breaks.back().DayNumber))}};
   Json first;
   first["raw"] = Json(std::vector<int>(sun.Rows[0].begin() + 1, sun.Rows[0].end()));
   first["date"] = IsoDate(DateOfDay(breaks[0].DayNumber));

@@ -2,6 +2,7 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -384,6 +385,10 @@ std::string WritePlot(const PlotRequest& request) {
     std::filesystem::remove(partial, ignored);
     throw;
   }
+  // Cairo and fontconfig keep their font caches until told; freed here so
+  // that a leak checker sees only what the drawing itself leaves.
+  cairo_debug_reset_static_data();
+  FcFini();
   return "wrote " + request.Output + ": " + std::to_string(request.Width) + " x " +
          std::to_string(request.Height) + " pixels, " + std::to_string(days.size()) +
          " days from " + IsoDate(days.front().Date) + "\n";

@@ -211,6 +211,9 @@ TEST(CliDecode, PrintsEveryBlockAsDatesAndTimes) {
            "  June sine figure        -40  -0.40\n",
            "  scale figure             15\n",
            "Sun block: 15 pieces,",
+           "  Reference-year dates 2000-03-01 to 2001-03-02: every file's sun block covers this "
+           "one year, whatever its range;",
+           "  Reference years 2000 to 2030: every file's sign block covers them,",
            "  2000-03-01          05:55    06:11    06:27    06:59    07:26    13:04    18:41    "
            "19:09    19:41    19:57    20:13\n",
            "  2000-04-08    38    04:47    05:05    05:22    05:56    06:23    12:54    19:23    "
@@ -259,6 +262,8 @@ TEST(CliDecode, JsonHoldsRawValuesBesideTheirMeaning) {
   EXPECT_EQ(j["Sun"]["SegmentCount"], 14);
   EXPECT_EQ(j["Sun"]["Pieces"].size(), 14u);
   EXPECT_EQ(j["Sun"]["First"]["date"], "2000-03-01");
+  EXPECT_EQ(j["Sun"]["ReferenceYear"],
+            nlohmann::json::parse(R"({"from":"2000-03-01","to":"2001-03-02"})"));
   EXPECT_EQ(j["Sun"]["First"]["raw"].size(), 11u);
   EXPECT_EQ(j["Dst"][0]["Years"].size(), 31u);
   EXPECT_EQ(j["Dst"][0]["Years"][2]["date"], "2002-03-31");
