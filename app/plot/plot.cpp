@@ -258,11 +258,17 @@ void Draw(cairo_t* cr, const std::vector<PlotDay>& days, const PlotRequest& requ
 
   // Title and axis names.
   cairo_set_source_rgb(cr, 0, 0, 0);
+  const std::string title =
+      "What the device reads from " + std::filesystem::path(request.File).filename().string() +
+      ": " + request.Latitude + ", " + request.Longitude + ", zone " + ZoneText(zone) +
+      " h, from " + IsoDate(days.front().Date) + " to " + IsoDate(days.back().Date);
+  // As large as the text beside the plot, smaller where it would not fit the width.
   cairo_set_font_size(cr, font * 1.25);
-  Text(cr, f.Left, 1.1 * font,
-       "What the device reads from " + std::filesystem::path(request.File).filename().string() +
-           ": " + request.Latitude + ", " + request.Longitude + ", zone " + ZoneText(zone) +
-           " h, from " + IsoDate(days.front().Date) + " to " + IsoDate(days.back().Date));
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, title.c_str(), &extents);
+  const double room = w - f.Left - font;
+  if (extents.x_advance > room) cairo_set_font_size(cr, font * 1.25 * room / extents.x_advance);
+  Text(cr, f.Left, 1.1 * font, title);
   cairo_set_font_size(cr, font);
   cairo_save(cr);
   cairo_translate(cr, 1.2 * font, (f.Top + f.Bottom) / 2);
