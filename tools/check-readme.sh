@@ -35,7 +35,7 @@ commands() {
 }
 
 # The command without its comment and repeated blanks: the key of `skipped`.
-key() { sed -e 's/[[:space:]]*#[^"'\'']*$//' -e 's/[[:space:]]\+/ /g' <<<"$1"; }
+key() { sed -e 's/[[:space:]]\+#.*$//' -e 's/[[:space:]]\+/ /g' <<<"$1"; }
 
 for command in "${!skipped[@]}"; do
   found=false
