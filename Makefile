@@ -83,7 +83,7 @@ sanitize: deps
 # FUZZ_SECONDS seconds each: `make fuzz FUZZ_SECONDS=600`.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZERS = decode_fuzzer settings_fuzzer reader_fuzzer
+FUZZERS = decode_fuzzer settings_fuzzer reader_fuzzer places_fuzzer
 fuzz: deps
 	@tools/install-deps.sh "clang and its libFuzzer runtime, for make fuzz only" $(FUZZ_PACKAGES)
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

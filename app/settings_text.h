@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -65,5 +66,10 @@ DstRule ParseDstRule(std::string_view text, std::string_view setting);
 
 // The sentence of a rule, with the lists' own words.
 std::string FormatDstRule(const DstRule& rule);
+
+// Edits that turn a into b: insertions, deletions, substitutions and swaps of
+// neighbouring letters, each one edit (the usual slips of typing a name), for
+// the nearest right name of a misspelt one.
+std::size_t EditDistance(std::string_view a, std::string_view b);
 
 }  // namespace tavren

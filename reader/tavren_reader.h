@@ -255,8 +255,9 @@ tavren_status tavren_parse(const char *bytes, size_t length, tavren_file *file);
  * as the day after 28 February (its own year has no 29 February). The first
  * line gives day 0; a piece of n days moves each time by its change, spread
  * linearly over its days and rounded to the nearest minute (halves to the even
- * one). A day after the last piece (the pieces may end on day 365) holds the
- * times at the end of the last piece; after_last says so. Returns
+ * one). A day after the end of the last piece holds the times at that end and
+ * after_last says so (a written block's pieces end on day 365 or 366, so only
+ * a shorter block has such days). Returns
  * TAVREN_ERROR_ABSENT without a sun block, TAVREN_ERROR_VALUE for a piece of
  * fewer than 1 day or a time outside -32767..32767. */
 tavren_status tavren_sun_times(const tavren_file *file, tavren_date date, tavren_sun *sun);
@@ -277,8 +278,9 @@ tavren_status tavren_dst_at(const tavren_file *file, tavren_date date, int minut
 /* The Sun's sign at `minute` (0..1439) of local standard time on `date` and
  * the moment of the next entry, from the sign block. An entry is in force from
  * its own minute on. Serves the moments from the first entry (0 degrees, March
- * 2000) up to the last one (330 degrees, February 2031); before or from it on
- * there is no entry to tell the sign or the next one: TAVREN_ERROR_OUT_OF_RANGE.
+ * 2000) to just before the last one (330 degrees, February 2031): before the
+ * first there is no entry to tell the sign, from the last on none to tell the
+ * next one, and both give TAVREN_ERROR_OUT_OF_RANGE.
  * Returns TAVREN_ERROR_ABSENT without a sign block. */
 tavren_status tavren_sign_at(const tavren_file *file, tavren_date date, int minute,
                              tavren_sign *sign);
@@ -307,7 +309,7 @@ tavren_date tavren_date_of_day(int_least32_t day_number);
 /* Whether `date` exists in the years 1..9999. */
 bool tavren_date_valid(tavren_date date);
 
-/* A short English text for a status: "the block holds nothing for that date". */
+/* A short English text for a status: "the file holds nothing for that date". */
 const char *tavren_status_text(tavren_status status);
 
 #ifdef __cplusplus

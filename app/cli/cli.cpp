@@ -1,8 +1,11 @@
 #include "app/cli/cli.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <iterator>
+#include <string_view>
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/usage_hint.h"
@@ -11,21 +14,32 @@ namespace tavren {
 
 namespace {
 
+// The subcommands, in the order of the help. Building one with its options
+// costs about a fifth of a run's start, so a line that begins with a
+// subcommand's name builds that one alone; any other builds them all, for the
+// help and the messages that name them.
+struct Subcommand {
+  std::string_view name;
+  void (*add)(CLI::App&, const CliStreams&);
+};
+constexpr Subcommand Subcommands[] = {
+    {"generate", AddGenerateCommand}, {"batch", AddBatchCommand}, {"decode", AddDecodeCommand},
+    {"show", AddShowCommand},         {"plot", AddPlotCommand},   {"tz", AddTzCommand},
+    {"day", AddDayCommand},           {"year", AddYearCommand},   {"position", AddPositionCommand},
+};
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const CliStreams streams{out, err};
   CLI::App app{"Tavren: sun, twilight, daylight-saving, sign and Moon data for the device reader",
                "tavren-cli"};
   app.set_version_flag("-V,--version", "tavren-cli 1.0.0");
   app.require_subcommand(1);
-  AddGenerateCommand(app, streams);
-  AddBatchCommand(app, streams);
-  AddDecodeCommand(app, streams);
-  AddShowCommand(app, streams);
-  AddPlotCommand(app, streams);
-  AddTzCommand(app, streams);
-  AddDayCommand(app, streams);
-  AddYearCommand(app, streams);
-  AddPositionCommand(app, streams);
+  const auto named =
+      std::find_if(std::begin(Subcommands), std::end(Subcommands),
+                   [&](const Subcommand& s) { return !args.empty() && args[0] == s.name; });
+  for (const Subcommand& s : Subcommands) {
+    if (named == std::end(Subcommands) || &s == &*named) s.add(app, streams);
+  }
 
   // CLI11 wants the arguments last to first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -2,6 +2,7 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -257,11 +258,17 @@ void Draw(cairo_t* cr, const std::vector<PlotDay>& days, const PlotRequest& requ
 
   // Title and axis names.
   cairo_set_source_rgb(cr, 0, 0, 0);
+  const std::string title =
+      "What the device reads from " + std::filesystem::path(request.File).filename().string() +
+      ": " + request.Latitude + ", " + request.Longitude + ", zone " + ZoneText(zone) +
+      " h, from " + IsoDate(days.front().Date) + " to " + IsoDate(days.back().Date);
+  // As large as the text beside the plot, smaller where it would not fit the width.
   cairo_set_font_size(cr, font * 1.25);
-  Text(cr, f.Left, 1.1 * font,
-       "What the device reads from " + std::filesystem::path(request.File).filename().string() +
-           ": " + request.Latitude + ", " + request.Longitude + ", zone " + ZoneText(zone) +
-           " h, from " + IsoDate(days.front().Date) + " to " + IsoDate(days.back().Date));
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, title.c_str(), &extents);
+  const double room = w - f.Left - font;
+  if (extents.x_advance > room) cairo_set_font_size(cr, font * 1.25 * room / extents.x_advance);
+  Text(cr, f.Left, 1.1 * font, title);
   cairo_set_font_size(cr, font);
   cairo_save(cr);
   cairo_translate(cr, 1.2 * font, (f.Top + f.Bottom) / 2);
@@ -384,6 +391,10 @@ std::string WritePlot(const PlotRequest& request) {
     std::filesystem::remove(partial, ignored);
     throw;
   }
+  // Cairo and fontconfig keep their font caches until told; freed here so
+  // that a leak checker sees only what the drawing itself leaves.
+  cairo_debug_reset_static_data();
+  FcFini();
   return "wrote " + request.Output + ": " + std::to_string(request.Width) + " x " +
          std::to_string(request.Height) + " pixels, " + std::to_string(days.size()) +
          " days from " + IsoDate(days.front().Date) + "\n";

@@ -186,5 +186,24 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
   }
 }
 
+// A swap of neighbours is one edit, not two; a letter is not swapped twice.
+TEST(EditDistance, CountsTheSlipsOfTyping) {
+  struct Case {
+    const char* a;
+    const char* b;
+    std::size_t edits;
+  };
+  const Case cases[] = {{"", "zone", 4},
+                        {"zone", "zone", 0},
+                        {"latitude", "latitdue", 1},
+                        {"lattitude", "latitude", 1},
+                        {"kitten", "sitting", 3},
+                        {"ca", "abc", 3}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditDistance(c.a, c.b), c.edits) << c.a << " " << c.b;
+    EXPECT_EQ(EditDistance(c.b, c.a), c.edits) << c.b << " " << c.a;
+  }
+}
+
 }  // namespace
 }  // namespace tavren

@@ -32,6 +32,26 @@ TEST(Cli, HelpAndVersionGoToStdout) {
   }
 }
 
+// A line that names a subcommand first builds only that one: each of the help's
+// subcommands must still be the one that answers to its name.
+TEST(Cli, EverySubcommandOfTheHelpAnswersToItsName) {
+  const CliRun help = RunTool({"--help"});
+  const std::size_t list = help.out.find("Subcommands:\n");
+  ASSERT_NE(list, std::string::npos) << help.out;
+  std::istringstream lines(help.out.substr(list + 13));
+  int seen = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string name;
+    if (!(words >> name)) continue;
+    ++seen;
+    const CliRun r = RunTool({name, "--help"});
+    EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+    EXPECT_NE(r.out.find("Usage: tavren-cli " + name + " "), std::string::npos) << r.out;
+  }
+  EXPECT_GT(seen, 0);
+}
+
 // A mistake names the word the user typed, the nearest right one when it is
 // a likely slip, and where to read on.
 TEST(Cli, UsageMistakesNameTheWordAndTheNearestRightOne) {
