@@ -73,24 +73,42 @@ constexpr int MaxKeplerSteps = 1000;
   throw std::domain_error(message.str());
 }
 
+// The mean elements from one row of the table; inlined with the Sun's row,
+// whose fixed elements then cost nothing.
+inline OrbitalElements MeanElementsOf(const ElementRow* row, DayNumber d) {
+  OrbitalElements el;
+  if (row != nullptr) {
+    el.N = row->N.At(d);
+    el.i = row->i.At(d);
+    el.w = row->w.At(d);
+    el.a = row->a.At(d);
+    el.e = row->e.At(d);
+    el.M = row->M.At(d);
+  }
+  el.w = NormalizeDegrees(el.w);
+  el.M = NormalizeDegrees(el.M);
+  el.L = NormalizeDegrees((el.M + el.w) + el.N);
+  return el;
+}
+
+// The first approximation of the eccentric anomaly, the Sun's final one.
+inline double FirstEccentricAnomaly(double M, double e) {
+  return NormalizeDegrees(M + DegreesPerRadian * e * SinDeg(M) * (1 + e * CosDeg(M)));
+}
+
 }  // namespace
 
 namespace detail {
 
 OrbitalElements MeanElements(Body body, DayNumber d) {
-  OrbitalElements el;
-  if (IsTabulated(body)) {
-    const ElementRow& row = ElementTable[body];
-    el.N = row.N.At(d);
-    el.i = row.i.At(d);
-    el.w = row.w.At(d);
-    el.a = row.a.At(d);
-    el.e = row.e.At(d);
-    el.M = row.M.At(d);
-  }
-  el.w = NormalizeDegrees(el.w);
-  el.M = NormalizeDegrees(el.M);
-  el.L = NormalizeDegrees((el.M + el.w) + el.N);
+  return MeanElementsOf(IsTabulated(body) ? &ElementTable[body] : nullptr, d);
+}
+
+OrbitalElements SunMeanElements(DayNumber d) { return MeanElementsOf(&ElementTable[Sun], d); }
+
+OrbitalElements SunElements(DayNumber d) {
+  OrbitalElements el = SunMeanElements(d);
+  el.E = FirstEccentricAnomaly(el.M, el.e);
   return el;
 }
 
@@ -101,7 +119,7 @@ OrbitalElements ComputeElements(Body body, DayNumber d, int& keplerSteps) {
   keplerSteps = 0;
   const double e = el.e;
   const double M = el.M;
-  double E = NormalizeDegrees(M + DegreesPerRadian * e * SinDeg(M) * (1 + e * CosDeg(M)));
+  double E = FirstEccentricAnomaly(M, e);
   if (body != Sun) {
     for (;;) {
       const double previous = E;

@@ -46,6 +46,11 @@ namespace detail {
 // ComputeElements(body, d) without the eccentric anomaly (E stays 0), for
 // callers that read only the mean elements, as the Moon does of the Sun's.
 OrbitalElements MeanElements(Body body, DayNumber d);
+
+// MeanElements(Sun, d) and ComputeElements(Sun, d) to the last bit, without
+// the look-up of the body's row.
+OrbitalElements SunMeanElements(DayNumber d);
+OrbitalElements SunElements(DayNumber d);
 }  // namespace detail
 
 }  // namespace tavren

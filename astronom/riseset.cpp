@@ -32,10 +32,10 @@ PassState StateAt(Body body, DayNumber t, const detail::FixedInclination& moonIn
   detail::RaDec p;
   if (body == Sun) {
     // The same elements give the sidereal reference and the Sun's position.
-    sunElements = ComputeElements(Sun, t);
+    sunElements = detail::SunElements(t);
     p = detail::SunRaDec(sunElements, t);
   } else if (body == Moon) {
-    sunElements = detail::MeanElements(Sun, t);
+    sunElements = detail::SunMeanElements(t);
     p = detail::MoonRaDec(t, sunElements, moonInclination);
   } else {
     sunElements = ComputeElements(Sun, t);

@@ -62,7 +62,7 @@ RaDec SunRaDec(const OrbitalElements& sunElements, DayNumber d) {
 }
 
 double SunEclipticLongitude(DayNumber d) {
-  const OrbitalElements el = ComputeElements(Sun, d);
+  const OrbitalElements el = SunElements(d);
   const double a = el.a, e = el.e, E = el.E;
   const double xv = a * (CosDeg(E) - e);
   const double yv = a * (SinDeg(E) * std::sqrt(1 - e * e));

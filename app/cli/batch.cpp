@@ -89,10 +89,11 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
   std::size_t ran = 0;
 
   // One thread a job, no more than there are places; only fewer places than
-  // jobs leave a run threads of its own.
+  // jobs leave a run threads of its own, no more than the machine's cores.
   const std::size_t wanted = static_cast<std::size_t>(std::max(jobs, 1));
   const std::size_t threads = std::min(wanted, std::max<std::size_t>(work.size(), 1));
-  const auto innerThreads = static_cast<unsigned>(wanted / threads);
+  const auto innerThreads = static_cast<unsigned>(
+      std::min<std::size_t>(wanted / threads, std::max(1u, std::thread::hardware_concurrency())));
 
   std::atomic<std::size_t> next{0};
   const auto worker = [&](std::stop_token stop) {

@@ -1,7 +1,7 @@
 // app/window/: the Qt window, the only code that uses Qt: the window itself
 // (this file), its texts in the user's language (window_text) and main.cpp.
-// It may include the run and texts in app/ and the libraries below; never the
-// command line or the zones.
+// It may include what app/ holds (the run, the texts, the program's folder)
+// and the libraries below; never the command line or the zones.
 //
 // The program's one window, "frmTavrenGen": the place, zone, dates, rules and
 // options as the user types them, and the button that writes the data file.

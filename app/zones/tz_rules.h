@@ -1,6 +1,6 @@
 // app/zones/: zones of the system's tz database turned into settings (this
-// file). It may include the run and texts in app/, the libraries below and
-// date-tz; never the command line or the window.
+// file). It may include what app/ holds, the libraries below and date-tz;
+// never the command line, the plot or the window.
 //
 // A zone of the system's tz database (Debian's tzdata, read through date-tz
 // from /usr/share/zoneinfo; nothing is ever downloaded) turned into what the

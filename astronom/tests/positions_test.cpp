@@ -174,6 +174,13 @@ TEST(SharedSteps, GiveTheSameBitsAsThePublicRoutines) {
     const OrbitalElements mean = detail::MeanElements(Sun, d);
     EXPECT_EQ(mean.L, sunElements.L) << d;
     EXPECT_EQ(mean.M, sunElements.M) << d;
+    const OrbitalElements direct = detail::SunElements(d);
+    for (const auto field :
+         {&OrbitalElements::N, &OrbitalElements::i, &OrbitalElements::w, &OrbitalElements::a,
+          &OrbitalElements::e, &OrbitalElements::M, &OrbitalElements::L, &OrbitalElements::E}) {
+      EXPECT_EQ(direct.*field, sunElements.*field) << d;
+    }
+    EXPECT_EQ(detail::SunMeanElements(d).L, sunElements.L) << d;
     const detail::RaDec moonRaDec = detail::MoonRaDec(d, mean, detail::MoonInclination());
     EXPECT_EQ(moonRaDec.RightAscension, moon.RightAscension) << d;
     EXPECT_EQ(moonRaDec.Declination, moon.Declination) << d;

@@ -277,6 +277,15 @@ TEST(Batch, AnyNumberOfJobsWritesTheSameBytes) {
               std::filesystem::status(single).permissions());
   }
   EXPECT_EQ(Umask(), umaskBefore);
+
+  // One place alone takes the jobs into its own run.
+  const std::string lastRow = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
+  WriteFile(folder / "one.csv", "name,latitude,longitude,zone\n" + lastRow);
+  const CliRun one = RunTool({"batch", (folder / "one.csv").string(), "--output-dir",
+                              (folder / "one").string(), "--jobs", "8"});
+  EXPECT_EQ(one.code, 0) << one.err;
+  EXPECT_EQ(ReadFile(folder / "one" / "P23" / "ZAstro1.txt"),
+            ReadFile(folder / "1" / "P23" / "ZAstro1.txt"));
 }
 
 TEST(Batch, RefusalsBeforeAnyRow) {
