@@ -22,7 +22,8 @@ contains() {  # package, then the paths it must hold
     fail "$(basename "$package") installs outside /usr"
   fi
 }
-contains "$runtime" usr/bin/tavren usr/bin/tavren-cli usr/share/applications/tavren.desktop \
+contains "$runtime" usr/bin/tavren usr/bin/tavren-cli usr/bin/tavren-plot \
+  usr/share/applications/tavren.desktop \
   usr/share/pixmaps/tavren.xpm usr/share/icons/hicolor/32x32/apps/tavren.png \
   usr/share/man/man1/tavren.1.gz usr/share/man/man1/tavren-cli.1.gz \
   usr/share/bash-completion/completions/tavren-cli
@@ -33,7 +34,7 @@ contains "$development" usr/include/tavren/calendar/rules.h usr/include/tavren/a
   usr/lib/cmake/Tavren/TavrenConfig.cmake usr/lib/cmake/Tavren/TavrenConfigVersion.cmake \
   usr/lib/cmake/Tavren/TavrenTargets.cmake usr/lib/pkgconfig/tavren.pc
 depends=$(dpkg-deb -f "$runtime" Depends)
-for needed in libqt6widgets6 libdate-tz3 tzdata qt6-qpa-plugins; do
+for needed in libqt6widgets6 libdate-tz3 libcairo2 tzdata qt6-qpa-plugins; do
   [[ $depends == *"$needed"* ]] || fail "tavren does not depend on $needed: $depends"
 done
 echo "contents and dependencies: as expected"
@@ -75,12 +76,17 @@ log=$root/tmp/apt.log
 in_root useradd --create-home user
 as_user() { in_root su user -s /bin/bash -c "cd ~ && $1"; }
 as_user 'tavren-cli --version' | grep -qx 'tavren-cli 1.0.0' || fail "tavren-cli --version"
-as_user 'tavren-cli generate --from 2024-12-21 --to 2024-12-31' >/dev/null ||
-  fail "tavren-cli generate failed where installed"
+# /usr/bin is not the user's to write: the file goes to the documents folder.
+note=$(as_user 'tavren-cli generate --from 2024-12-21 --to 2024-12-31 2>&1 >/dev/null') ||
+  fail "tavren-cli generate failed where installed: $note"
+[[ $note == *"documents folder"* ]] || fail "tavren-cli generate did not say where the file went"
+echo "$note"
 written=$(as_user 'find ~ -name ZAstro1.txt')
 [[ -n $written ]] || fail "tavren-cli generate wrote no ZAstro1.txt in the user's home"
 as_user "tavren-cli decode $written" >/dev/null || fail "tavren-cli decode of $written"
-echo "tavren-cli generate wrote ${written#/home/user/} in the user's home; decode reads it"
+as_user "tavren-cli plot $written --latitude '41 23 N' --longitude '2 11 E' --output ~/year.png" \
+  >/dev/null || fail "tavren-cli plot where installed"
+echo "tavren-cli generate wrote ${written#/home/user/} in the user's home; decode and plot read it"
 # The window starts (and would keep running) with the installed Qt plugins.
 status=0
 as_user 'QT_QPA_PLATFORM=offscreen timeout 5 tavren' >/dev/null 2>&1 || status=$?

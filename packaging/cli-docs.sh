@@ -12,16 +12,18 @@ mode=$1 cli=$2 out=$3
 # value's type (empty for a flag).
 entries() {
   awk '
-    /^[A-Za-z]+:$/ { section = $0; next }
+    /^[A-Za-z]+:$/ { flush(); section = $0; next }
+    # The footer: text after the sections.
+    /^[^ ]/ { flush(); section = ""; next }
     section != "Options:" && section != "Positionals:" { next }
     /^  [^ ]/ {
       flush()
       line = substr($0, 3)
-      split_at = match(line, /   +/)
+      split_at = match(line, /  +/)
       if (split_at) { head = substr(line, 1, split_at - 1); text = substr(line, split_at); sub(/^ +/, "", text) }
       else { head = line; text = "" }
       n = split(head, word, " ")
-      names = word[1]; value = (n > 1 && word[2] ~ /^[A-Z]+$/ && word[2] != "REQUIRED") ? word[2] : ""
+      names = word[1]; value = (n > 1 && word[2] ~ /^[A-Z]+(:|$)/ && word[2] != "REQUIRED") ? word[2] : ""
       # What follows the type, such as "Excludes: --at", goes with the text.
       rest = ""
       for (i = (value == "" ? 2 : 3); i <= n; i++) if (word[i] != "REQUIRED") rest = rest (rest == "" ? "" : " ") word[i]
@@ -39,6 +41,30 @@ entries() {
     }
     END { flush() }
   '
+}
+
+# The text after a help's sections, as roff: paragraphs, and indented lines
+# (examples) kept as they are.
+footer_roff() {
+  local sections=false on=false nofill=false line
+  while IFS= read -r line; do
+    if [[ $line =~ ^[A-Za-z]+:$ ]]; then sections=true; continue; fi
+    if $sections && [[ $line =~ ^[^\ ] ]]; then on=true; fi
+    $on || continue
+    if [[ -z $line ]]; then
+      if $nofill; then echo ".fi"; nofill=false; fi
+      echo ".PP"
+      continue
+    fi
+    if [[ $line == "  "* ]]; then
+      $nofill || { echo ".nf"; nofill=true; }
+    elif $nofill; then
+      echo ".fi"
+      nofill=false
+    fi
+    roff "$line"
+  done
+  if $nofill; then echo ".fi"; fi
 }
 
 subcommands() {
@@ -64,11 +90,16 @@ man_page() {
         echo "\\fB$(roff "$names")\\fR${value:+ \\fI$value\\fR}"
         roff "$text"
       done < <(entries <<<"$help")
+      local text
+      text=$(footer_roff <<<"$help")
+      if [[ -n $text ]]; then echo ".PP"; echo "$text"; fi
     done
     echo "[FILES]"
     echo ".TP"
     echo ".I ZAstro1.txt"
-    echo "The data file that \\fBgenerate\\fR writes unless \\fB\\-\\-output\\fR names another."
+    echo "The data file that \\fBgenerate\\fR writes unless \\fB\\-\\-output\\fR names another:"
+    echo 'beside the program, or in \fI$XDG_DOCUMENTS_DIR\fR, else \fI$HOME\fR, when the'
+    echo "program's folder is not writable (an installed \\fI/usr/bin\\fR)."
     echo "[SEE ALSO]"
     echo ".BR tavren (1)"
   } >"$include"

@@ -1,8 +1,10 @@
-// app/cli/: the command line tavren-cli, one file a subcommand (cli_*.cpp,
-// declared in cli_commands.h), the entry point RunCli (this file) and the
-// almanac reports (report). It may include what app/ holds, the zones in
-// app/zones/, the plot command's options in app/plot/, the libraries below,
-// CLI11 and nlohmann/json; never the window.
+// app/cli/: the command line tavren-cli. One file a subcommand (cli_*.cpp,
+// declared in cli_commands.h), the entry point RunCli (this file), and what
+// the subcommands share: the almanac reports (report), the refusal hints
+// (usage_hint), the clock times under the rules (summer_time) and the batch
+// run over a places file (batch, places_file). It may include what app/
+// holds, the zones in app/zones/, the plot command's options in app/plot/,
+// the libraries below, the reader, CLI11 and nlohmann/json; never the window.
 //
 // tavren-cli: the headless face of the program.
 #pragma once

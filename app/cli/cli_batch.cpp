@@ -101,12 +101,12 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
       "database, as generate --tz), or both; optional from, to, dst1 and dst2. An empty\n"
       "cell is a setting not given. For example:\n"
       "\n"
-      "  name,latitude,longitude,zone\n"
-      "  Barcelona,41 23 N,2 11 E,+1\n"
-      "  \"Sydney, NSW\",33 52 S,151 12 E,+10\n"
+      "    name,latitude,longitude,zone\n"
+      "    Barcelona,41 23 N,2 11 E,+1\n"
+      "    \"Sydney, NSW\",33 52 S,151 12 E,+10\n"
       "\n"
-      "  name,tz\n"
-      "  Madrid,Europe/Madrid\n"
+      "    name,tz\n"
+      "    Madrid,Europe/Madrid\n"
       "\n"
       "Each place gets DIR/NAME/" +
       std::string(DataFileName) +
@@ -116,18 +116,21 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
       "row is reported as PLACES:LINE: problem and skipped; the others are still\n"
       "written. Exit code 0 when every place was written, 1 when a row failed, 2 for\n"
       "bad usage.\n");
-  cmd->add_option("PLACES", o->Places, "CSV file of the places, one a row")->required();
+  cmd->add_option("PLACES", o->Places, "CSV file of the places, one a row")
+      ->required()
+      ->type_name("FILE");
   cmd->add_option("--output-dir", o->OutputDir,
                   "Folder that receives a folder a place (made when missing)")
-      ->required();
+      ->required()
+      ->type_name("DIR");
   cmd->add_option(
       "--from", o->Common.From,
       "First day of the rows without a from, 2024-12-21 or 21-Dec-2024 (default today)");
   cmd->add_option("--to", o->Common.To,
                   "Last day of the rows without a from or to (default one year after the first)");
   cmd->add_option("--jobs,-j", o->Jobs,
-                  "Places run at the same time (default: the machine's cores)")
-      ->check(CLI::Range(1, 4096));
+                  "Places run at the same time, 1 to 4096 (default: the machine's cores)")
+      ->check(CLI::Range(1, 4096).description(""));
   AddBlockFlags(*cmd, o->Common);
   cmd->callback([o, streams] {
     if (o->OutputDir.empty()) throw UsageError("--output-dir: the path is empty");
