@@ -91,11 +91,6 @@ inline OrbitalElements MeanElementsOf(const ElementRow* row, DayNumber d) {
   return el;
 }
 
-// The first approximation of the eccentric anomaly, the Sun's final one.
-inline double FirstEccentricAnomaly(double M, double e) {
-  return NormalizeDegrees(M + DegreesPerRadian * e * SinDeg(M) * (1 + e * CosDeg(M)));
-}
-
 }  // namespace
 
 namespace detail {
@@ -119,7 +114,7 @@ OrbitalElements ComputeElements(Body body, DayNumber d, int& keplerSteps) {
   keplerSteps = 0;
   const double e = el.e;
   const double M = el.M;
-  double E = FirstEccentricAnomaly(M, e);
+  double E = detail::FirstEccentricAnomaly(M, e);
   if (body != Sun) {
     for (;;) {
       const double previous = E;

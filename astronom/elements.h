@@ -7,6 +7,7 @@
 // planets' heliocentric.
 #pragma once
 
+#include "astronom/math.h"
 #include "calendar/daynumber.h"
 #include "calendar/numbers.h"
 
@@ -51,6 +52,12 @@ OrbitalElements MeanElements(Body body, DayNumber d);
 // the look-up of the body's row.
 OrbitalElements SunMeanElements(DayNumber d);
 OrbitalElements SunElements(DayNumber d);
+
+// The first approximation of the eccentric anomaly (degrees) from the mean
+// anomaly M and the eccentricity e: the Sun's E, every other body's start.
+inline double FirstEccentricAnomaly(double M, double e) {
+  return NormalizeDegrees(M + DegreesPerRadian * e * SinDeg(M) * (1 + e * CosDeg(M)));
+}
 }  // namespace detail
 
 }  // namespace tavren

@@ -23,6 +23,15 @@ struct PassState {
   double sinDec = 0, cosDec = 0;
 };
 
+PassState StateOf(const OrbitalElements& sunElements, const detail::RaDec& p) {
+  PassState s;
+  s.gmst = NormalizeDegrees(sunElements.L + 180);
+  s.rightAscension = p.RightAscension;
+  s.sinDec = SinDeg(p.Declination);
+  s.cosDec = CosDeg(p.Declination);
+  return s;
+}
+
 // The state at moment t, through the shortest road to each body's right
 // ascension and declination: the Sun's and the Moon's without a whole
 // position record, and for the Moon without the Sun's eccentric anomaly,
@@ -43,12 +52,15 @@ PassState StateAt(Body body, DayNumber t, const detail::FixedInclination& moonIn
         BodyPositionOf(body, t, detail::SunPositionFromElements(sunElements, t), -1);
     p = {b.RightAscension, b.Declination};
   }
-  PassState s;
-  s.gmst = NormalizeDegrees(sunElements.L + 180);
-  s.rightAscension = p.RightAscension;
-  s.sinDec = SinDeg(p.Declination);
-  s.cosDec = CosDeg(p.Declination);
-  return s;
+  return StateOf(sunElements, p);
+}
+
+// The Sun's states at two moments at once (see detail::SunRaDecPair).
+void SunStatePair(const DayNumber (&t)[2], PassState (&states)[2]) {
+  OrbitalElements sunElements[2];
+  detail::RaDec p[2];
+  detail::SunRaDecPair(t, sunElements, p);
+  for (int k = 0; k < 2; ++k) states[k] = StateOf(sunElements[k], p[k]);
 }
 
 // Everything the events of one day and place share, the first pass included:
@@ -97,14 +109,16 @@ struct Chain {
   std::exception_ptr error;  // thrown by a pass; the chain stops there
 };
 
-void Pass(const DayContext& ctx, Chain& chain, Int16 zone) {
+// Whether the chain's next pass needs a state of its own: the first one
+// takes the day's noon state.
+bool NeedsState(const Chain& chain) { return chain.T != DayContext::FirstEstimate; }
+
+DayNumber MomentOf(const DayContext& ctx, const Chain& chain) { return ctx.day + chain.T / 24; }
+
+// One pass of the chain, from the state at its estimate.
+void Pass(const DayContext& ctx, Chain& chain, const PassState& state, Int16 zone) {
   const double Tprev = chain.T;
-  PassState later;
-  const PassState* st = &ctx.noon;
-  if (Tprev != DayContext::FirstEstimate) {
-    later = StateAt(ctx.body, ctx.day + Tprev / 24, ctx.moonInclination);
-    st = &later;
-  }
+  const PassState* st = &state;
   const double H0 = NormalizeDegrees(st->rightAscension - st->gmst - ctx.longitude) / 15;
   const double num = chain.sinAlt - ctx.sinLat * st->sinDec;
   const double den = ctx.cosLat * st->cosDec;
@@ -130,23 +144,52 @@ void Pass(const DayContext& ctx, Chain& chain, Int16 zone) {
   if (std::fabs(T - Tprev) < 0.001 || chain.count > MaxCount) chain.running = false;
 }
 
+void Pass(const DayContext& ctx, Chain& chain, Int16 zone) {
+  try {
+    if (!NeedsState(chain)) {
+      Pass(ctx, chain, ctx.noon, zone);
+    } else {
+      Pass(ctx, chain, StateAt(ctx.body, MomentOf(ctx, chain), ctx.moonInclination), zone);
+    }
+  } catch (...) {
+    chain.error = std::current_exception();
+    chain.running = false;
+  }
+}
+
 // The chains' passes side by side, one pass of each in turn: each chain's
 // passes depend on one another, different chains' do not, so the processor
-// can work on several at once. Every chain computes what it would alone.
+// can work on several at once; the Sun's states are computed two at a time.
+// Every chain computes what it would alone.
 template <std::size_t N>
 void RunSideBySide(const DayContext& ctx, std::array<Chain, N>& chains, std::size_t n, Int16 zone) {
   for (bool any = true; any;) {
     any = false;
+    Chain* waiting = nullptr;  // a Sun chain whose state waits for a partner
     for (std::size_t i = 0; i < n; ++i) {
       Chain& chain = chains[i];
       if (!chain.running) continue;
-      try {
-        Pass(ctx, chain, zone);
-      } catch (...) {
-        chain.error = std::current_exception();
-        chain.running = false;
+      if (ctx.body == Sun && NeedsState(chain)) {
+        if (waiting == nullptr) {
+          waiting = &chain;
+          continue;
+        }
+        // The Sun's states cannot fail.
+        const DayNumber t[2] = {MomentOf(ctx, *waiting), MomentOf(ctx, chain)};
+        PassState states[2];
+        SunStatePair(t, states);
+        Pass(ctx, *waiting, states[0], zone);
+        Pass(ctx, chain, states[1], zone);
+        any = any || waiting->running || chain.running;
+        waiting = nullptr;
+        continue;
       }
+      Pass(ctx, chain, zone);
       any = any || chain.running;
+    }
+    if (waiting != nullptr) {
+      Pass(ctx, *waiting, zone);
+      any = any || waiting->running;
     }
   }
 }

@@ -61,6 +61,51 @@ RaDec SunRaDec(const OrbitalElements& sunElements, DayNumber d) {
   return {NormalizeDegrees(s.Longitude), s.Latitude};
 }
 
+void SunRaDecPair(const DayNumber (&t)[2], OrbitalElements (&el)[2], RaDec (&out)[2]) {
+  // Each line below is a step of SunElements, OnOrbit, EclipticOf,
+  // RotateAboutAxis, RectToSpherical or SunRaDec, for moment 0, then 1.
+  constexpr int N = 2;
+  for (int k = 0; k < N; ++k) el[k] = SunMeanElements(t[k]);
+  double sinM[N], cosM[N];
+  for (int k = 0; k < N; ++k) sinM[k] = SinDeg(el[k].M), cosM[k] = CosDeg(el[k].M);
+  for (int k = 0; k < N; ++k) {
+    const double M = el[k].M, e = el[k].e;
+    el[k].E = NormalizeDegrees(M + DegreesPerRadian * e * sinM[k] * (1 + e * cosM[k]));
+  }
+  double cosE[N], sinE[N];
+  for (int k = 0; k < N; ++k) cosE[k] = CosDeg(el[k].E), sinE[k] = SinDeg(el[k].E);
+  double xv[N], yv[N];
+  for (int k = 0; k < N; ++k) {
+    const double a = el[k].a, e = el[k].e;
+    xv[k] = a * (cosE[k] - e);
+    yv[k] = a * (sinE[k] * std::sqrt(1 - e * e));
+  }
+  SunOrbit o[N];
+  for (int k = 0; k < N; ++k) o[k].Distance = std::sqrt(xv[k] * xv[k] + yv[k] * yv[k]);
+  for (int k = 0; k < N; ++k) o[k].TrueAnomaly = ArcTan2Deg(yv[k], xv[k]);
+  for (int k = 0; k < N; ++k) o[k].EclipticLongitude = NormalizeDegrees(o[k].TrueAnomaly + el[k].w);
+  RectCoords v[N];
+  for (int k = 0; k < N; ++k) v[k] = EclipticOf(o[k]);
+  double c[N], s[N];
+  for (int k = 0; k < N; ++k) {
+    const double angle = RadiansPerDegree * Obliquity(t[k]);
+    c[k] = std::cos(angle);
+    s[k] = std::sin(angle);
+  }
+  RectCoords q[N];
+  for (int k = 0; k < N; ++k) {
+    q[k].X = v[k].X;
+    q[k].Y = v[k].Y * c[k] - v[k].Z * s[k];
+    q[k].Z = v[k].Y * s[k] + v[k].Z * c[k];
+  }
+  double xy[N];
+  for (int k = 0; k < N; ++k) xy[k] = std::sqrt(q[k].X * q[k].X + q[k].Y * q[k].Y);
+  double longitude[N];
+  for (int k = 0; k < N; ++k) longitude[k] = ArcTan2Deg(q[k].Y, q[k].X);
+  for (int k = 0; k < N; ++k) out[k].Declination = ArcTan2Deg(q[k].Z, xy[k]);
+  for (int k = 0; k < N; ++k) out[k].RightAscension = NormalizeDegrees(longitude[k]);
+}
+
 double SunEclipticLongitude(DayNumber d) {
   const OrbitalElements el = SunElements(d);
   const double a = el.a, e = el.e, E = el.E;

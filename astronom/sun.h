@@ -49,6 +49,11 @@ struct RaDec {
 // to the last bit, without the rest of the record.
 RaDec SunRaDec(const OrbitalElements& sunElements, DayNumber d);
 
+// SunElements and SunRaDec of two moments at once, each to the last bit what
+// it is alone. The steps alternate between the two moments, so that the
+// processor works on both chains of sines and arctangents at a time.
+void SunRaDecPair(const DayNumber (&t)[2], OrbitalElements (&elements)[2], RaDec (&out)[2]);
+
 // SunPosition(d).EclipticLongitude to the last bit: the orbit alone, without
 // the equatorial conversion.
 double SunEclipticLongitude(DayNumber d);

@@ -31,10 +31,10 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "calendar, astronomy, data file and reader libraries of Tavren\n\
 Static libraries with their headers, a CMake package (find_package(Tavren))\n\
-and a pkg-config file (tavren): day numbers, calendar rules, Easter, Roman-style\n\
-dates, orbital elements, positions of the Sun, Moon and planets, rise, set and\n\
-twilight times and the data file's writers (C++20), and the device reader of\n\
-the data file (C99).")
+and a pkg-config file (tavren): day numbers, calendar rules, Easter,\n\
+Roman-style dates, orbital elements, positions of the Sun, Moon and planets,\n\
+rise, set and twilight times and the data file's writers (C++20), and the\n\
+device reader of the data file (C99).")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev")
 
 include(CPack)

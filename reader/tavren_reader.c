@@ -241,7 +241,7 @@ static tavren_status fail(tavren_file *file, tavren_status status, size_t line, 
 }
 
 tavren_status tavren_parse(const char *bytes, size_t length, tavren_file *file) {
-  size_t pos = 0, line_number = 0, at;
+  size_t pos = 0, line_number = 0, at = 0;
   int next_kind = 0; /* the first kind the next header may open */
   int k;
   if (!file) return TAVREN_ERROR_ARGUMENT;

@@ -181,6 +181,18 @@ TEST(SharedSteps, GiveTheSameBitsAsThePublicRoutines) {
       EXPECT_EQ(direct.*field, sunElements.*field) << d;
     }
     EXPECT_EQ(detail::SunMeanElements(d).L, sunElements.L) << d;
+    // Two moments at once, each as alone, whichever the partner.
+    const DayNumber pair[2] = {d, d * 0.37 + 0.4};
+    OrbitalElements pairElements[2];
+    detail::RaDec pairRaDec[2];
+    detail::SunRaDecPair(pair, pairElements, pairRaDec);
+    for (int k = 0; k < 2; ++k) {
+      const BodyPosition alone = SunPosition(pair[k]);
+      EXPECT_EQ(pairElements[k].L, alone.Elements.L) << pair[k];
+      EXPECT_EQ(pairElements[k].E, alone.Elements.E) << pair[k];
+      EXPECT_EQ(pairRaDec[k].RightAscension, alone.RightAscension) << pair[k];
+      EXPECT_EQ(pairRaDec[k].Declination, alone.Declination) << pair[k];
+    }
     const detail::RaDec moonRaDec = detail::MoonRaDec(d, mean, detail::MoonInclination());
     EXPECT_EQ(moonRaDec.RightAscension, moon.RightAscension) << d;
     EXPECT_EQ(moonRaDec.Declination, moon.Declination) << d;
