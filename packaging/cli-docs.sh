@@ -147,6 +147,7 @@ completion() {
   if [[ " $values " == *" $prev "* ]]; then
     case $prev in
       --output) COMPREPLY=($(compgen -f -- "$cur")) ;;
+      --output-dir) COMPREPLY=($(compgen -d -- "$cur")) ;;
       --tz) COMPREPLY=($(compgen -W "$(_tavren_cli_zones)" -- "$cur")) ;;
       *) COMPREPLY=() ;;
     esac
@@ -171,13 +172,16 @@ BODY
   } >"$out"
 }
 
-# What a positional's value completes to: @file for a file, @zone for a zone
+# What a positional's value completes to: @file for a file (FILE, or a text
+# that says it is one), @zone for a zone
 # of the tz database, the words of "One of a, b, c", or nothing.
 value_kind() {
   local name=$1 text=$2
   case $name in
     FILE) echo @file ;;
-    *) if [[ $text == *Europe/Madrid* ]]; then
+    *) if [[ $text == *" file"* || $text == "File"* ]]; then
+         echo @file
+       elif [[ $text == *Europe/Madrid* ]]; then
          echo @zone
        elif [[ $text == "One of "* ]]; then
          sed -e 's/^One of //' -e 's/,//g' -e 's/ or / /' <<<"$text"

@@ -31,6 +31,15 @@ expect "tavren-cli day 2025-07-03 --dst" "--dst1 --dst2"
 expect "tavren-cli position ju" "jupiter"
 expect "tavren-cli decode --j" "--json"
 expect "tavren-cli generate --zone " ""
+# Files where a positional is one, folders for --output-dir.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/out"
+touch "$scratch/places.csv" "$scratch/ZAstro1.txt" "$scratch/other.txt"
+cd "$scratch"
+expect "tavren-cli batch pl" "places.csv"
+expect "tavren-cli decode ZA" "ZAstro1.txt"
+expect "tavren-cli batch places.csv --output-dir o" "out"
 if [[ -f /usr/share/zoneinfo/zone1970.tab ]]; then
   expect "tavren-cli tz Europe/Madr" "Europe/Madrid"
   expect "tavren-cli generate --tz America/New_Y" "America/New_York"

@@ -91,6 +91,7 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
     std::string Places, OutputDir;
     GenerateOptions Common;
     int Jobs = 0;
+    bool Quiet = false;
   };
   auto o = std::make_shared<Options>();
   CLI::App* cmd = app.add_subcommand(
@@ -132,6 +133,8 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
                   "Places run at the same time, 1 to 4096 (default: the machine's cores)")
       ->check(CLI::Range(1, 4096).description(""));
   AddBlockFlags(*cmd, o->Common);
+  cmd->add_flag("-q,--quiet", o->Quiet,
+                "Report only the rows that failed: no notes on what a tz filled, no warnings");
   cmd->callback([o, streams] {
     if (o->OutputDir.empty()) throw UsageError("--output-dir: the path is empty");
     // Today is read once, here, so that every row and thread sees the same one.
@@ -161,7 +164,7 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
     BatchListener listener;
     listener.OnReport = [&](const BatchReport& report) {
       (report.Written ? written : failed) += 1;
-      if (report.Messages.empty()) return;
+      if (report.Messages.empty() || (report.Written && o->Quiet)) return;
       if (bar) bar->Clear();
       for (const std::string& message : report.Messages) {
         streams.err << o->Places << ":" << report.Line << ": " << message << "\n";

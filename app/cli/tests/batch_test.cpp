@@ -208,6 +208,9 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
   for (const std::string& refusal : refusals) expected += p + refusal + "\n";
   EXPECT_EQ(r.err.substr(tzNotes.size()),
             expected + "5 places written to " + out.string() + ", 15 failed\n");
+  const CliRun quiet =
+      RunTool({"batch", csv, "--output-dir", out.string(), "--from", "2024-12-21", "--quiet"});
+  EXPECT_EQ(quiet.err, expected + "5 places written to " + out.string() + ", 15 failed\n");
 
   EXPECT_EQ(WrittenPlaces(out), (std::set<std::string>{"Barcelona", "Sydney, NSW", "Madrid",
                                                        "Quito", "Porto", "Girona"}));
