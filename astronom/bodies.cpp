@@ -27,24 +27,49 @@ struct EclipticPlace {
   double Longitude = 0, Latitude = 0;
 };
 
-// Moon: longitude, latitude (degrees) and distance (Earth radii) terms.
-void PerturbMoon(EclipticPlace& p, const OrbitalElements& el, const OrbitalElements& sunElements) {
-  const double Ls = sunElements.L, Ms = sunElements.M, Mm = el.M;
-  const double Lm = NormalizeDegrees((el.N + el.w) + el.M);
-  const double D = Lm - Ls;    // mean elongation, not reduced
-  const double F = Lm - el.N;  // argument of latitude, not reduced
-  const double twoD = 2 * D;
-  const double evection = Mm - twoD;  // in the longitude and the distance
+// Moon: longitude, latitude (degrees) and distance (Earth radii) terms, for N
+// places at once. The sines of all lanes are taken term by term, then each
+// lane's sums in the order of the tables, as for one place alone.
+template <int N>
+void PerturbMoonLanes(EclipticPlace* p, const OrbitalElements* el,
+                      const OrbitalElements* sunElements) {
+  constexpr int Sines = 17;  // twelve of the longitude, five of the latitude
+  double arg[Sines][N], sine[Sines][N], cosEvection[N], cosTwoD[N];
+  for (int k = 0; k < N; ++k) {
+    const double Ls = sunElements[k].L, Ms = sunElements[k].M, Mm = el[k].M;
+    const double Lm = NormalizeDegrees((el[k].N + el[k].w) + el[k].M);
+    const double D = Lm - Ls;       // mean elongation, not reduced
+    const double F = Lm - el[k].N;  // argument of latitude, not reduced
+    const double twoD = 2 * D;
+    const double evection = Mm - twoD;  // in the longitude and the distance
+    const double row[Sines] = {
+        evection,      twoD,     Ms,        2 * Mm - twoD, evection + Ms, Mm + twoD, twoD - Ms,
+        Mm - Ms,       D,        Mm + Ms,   2 * F - twoD,  Mm - 4 * D,    F - twoD,  Mm - F - twoD,
+        Mm + F - twoD, F + twoD, 2 * Mm + F};
+    for (int t = 0; t < Sines; ++t) arg[t][k] = row[t];
+    cosEvection[k] = evection;
+    cosTwoD[k] = twoD;
+  }
+  for (int t = 0; t < Sines; ++t) {
+    for (int k = 0; k < N; ++k) sine[t][k] = SinDeg(arg[t][k]);
+  }
+  for (int k = 0; k < N; ++k) {
+    cosEvection[k] = CosDeg(cosEvection[k]);
+    cosTwoD[k] = CosDeg(cosTwoD[k]);
+  }
+  for (int k = 0; k < N; ++k) {
+    const auto v = [&](int t) { return sine[t][k]; };
+    p[k].Longitude = p[k].Longitude - 1.274 * v(0) + 0.658 * v(1) - 0.186 * v(2) - 0.059 * v(3) -
+                     0.057 * v(4) + 0.053 * v(5) + 0.046 * v(6) + 0.041 * v(7) - 0.035 * v(8) -
+                     0.031 * v(9) - 0.015 * v(10) + 0.011 * v(11);
+    p[k].Latitude = p[k].Latitude - 0.173 * v(12) - 0.055 * v(13) - 0.046 * v(14) + 0.033 * v(15) +
+                    0.017 * v(16);
+    p[k].Distance = p[k].Distance - 0.58 * cosEvection[k] - 0.46 * cosTwoD[k];
+  }
+}
 
-  p.Longitude = p.Longitude - 1.274 * SinDeg(evection) + 0.658 * SinDeg(twoD) - 0.186 * SinDeg(Ms) -
-                0.059 * SinDeg(2 * Mm - twoD) - 0.057 * SinDeg(evection + Ms) +
-                0.053 * SinDeg(Mm + twoD) + 0.046 * SinDeg(twoD - Ms) + 0.041 * SinDeg(Mm - Ms) -
-                0.035 * SinDeg(D) - 0.031 * SinDeg(Mm + Ms) - 0.015 * SinDeg(2 * F - twoD) +
-                0.011 * SinDeg(Mm - 4 * D);
-  p.Latitude = p.Latitude - 0.173 * SinDeg(F - twoD) - 0.055 * SinDeg(Mm - F - twoD) -
-               0.046 * SinDeg(Mm + F - twoD) + 0.033 * SinDeg(F + twoD) +
-               0.017 * SinDeg(2 * Mm + F);
-  p.Distance = p.Distance - 0.58 * CosDeg(evection) - 0.46 * CosDeg(twoD);
+void PerturbMoon(EclipticPlace& p, const OrbitalElements& el, const OrbitalElements& sunElements) {
+  PerturbMoonLanes<1>(&p, &el, &sunElements);
 }
 
 void PerturbJupiter(EclipticPlace& p, const OrbitalElements& el, DayNumber d) {
@@ -237,6 +262,75 @@ BodyPosition PlaceBody(Body body, DayNumber d, const OrbitalElements& sunElement
 FixedInclination MoonInclination() {
   const double i = MeanElements(Moon, 0).i;
   return {CosDeg(i), SinDeg(i)};
+}
+
+void MoonRaDecPair(const DayNumber (&t)[2], const OrbitalElements (&sunElements)[2],
+                   const FixedInclination& inclination, RaDec (&out)[2]) {
+  // Each line below is a step of PlaceOnOrbit, PerturbMoon, SphericalToRect
+  // or EquatorialOf, for moment 0, then 1.
+  constexpr int N = 2;
+  OrbitalElements el[N];
+  for (int k = 0; k < N; ++k) el[k] = ComputeElements(Moon, t[k]);
+  double cosE[N], sinE[N];
+  for (int k = 0; k < N; ++k) cosE[k] = CosDeg(el[k].E), sinE[k] = SinDeg(el[k].E);
+  double xv[N], yv[N];
+  for (int k = 0; k < N; ++k) {
+    const double a = el[k].a, e = el[k].e;
+    xv[k] = a * (cosE[k] - e);
+    yv[k] = a * (sinE[k] * std::sqrt(1 - e * e));
+  }
+  EclipticPlace p[N];
+  for (int k = 0; k < N; ++k) p[k].Distance = std::sqrt(xv[k] * xv[k] + yv[k] * yv[k]);
+  for (int k = 0; k < N; ++k) p[k].TrueAnomaly = ArcTan2Deg(yv[k], xv[k]);
+  double u[N];  // argument of latitude
+  for (int k = 0; k < N; ++k) u[k] = NormalizeDegrees(p[k].TrueAnomaly + el[k].w);
+  double cosN[N], sinN[N], cosU[N], sinU[N];
+  for (int k = 0; k < N; ++k) cosN[k] = CosDeg(el[k].N), sinN[k] = SinDeg(el[k].N);
+  for (int k = 0; k < N; ++k) cosU[k] = CosDeg(u[k]), sinU[k] = SinDeg(u[k]);
+  const double cosI = inclination.Cos, sinI = inclination.Sin;
+  for (int k = 0; k < N; ++k) {
+    const double r = p[k].Distance;
+    p[k].Ecliptic.X = r * (cosN[k] * cosU[k] - sinN[k] * sinU[k] * cosI);
+    p[k].Ecliptic.Y = r * (sinN[k] * cosU[k] + cosN[k] * sinU[k] * cosI);
+    p[k].Ecliptic.Z = r * sinU[k] * sinI;
+  }
+  double xy[N];
+  for (int k = 0; k < N; ++k) {
+    const RectCoords& v = p[k].Ecliptic;
+    xy[k] = std::sqrt(v.X * v.X + v.Y * v.Y);
+  }
+  for (int k = 0; k < N; ++k) {
+    p[k].Longitude = NormalizeDegrees(ArcTan2Deg(p[k].Ecliptic.Y, p[k].Ecliptic.X));
+  }
+  for (int k = 0; k < N; ++k) p[k].Latitude = ArcTan2Deg(p[k].Ecliptic.Z, xy[k]);
+  PerturbMoonLanes<N>(p, el, sunElements);
+  double cosLon[N], sinLon[N], cosLat[N], sinLat[N];
+  for (int k = 0; k < N; ++k)
+    cosLon[k] = CosDeg(p[k].Longitude), sinLon[k] = SinDeg(p[k].Longitude);
+  for (int k = 0; k < N; ++k) cosLat[k] = CosDeg(p[k].Latitude), sinLat[k] = SinDeg(p[k].Latitude);
+  RectCoords v[N];
+  for (int k = 0; k < N; ++k) {
+    v[k].X = p[k].Distance * cosLon[k] * cosLat[k];
+    v[k].Y = p[k].Distance * sinLon[k] * cosLat[k];
+    v[k].Z = p[k].Distance * sinLat[k];
+  }
+  double c[N], s[N];
+  for (int k = 0; k < N; ++k) {
+    const double angle = RadiansPerDegree * Obliquity(t[k]);
+    c[k] = std::cos(angle);
+    s[k] = std::sin(angle);
+  }
+  RectCoords q[N];
+  for (int k = 0; k < N; ++k) {
+    q[k].X = v[k].X;
+    q[k].Y = v[k].Y * c[k] - v[k].Z * s[k];
+    q[k].Z = v[k].Y * s[k] + v[k].Z * c[k];
+  }
+  for (int k = 0; k < N; ++k) xy[k] = std::sqrt(q[k].X * q[k].X + q[k].Y * q[k].Y);
+  double longitude[N];
+  for (int k = 0; k < N; ++k) longitude[k] = ArcTan2Deg(q[k].Y, q[k].X);
+  for (int k = 0; k < N; ++k) out[k].Declination = ArcTan2Deg(q[k].Z, xy[k]);
+  for (int k = 0; k < N; ++k) out[k].RightAscension = NormalizeDegrees(longitude[k]);
 }
 
 RaDec MoonRaDec(DayNumber d, const OrbitalElements& sunElements,

@@ -50,6 +50,11 @@ FixedInclination MoonInclination();
 // elements (MeanElements).
 RaDec MoonRaDec(DayNumber d, const OrbitalElements& sunElements,
                 const FixedInclination& inclination);
+
+// MoonRaDec of two moments at once, each to the last bit what it is alone
+// (see SunRaDecPair).
+void MoonRaDecPair(const DayNumber (&t)[2], const OrbitalElements (&sunElements)[2],
+                   const FixedInclination& inclination, RaDec (&out)[2]);
 }  // namespace detail
 
 }  // namespace tavren

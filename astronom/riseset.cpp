@@ -55,11 +55,18 @@ PassState StateAt(Body body, DayNumber t, const detail::FixedInclination& moonIn
   return StateOf(sunElements, p);
 }
 
-// The Sun's states at two moments at once (see detail::SunRaDecPair).
-void SunStatePair(const DayNumber (&t)[2], PassState (&states)[2]) {
+// The states of the Sun or the Moon at two moments at once (see
+// detail::SunRaDecPair).
+void StatePair(Body body, const DayNumber (&t)[2], const detail::FixedInclination& moonInclination,
+               PassState (&states)[2]) {
   OrbitalElements sunElements[2];
   detail::RaDec p[2];
-  detail::SunRaDecPair(t, sunElements, p);
+  if (body == Sun) {
+    detail::SunRaDecPair(t, sunElements, p);
+  } else {
+    for (int k = 0; k < 2; ++k) sunElements[k] = detail::SunMeanElements(t[k]);
+    detail::MoonRaDecPair(t, sunElements, moonInclination, p);
+  }
   for (int k = 0; k < 2; ++k) states[k] = StateOf(sunElements[k], p[k]);
 }
 
@@ -159,7 +166,8 @@ void Pass(const DayContext& ctx, Chain& chain, Int16 zone) {
 
 // The chains' passes side by side, one pass of each in turn: each chain's
 // passes depend on one another, different chains' do not, so the processor
-// can work on several at once; the Sun's states are computed two at a time.
+// can work on several at once; the Sun's and the Moon's states are computed
+// two at a time.
 // Every chain computes what it would alone.
 template <std::size_t N>
 void RunSideBySide(const DayContext& ctx, std::array<Chain, N>& chains, std::size_t n, Int16 zone) {
@@ -169,17 +177,26 @@ void RunSideBySide(const DayContext& ctx, std::array<Chain, N>& chains, std::siz
     for (std::size_t i = 0; i < n; ++i) {
       Chain& chain = chains[i];
       if (!chain.running) continue;
-      if (ctx.body == Sun && NeedsState(chain)) {
+      if ((ctx.body == Sun || ctx.body == Moon) && NeedsState(chain)) {
         if (waiting == nullptr) {
           waiting = &chain;
           continue;
         }
-        // The Sun's states cannot fail.
         const DayNumber t[2] = {MomentOf(ctx, *waiting), MomentOf(ctx, chain)};
         PassState states[2];
-        SunStatePair(t, states);
-        Pass(ctx, *waiting, states[0], zone);
-        Pass(ctx, chain, states[1], zone);
+        bool paired = true;
+        try {
+          StatePair(ctx.body, t, ctx.moonInclination, states);
+        } catch (...) {
+          paired = false;  // each chain meets its own failure below
+        }
+        if (paired) {
+          Pass(ctx, *waiting, states[0], zone);
+          Pass(ctx, chain, states[1], zone);
+        } else {
+          Pass(ctx, *waiting, zone);
+          Pass(ctx, chain, zone);
+        }
         any = any || waiting->running || chain.running;
         waiting = nullptr;
         continue;

@@ -193,6 +193,14 @@ TEST(SharedSteps, GiveTheSameBitsAsThePublicRoutines) {
       EXPECT_EQ(pairRaDec[k].RightAscension, alone.RightAscension) << pair[k];
       EXPECT_EQ(pairRaDec[k].Declination, alone.Declination) << pair[k];
     }
+    const OrbitalElements means[2] = {detail::SunMeanElements(pair[0]),
+                                      detail::SunMeanElements(pair[1])};
+    detail::MoonRaDecPair(pair, means, detail::MoonInclination(), pairRaDec);
+    for (int k = 0; k < 2; ++k) {
+      const BodyPosition alone = BodyPositionOf(Moon, pair[k], SunPosition(pair[k]), -1);
+      EXPECT_EQ(pairRaDec[k].RightAscension, alone.RightAscension) << pair[k];
+      EXPECT_EQ(pairRaDec[k].Declination, alone.Declination) << pair[k];
+    }
     const detail::RaDec moonRaDec = detail::MoonRaDec(d, mean, detail::MoonInclination());
     EXPECT_EQ(moonRaDec.RightAscension, moon.RightAscension) << d;
     EXPECT_EQ(moonRaDec.Declination, moon.Declination) << d;
