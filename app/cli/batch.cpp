@@ -41,8 +41,12 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder, const Generation
     const fs::path place = folder / row.Name;
     std::error_code ec;
     // A link would lead the file out of the output folder.
-    if (fs::is_symlink(fs::symlink_status(place, ec))) {
+    const fs::file_status status = fs::symlink_status(place, ec);
+    if (fs::is_symlink(status)) {
       throw std::runtime_error(place.string() + " is a symbolic link, not a folder of its own");
+    }
+    if (fs::exists(status) && !fs::is_directory(status)) {
+      throw std::runtime_error(place.string() + " is a file, not a folder");
     }
     fs::create_directory(place, ec);
     if (ec) {

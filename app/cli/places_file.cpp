@@ -179,6 +179,12 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
   std::map<std::string, int> lineOfName;  // names folded to lower case
   for (std::size_t r = 1; r < records.size(); ++r) {
     const CsvRecord& record = records[r];
+    // Spreadsheets save an empty row as commas alone.
+    if (record.Problem.empty() &&
+        std::all_of(record.Fields.begin(), record.Fields.end(),
+                    [](const std::string& f) { return Trimmed(f).empty(); })) {
+      continue;
+    }
     BatchRow& row = rows.emplace_back();
     row.Line = record.Line;
     if (!record.Problem.empty()) {
