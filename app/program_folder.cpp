@@ -11,11 +11,16 @@
 
 namespace tavren {
 
-std::filesystem::path ProgramFolder() {
+std::optional<std::filesystem::path> FoundProgramFolder() {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || program.empty()) return std::filesystem::current_path();
+  if (ec || program.empty()) return std::nullopt;
   return program.parent_path();
+}
+
+std::filesystem::path ProgramFolder() {
+  if (auto folder = FoundProgramFolder()) return *std::move(folder);
+  return std::filesystem::current_path();
 }
 
 bool IsWritableFolder(const std::filesystem::path& folder) {

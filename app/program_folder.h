@@ -16,6 +16,10 @@ namespace tavren {
 // working folder only when the system cannot name the program's file.
 std::filesystem::path ProgramFolder();
 
+// The folder that holds the running program, or nothing when the system
+// cannot name the program's file: for what must lie beside the program.
+std::optional<std::filesystem::path> FoundProgramFolder();
+
 // Whether the user may create files in `folder`.
 using FolderProbe = std::function<bool(const std::filesystem::path&)>;
 
