@@ -1,7 +1,6 @@
 // tavren-cli year: the calendar cycles, Easter and the Sun's 30-degree moments
 // of one year.
 #include <array>
-#include <cmath>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -115,9 +114,9 @@ YearReport ComputeYear(const YearOptions& o) {
 // The civil date and clock of `minutes` after 0h of day number `day`, carried
 // into the neighbouring days when they fall outside 0..1439.
 std::string MomentText(Int16 day, Int16 minutes) {
-  const int dayShift = static_cast<int>(std::floor(minutes / 1440.0));
-  const int rest = minutes - 1440 * dayShift;
-  return DateOfDayNumber(day + dayShift) + " " + ClockText(rest / 60, rest % 60);
+  const DaysAndMinute split = SplitDays(minutes);
+  return DateOfDayNumber(day + static_cast<int>(split.Days)) + " " +
+         ClockText(split.Minute / 60, split.Minute % 60);
 }
 
 // The summer hours in minutes at a moment of the zone's standard time.

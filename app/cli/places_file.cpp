@@ -176,7 +176,7 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
     // Spreadsheets save an empty row as commas alone.
     if (record.Problem.empty() &&
         std::all_of(record.Fields.begin(), record.Fields.end(),
-                    [](const std::string& f) { return Trimmed(f).empty(); })) {
+                    [](const std::string& f) { return Trim(f).empty(); })) {
       continue;
     }
     BatchRow& row = rows.emplace_back();
