@@ -31,12 +31,8 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder, const Generation
     // Read and checked before the place's folder is made, so that a refused row
     // leaves none.
     std::vector<std::string> tzNotes;
-    GenerationSettings settings;
-    try {
-      settings = SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
-    } catch (const ZoneError& e) {
-      throw std::runtime_error("tz: " + std::string(e.what()));
-    }
+    const GenerationSettings settings =
+        SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
     for (const std::string& note : tzNotes) notes.push_back("tz " + *row.Options.Tz + ": " + note);
     const fs::path place = folder / row.Name;
     std::error_code ec;

@@ -76,7 +76,11 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
   // Last, so that it fills only what no option gave and sees the block choice.
   if (o.Tz) {
     const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
-    for (std::string& note : ApplyZone(s, *o.Tz, fill)) notes.push_back(std::move(note));
+    try {
+      for (std::string& note : ApplyZone(s, *o.Tz, fill)) notes.push_back(std::move(note));
+    } catch (const ZoneError& e) {
+      throw ZoneError(std::string(names.Tz), e.what());
+    }
   }
   try {
     ValidateSettings(s);

@@ -78,10 +78,6 @@ YearReport ComputeYear(const YearOptions& o) {
   zone.StartDate = std::chrono::year{r.Year} / std::chrono::January / 1;
   r.Summer = ReadClockOptions(o.Clock, zone, ZoneFill{!o.Zone, true, true, false, false}, r.Notes);
   r.Zone = zone.ZoneHours;
-  if (r.Zone * 60 < Int16Min || r.Zone * 60 > Int16Max) {
-    throw SettingsError("--zone: " + std::to_string(r.Zone) +
-                        " hours is too large a zone (its minutes leave 16 bits)");
-  }
 
   r.Leap = IsLeapYear(r.Year);
   r.Golden = GoldenNumber(r.Year);
@@ -192,7 +188,7 @@ std::string YearText(const YearReport& r) {
                                     std::to_string(m.Zoned.Minutes),
                                     MomentText(m.Zoned.Day, m.Zoned.Minutes)};
     if (clock) row.push_back(ClockMomentText(r, m.Zoned));
-    row.push_back(m.Settled ? "" : "not settled in 500 steps");
+    row.push_back(m.Settled ? "" : "not settled in " + std::to_string(SignSearchSteps) + " steps");
     table.AddRow(row);
   }
   out << table.Text("  ");

@@ -88,8 +88,12 @@ std::optional<SummerTime> ReadClockOptions(const ClockOptions& options,
     fill.DstRule0 = !options.Dst1;
     fill.DstRule1 = !options.Dst2;
     settings.WantDaylightSaving = true;
-    for (std::string& note : ApplyZone(settings, *options.Tz, fill)) {
-      notes.push_back("--tz " + *options.Tz + ": " + std::move(note));
+    try {
+      for (std::string& note : ApplyZone(settings, *options.Tz, fill)) {
+        notes.push_back("--tz " + *options.Tz + ": " + std::move(note));
+      }
+    } catch (const ZoneError& e) {
+      throw ZoneError("--tz", e.what());
     }
   }
   return SummerTime{settings.DstRules};
