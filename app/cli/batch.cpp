@@ -34,18 +34,18 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder, const Generation
     // Read and checked before the place's folder is made, so that a refused row
     // leaves none.
     std::vector<std::string> tzNotes;
-    GenerationSettings settings;
-    try {
-      settings = SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
-    } catch (const ZoneError& e) {
-      throw std::runtime_error("tz: " + std::string(e.what()));
-    }
+    const GenerationSettings settings =
+        SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
     for (const std::string& note : tzNotes) notes.push_back("tz " + *row.Options.Tz + ": " + note);
     const fs::path place = folder / row.Name;
     std::error_code ec;
     // A link would lead the file out of the output folder.
-    if (fs::is_symlink(fs::symlink_status(place, ec))) {
+    const fs::file_status status = fs::symlink_status(place, ec);
+    if (fs::is_symlink(status)) {
       throw std::runtime_error(place.string() + " is a symbolic link, not a folder of its own");
+    }
+    if (fs::exists(status) && !fs::is_directory(status)) {
+      throw std::runtime_error(place.string() + " is a file, not a folder");
     }
     fs::create_directory(place, ec);
     if (ec) {

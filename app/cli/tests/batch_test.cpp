@@ -32,7 +32,7 @@ using testing::WriteFile;
 std::set<std::string> WrittenPlaces(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_symlink()) continue;
+    if (entry.is_symlink() || !entry.is_directory()) continue;
     EXPECT_EQ(testing::EntryCount(entry.path()), 1) << entry.path();
     names.insert(entry.path().filename().string());
   }
@@ -176,6 +176,7 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
   WriteFile(out / "Girona" / "ZAstro1.txt", "earlier$\r\n");
   std::filesystem::create_directories(folder / "elsewhere");
   std::filesystem::create_directory_symlink(folder / "elsewhere", out / "Link");
+  WriteFile(out / "File", "mine");
   const std::string csv = (folder / "places.csv").string();
   WriteFile(csv,
             "\xEF\xBB\xBFname,latitude,longitude,zone,tz,from,to,dst1\r\n"
@@ -198,7 +199,9 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
             "MADRID,40 24 N,3 41 W,+1,,,,\r\n"                                               // 18
             "Bad\"Quote,41 23 N,2 11 E,+1,,,,\r\n"                                           // 19
             "Porto,41 9 N,8 37 W,0,,,,\r\n"                                                  // 20
-            "Link,41 23 N,2 11 E,+1,,,,\r\n");                                               // 21
+            "Link,41 23 N,2 11 E,+1,,,,\r\n"                                                 // 21
+            ",,,,,,,\r\n"                                                                    // 22
+            "File,41 23 N,2 11 E,+1,,,,\r\n");                                               // 23
   const CliRun r = RunTool({"batch", csv, "--output-dir", out.string(), "--from", "2024-12-21"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
@@ -223,19 +226,21 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
       "18: name: \"MADRID\" is used on line 4 already (names differ in more than case)",
       "19: a quote inside a field (quote the whole field and double its quotes)",
       "21: " + (out / "Link").string() + " is a symbolic link, not a folder of its own",
+      "23: " + (out / "File").string() + " is a file, not a folder",
   };
   std::string expected;
   for (const std::string& refusal : refusals) expected += p + refusal + "\n";
   EXPECT_EQ(r.err.substr(tzNotes.size()),
-            expected + "5 places written to " + out.string() + ", 15 failed\n");
+            expected + "5 places written to " + out.string() + ", 16 failed\n");
   const CliRun quiet =
       RunTool({"batch", csv, "--output-dir", out.string(), "--from", "2024-12-21", "--quiet"});
-  EXPECT_EQ(quiet.err, expected + "5 places written to " + out.string() + ", 15 failed\n");
+  EXPECT_EQ(quiet.err, expected + "5 places written to " + out.string() + ", 16 failed\n");
 
   EXPECT_EQ(WrittenPlaces(out), (std::set<std::string>{"Barcelona", "Sydney, NSW", "Madrid",
                                                        "Quito", "Porto", "Girona"}));
   EXPECT_EQ(ReadFile(out / "Girona" / "ZAstro1.txt"), "earlier$\r\n");
   EXPECT_TRUE(std::filesystem::is_empty(folder / "elsewhere"));
+  EXPECT_EQ(ReadFile(out / "File"), "mine");
 
   const std::vector<std::string> common = {"generate"};
   const std::pair<std::string, std::vector<std::string>> single[] = {
