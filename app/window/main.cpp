@@ -1,10 +1,73 @@
 // tavren: the desktop window that writes the data file.
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include "app/window/generator_window.h"
 
+namespace {
+
+// The signals that end a program by default, held back from every thread:
+// Qt starts threads of its own, which inherit the mask, and a signal for the
+// process goes to any thread that does not hold it back, which could end the
+// window while the main thread has a temporary file named. The event loop
+// takes them instead, between two events, and lets each take its course.
+class EndingSignals {
+ public:
+  EndingSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, s);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+    // Those held back by whoever started the window stay so.
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      if (sigismember(&previous_, s)) sigdelset(&ending, s);
+    }
+    descriptor_ = ::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (descriptor_ < 0) ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  ~EndingSignals() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+
+  // Once the application exists.
+  void Watch() {
+    if (descriptor_ < 0) return;
+    // Owned by the application, so that it goes before the application does.
+    auto* notifier =
+        new QSocketNotifier(descriptor_, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [this] { Take(); });
+  }
+
+ private:
+  // By default the signal ends the window here; an ignored one does nothing.
+  void Take() {
+    signalfd_siginfo info;
+    while (::read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+      sigset_t one;
+      sigemptyset(&one);
+      sigaddset(&one, static_cast<int>(info.ssi_signo));
+      ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+      ::raise(static_cast<int>(info.ssi_signo));
+      ::pthread_sigmask(SIG_BLOCK, &one, nullptr);
+    }
+  }
+
+  sigset_t previous_;
+  int descriptor_ = -1;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  EndingSignals ending;  // before Qt starts a thread
   QApplication app(argc, argv);
+  ending.Watch();
   QApplication::setApplicationName(QStringLiteral("Tavren"));
   QApplication::setDesktopFileName(QStringLiteral("tavren"));
   QApplication::setWindowIcon(tavren::TavrenIcon());

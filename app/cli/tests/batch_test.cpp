@@ -387,7 +387,10 @@ TEST(Batch, ABatchKilledWhileAFileIsReplacedLeavesWholeFilesAndNothingElse) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      ::signal(signal, SIG_DFL);
+      ::signal(signal, SIG_DFL);  // whatever the suite was started with
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
       try {  // never back into the rest of the suite
         RunBatch(rows, out, defaults, 4);
       } catch (...) {
