@@ -74,7 +74,10 @@ class WorkTeam {
   std::vector<std::exception_ptr> Wait(JobHandle& job);
 
  private:
-  bool RunOneChunk(const Job* upTo);
+  // The first job with items left, if it was added no later than `upTo`.
+  std::shared_ptr<Job> OpenJob(const Job* upTo);
+  // Runs the job's next few items; false when none were left.
+  bool RunOneChunk(Job& job);
   void HelperLoop(std::stop_token stop);
   void Drop(Job& job);
 
