@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "app/generation.h"
@@ -113,7 +114,15 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
 
   std::vector<std::jthread> workers;
   workers.reserve(threads);
-  for (std::size_t t = 0; t < threads && !work.empty(); ++t) workers.emplace_back(worker);
+  for (std::size_t t = 0; t < threads && !work.empty(); ++t) {
+    try {
+      workers.emplace_back(worker);
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones started do all the places.
+      if (workers.empty()) throw;
+      break;
+    }
+  }
 
   // The listener runs here, outside the lock, in line order.
   std::size_t reported = 0;

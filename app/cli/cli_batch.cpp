@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -78,8 +79,11 @@ class ProgressBar {
   bool shown_ = false;
 };
 
+// Standard error on a terminal that can redraw a line.
 bool IsTerminal(const std::ostream& stream) {
-  return &stream == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+  const char* term = std::getenv("TERM");
+  return &stream == &std::cerr && ::isatty(STDERR_FILENO) == 1 &&
+         !(term != nullptr && std::string_view(term) == "dumb");
 }
 
 int MachineCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }

@@ -154,6 +154,11 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
     const std::string name = AsciiLower(Trimmed(header.Fields[f]));
     const auto known = std::find(ColumnNames.begin(), ColumnNames.end(), name);
     if (known == ColumnNames.end()) {
+      // Spreadsheets in many languages save with semicolons or tabs.
+      if (name.find_first_of(";\t") != std::string::npos) {
+        throw PlacesFileError(header.Line, "header: " + Quoted(name) +
+                                               " is one column: fields are separated by commas");
+      }
       throw PlacesFileError(header.Line,
                             "header: unknown column " + Quoted(name) +
                                 " (the columns are name, latitude, longitude, zone, tz, from, to, "

@@ -98,6 +98,8 @@ TEST(BatchHeader, AHeaderNoRowCanBeReadByIsRefused) {
        "header: unknown column \"height\" (the columns are name, latitude, longitude, zone, tz, "
        "from, to, dst1 and dst2)"},
       {"name,tz,TZ\n", "header: column \"tz\" twice"},
+      {"name;tz\r\nMadrid;Europe/Madrid\r\n",
+       "header: \"name;tz\" is one column: fields are separated by commas"},
       {"latitude,longitude,zone\n", "header: no column \"name\""},
       {"name,latitude,zone\n",
        "header: the columns latitude, longitude and zone, or tz, are needed"},
