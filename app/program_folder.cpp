@@ -24,9 +24,21 @@ bool IsWritableFolder(const std::filesystem::path& folder) {
   return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+bool IsSystemProgramFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) canonical = folder.lexically_normal();
+  if (canonical.has_relative_path() && !canonical.has_filename())
+    canonical = canonical.parent_path();
+  for (const char* system : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/games",
+                             "/usr/local/bin", "/usr/local/sbin", "/usr/local/games"})
+    if (canonical == system) return true;
+  return false;
+}
+
 DataFolder ChooseDataFolder(const std::filesystem::path& program,
                             const std::filesystem::path& documents, const FolderProbe& writable) {
-  if (writable(program)) return {program, std::nullopt};
+  if (!IsSystemProgramFolder(program) && writable(program)) return {program, std::nullopt};
   return {documents, program};
 }
 
@@ -48,9 +60,12 @@ DataFolder DefaultDataFolder(const std::filesystem::path& documents) {
 }
 
 std::string DataFolderNote(const DataFolder& folder) {
-  if (!folder.UnwritableProgramFolder) return {};
-  return "the program's folder " + folder.UnwritableProgramFolder->string() +
-         " is not writable, so " + std::string(DataFileName) + " goes to the documents folder " +
+  if (!folder.UnusedProgramFolder) return {};
+  const std::filesystem::path& program = *folder.UnusedProgramFolder;
+  return "the program's folder " + program.string() +
+         (IsSystemProgramFolder(program) ? " is a system folder for programs"
+                                         : " is not writable") +
+         ", so " + std::string(DataFileName) + " goes to the documents folder " +
          folder.Folder.string();
 }
 

@@ -24,15 +24,22 @@ using FolderProbe = std::function<bool(const std::filesystem::path&)>;
 // included.
 bool IsWritableFolder(const std::filesystem::path& folder);
 
+// The system's own folders for programs (/usr/bin, /usr/local/bin and the
+// like), where a package manager owns every file: data never goes there, not
+// even for root, who may write to them.
+bool IsSystemProgramFolder(const std::filesystem::path& folder);
+
 struct DataFolder {
   std::filesystem::path Folder;
-  // The program's folder when the user may not write there, and Folder is the
+  // The program's folder when the file may not go there (the user may not
+  // write there, or it is a system folder for programs), and Folder is the
   // documents folder instead.
-  std::optional<std::filesystem::path> UnwritableProgramFolder;
+  std::optional<std::filesystem::path> UnusedProgramFolder;
 };
 
 // `program` while `writable` says the user may write there (a build or an
-// unpacked folder), otherwise `documents` (an installed program in /usr/bin).
+// unpacked folder) and it is not a system folder for programs, otherwise
+// `documents` (an installed program in /usr/bin).
 DataFolder ChooseDataFolder(const std::filesystem::path& program,
                             const std::filesystem::path& documents, const FolderProbe& writable);
 
@@ -41,8 +48,9 @@ DataFolder ChooseDataFolder(const std::filesystem::path& program,
 DataFolder DefaultDataFolder(const std::filesystem::path& documents);
 
 // Says why the file went to the documents folder: "the program's folder
-// /usr/bin is not writable, so ZAstro1.txt goes to the documents folder
-// /home/ana". Empty when it went to the program's folder.
+// /opt/tavren is not writable, so ZAstro1.txt goes to the documents folder
+// /home/ana" (or "is a system folder for programs"). Empty when it went to
+// the program's folder.
 std::string DataFolderNote(const DataFolder& folder);
 
 // The command line's documents folder: $XDG_DOCUMENTS_DIR when it is an

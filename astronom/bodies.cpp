@@ -271,17 +271,10 @@ void MoonRaDecPair(const DayNumber (&t)[2], const OrbitalElements (&sunElements)
   constexpr int N = 2;
   OrbitalElements el[N];
   for (int k = 0; k < N; ++k) el[k] = ComputeElements(Moon, t[k]);
-  double cosE[N], sinE[N];
-  for (int k = 0; k < N; ++k) cosE[k] = CosDeg(el[k].E), sinE[k] = SinDeg(el[k].E);
-  double xv[N], yv[N];
-  for (int k = 0; k < N; ++k) {
-    const double a = el[k].a, e = el[k].e;
-    xv[k] = a * (cosE[k] - e);
-    yv[k] = a * (sinE[k] * std::sqrt(1 - e * e));
-  }
+  double r[N], anomaly[N];
+  detail::OrbitPlacePair(el, r, anomaly);
   EclipticPlace p[N];
-  for (int k = 0; k < N; ++k) p[k].Distance = std::sqrt(xv[k] * xv[k] + yv[k] * yv[k]);
-  for (int k = 0; k < N; ++k) p[k].TrueAnomaly = ArcTan2Deg(yv[k], xv[k]);
+  for (int k = 0; k < N; ++k) p[k].Distance = r[k], p[k].TrueAnomaly = anomaly[k];
   double u[N];  // argument of latitude
   for (int k = 0; k < N; ++k) u[k] = NormalizeDegrees(p[k].TrueAnomaly + el[k].w);
   double cosN[N], sinN[N], cosU[N], sinU[N];

@@ -7,6 +7,8 @@
 // planets' heliocentric.
 #pragma once
 
+#include <cmath>
+
 #include "astronom/math.h"
 #include "calendar/daynumber.h"
 #include "calendar/numbers.h"
@@ -57,6 +59,23 @@ OrbitalElements SunElements(DayNumber d);
 // anomaly M and the eccentricity e: the Sun's E, every other body's start.
 inline double FirstEccentricAnomaly(double M, double e) {
   return NormalizeDegrees(M + DegreesPerRadian * e * SinDeg(M) * (1 + e * CosDeg(M)));
+}
+
+// Distance and true anomaly on the orbit from the eccentric anomaly, for two
+// moments side by side so that their chains overlap.
+inline void OrbitPlacePair(const OrbitalElements (&el)[2], double (&distance)[2],
+                           double (&trueAnomaly)[2]) {
+  constexpr int N = 2;
+  double cosE[N], sinE[N];
+  for (int k = 0; k < N; ++k) cosE[k] = CosDeg(el[k].E), sinE[k] = SinDeg(el[k].E);
+  double xv[N], yv[N];
+  for (int k = 0; k < N; ++k) {
+    const double a = el[k].a, e = el[k].e;
+    xv[k] = a * (cosE[k] - e);
+    yv[k] = a * (sinE[k] * std::sqrt(1 - e * e));
+  }
+  for (int k = 0; k < N; ++k) distance[k] = std::sqrt(xv[k] * xv[k] + yv[k] * yv[k]);
+  for (int k = 0; k < N; ++k) trueAnomaly[k] = ArcTan2Deg(yv[k], xv[k]);
 }
 }  // namespace detail
 

@@ -72,17 +72,10 @@ void SunRaDecPair(const DayNumber (&t)[2], OrbitalElements (&el)[2], RaDec (&out
     const double M = el[k].M, e = el[k].e;
     el[k].E = NormalizeDegrees(M + DegreesPerRadian * e * sinM[k] * (1 + e * cosM[k]));
   }
-  double cosE[N], sinE[N];
-  for (int k = 0; k < N; ++k) cosE[k] = CosDeg(el[k].E), sinE[k] = SinDeg(el[k].E);
-  double xv[N], yv[N];
-  for (int k = 0; k < N; ++k) {
-    const double a = el[k].a, e = el[k].e;
-    xv[k] = a * (cosE[k] - e);
-    yv[k] = a * (sinE[k] * std::sqrt(1 - e * e));
-  }
+  double r[N], anomaly[N];
+  detail::OrbitPlacePair(el, r, anomaly);
   SunOrbit o[N];
-  for (int k = 0; k < N; ++k) o[k].Distance = std::sqrt(xv[k] * xv[k] + yv[k] * yv[k]);
-  for (int k = 0; k < N; ++k) o[k].TrueAnomaly = ArcTan2Deg(yv[k], xv[k]);
+  for (int k = 0; k < N; ++k) o[k].Distance = r[k], o[k].TrueAnomaly = anomaly[k];
   for (int k = 0; k < N; ++k) o[k].EclipticLongitude = NormalizeDegrees(o[k].TrueAnomaly + el[k].w);
   RectCoords v[N];
   for (int k = 0; k < N; ++k) v[k] = EclipticOf(o[k]);

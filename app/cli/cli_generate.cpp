@@ -115,7 +115,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
       "--output", all->Output,
       std::string("File to write (default ") + std::string(DataFileName) +
           " beside the program, or in $XDG_DOCUMENTS_DIR, else $HOME, when the program's folder "
-          "is not writable)");
+          "is not writable or is a system folder such as /usr/bin)");
   cmd->callback([all, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;

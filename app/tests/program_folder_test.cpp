@@ -19,7 +19,7 @@ TEST(DataFolder, TheProgramsFolderWhileTheUserMayWriteThere) {
   const DataFolder unpacked =
       ChooseDataFolder(program, documents, [](const std::filesystem::path&) { return true; });
   EXPECT_EQ(unpacked.Folder, program);
-  EXPECT_FALSE(unpacked.UnwritableProgramFolder);
+  EXPECT_FALSE(unpacked.UnusedProgramFolder);
   EXPECT_EQ(DataFolderNote(unpacked), "");
 
   std::filesystem::path asked;
@@ -30,10 +30,26 @@ TEST(DataFolder, TheProgramsFolderWhileTheUserMayWriteThere) {
       });
   EXPECT_EQ(asked, program);
   EXPECT_EQ(installed.Folder, documents);
-  EXPECT_EQ(installed.UnwritableProgramFolder, program);
+  EXPECT_EQ(installed.UnusedProgramFolder, program);
   EXPECT_EQ(DataFolderNote(installed),
             "the program's folder /opt/tavren/bin is not writable, so ZAstro1.txt goes to the "
             "documents folder /home/ana/Documents");
+}
+
+// Root may write to /usr/bin, but a package manager owns what is there.
+TEST(DataFolder, NeverASystemFolderForProgramsEvenWhenWritable) {
+  const std::filesystem::path documents = "/root";
+  const auto writable = [](const std::filesystem::path&) { return true; };
+  for (const char* program : {"/usr/bin", "/usr/bin/", "/usr/local/bin", "/usr/sbin", "/bin"}) {
+    const DataFolder folder = ChooseDataFolder(program, documents, writable);
+    EXPECT_EQ(folder.Folder, documents) << program;
+    EXPECT_EQ(folder.UnusedProgramFolder, std::filesystem::path(program)) << program;
+  }
+  EXPECT_EQ(DataFolderNote(ChooseDataFolder("/usr/bin", documents, writable)),
+            "the program's folder /usr/bin is a system folder for programs, so ZAstro1.txt goes "
+            "to the documents folder /root");
+  for (const char* program : {"/usr/bin/tavren", "/usr/lib/tavren", "/opt/bin", "/home/ana/bin"})
+    EXPECT_EQ(ChooseDataFolder(program, documents, writable).Folder, program) << program;
 }
 
 // The probe agrees with an attempt to create a file, whoever runs the test:
@@ -87,12 +103,12 @@ TEST(DataFolder, AnOverrideStandsForTheProgramsFolderUntilItEnds) {
     const ScopedProgramFolderOverride program(installed.Path(), testing::ModeAllowsWriting);
     const DataFolder folder = DefaultDataFolder(documents);
     EXPECT_EQ(folder.Folder, documents);
-    EXPECT_EQ(folder.UnwritableProgramFolder, installed.Path());
+    EXPECT_EQ(folder.UnusedProgramFolder, installed.Path());
   }
   // The test program's own folder again, as the system sees it.
   const DataFolder after = DefaultDataFolder(documents);
   EXPECT_EQ(after.Folder, IsWritableFolder(ProgramFolder()) ? ProgramFolder() : documents);
-  EXPECT_EQ(after.UnwritableProgramFolder.has_value(), after.Folder == documents);
+  EXPECT_EQ(after.UnusedProgramFolder.has_value(), after.Folder == documents);
 }
 
 }  // namespace

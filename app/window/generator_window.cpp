@@ -504,7 +504,7 @@ void GeneratorWindow::Generate() {
     const ScopedPointer busy(Qt::WaitCursor);
     try {
       const GenerationSettings settings = ReadSettings();
-      if (outputFolder_.UnwritableProgramFolder) {
+      if (outputFolder_.UnusedProgramFolder) {
         // Qt names the documents folder whether or not it exists yet.
         std::error_code ec;
         std::filesystem::create_directories(outputFolder_.Folder, ec);

@@ -70,7 +70,7 @@ class GeneratorWindow : public QWidget {
   GenerationSettings ReadSettings() const;
 
   // The folder that receives the data file: by default the program's own, or
-  // the user's documents folder when the program's is not writable.
+  // the user's documents folder when the program's may not take it.
   void SetOutputFolder(const std::filesystem::path& folder);
   const std::filesystem::path& OutputFolder() const { return outputFolder_.Folder; }
 
