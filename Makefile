@@ -64,10 +64,14 @@ gui: build
 	@$(BUILD)/app/tavren
 
 # How far the times are from the sky: the report of docs/accuracy.md, as
-# Markdown (`make accuracy > docs/accuracy.md` renews it).
+# Markdown, printed; `make accuracy REPORT=docs/accuracy.md` renews that page,
+# which a failed run leaves as it was.
+REPORT ?=
 accuracy: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target tavren_accuracy >/dev/null
-	@$(BUILD)/tools/accuracy/tavren_accuracy
+	@if [ -z "$(REPORT)" ]; then $(BUILD)/tools/accuracy/tavren_accuracy; \
+	else $(BUILD)/tools/accuracy/tavren_accuracy > "$(REPORT).part" && mv "$(REPORT).part" "$(REPORT)" || \
+	  { rm -f "$(REPORT).part"; exit 1; }; fi
 
 # The whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build of its own without the window.
@@ -79,8 +83,8 @@ sanitize: deps
 	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest -j $(JOBS) --output-on-failure
 
-# libFuzzer on the decoder, the device reader and the setting parsers, side by side for
-# FUZZ_SECONDS seconds each: `make fuzz FUZZ_SECONDS=600`.
+# libFuzzer on the decoder, the device reader, the setting parsers and the places
+# file of batch, side by side for FUZZ_SECONDS seconds each: `make fuzz FUZZ_SECONDS=600`.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZERS = decode_fuzzer settings_fuzzer reader_fuzzer places_fuzzer

@@ -11,11 +11,16 @@
 
 namespace tavren {
 
-std::filesystem::path ProgramFolder() {
+std::optional<std::filesystem::path> FoundProgramFolder() {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || program.empty()) return std::filesystem::current_path();
+  if (ec || program.empty()) return std::nullopt;
   return program.parent_path();
+}
+
+std::filesystem::path ProgramFolder() {
+  if (auto folder = FoundProgramFolder()) return *std::move(folder);
+  return std::filesystem::current_path();
 }
 
 bool IsWritableFolder(const std::filesystem::path& folder) {
@@ -36,9 +41,16 @@ bool IsSystemProgramFolder(const std::filesystem::path& folder) {
   return false;
 }
 
+bool IsInstalledProgramFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return IsSystemProgramFolder(folder) ||
+         std::filesystem::exists(
+             folder / ".." / "share" / "bash-completion" / "completions" / "tavren-cli", ec);
+}
+
 DataFolder ChooseDataFolder(const std::filesystem::path& program,
                             const std::filesystem::path& documents, const FolderProbe& writable) {
-  if (!IsSystemProgramFolder(program) && writable(program)) return {program, std::nullopt};
+  if (!IsInstalledProgramFolder(program) && writable(program)) return {program, std::nullopt};
   return {documents, program};
 }
 
@@ -62,11 +74,11 @@ DataFolder DefaultDataFolder(const std::filesystem::path& documents) {
 std::string DataFolderNote(const DataFolder& folder) {
   if (!folder.UnusedProgramFolder) return {};
   const std::filesystem::path& program = *folder.UnusedProgramFolder;
-  return "the program's folder " + program.string() +
-         (IsSystemProgramFolder(program) ? " is a system folder for programs"
-                                         : " is not writable") +
-         ", so " + std::string(DataFileName) + " goes to the documents folder " +
-         folder.Folder.string();
+  const char* why = IsSystemProgramFolder(program)      ? " is a system folder for programs"
+                    : IsInstalledProgramFolder(program) ? " is where Tavren is installed"
+                                                        : " is not writable";
+  return "the program's folder " + program.string() + why + ", so " + std::string(DataFileName) +
+         " goes to the documents folder " + folder.Folder.string();
 }
 
 std::filesystem::path DocumentsFolderFromEnvironment() {

@@ -1,8 +1,8 @@
 // Where the data file goes when the user names no path. The window and the
-// command line decide it here, through DefaultDataFolder, so that both write
-// to the same place; each names its own documents folder (Qt's for the window,
-// the environment's for the command line). The window used to ask Qt for the
-// program's folder instead, which names the same folder: one helper is enough.
+// command line decide it here, through DefaultDataFolder, so that they agree
+// on when the program's folder is the place; each names its own documents
+// folder (Qt's for the window, the environment's for the command line, which
+// has no desktop to ask).
 #pragma once
 
 #include <filesystem>
@@ -15,6 +15,10 @@ namespace tavren {
 // The folder that holds the running program (not the working folder); the
 // working folder only when the system cannot name the program's file.
 std::filesystem::path ProgramFolder();
+
+// The folder that holds the running program, or nothing when the system
+// cannot name the program's file: for what must lie beside the program.
+std::optional<std::filesystem::path> FoundProgramFolder();
 
 // Whether the user may create files in `folder`.
 using FolderProbe = std::function<bool(const std::filesystem::path&)>;
@@ -29,16 +33,22 @@ bool IsWritableFolder(const std::filesystem::path& folder);
 // even for root, who may write to them.
 bool IsSystemProgramFolder(const std::filesystem::path& folder);
 
+// The programs' folder of an installed Tavren, wherever its prefix (the
+// package's /usr, or `cmake --install --prefix ~/.local`): a system folder for
+// programs, or one whose ../share holds the command line's completion, which
+// only an install puts there. A build or unpacked folder is none.
+bool IsInstalledProgramFolder(const std::filesystem::path& folder);
+
 struct DataFolder {
   std::filesystem::path Folder;
   // The program's folder when the file may not go there (the user may not
-  // write there, or it is a system folder for programs), and Folder is the
-  // documents folder instead.
+  // write there, or Tavren is installed there), and Folder is the documents
+  // folder instead.
   std::optional<std::filesystem::path> UnusedProgramFolder;
 };
 
 // `program` while `writable` says the user may write there (a build or an
-// unpacked folder) and it is not a system folder for programs, otherwise
+// unpacked folder) and it is not an installed program's folder, otherwise
 // `documents` (an installed program in /usr/bin).
 DataFolder ChooseDataFolder(const std::filesystem::path& program,
                             const std::filesystem::path& documents, const FolderProbe& writable);
@@ -49,8 +59,8 @@ DataFolder DefaultDataFolder(const std::filesystem::path& documents);
 
 // Says why the file went to the documents folder: "the program's folder
 // /opt/tavren is not writable, so ZAstro1.txt goes to the documents folder
-// /home/ana" (or "is a system folder for programs"). Empty when it went to
-// the program's folder.
+// /home/ana" (or "is a system folder for programs", "is where Tavren is
+// installed"). Empty when it went to the program's folder.
 std::string DataFolderNote(const DataFolder& folder);
 
 // The command line's documents folder: $XDG_DOCUMENTS_DIR when it is an

@@ -13,17 +13,8 @@ namespace tavren {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 [[noreturn]] void Refuse(std::string_view setting, const std::string& problem) {
   throw SettingsError(std::string(setting) + ": " + problem);
-}
-
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 std::vector<std::string_view> Words(std::string_view text) {
@@ -66,15 +57,26 @@ std::optional<int> ParseHour(std::string_view word) {
     if (word.substr(colon + 1) != "00") return std::nullopt;
     digits = word.substr(0, colon);
   }
-  if (digits.empty() || digits.size() > 2) return std::nullopt;
-  int hour = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), hour);
-  if (error != std::errc{} || end != digits.data() + digits.size() || hour > 23)
+  // Digits alone: from_chars would take a minus sign.
+  if (digits.empty() || digits.size() > 2 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
+  int hour = 0;
+  for (const char c : digits) hour = hour * 10 + (c - '0');
+  if (hour > 23) return std::nullopt;
   return hour;
 }
 
 }  // namespace
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 std::string HourItem(int hour) { return ClockText(hour, 0); }
 

@@ -21,6 +21,12 @@ inline constexpr std::array<std::string_view, 12> MonthItems = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
+// The text in double quotes, as refusals show what the user gave.
+std::string Quoted(std::string_view text);
+
+// The text without the blanks (spaces and tabs) around it.
+std::string_view Trim(std::string_view text);
+
 // "00:00" to "23:00", the items of the hour lists.
 std::string HourItem(int hour);
 

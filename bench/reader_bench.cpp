@@ -26,7 +26,8 @@ void BM_ReaderParseReferenceFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReaderParseReferenceFile)->Unit(benchmark::kMicrosecond);
 
-// Sun times, daylight saving, sign and Moon of one date, for each day of 2025.
+// Sun times, daylight saving, sign and Moon of one date, in turn for 350 days
+// from 1 January 2025: the file's Moon lines end in December.
 void BM_ReaderOneDay(benchmark::State& state) {
   const std::string bytes = ReferenceFile();
   tavren_file file;

@@ -21,9 +21,6 @@ inline constexpr std::string_view LineEnd = "\r\n";
 inline constexpr std::string_view StartHeaderLine = TAVREN_START_HEADER "$";
 inline constexpr int StartLineFields = TAVREN_START_FIELDS;
 
-// The sun header is these two texts, ";", the segment count in decimal and "$".
-inline constexpr std::string_view SunHeaderName = TAVREN_SUN_HEADER_NAME;
-inline constexpr std::string_view SunHeaderFields = TAVREN_SUN_HEADER_FIELDS;
 inline constexpr int SunFirstRowFields = TAVREN_SUN_TIMES;    // the times of the first day
 inline constexpr int SunRowFields = TAVREN_SUN_PIECE_FIELDS;  // day count and eleven changes
 inline constexpr int SunMaxSegments = TAVREN_SUN_MAX_PIECES;

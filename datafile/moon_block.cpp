@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ double SettledTime(const RiseSetEvent& e, bool rise, DayNumber d) {
 }
 
 }  // namespace
+
+MoonLine MoonLineTimes(const MoonDay& today, DayNumber d,
+                       const std::function<MoonDay(int)>& dayAt) {
+  // The marker of an unsettled iteration is below 0 and would pass for a rise
+  // before the day; it is refused rather than replaced by the next day's rise.
+  double rise = SettledTime(today.Rise, true, d);
+  double set = SettledTime(today.Set, false, d);
+  if (rise < 0) rise = SettledTime(dayAt(1).Rise, true, d + 1) + 24;
+  if (set > 24) set = SettledTime(dayAt(-1).Set, false, d - 1) - 24;
+  return {rise, set};
+}
 
 MoonBlockJob::MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, WorkTeam& team)
     : settings_(settings), want_(wantMoonTimes) {
@@ -76,16 +88,10 @@ void MoonBlockJob::Write(DataFile& file) {
   std::string line;
   for (int i = 0; i <= count_; ++i) {
     const DayNumber d = first_ + i;
-    const MoonDay today = dayAt(i);
-    // The marker of an unsettled iteration is below 0 and would pass for a rise
-    // before the day; it is refused rather than replaced by the next day's rise.
-    double rise = SettledTime(today.Rise, true, d);
-    double set = SettledTime(today.Set, false, d);
-    if (rise < 0) rise = SettledTime(dayAt(i + 1).Rise, true, d + 1) + 24;
-    if (set > 24) set = SettledTime(dayAt(i - 1).Set, false, d - 1) - 24;
+    const MoonLine times = MoonLineTimes(dayAt(i), d, [&](int k) { return dayAt(i + k); });
     line.clear();
-    AppendEncoded(line, FileValue(rise * 60, Block, d, "moonrise"));
-    AppendEncoded(line, FileValue(set * 60, Block, d, "moonset"));
+    AppendEncoded(line, FileValue(times.Rise * 60, Block, d, "moonrise"));
+    AppendEncoded(line, FileValue(times.Set * 60, Block, d, "moonset"));
     line.push_back(LineTerminator);
     file.WriteLine(line);
   }

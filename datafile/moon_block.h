@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "astronom/riseset.h"
@@ -45,5 +46,16 @@ class MoonBlockJob {
   std::vector<Day> days_;
   WorkTeam::JobHandle job_;  // last: the days stop before their slots go
 };
+
+// The rise and set a line holds for day `d`, in zone hours of its 0h, from the
+// day's events: a rise before the day's start is replaced by the next day's
+// rise + 24 h, a set after its end by the previous day's set - 24 h.
+// `dayAt(+1)` and `dayAt(-1)` give those days and are called only when a
+// line needs them. An iteration that did not settle is a BlockError.
+struct MoonLine {
+  double Rise, Set;
+};
+MoonLine MoonLineTimes(const MoonBlockJob::Day& today, DayNumber d,
+                       const std::function<MoonBlockJob::Day(int)>& dayAt);
 
 }  // namespace tavren

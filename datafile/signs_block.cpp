@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::string_view Block = "signs";
 constexpr double Tolerance = 0.01;  // degrees, about a quarter of an hour of the Sun's motion
-constexpr int MaxSteps = 500;
 constexpr double DaysPerYear = 365.2425;
 
 using SearchEnd = SignsBlockJob::SearchEnd;
@@ -27,14 +26,14 @@ SearchEnd SearchSunLongitude(DayNumber start, double target) {
   DayNumber x = start;
   int i = 0;
   double longitude = detail::SunEclipticLongitude(x);
-  while (std::fabs(longitude - target) > Tolerance && i < MaxSteps) {
+  while (std::fabs(longitude - target) > Tolerance && i < SignSearchSteps) {
     double diff = target - longitude;
     if (std::fabs(diff) > 180) diff = diff + 360;  // only this one correction
     x = x + diff * DaysPerYear / 360;
     longitude = detail::SunEclipticLongitude(x);
     i = i + 1;
   }
-  return {x, i >= MaxSteps};
+  return {x, i >= SignSearchSteps};
 }
 
 SignMoment MomentOf(const SearchEnd& end, double target, Int16 zoneHours,

@@ -12,7 +12,10 @@
 
 namespace tavren {
 
-// The one message of a run, given when 500 steps do not bring the Sun within
+// The most steps a search for a longitude of the Sun takes.
+inline constexpr int SignSearchSteps = 500;
+
+// The one message of a run, given when the steps do not bring the Sun within
 // 0.01 degree of a target longitude; the pair is written from the last step.
 inline constexpr std::string_view SignErrorMessage = "Error determinating sign";
 
@@ -31,8 +34,8 @@ struct SignMoment {
 };
 
 // Iterates the Sun's ecliptic longitude from day number `start` until it is
-// within 0.01 degree of `target` (at most 500 steps). `onFailure`, when set, is
-// told of a search that ran out of steps.
+// within 0.01 degree of `target` (at most SignSearchSteps steps). `onFailure`,
+// when set, is told of a search that ran out of steps.
 SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
                             const SignFailureHandler& onFailure = {}, int year = 0);
 

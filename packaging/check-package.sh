@@ -53,8 +53,9 @@ fi
 root=$(mktemp -d /tmp/tavren-root.XXXXXX)
 chmod 755 "$root"
 cleanup() {
-  umount "$root/proc" 2>/dev/null || true
-  rm -rf "$root"
+  umount -R "$root/proc" 2>/dev/null || true
+  # Never into a file system still mounted below the root.
+  rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
 echo "debootstrap: a minimal Debian 12 in $root"

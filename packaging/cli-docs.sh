@@ -99,7 +99,7 @@ man_page() {
     echo ".I ZAstro1.txt"
     echo "The data file that \\fBgenerate\\fR writes unless \\fB\\-\\-output\\fR names another:"
     echo 'beside the program, or in \fI$XDG_DOCUMENTS_DIR\fR, else \fI$HOME\fR, when the'
-    echo "program's folder is not writable or is a system folder for programs (an installed"
+    echo "program's folder is not writable or Tavren is installed there (as in"
     echo "\\fI/usr/bin\\fR)."
     echo "[SEE ALSO]"
     echo ".BR tavren (1)"

@@ -16,6 +16,14 @@ for file in bin/tavren-cli include/tavren/calendar/daynumber.h include/tavren/as
   [[ -f $prefix/$file ]] || { echo "not installed: $file" >&2; exit 1; }
 done
 
+# The installed command line, in a prefix the user owns as ~/.local would be:
+# the file goes to the home, not among the programs.
+mkdir "$scratch/home"
+HOME=$scratch/home XDG_DOCUMENTS_DIR= "$prefix/bin/tavren-cli" generate \
+  --from 2024-12-21 --to 2024-12-31 >/dev/null 2>&1 || { echo "installed generate failed" >&2; exit 1; }
+[[ -f $scratch/home/ZAstro1.txt && ! -e $prefix/bin/ZAstro1.txt ]] ||
+  { echo "the installed tavren-cli did not write to the home folder" >&2; exit 1; }
+
 expect() {  # the consumer's output, checked line by line
   local output=$1
   grep -qx 'Easter 2025: 20/4' <<<"$output" || { echo "wrong Easter: $output" >&2; exit 1; }

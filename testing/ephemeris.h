@@ -11,7 +11,7 @@
 namespace tavren::reference {
 
 // Terrestrial Time less UT, seconds, for a decimal year, from the usual
-// polynomial fits to the observed values (about 24 s in 1920, 64 s in 2000);
+// polynomial fits to the observed values (about 21 s in 1920, 64 s in 2000);
 // after 2050 an extrapolation, good to a minute or so.
 double DeltaTSeconds(double year);
 

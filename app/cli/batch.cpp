@@ -1,10 +1,13 @@
 #include "app/cli/batch.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -31,18 +34,18 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder, const Generation
     // Read and checked before the place's folder is made, so that a refused row
     // leaves none.
     std::vector<std::string> tzNotes;
-    GenerationSettings settings;
-    try {
-      settings = SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
-    } catch (const ZoneError& e) {
-      throw std::runtime_error("tz: " + std::string(e.what()));
-    }
+    const GenerationSettings settings =
+        SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
     for (const std::string& note : tzNotes) notes.push_back("tz " + *row.Options.Tz + ": " + note);
     const fs::path place = folder / row.Name;
     std::error_code ec;
     // A link would lead the file out of the output folder.
-    if (fs::is_symlink(fs::symlink_status(place, ec))) {
+    const fs::file_status status = fs::symlink_status(place, ec);
+    if (fs::is_symlink(status)) {
       throw std::runtime_error(place.string() + " is a symbolic link, not a folder of its own");
+    }
+    if (fs::exists(status) && !fs::is_directory(status)) {
+      throw std::runtime_error(place.string() + " is a file, not a folder");
     }
     fs::create_directory(place, ec);
     if (ec) {
@@ -59,6 +62,50 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder, const Generation
   }
   return report;
 }
+
+// The signals that end a program by default, held back from the batch's
+// threads, which inherit the mask of the thread that starts them: a signal
+// for the process would otherwise go to any of them and end the program while
+// another one's temporary file has a name. The calling thread looks for them
+// instead. Those its caller holds back already stay the caller's.
+class EndingSignals {
+  static constexpr int Ending[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+ public:
+  EndingSignals() {
+    sigemptyset(&held_);
+    for (const int s : Ending) sigaddset(&held_, s);
+    ::pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+    for (const int s : Ending) {
+      if (sigismember(&previous_, s)) sigdelset(&held_, s);
+    }
+  }
+  ~EndingSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+
+  // Whether one has come that does something. One ignored stays pending while
+  // held back and goes once it is let through.
+  bool Pending() const {
+    sigset_t pending;
+    if (::sigpending(&pending) != 0) return false;
+    for (const int s : Ending) {
+      struct sigaction action {};
+      if (sigismember(&held_, s) && sigismember(&pending, s) &&
+          ::sigaction(s, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Lets them through: one with its default action ends the program here.
+  void Deliver() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t held_;
+  sigset_t previous_;
+};
 
 }  // namespace
 
@@ -112,6 +159,7 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
     }
   };
 
+  EndingSignals signals;  // before the workers start, and gone only after them
   std::vector<std::jthread> workers;
   workers.reserve(threads);
   for (std::size_t t = 0; t < threads && !work.empty(); ++t) {
@@ -134,6 +182,13 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
       changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return done[reported] != 0; });
       while (ready < total && done[ready]) ++ready;
       ranNow = ran;
+    }
+    if (signals.Pending()) {
+      // The files being written are finished, the other places not begun.
+      for (std::jthread& w : workers) w.request_stop();
+      workers.clear();
+      signals.Deliver();
+      throw std::runtime_error("interrupted");
     }
     for (; reported < ready; ++reported) {
       if (listener.OnReport) listener.OnReport(reports[reported]);

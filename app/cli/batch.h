@@ -35,6 +35,9 @@ struct BatchListener {
 // `defaults` are the window's settings read once, so that every row sees the
 // same today. Each file has the bytes a single run writes for its row. The
 // listener is called on the calling thread. Returns a report a row, in order.
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT stop the run once the files being written
+// are whole, then take their course; when the program lives on (a handler) the
+// run throws "interrupted". An ignored one changes nothing.
 std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows,
                                   const std::filesystem::path& outputFolder,
                                   const GenerationSettings& defaults, int jobs,

@@ -165,11 +165,10 @@ std::string ClockMomentText(const DayReport& r, const LocalMoment& m) {
   const StandardMinute standard =
       StandardMinuteOf(std::chrono::year{m.Year} / m.Month / m.Day) + m.Hour * 60 + m.Minute;
   const int offset = summer->OffsetAt(standard);
-  const StandardMinute clock = standard + offset;
-  const auto day = static_cast<int>(clock >= 0 ? clock / 1440 : -((-clock - 1) / 1440) - 1);
-  const std::chrono::year_month_day date = DateOfDay(day);
-  const auto minute = static_cast<int>(clock - StandardMinute{day} * 1440);
-  return IsoDate(date) + " " + ClockText(minute / 60, minute % 60) + "  " + OffsetText(r, offset);
+  const DaysAndMinute clock = SplitDays(standard + offset);
+  const std::chrono::year_month_day date = DateOfDay(static_cast<int>(clock.Days));
+  return IsoDate(date) + " " + ClockText(clock.Minute / 60, clock.Minute % 60) + "  " +
+         OffsetText(r, offset);
 }
 
 // The transit was never computed when the rise search stopped in its first

@@ -76,7 +76,11 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
   // Last, so that it fills only what no option gave and sees the block choice.
   if (o.Tz) {
     const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
-    for (std::string& note : ApplyZone(s, *o.Tz, fill)) notes.push_back(std::move(note));
+    try {
+      for (std::string& note : ApplyZone(s, *o.Tz, fill)) notes.push_back(std::move(note));
+    } catch (const ZoneError& e) {
+      throw ZoneError(std::string(names.Tz), e.what());
+    }
   }
   try {
     ValidateSettings(s);
@@ -115,7 +119,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
       "--output", all->Output,
       std::string("File to write (default ") + std::string(DataFileName) +
           " beside the program, or in $XDG_DOCUMENTS_DIR, else $HOME, when the program's folder "
-          "is not writable or is a system folder such as /usr/bin)");
+          "is not writable or Tavren is installed there)");
   cmd->callback([all, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;

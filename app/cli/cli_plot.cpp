@@ -3,6 +3,7 @@
 // library is loaded by this command alone.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,13 +13,16 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/cli_show.h"
 #include "app/plot/plot_request.h"
+#include "app/program_folder.h"
 #include "datafile/decode.h"
 
 extern char** environ;
@@ -29,12 +33,100 @@ namespace {
 
 constexpr std::string_view PlotProgram = "tavren-plot";
 
-std::filesystem::path OwnFolder() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) throw std::runtime_error("plot: cannot find this program's folder: " + ec.message());
-  return self.parent_path();
+std::runtime_error CannotStart(const std::filesystem::path& program, int error) {
+  return std::runtime_error("plot: cannot start " + program.string() + ": " + std::strerror(error));
 }
+
+// A file descriptor, closed when it goes.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~Descriptor() { Close(); }
+
+  int Get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  Descriptor Read, Write;
+};
+
+Pipe MakePipe(const std::filesystem::path& program) {
+  std::array<int, 2> ends{};
+  if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw CannotStart(program, errno);
+  return {Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+// The child's stream redirections, destroyed when they go.
+class FileActions {
+ public:
+  explicit FileActions(const std::filesystem::path& program) : program_(program) {
+    Check(posix_spawn_file_actions_init(&actions_));
+  }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+
+  void Dup(int from, int to) { Check(posix_spawn_file_actions_adddup2(&actions_, from, to)); }
+  const posix_spawn_file_actions_t* Get() const { return &actions_; }
+
+ private:
+  void Check(int error) const {
+    if (error != 0) throw CannotStart(program_, error);
+  }
+  const std::filesystem::path& program_;
+  posix_spawn_file_actions_t actions_;
+};
+
+// A started child: killed and reaped when it goes before Wait did.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  ~Child() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    Reap(status);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The exit code, or 128 and the signal that ended it.
+  int Wait() {
+    int status = 0;
+    if (!Reap(status)) {
+      throw std::runtime_error("plot: cannot learn how " + std::string(PlotProgram) +
+                               " ended: " + std::strerror(errno));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  bool Reap(int& status) {
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+    }
+    pid_ = 0;
+    return reaped > 0;
+  }
+
+  pid_t pid_;
+};
 
 struct Run {
   int Code = 0;
@@ -43,38 +135,37 @@ struct Run {
 
 // Runs `program` with `args` and collects what it prints on both streams.
 Run RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args) {
-  std::array<int, 2> out{}, err{};
-  if (::pipe2(out.data(), O_CLOEXEC) != 0 || ::pipe2(err.data(), O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("plot: cannot start ") + std::string(PlotProgram) + ": " +
-                             std::strerror(errno));
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  Pipe out = MakePipe(program), err = MakePipe(program);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ::close(err[1]);
-  Run run;
-  if (spawned != 0) {
-    ::close(out[0]);
-    ::close(err[0]);
-    throw std::runtime_error("plot: cannot start " + program.string() + ": " +
-                             std::strerror(spawned));
+  {
+    FileActions actions(program);
+    actions.Dup(out.Write.Get(), STDOUT_FILENO);
+    actions.Dup(err.Write.Get(), STDERR_FILENO);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv.data(), environ);
+    if (spawned != 0) throw CannotStart(program, spawned);
   }
-  std::array<pollfd, 2> fds = {{{out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
+  Child child(pid);
+  // Only the child holds the writing ends now, so the reads end with it.
+  out.Write.Close();
+  err.Write.Close();
+
+  Run run;
+  std::array<Descriptor*, 2> sources = {&out.Read, &err.Read};
   std::array<std::string*, 2> sinks = {&run.Out, &run.Err};
-  int open = 2;
-  while (open > 0) {
+  const auto lost = [](int error) {
+    return std::runtime_error("plot: cannot read what " + std::string(PlotProgram) +
+                              " prints: " + std::strerror(error));
+  };
+  while (out.Read.Get() >= 0 || err.Read.Get() >= 0) {
+    std::array<pollfd, 2> fds = {{{out.Read.Get(), POLLIN, 0}, {err.Read.Get(), POLLIN, 0}}};
     if (::poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
-      break;
+      throw lost(errno);
     }
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -82,17 +173,14 @@ Run RunProgram(const std::filesystem::path& program, const std::vector<std::stri
       const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
+      } else if (n == 0) {
+        sources[i]->Close();
+      } else if (errno != EINTR) {
+        throw lost(errno);
       }
     }
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.Code = child.Wait();
   return run;
 }
 
@@ -109,15 +197,20 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
     const std::string bytes = ReadDataFile(request->File);
     ParseForReader(request->File, bytes);  // the decoder's words for a damaged file
 
-    const std::filesystem::path program = OwnFolder() / PlotProgram;
+    const std::optional<std::filesystem::path> folder = FoundProgramFolder();
+    if (!folder) {
+      throw std::runtime_error("plot: cannot find this program's folder, where " +
+                               std::string(PlotProgram) + " lies");
+    }
+    const std::filesystem::path program = *folder / PlotProgram;
     if (!std::filesystem::exists(program)) {
       throw std::runtime_error("plot needs " + std::string(PlotProgram) +
                                " beside tavren-cli, and " + program.string() + " is missing");
     }
-    const Run run = RunProgram(
-        program, {request->File, "--latitude", request->Latitude, "--longitude", request->Longitude,
-                  "--output", request->Output, "--width", std::to_string(request->Width),
-                  "--height", std::to_string(request->Height)});
+    const Run run =
+        RunProgram(program, {"--latitude", request->Latitude, "--longitude", request->Longitude,
+                             "--output", request->Output, "--width", std::to_string(request->Width),
+                             "--height", std::to_string(request->Height), "--", request->File});
     streams.out << run.Out;
     if (run.Code != 0) {
       std::string message = run.Err;

@@ -31,16 +31,6 @@ struct PositionOptions {
   bool Json = false;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  return text;
-}
-
 Body ParseBody(std::string_view text) {
   std::string lower(Trim(text));
   std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -25,7 +25,6 @@ namespace {
 using namespace std::chrono;
 
 constexpr int MaxShownDays = 32767;  // the longest range a file holds
-constexpr int MinutesPerDay = 1440;
 constexpr int SignMinute = 12 * 60;  // the sign and the header's clock state are read at noon
 
 constexpr std::array<std::string_view, TAVREN_SUN_TIMES> SunNames = {
@@ -54,13 +53,12 @@ std::string MomentText(const tavren_moment& m) {
 // where the file has no daylight-saving answer.
 int ClockOffset(const tavren_file& file, year_month_day date, int minute) {
   tavren_dst dst;
-  if (minute < 0 || minute >= MinutesPerDay) {
-    const int moved = minute < 0 ? -1 : minute / MinutesPerDay;
-    date = year_month_day{sys_days{date} + days{moved}};
-    minute -= moved * MinutesPerDay;
-  }
-  return tavren_dst_at(&file, ReaderDate(date), minute, &dst) == TAVREN_OK ? dst.offset_minutes : 0;
+  const DaysAndMinute split = SplitDays(minute);
+  const tavren_date on = ReaderDate(year_month_day{sys_days{date} + days{split.Days}});
+  return tavren_dst_at(&file, on, split.Minute, &dst) == TAVREN_OK ? dst.offset_minutes : 0;
 }
+
+int ExactMinute(double exact) { return static_cast<int>(RoundHalfEven(exact)); }
 
 // One time of the day: what the device reads and, with a place, the exact one.
 struct ShownTime {
@@ -69,6 +67,7 @@ struct ShownTime {
   int ClockOffset = 0;          // what the clock adds at that moment
   std::string Note;             // "next day", "day before", "no event"
   std::optional<double> Exact;  // minutes of standard time, unrounded
+  int ExactClockOffset = 0;     // what the clock adds at the exact moment
   std::string ExactNote;
 };
 
@@ -159,15 +158,20 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const std::option
     if (moonExact) t.Exact = (*moonExact)[k];
     day.Times.push_back(std::move(t));
   }
+  // Found from the exact moment itself: the device may have no time to lend
+  // its offset (no sun block, no Moon for the date).
+  for (ShownTime& t : day.Times) {
+    if (t.Exact) t.ExactClockOffset = ClockOffset(file, date, ExactMinute(*t.Exact));
+  }
   return day;
 }
 
 // hh:mm on the clock, the day carried into a note.
 std::string ClockOfDay(int minutes) {
-  const int moved = minutes >= 0 ? minutes / MinutesPerDay : -((-minutes - 1) / MinutesPerDay) - 1;
-  const std::string clock = Clock(minutes - moved * MinutesPerDay);
-  if (moved == 0) return clock;
-  return clock + (moved > 0 ? " +" : " ") + std::to_string(moved) + "d";
+  const DaysAndMinute split = SplitDays(minutes);
+  const std::string clock = Clock(split.Minute);
+  if (split.Days == 0) return clock;
+  return clock + (split.Days > 0 ? " +" : " ") + std::to_string(split.Days) + "d";
 }
 
 std::string Difference(double minutes) {
@@ -222,8 +226,7 @@ std::string DayText(const ShownDay& day, bool exact) {
     std::vector<std::string> row = {t.Name};
     row.push_back(t.Device ? ClockOfDay(*t.Device + t.ClockOffset) : "—");
     if (exact) {
-      row.push_back(t.Exact ? ClockOfDay(static_cast<int>(RoundHalfEven(*t.Exact)) + t.ClockOffset)
-                            : "—");
+      row.push_back(t.Exact ? ClockOfDay(ExactMinute(*t.Exact) + t.ExactClockOffset) : "—");
       row.push_back(t.Device && t.Exact ? Difference(*t.Device - *t.Exact) : "");
     }
     std::string note = t.Note;

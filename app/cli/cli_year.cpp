@@ -1,7 +1,6 @@
 // tavren-cli year: the calendar cycles, Easter and the Sun's 30-degree moments
 // of one year.
 #include <array>
-#include <cmath>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -78,10 +77,6 @@ YearReport ComputeYear(const YearOptions& o) {
   zone.StartDate = std::chrono::year{r.Year} / std::chrono::January / 1;
   r.Summer = ReadClockOptions(o.Clock, zone, ZoneFill{!o.Zone, true, true, false, false}, r.Notes);
   r.Zone = zone.ZoneHours;
-  if (r.Zone * 60 < Int16Min || r.Zone * 60 > Int16Max) {
-    throw SettingsError("--zone: " + std::to_string(r.Zone) +
-                        " hours is too large a zone (its minutes leave 16 bits)");
-  }
 
   r.Leap = IsLeapYear(r.Year);
   r.Golden = GoldenNumber(r.Year);
@@ -119,9 +114,9 @@ YearReport ComputeYear(const YearOptions& o) {
 // The civil date and clock of `minutes` after 0h of day number `day`, carried
 // into the neighbouring days when they fall outside 0..1439.
 std::string MomentText(Int16 day, Int16 minutes) {
-  const int dayShift = static_cast<int>(std::floor(minutes / 1440.0));
-  const int rest = minutes - 1440 * dayShift;
-  return DateOfDayNumber(day + dayShift) + " " + ClockText(rest / 60, rest % 60);
+  const DaysAndMinute split = SplitDays(minutes);
+  return DateOfDayNumber(day + static_cast<int>(split.Days)) + " " +
+         ClockText(split.Minute / 60, split.Minute % 60);
 }
 
 // The summer hours in minutes at a moment of the zone's standard time.
@@ -192,7 +187,7 @@ std::string YearText(const YearReport& r) {
                                     std::to_string(m.Zoned.Minutes),
                                     MomentText(m.Zoned.Day, m.Zoned.Minutes)};
     if (clock) row.push_back(ClockMomentText(r, m.Zoned));
-    row.push_back(m.Settled ? "" : "not settled in 500 steps");
+    row.push_back(m.Settled ? "" : "not settled in " + std::to_string(SignSearchSteps) + " steps");
     table.AddRow(row);
   }
   out << table.Text("  ");

@@ -6,17 +6,13 @@
 #include <map>
 #include <optional>
 
+#include "app/settings_text.h"
+
 namespace tavren {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
 
 std::string AsciiLower(std::string text) {
   for (char& c : text) {
@@ -24,8 +20,6 @@ std::string AsciiLower(std::string text) {
   }
   return text;
 }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 
@@ -151,7 +145,7 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
   std::array<int, ColumnCount> index;
   index.fill(-1);
   for (std::size_t f = 0; f < header.Fields.size(); ++f) {
-    const std::string name = AsciiLower(Trimmed(header.Fields[f]));
+    const std::string name = AsciiLower(std::string(Trim(header.Fields[f])));
     const auto known = std::find(ColumnNames.begin(), ColumnNames.end(), name);
     if (known == ColumnNames.end()) {
       // Spreadsheets in many languages save with semicolons or tabs.
@@ -179,6 +173,12 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
   std::map<std::string, int> lineOfName;  // names folded to lower case
   for (std::size_t r = 1; r < records.size(); ++r) {
     const CsvRecord& record = records[r];
+    // Spreadsheets save an empty row as commas alone.
+    if (record.Problem.empty() &&
+        std::all_of(record.Fields.begin(), record.Fields.end(),
+                    [](const std::string& f) { return Trim(f).empty(); })) {
+      continue;
+    }
     BatchRow& row = rows.emplace_back();
     row.Line = record.Line;
     if (!record.Problem.empty()) {
@@ -192,7 +192,7 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
     }
     const auto cell = [&](Column c) -> std::optional<std::string> {
       if (index[c] < 0) return std::nullopt;
-      std::string value = Trimmed(record.Fields[static_cast<std::size_t>(index[c])]);
+      std::string value(Trim(record.Fields[static_cast<std::size_t>(index[c])]));
       if (value.empty()) return std::nullopt;
       return value;
     };

@@ -1,8 +1,8 @@
 #include "app/cli/summer_time.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "app/cli/report.h"
 #include "app/settings_text.h"
 #include "datafile/dst_block.h"
 
@@ -47,9 +47,7 @@ StandardMinute StandardMinuteOf(year_month_day date) {
 bool SummerTime::MovesClock() const { return Shift(Rules[0]) != 0 || Shift(Rules[1]) != 0; }
 
 int SummerTime::OffsetAt(StandardMinute moment) const {
-  const auto day = static_cast<int>(
-      std::floor(static_cast<double>(moment) / static_cast<double>(MinutesPerDay)));
-  const year_month_day date{sys_days{1999y / December / 31} + days{day}};
+  const year_month_day date{sys_days{1999y / December / 31} + days{SplitDays(moment).Days}};
   const std::array<Change, 2> changes = ChangesOf(Rules, static_cast<int>(date.year()));
   const Change* last = nullptr;    // the year's last change
   const Change* latest = nullptr;  // the last one by `moment`
@@ -88,8 +86,12 @@ std::optional<SummerTime> ReadClockOptions(const ClockOptions& options,
     fill.DstRule0 = !options.Dst1;
     fill.DstRule1 = !options.Dst2;
     settings.WantDaylightSaving = true;
-    for (std::string& note : ApplyZone(settings, *options.Tz, fill)) {
-      notes.push_back("--tz " + *options.Tz + ": " + std::move(note));
+    try {
+      for (std::string& note : ApplyZone(settings, *options.Tz, fill)) {
+        notes.push_back("--tz " + *options.Tz + ": " + std::move(note));
+      }
+    } catch (const ZoneError& e) {
+      throw ZoneError("--tz", e.what());
     }
   }
   return SummerTime{settings.DstRules};

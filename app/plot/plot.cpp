@@ -14,12 +14,14 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "app/settings_text.h"
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
+#include "datafile/datafile.h"
 #include "datafile/decode.h"
 #include "datafile/segments.h"
 #include "reader/tavren_reader.h"
@@ -355,6 +357,13 @@ std::string WritePlot(const PlotRequest& request) {
                              " minutes is not whole hours");
   }
   const Int16 zone = static_cast<Int16>(zoneMinutes / 60);
+  // Refused before the drawing, as the data file's output is: a folder, a
+  // device, a link that leads nowhere, a folder missing or not writable.
+  try {
+    DataFile::Create(request.Output);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("--output: " + std::string(e.what()));
+  }
   const std::vector<PlotDay> days = PlotDays(file, lat, lon, zone);
   const bool hasSun = file.blocks[TAVREN_BLOCK_SUN].present;
 
@@ -385,7 +394,11 @@ std::string WritePlot(const PlotRequest& request) {
     cairo_surface_finish(surface.get());
     Check(cairo_surface_status(surface.get()), "cannot write " + request.Output);
     surface.reset();
-    std::filesystem::rename(partial, output);
+    std::error_code ec;
+    std::filesystem::rename(partial, output, ec);
+    if (ec) {
+      throw std::runtime_error("--output: cannot write " + request.Output + ": " + ec.message());
+    }
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);

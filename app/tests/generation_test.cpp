@@ -79,7 +79,7 @@ TEST(RunGeneration, RefusalsLeaveAnEarlierFileAsItWas) {
   };
   const Case cases[] = {
       {"start before 1910-04-15", [](GenerationSettings& s) { s.StartDate = 1900y / January / 1; }},
-      {"zone minutes overflow", [](GenerationSettings& s) { s.ZoneHours = 600; }},
+      {"zone beyond +14 hours", [](GenerationSettings& s) { s.ZoneHours = 600; }},
       {"typed rule text",
        [](GenerationSettings& s) {
          s.WantDaylightSaving = true;

@@ -52,6 +52,26 @@ TEST(DataFolder, NeverASystemFolderForProgramsEvenWhenWritable) {
     EXPECT_EQ(ChooseDataFolder(program, documents, writable).Folder, program) << program;
 }
 
+// `cmake --install --prefix ~/.local` puts the programs in a folder on PATH
+// that the user owns; an unpacked folder is still the place.
+TEST(DataFolder, NeverTheProgramsFolderOfAnInstallWhateverItsPrefix) {
+  const TempFolder prefix;
+  const std::filesystem::path bin = prefix / "bin", documents = prefix / "home";
+  std::filesystem::create_directories(bin);
+  const auto writable = [](const std::filesystem::path&) { return true; };
+  EXPECT_EQ(ChooseDataFolder(bin, documents, writable).Folder, bin);
+
+  const std::filesystem::path completions = prefix / "share/bash-completion/completions";
+  std::filesystem::create_directories(completions);
+  std::ofstream(completions / "tavren-cli") << "complete\n";
+  const DataFolder installed = ChooseDataFolder(bin, documents, writable);
+  EXPECT_EQ(installed.Folder, documents);
+  EXPECT_EQ(DataFolderNote(installed), "the program's folder " + bin.string() +
+                                           " is where Tavren is installed, so ZAstro1.txt goes "
+                                           "to the documents folder " +
+                                           documents.string());
+}
+
 // The probe agrees with an attempt to create a file, whoever runs the test:
 // root may write to a folder of mode 0555, a normal user may not.
 TEST(DataFolder, TheProbeAnswersWhatCreatingAFileWouldFind) {

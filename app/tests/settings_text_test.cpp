@@ -160,8 +160,9 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
   for (const char* bad :
        {"", "Fifth Sunday of March at 02:00 is 03:00", "Last Sun of March at 02:00 is 03:00",
         "Last Sunday of Mars at 2 is 3", "Last Sunday of March at 02:30 is 03:00",
-        "Last Sunday of March at 24 is 3", "Last Sunday of March at 02:00",
-        "last sunday october 3 2"}) {
+        "Last Sunday of March at 24 is 3", "Last Sunday of March at -1 is 03:00",
+        "Last Sunday of March at +2 is 03:00", "Last Sunday of March at 2 is -0",
+        "Last Sunday of March at 02:00", "last sunday october 3 2"}) {
     EXPECT_THROW(ParseDstRule(bad, "--dst1"), SettingsError) << bad;
   }
   // The words between the items stand where the sentence has them.

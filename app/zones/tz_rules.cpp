@@ -35,8 +35,6 @@ const date::tzdb& Database() {
   }
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 const date::time_zone& FindZone(std::string_view name) {
   for (const date::time_zone& zone : Database().zones) {
     if (zone.name() == name) return zone;

@@ -239,7 +239,9 @@ TEST(MoonBlock, RisesAndSetsOutsideTheDayComeFromTheNeighbours) {
 
 TEST(MoonBlock, MinutesBeyondSixteenBitsStopTheBlock) {
   GenerationSettings s = testing::ReferenceSettings();
-  s.ZoneHours = 546;  // passes the zone check, but the times of day leave 16 bits
+  // The writer is called directly: the zone check refuses such a zone, whose
+  // times of day leave 16 bits.
+  s.ZoneHours = 546;
   DataFile file = DataFile::InMemory();
   try {
     WriteMoonBlock(file, s, true);

@@ -226,15 +226,23 @@ TEST(DataFile, ARunKilledAtAnyMomentLeavesTheEarlierFileAndNothingElse) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      DataFile file = DataFile::Create(path);
-      WriteMoonBlock(file, settings, true);
-      file.Close();
+      // Never back into the rest of the suite.
+      try {
+        DataFile file = DataFile::Create(path);
+        WriteMoonBlock(file, settings, true);
+        file.Close();
+      } catch (...) {
+        ::_exit(2);
+      }
       ::_exit(0);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (runLength.count() + 1)));
     ::kill(child, signal);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "signal " << signal << ": status " << status;
     const std::string now = ReadFile(path);
     EXPECT_TRUE(now == "earlier\r\n" || now == whole.Contents())
         << "signal " << signal << ": " << now.size() << " bytes";

@@ -238,6 +238,40 @@ TEST(Reader, ReadsTheMoonConventionsOfTheReferenceFile) {
   EXPECT_GT(dayBeforeSets, 0);
 }
 
+// The reference file's rules: the last Sunday of March at 02:00 the clock goes
+// to 03:00, the last Sunday of October at 03:00 back to 02:00. The reader is
+// asked in standard time, so the October change comes at 02:00 standard.
+TEST(Reader, ReadsTheDaylightSavingChangesOfTheReferenceFile) {
+  const std::string bytes = Reference("default-2024-12-21.txt");
+  tavren_file file;
+  ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK);
+  struct Case {
+    tavren_date date;
+    int minute;  // of standard time
+    bool inForce;
+    int clockHour, clockMinute, clockDay;
+  };
+  const Case cases[] = {
+      {{2025, 3, 30}, 1 * 60 + 59, false, 1, 59, 0},  // the minute before summer time
+      {{2025, 3, 30}, 2 * 60, true, 3, 0, 0},         // its first minute
+      {{2025, 10, 26}, 1 * 60 + 59, true, 2, 59, 0},  // its last minute
+      {{2025, 10, 26}, 2 * 60, false, 2, 0, 0},       // the first of standard time
+      {{2025, 3, 29}, 12 * 60, false, 12, 0, 0},      // winter
+      {{2025, 7, 1}, 23 * 60 + 30, true, 0, 30, 1},   // summer, past midnight on the clock
+  };
+  for (const Case& c : cases) {
+    tavren_dst dst;
+    ASSERT_EQ(tavren_dst_at(&file, c.date, c.minute, &dst), TAVREN_OK);
+    const std::string at = std::to_string(c.date.month) + "-" + std::to_string(c.date.day) + " " +
+                           std::to_string(c.minute);
+    EXPECT_EQ(dst.in_force, c.inForce) << at;
+    EXPECT_EQ(dst.offset_minutes, c.inForce ? 60 : 0) << at;
+    EXPECT_EQ(dst.clock_hour, c.clockHour) << at;
+    EXPECT_EQ(dst.clock_minute, c.clockMinute) << at;
+    EXPECT_EQ(dst.clock_day, c.clockDay) << at;
+  }
+}
+
 TEST(Reader, ReadsFilesMadeAroundTheWorldWithinTheFitsTolerance) {
   struct Place {
     const char* name;

@@ -4,13 +4,13 @@
 // 2030, and the data file's sun block read back as a device reads it.
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/generation.h"
@@ -18,7 +18,10 @@
 #include "astronom/riseset.h"
 #include "astronom/sun.h"
 #include "calendar/daynumber.h"
+#include "datafile/block_values.h"
 #include "datafile/datafile.h"
+#include "datafile/moon_block.h"
+#include "datafile/parallel.h"
 #include "datafile/signs_block.h"
 #include "reader/tavren_reader.h"
 #include "testing/ephemeris.h"
@@ -46,15 +49,11 @@ const Place Places[] = {
     {"33° 52′ S 151° 12′ E, zone +10", -33, -52, 151, 12, 10},
 };
 
-// Runs task(0) .. task(n - 1) on the machine's cores (at most 8).
-void ParallelTasks(std::size_t n, const std::function<void(std::size_t)>& task) {
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::atomic<std::size_t> next{0};
-  std::vector<std::jthread> pool;
-  for (unsigned k = 0; k < threads; ++k) {
-    pool.emplace_back([&] {
-      for (std::size_t i = next++; i < n; i = next++) task(i);
-    });
+// Runs task(0) .. task(n - 1) on the machine's cores (at most 8); each task
+// is long enough for a thread of its own.
+void ParallelTasks(std::size_t n, std::function<void(std::size_t)> task) {
+  for (const std::exception_ptr& e : ParallelFor(n, AllCores, 1, std::move(task))) {
+    if (e) std::rethrow_exception(e);
   }
 }
 
@@ -158,9 +157,14 @@ struct DayResult {
   std::array<std::vector<double>, Rows> reference;
 };
 
+std::optional<double> OnTheDay(double time) {
+  if (time < 0 || time >= 24) return std::nullopt;
+  return time;
+}
+
 std::optional<double> OnTheDay(const RiseSetEvent& e) {
-  if (e.Outcome != RiseSetOutcome::Settled || e.Time < 0 || e.Time >= 24) return std::nullopt;
-  return e.Time;
+  if (e.Outcome != RiseSetOutcome::Settled) return std::nullopt;
+  return OnTheDay(e.Time);
 }
 
 // The reference's events of the local day that begins at 0h zone time of day
@@ -185,24 +189,18 @@ DayResult ComputeDay(const Place& p, DayNumber day, bool withMoon) {
   r.reference[TransitRow].push_back(zoneHours(Transit(Sun, p, day + (sun.Transit - p.zone) / 24)));
 
   if (withMoon) {
-    // As the Moon block reads them: a rise before the day is replaced by the
-    // next day's rise, a set after it by the day before's set.
+    // As the Moon block writes them; a day it refuses has neither.
     auto moonOn = [&](double dd) {
       const Observer od = MakeObserver(dd, p.latDegrees, p.latMinutes, p.lonDegrees, p.lonMinutes);
-      return ComputeDayEvents(dd, Moon, od, p.zone);
+      const DayEvents e = ComputeDayEvents(dd, Moon, od, p.zone);
+      return MoonBlockJob::Day{e.Events[0], e.Events[1]};
     };
-    const DayEvents moon = moonOn(d);
-    RiseSetEvent rise = moon.Events[0], set = moon.Events[1];
-    if (rise.Outcome == RiseSetOutcome::Settled && rise.Time < 0) {
-      rise = moonOn(d + 1).Events[0];
-      rise.Time += 24;
+    try {
+      const MoonLine line = MoonLineTimes(moonOn(d), d, [&](int k) { return moonOn(d + k); });
+      r.library[MoonRise] = OnTheDay(line.Rise);
+      r.library[MoonSet] = OnTheDay(line.Set);
+    } catch (const BlockError&) {
     }
-    if (set.Outcome == RiseSetOutcome::Settled && set.Time > 24) {
-      set = moonOn(d - 1).Events[1];
-      set.Time -= 24;
-    }
-    r.library[MoonRise] = OnTheDay(rise);
-    r.library[MoonSet] = OnTheDay(set);
     const Samples m = Sample(Moon, p, from, to);
     for (double t : Crossings(Moon, p, m, 0, true)) r.reference[MoonRise].push_back(zoneHours(t));
     for (double t : Crossings(Moon, p, m, 0, false)) r.reference[MoonSet].push_back(zoneHours(t));
@@ -414,7 +412,7 @@ void SunBlockReport() {
 int main() {
   std::printf(
       "# How far Tavren's times are from the sky\n\n"
-      "Written by `make accuracy` (`make accuracy > docs/accuracy.md` renews this page). The "
+      "Written by `make accuracy` (`make accuracy REPORT=docs/accuracy.md` renews this page). The "
       "reference is ERFA, the C edition of the International Astronomical Union's standard "
       "routines: its Earth, planets and Moon with light time, aberration, precession and "
       "nutation, the altitude of the body's centre seen from the place (with the parallax, "
@@ -431,7 +429,12 @@ int main() {
       "filled with noon, which costs the sun pieces their tolerance (the last table). At "
       "151° E with zone +10 the Moon block has no rise on the days whose rise comes soon after "
       "midnight: that rise is written on the day before, as a time after 24 h.\n\n");
-  tavren::RiseSetReport();
-  tavren::SignReport();
-  tavren::SunBlockReport();
+  try {
+    tavren::RiseSetReport();
+    tavren::SignReport();
+    tavren::SunBlockReport();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "accuracy: %s\n", e.what());
+    return 1;
+  }
 }

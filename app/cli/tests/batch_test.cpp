@@ -1,12 +1,20 @@
 #include "app/cli/batch.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <random>
 #include <set>
+#include <stdexcept>
 
 #include "app/cli/tests/cli_run.h"
 #include "calendar/clock.h"
+#include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
 
 namespace tavren {
@@ -24,11 +32,21 @@ using testing::WriteFile;
 std::set<std::string> WrittenPlaces(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_symlink()) continue;
+    if (entry.is_symlink() || !entry.is_directory()) continue;
     EXPECT_EQ(testing::EntryCount(entry.path()), 1) << entry.path();
     names.insert(entry.path().filename().string());
   }
   return names;
+}
+
+// Places of a week each, so that a batch closes many files a second.
+std::vector<BatchRow> ShortRows(int count) {
+  std::string csv = "name,latitude,longitude,zone,from,to\n";
+  for (int i = 0; i < count; ++i) {
+    csv += "P" + std::to_string(i) + "," + std::to_string(i * 7 % 60) + " 0 N," +
+           std::to_string(i * 11 % 180) + " 0 E,0,2025-03-01,2025-03-08\n";
+  }
+  return ReadPlaces(csv, {});
 }
 
 mode_t Umask() {
@@ -158,6 +176,7 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
   WriteFile(out / "Girona" / "ZAstro1.txt", "earlier$\r\n");
   std::filesystem::create_directories(folder / "elsewhere");
   std::filesystem::create_directory_symlink(folder / "elsewhere", out / "Link");
+  WriteFile(out / "File", "mine");
   const std::string csv = (folder / "places.csv").string();
   WriteFile(csv,
             "\xEF\xBB\xBFname,latitude,longitude,zone,tz,from,to,dst1\r\n"
@@ -180,7 +199,9 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
             "MADRID,40 24 N,3 41 W,+1,,,,\r\n"                                               // 18
             "Bad\"Quote,41 23 N,2 11 E,+1,,,,\r\n"                                           // 19
             "Porto,41 9 N,8 37 W,0,,,,\r\n"                                                  // 20
-            "Link,41 23 N,2 11 E,+1,,,,\r\n");                                               // 21
+            "Link,41 23 N,2 11 E,+1,,,,\r\n"                                                 // 21
+            ",,,,,,,\r\n"                                                                    // 22
+            "File,41 23 N,2 11 E,+1,,,,\r\n");                                               // 23
   const CliRun r = RunTool({"batch", csv, "--output-dir", out.string(), "--from", "2024-12-21"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
@@ -205,19 +226,21 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
       "18: name: \"MADRID\" is used on line 4 already (names differ in more than case)",
       "19: a quote inside a field (quote the whole field and double its quotes)",
       "21: " + (out / "Link").string() + " is a symbolic link, not a folder of its own",
+      "23: " + (out / "File").string() + " is a file, not a folder",
   };
   std::string expected;
   for (const std::string& refusal : refusals) expected += p + refusal + "\n";
   EXPECT_EQ(r.err.substr(tzNotes.size()),
-            expected + "5 places written to " + out.string() + ", 15 failed\n");
+            expected + "5 places written to " + out.string() + ", 16 failed\n");
   const CliRun quiet =
       RunTool({"batch", csv, "--output-dir", out.string(), "--from", "2024-12-21", "--quiet"});
-  EXPECT_EQ(quiet.err, expected + "5 places written to " + out.string() + ", 15 failed\n");
+  EXPECT_EQ(quiet.err, expected + "5 places written to " + out.string() + ", 16 failed\n");
 
   EXPECT_EQ(WrittenPlaces(out), (std::set<std::string>{"Barcelona", "Sydney, NSW", "Madrid",
                                                        "Quito", "Porto", "Girona"}));
   EXPECT_EQ(ReadFile(out / "Girona" / "ZAstro1.txt"), "earlier$\r\n");
   EXPECT_TRUE(std::filesystem::is_empty(folder / "elsewhere"));
+  EXPECT_EQ(ReadFile(out / "File"), "mine");
 
   const std::vector<std::string> common = {"generate"};
   const std::pair<std::string, std::vector<std::string>> single[] = {
@@ -337,6 +360,115 @@ TEST(Batch, RefusalsBeforeAnyRow) {
   EXPECT_EQ(header.code, 1);
   EXPECT_EQ(header.err,
             csv + ":1: header: the columns latitude, longitude and zone, or tz, are needed\n");
+}
+
+// A batch on four threads killed as a temporary file gets its name, the n-th
+// of the run for a random n: each place's folder holds the file of an
+// uninterrupted run or nothing, and the batch ends by the signal once its
+// workers are done.
+TEST(Batch, ABatchKilledWhileAFileIsReplacedLeavesWholeFilesAndNothingElse) {
+  const std::vector<BatchRow> rows = ShortRows(32);
+  GenerationSettings defaults = testing::ReferenceSettings();
+  defaults.WantSunData = defaults.WantSigns = false;  // more files a second
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "whole");
+  RunBatch(rows, folder / "whole", defaults, 4);
+
+  std::mt19937 random(std::random_device{}());
+  for (int round = 0; round < 16; ++round) {
+    const int signal = round % 2 ? SIGTERM : SIGINT;
+    const auto out = folder / std::to_string(round);
+    const int events = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    for (const BatchRow& row : rows) {
+      std::filesystem::create_directories(out / row.Name);
+      ASSERT_GE(::inotify_add_watch(events, (out / row.Name).c_str(), IN_CREATE), 0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(signal, SIG_DFL);
+      try {  // never back into the rest of the suite
+        RunBatch(rows, out, defaults, 4);
+      } catch (...) {
+        ::_exit(2);
+      }
+      ::_exit(0);
+    }
+    const std::size_t nth = random() % rows.size();
+    std::size_t named = 0;
+    pollfd ready{events, POLLIN, 0};
+    while (named <= nth && ::poll(&ready, 1, 10000) == 1) {
+      alignas(inotify_event) char buffer[4096];
+      const ssize_t length = ::read(events, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        named += event->len > 0 && event->name[0] == '.';
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    ::kill(child, signal);
+    ::close(events);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "signal " << signal << ": status " << status;
+    for (const BatchRow& row : rows) {
+      for (const auto& file : std::filesystem::directory_iterator(out / row.Name)) {
+        const auto name = file.path().filename();
+        EXPECT_EQ(name, "ZAstro1.txt") << "signal " << signal << " at file " << nth;
+        if (name == "ZAstro1.txt") {
+          EXPECT_EQ(ReadFile(file.path()), ReadFile(folder / "whole" / row.Name / "ZAstro1.txt"))
+              << file.path();
+        }
+      }
+    }
+  }
+}
+
+// A signal the program handles stops the batch with an error once the files
+// being written are whole; one it ignores is left alone, as `nohup` expects.
+TEST(Batch, AHandledSignalStopsTheBatchAndAnIgnoredOneDoesNot) {
+  const std::vector<BatchRow> rows = ShortRows(12);
+  const GenerationSettings defaults = testing::ReferenceSettings();
+  static volatile std::sig_atomic_t handled = 0;
+  struct Case {
+    int signal;
+    void (*action)(int);
+    bool stops;
+  };
+  const Case cases[] = {
+      {SIGINT, [](int) { handled = 1; }, true},
+      {SIGHUP, SIG_IGN, false},
+  };
+  for (const Case& c : cases) {
+    handled = 0;
+    const auto previous = std::signal(c.signal, c.action);
+    TempFolder folder;
+    std::size_t reports = 0;
+    BatchListener listener;
+    listener.OnReport = [&](const BatchReport&) {
+      if (reports++ == 0) ::kill(::getpid(), c.signal);
+    };
+    try {
+      RunBatch(rows, folder.Path(), defaults, 4, listener);
+      EXPECT_FALSE(c.stops) << c.signal;
+      EXPECT_EQ(reports, rows.size());
+      EXPECT_EQ(testing::EntryCount(folder.Path()), static_cast<int>(rows.size()));
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(c.stops) << c.signal;
+      EXPECT_STREQ(e.what(), "interrupted");
+      EXPECT_EQ(handled, 1);
+      EXPECT_LT(reports, rows.size());
+    }
+    std::signal(c.signal, previous);
+    for (const auto& place : std::filesystem::directory_iterator(folder.Path())) {
+      for (const auto& file : std::filesystem::directory_iterator(place.path())) {
+        EXPECT_EQ(file.path().filename(), "ZAstro1.txt") << file.path();
+      }
+    }
+  }
 }
 
 }  // namespace

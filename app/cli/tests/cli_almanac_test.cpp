@@ -476,11 +476,18 @@ TEST(AlmanacCommands, BadInputIsRefusedWithNothingPrinted) {
       {{"day", "2000-01-01", "--lang", "fr"}, 1, "--lang: \"fr\" is not ca, es or en"},
       {{"day", "2000-01-01", "--latitude", "41 23 E"}, 1, "--latitude: the hemisphere \"E\""},
       {{"day", "2000-01-01", "--zone", "one"}, 1, "--zone: \"one\" is not a number"},
+      {{"day", "2025-07-03", "--dst1", "Last Sunday of March at -1 is 03:00"},
+       1,
+       "--dst1: \"-1\" is not an hour of the list"},
+      {{"day", "2000-01-01", "--tz", "Asia/Kolkata"},
+       1,
+       "--tz: Asia/Kolkata: the standard offset +05:30"},
       {{"day"}, 2, "DATE is required"},
       {{"year", "26164"}, 1, "YEAR: 26164 is outside the years served, 0 to 26163"},
       {{"year", "-1"}, 1, "YEAR: -1 is outside the years served"},
       {{"year", "MMXXV"}, 1, "YEAR: \"MMXXV\" is not a number"},
       {{"year", "2025", "--zone", "600"}, 1, "--zone: 600 hours is not a zone of the world"},
+      {{"year", "2024", "--tz", "Madrid"}, 1, "--tz: \"Madrid\" is not a zone of the tz database"},
       {{"year"}, 2, "YEAR is required"},
   };
   for (const Case& c : cases) {

@@ -45,6 +45,20 @@ TEST(CliShow, PrintsTheDevicesTimesBesideTheExactOnes) {
   }
 }
 
+TEST(CliShow, ExactTimesWithoutADeviceTimeAreOnTheClockToo) {
+  // Without a sun block the device has no time to lend its summer hour.
+  testing::TempFolder folder;
+  const std::string noSun = (folder / "no-sun.txt").string();
+  ASSERT_EQ(RunTool({"generate", "--no-sun", "--from", "2024-12-21", "--latitude", "41 23 N",
+                     "--longitude", "2 11 E", "--output", noSun})
+                .code,
+            0);
+  const CliRun r = RunTool(
+      {"show", noSun, "--date", "2025-07-03", "--latitude", "41 23 N", "--longitude", "2 11 E"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "  sunrise         —  06:24\n")) << r.out;
+}
+
 TEST(CliShow, JsonHoldsTheReadersMinutesAndTheLibrarysAcrossAClockChange) {
   // Summer time begins on 30 March 2025 at 02:00 standard time.
   const CliRun r = RunTool({"show", Reference(), "--from", "2025-03-29", "--to", "2025-03-31",

@@ -231,6 +231,8 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
        "32767\n"},
       {{"--dst2", "Last Funday of October at 03:00 is 02:00"},
        "--dst2: \"Funday\" is not a weekday (Monday to Sunday)\n"},
+      {{"--dst1", "Last Sunday of March at -1 is 03:00"},
+       "--dst1: \"-1\" is not an hour of the list (00:00 to 23:00)\n"},
       {{"--dst1", "Last Sunday October 03:00 02:00"},
        "--dst1: \"Last Sunday October 03:00 02:00\"" + notARule},
       {{"--dst2", "is of Last at Sunday is October 03:00 02:00 of"},

@@ -185,13 +185,13 @@ TEST(CliTz, GenerateTzRefusalLeavesTheEarlierFile) {
   };
   const Case cases[] = {
       {{"--tz", "Asia/Kolkata"},
-       "tavren-cli: Asia/Kolkata: the standard offset +05:30 is not a whole number of hours, "
+       "tavren-cli: --tz: Asia/Kolkata: the standard offset +05:30 is not a whole number of hours, "
        "which the file's zone cannot hold\n"},
       {{"--tz", "Etc/UTC"},
-       "tavren-cli: Etc/UTC names no principal city in zone1970.tab or zone.tab; give the "
+       "tavren-cli: --tz: Etc/UTC names no principal city in zone1970.tab or zone.tab; give the "
        "latitude and longitude\n"},
       {{"--tz", "Europe/Madrid", "--from", "2040-01-01"},
-       "tavren-cli: Europe/Madrid: the year 2040 is outside 1900 to 2037, the years the tz "
+       "tavren-cli: --tz: Europe/Madrid: the year 2040 is outside 1900 to 2037, the years the tz "
        "database holds changes for\n"},
       // The zone fills every setting, then the run refuses the date: no note of what it filled.
       {{"--tz", "Europe/Madrid", "--from", "1905-01-01"},

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/cli/report.h"
 #include "app/generation.h"
 #include "app/settings_text.h"
 #include "reader/tavren_reader.h"
@@ -84,6 +85,20 @@ TEST(SummerTime, ChangesAreTheRulesDaysOfTheYear) {
   EXPECT_EQ(summer.OffsetAt(october26 + 120), 0);
   // Negative moments (before day number 0) are read in their own year.
   EXPECT_EQ(summer.OffsetAt(StandardMinuteOf(1999y / July / 1)), 60);
+}
+
+TEST(SplitDays, RoundsDownToTheDayThatHoldsTheMinute) {
+  struct Case {
+    std::int64_t minutes, days;
+    int minute;
+  };
+  const Case cases[] = {{-2881, -3, 1439}, {-1441, -2, 1439}, {-1440, -1, 0}, {-1, -1, 1439},
+                        {0, 0, 0},         {1439, 0, 1439},   {1440, 1, 0},   {32767, 22, 1087}};
+  for (const Case& c : cases) {
+    const DaysAndMinute split = SplitDays(c.minutes);
+    EXPECT_EQ(split.Days, c.days) << c.minutes;
+    EXPECT_EQ(split.Minute, c.minute) << c.minutes;
+  }
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/cli/tests/cli_run.h"
 #include "testing/temp_folder.h"
@@ -20,20 +21,31 @@ std::string Reference() {
   return (std::filesystem::path(TAVREN_TEST_DATA) / "default-2024-12-21.txt").string();
 }
 
-// Runs the built tavren-cli with `args` and gives its exit code.
-int RunCli(const std::string& args) {
-  const int status = std::system((std::string(TAVREN_CLI) + " " + args + " >/dev/null").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+struct Ran {
+  int code;
+  std::string err;
+};
+
+// Runs the built tavren-cli, which starts the built tavren-plot, in the
+// working folder `in` with `args` (none holding a single quote).
+Ran RunBuilt(const std::filesystem::path& in, const std::vector<std::string>& args) {
+  testing::TempFolder streams;
+  std::string command = "cd '" + in.string() + "' && " + TAVREN_CLI;
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " >/dev/null 2>'" + (streams / "err").string() + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadFile(streams / "err")};
 }
+
+std::vector<std::string> Place() { return {"--latitude", "41 23 N", "--longitude", "2 11 E"}; }
 
 TEST(Plot, WritesAPngOfTheSizeAskedForWithADrawingInIt) {
   testing::TempFolder folder;
   const std::string png = (folder / "year.png").string();
-  ASSERT_EQ(RunCli("plot '" + Reference() +
-                   "' --latitude '41 23 N' --longitude '2 11 E' --width 900 --height 600 "
-                   "--output '" +
-                   png + "'"),
-            0);
+  const Ran r = RunBuilt(folder.Path(), testing::Joined({"plot", Reference(), "--width", "900",
+                                                         "--height", "600", "--output", png},
+                                                        Place()));
+  ASSERT_EQ(r.code, 0) << r.err;
   cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(image), 900);
@@ -62,9 +74,12 @@ TEST(Plot, WritesAPngOfTheSizeAskedForWithADrawingInIt) {
 TEST(Plot, WritesAnSvgOfTheSizeAskedFor) {
   testing::TempFolder folder;
   const std::string svg = (folder / "year.SVG").string();
-  ASSERT_EQ(RunCli("plot '" + Reference() +
-                   "' --latitude '41 23 N' --longitude '2 11 E' --output '" + svg + "'"),
-            0);
+  // A file named like an option, after "--".
+  std::filesystem::copy_file(Reference(), folder / "-year.txt");
+  const Ran r = RunBuilt(
+      folder.Path(),
+      testing::Joined(testing::Joined({"plot", "--output", svg}, Place()), {"--", "-year.txt"}));
+  ASSERT_EQ(r.code, 0) << r.err;
   const std::string text = testing::ReadFile(svg);
   EXPECT_NE(text.find("width=\"1200px\" height=\"800px\""), std::string::npos)
       << text.substr(0, 300);
@@ -75,18 +90,17 @@ TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
   testing::TempFolder folder;
   const std::string earlier = (folder / "year.png").string();
   testing::WriteFile(earlier, "earlier");
+  const std::string taken = (folder / "taken.png").string();
+  std::filesystem::create_directory(taken);
+  const std::string missing = (folder / "missing.txt").string();
   struct Case {
     std::vector<std::string> args;
     int code;
     std::string err;
   };
-  const std::string place[] = {"--latitude", "41 23 N", "--longitude", "2 11 E"};
-  const auto request = [&](const std::string& file, const std::string& output,
-                           std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"plot",   file,     place[0],   place[1],
-                                     place[2], place[3], "--output", output};
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
+  const auto request = [](const std::string& file, const std::string& output,
+                          std::vector<std::string> more = {}) {
+    return testing::Joined(testing::Joined({"plot", file, "--output", output}, Place()), more);
   };
   const Case cases[] = {
       {request(Reference(), (folder / "year.jpg").string()), 1,
@@ -95,16 +109,22 @@ TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
       {request(Reference(), earlier, {"--width", "20"}), 1,
        "tavren-cli: --width: 20 is outside 200..8000 pixels\n"},
       {{"plot", Reference(), "--output", earlier}, 2, ""},
-      {request((folder / "missing.txt").string(), earlier), 1, ""},
+      {request(missing, earlier), 1,
+       "tavren-cli: cannot open " + missing + ": No such file or directory\n"},
+      // Refused by tavren-plot, whose words the command passes on as its own.
+      {request(Reference(), taken), 1,
+       "tavren-cli: --output: cannot write " + taken + ": it is a folder\n"},
   };
   for (const Case& c : cases) {
-    const testing::CliRun r = testing::RunTool(c.args);
+    const Ran r = RunBuilt(folder.Path(), c.args);
     EXPECT_EQ(r.code, c.code) << r.err;
     if (!c.err.empty()) {
       EXPECT_EQ(r.err, c.err);
     }
   }
   EXPECT_EQ(testing::ReadFile(earlier), "earlier");
+  EXPECT_TRUE(std::filesystem::is_empty(taken));
+  EXPECT_EQ(testing::EntryCount(folder.Path()), 2) << "nothing drawn beside them";
 }
 
 }  // namespace
