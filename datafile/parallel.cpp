@@ -1,14 +1,24 @@
 #include "datafile/parallel.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace tavren {
 
+unsigned UsableCores() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+  }
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 unsigned RunThreads(unsigned requested) {
   if (requested != AllCores) return std::max(requested, 1u);
-  return std::clamp(std::thread::hardware_concurrency(), 1u, DefaultMaxThreads);
+  return std::min(UsableCores(), DefaultMaxThreads);
 }
 
 struct WorkTeam::Job {

@@ -23,7 +23,11 @@ namespace tavren {
 inline constexpr unsigned AllCores = 0;
 inline constexpr unsigned DefaultMaxThreads = 8;
 
-// `requested` (at least 1), or for AllCores the machine's cores up to
+// The cores this process may run on (a CPU set from taskset or a container
+// counts, which the machine's core count ignores); at least 1.
+unsigned UsableCores();
+
+// `requested` (at least 1), or for AllCores the usable cores up to
 // DefaultMaxThreads.
 unsigned RunThreads(unsigned requested);
 
