@@ -167,13 +167,12 @@ void Pass(const DayContext& ctx, Chain& chain, Int16 zone) {
 // The chains' passes side by side, one pass of each in turn: each chain's
 // passes depend on one another, different chains' do not, so the processor
 // can work on several at once; the Sun's and the Moon's states are computed
-// two at a time.
-// Every chain computes what it would alone.
+// two at a time. Every chain computes what it would alone.
 template <std::size_t N>
 void RunSideBySide(const DayContext& ctx, std::array<Chain, N>& chains, std::size_t n, Int16 zone) {
   for (bool any = true; any;) {
     any = false;
-    Chain* waiting = nullptr;  // a Sun chain whose state waits for a partner
+    Chain* waiting = nullptr;  // a chain whose state waits for a partner
     for (std::size_t i = 0; i < n; ++i) {
       Chain& chain = chains[i];
       if (!chain.running) continue;

@@ -1,14 +1,24 @@
 #include "datafile/parallel.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace tavren {
 
+unsigned UsableCores() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+  }
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 unsigned RunThreads(unsigned requested) {
   if (requested != AllCores) return std::max(requested, 1u);
-  return std::clamp(std::thread::hardware_concurrency(), 1u, DefaultMaxThreads);
+  return std::min(UsableCores(), DefaultMaxThreads);
 }
 
 struct WorkTeam::Job {
@@ -77,29 +87,26 @@ WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t minItemsPerThre
   return handle;
 }
 
-bool WorkTeam::RunOneChunk(const Job* upTo) {
-  std::shared_ptr<Job> job;
-  {
-    const std::lock_guard lock(mutex_);
-    std::erase_if(jobs_, [](const std::shared_ptr<Job>& j) { return j->next >= j->count; });
-    for (const std::shared_ptr<Job>& j : jobs_) {
-      if (upTo != nullptr && j->sequence > upTo->sequence) break;
-      job = j;
-      break;
-    }
-  }
-  if (!job) return false;
-  const std::size_t begin = job->next.fetch_add(job->chunk);
-  if (begin >= job->count) return true;  // taken meanwhile; look again
-  const std::size_t end = std::min(job->count, begin + job->chunk);
+std::shared_ptr<WorkTeam::Job> WorkTeam::OpenJob(const Job* upTo) {
+  const std::lock_guard lock(mutex_);
+  std::erase_if(jobs_, [](const std::shared_ptr<Job>& j) { return j->next >= j->count; });
+  if (jobs_.empty()) return nullptr;
+  if (upTo != nullptr && jobs_.front()->sequence > upTo->sequence) return nullptr;
+  return jobs_.front();
+}
+
+bool WorkTeam::RunOneChunk(Job& job) {
+  const std::size_t begin = job.next.fetch_add(job.chunk);
+  if (begin >= job.count) return false;
+  const std::size_t end = std::min(job.count, begin + job.chunk);
   for (std::size_t i = begin; i < end; ++i) {
     try {
-      job->work(i);
+      job.work(i);
     } catch (...) {
-      job->errors[i] = std::current_exception();
+      job.errors[i] = std::current_exception();
     }
   }
-  if (job->done.fetch_add(end - begin) + (end - begin) == job->count) {
+  if (job.done.fetch_add(end - begin) + (end - begin) == job.count) {
     { const std::lock_guard lock(mutex_); }
     jobDone_.notify_all();
   }
@@ -108,7 +115,13 @@ bool WorkTeam::RunOneChunk(const Job* upTo) {
 
 void WorkTeam::HelperLoop(std::stop_token stop) {
   while (!stop.stop_requested()) {
-    if (RunOneChunk(nullptr)) continue;
+    // The list is looked at only to change jobs; the items of one are taken
+    // without the lock.
+    if (const std::shared_ptr<Job> job = OpenJob(nullptr)) {
+      while (RunOneChunk(*job)) {
+      }
+      continue;
+    }
     std::unique_lock lock(mutex_);
     workAdded_.wait(lock, stop, [this] {
       return std::any_of(jobs_.begin(), jobs_.end(),
@@ -119,7 +132,10 @@ void WorkTeam::HelperLoop(std::stop_token stop) {
 
 std::vector<std::exception_ptr> WorkTeam::Wait(JobHandle& handle) {
   Job& job = *handle.job_;
-  while (job.next < job.count) RunOneChunk(&job);
+  while (const std::shared_ptr<Job> open = OpenJob(&job)) {
+    while (RunOneChunk(*open)) {
+    }
+  }
   {
     std::unique_lock lock(mutex_);
     jobDone_.wait(lock, [&job] { return job.done == job.count; });

@@ -23,7 +23,11 @@ namespace tavren {
 inline constexpr unsigned AllCores = 0;
 inline constexpr unsigned DefaultMaxThreads = 8;
 
-// `requested` (at least 1), or for AllCores the machine's cores up to
+// The cores this process may run on (a CPU set from taskset or a container
+// counts, which the machine's core count ignores); at least 1.
+unsigned UsableCores();
+
+// `requested` (at least 1), or for AllCores the usable cores up to
 // DefaultMaxThreads.
 unsigned RunThreads(unsigned requested);
 
@@ -74,7 +78,10 @@ class WorkTeam {
   std::vector<std::exception_ptr> Wait(JobHandle& job);
 
  private:
-  bool RunOneChunk(const Job* upTo);
+  // The first job with items left, if it was added no later than `upTo`.
+  std::shared_ptr<Job> OpenJob(const Job* upTo);
+  // Runs the job's next few items; false when none were left.
+  bool RunOneChunk(Job& job);
   void HelperLoop(std::stop_token stop);
   void Drop(Job& job);
 

@@ -14,6 +14,7 @@
 #include "app/generation.h"
 #include "app/zones/tz_rules.h"
 #include "datafile/layout.h"
+#include "datafile/parallel.h"
 
 namespace tavren {
 
@@ -140,8 +141,8 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
   // jobs leave a run threads of its own, no more than the machine's cores.
   const std::size_t wanted = static_cast<std::size_t>(std::max(jobs, 1));
   const std::size_t threads = std::min(wanted, std::max<std::size_t>(work.size(), 1));
-  const auto innerThreads = static_cast<unsigned>(
-      std::min<std::size_t>(wanted / threads, std::max(1u, std::thread::hardware_concurrency())));
+  const auto innerThreads =
+      static_cast<unsigned>(std::min<std::size_t>(wanted / threads, UsableCores()));
 
   std::atomic<std::size_t> next{0};
   const auto worker = [&](std::stop_token stop) {

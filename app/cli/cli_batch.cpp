@@ -11,13 +11,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "app/cli/batch.h"
 #include "app/cli/cli_commands.h"
 #include "app/cli/cli_generate.h"
 #include "app/generation.h"
 #include "datafile/layout.h"
+#include "datafile/parallel.h"
 
 namespace tavren {
 
@@ -86,7 +86,7 @@ bool IsTerminal(const std::ostream& stream) {
          !(term != nullptr && std::string_view(term) == "dumb");
 }
 
-int MachineCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int MachineCores() { return static_cast<int>(UsableCores()); }
 
 }  // namespace
 

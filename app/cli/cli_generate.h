@@ -2,7 +2,6 @@
 // its options; `batch` reads each row of its places file the same way.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,12 @@
 
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
+
+// Declared only: the places file and the batch run read settings without the
+// command-line parser, whose header builds its validators in every file.
+namespace CLI {
+class App;
+}
 
 namespace tavren {
 

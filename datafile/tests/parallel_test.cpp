@@ -4,6 +4,7 @@
 #include "datafile/parallel.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -82,6 +83,25 @@ TEST(RunThreads, AllCoresIsTheMachineUpToTheCap) {
   EXPECT_LE(RunThreads(AllCores), DefaultMaxThreads);
   EXPECT_EQ(RunThreads(1), 1u);
   EXPECT_EQ(RunThreads(12), 12u);
+}
+
+// taskset and containers give a process fewer cores than the machine has.
+TEST(RunThreads, AllCoresAreTheCoresThisProcessMayRunOn) {
+  cpu_set_t all, one;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  const unsigned onOne = UsableCores(), threadsOnOne = RunThreads(AllCores);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(onOne, 1u);
+  EXPECT_EQ(threadsOnOne, 1u);
+  EXPECT_EQ(UsableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
 }
 
 // The block's bytes, or the message of its error.
