@@ -307,23 +307,7 @@ void MoonRaDecPair(const DayNumber (&t)[2], const OrbitalElements (&sunElements)
     v[k].Y = p[k].Distance * sinLon[k] * cosLat[k];
     v[k].Z = p[k].Distance * sinLat[k];
   }
-  double c[N], s[N];
-  for (int k = 0; k < N; ++k) {
-    const double angle = RadiansPerDegree * Obliquity(t[k]);
-    c[k] = std::cos(angle);
-    s[k] = std::sin(angle);
-  }
-  RectCoords q[N];
-  for (int k = 0; k < N; ++k) {
-    q[k].X = v[k].X;
-    q[k].Y = v[k].Y * c[k] - v[k].Z * s[k];
-    q[k].Z = v[k].Y * s[k] + v[k].Z * c[k];
-  }
-  for (int k = 0; k < N; ++k) xy[k] = std::sqrt(q[k].X * q[k].X + q[k].Y * q[k].Y);
-  double longitude[N];
-  for (int k = 0; k < N; ++k) longitude[k] = ArcTan2Deg(q[k].Y, q[k].X);
-  for (int k = 0; k < N; ++k) out[k].Declination = ArcTan2Deg(q[k].Z, xy[k]);
-  for (int k = 0; k < N; ++k) out[k].RightAscension = NormalizeDegrees(longitude[k]);
+  EquatorialRaDecPair(t, v, out);
 }
 
 RaDec MoonRaDec(DayNumber d, const OrbitalElements& sunElements,

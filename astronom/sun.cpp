@@ -79,6 +79,11 @@ void SunRaDecPair(const DayNumber (&t)[2], OrbitalElements (&el)[2], RaDec (&out
   for (int k = 0; k < N; ++k) o[k].EclipticLongitude = NormalizeDegrees(o[k].TrueAnomaly + el[k].w);
   RectCoords v[N];
   for (int k = 0; k < N; ++k) v[k] = EclipticOf(o[k]);
+  EquatorialRaDecPair(t, v, out);
+}
+
+void EquatorialRaDecPair(const DayNumber (&t)[2], const RectCoords (&v)[2], RaDec (&out)[2]) {
+  constexpr int N = 2;
   double c[N], s[N];
   for (int k = 0; k < N; ++k) {
     const double angle = RadiansPerDegree * Obliquity(t[k]);

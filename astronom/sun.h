@@ -54,6 +54,11 @@ RaDec SunRaDec(const OrbitalElements& sunElements, DayNumber d);
 // processor works on both chains of sines and arctangents at a time.
 void SunRaDecPair(const DayNumber (&t)[2], OrbitalElements (&elements)[2], RaDec (&out)[2]);
 
+// The right ascension and declination of two ecliptic places at moments t,
+// side by side: RotateAboutAxis by the obliquity, then RectToSpherical, each
+// to the last bit what it is alone.
+void EquatorialRaDecPair(const DayNumber (&t)[2], const RectCoords (&ecliptic)[2], RaDec (&out)[2]);
+
 // SunPosition(d).EclipticLongitude to the last bit: the orbit alone, without
 // the equatorial conversion.
 double SunEclipticLongitude(DayNumber d);
