@@ -155,23 +155,42 @@ static tavren_status take_numbers(const char *bytes, line_span line, size_t from
   return n == count ? TAVREN_OK : TAVREN_ERROR_FIELDS;
 }
 
-/* The numbers of data line `index` of a block that parse found sound. */
-static tavren_status block_line(const tavren_file *file, const tavren_block *block,
-                                int_least32_t index, int count, int_least16_t *values) {
+/* The numbers of data line `index` of a block that parse found sound, the
+ * search starting at `hint` when it names a line of the block at or before
+ * `index` (a hint that does not is ignored), and the hint left at the line
+ * found. */
+static tavren_status block_line_from(const tavren_file *file, const tavren_block *block,
+                                     int_least32_t index, int count, int_least16_t *values,
+                                     tavren_line_hint *hint) {
   size_t pos = block->offset, at;
   line_span line;
-  int_least32_t i;
+  int_least32_t i = 0;
   tavren_status status;
   if (index < 0 || index >= block->lines) return TAVREN_ERROR_OUT_OF_RANGE;
-  for (i = 0; i < index; ++i) {
+  if (hint && hint->index > 0 && hint->index <= index && hint->index < block->lines &&
+      hint->offset > block->offset && hint->offset < file->length &&
+      file->bytes[hint->offset - 1] == '\n') {
+    i = hint->index;
+    pos = hint->offset;
+  }
+  for (; i < index; ++i) {
     /* Past a line in one scan for its LF: parse checked the bytes. */
     while (pos < file->length && file->bytes[pos] != '\n') ++pos;
     if (pos == file->length) return TAVREN_ERROR_TRUNCATED;
     ++pos;
   }
+  if (hint) {
+    hint->index = index;
+    hint->offset = pos;
+  }
   status = take_line(file->bytes, file->length, &pos, &line);
   if (status != TAVREN_OK) return status;
   return take_numbers(file->bytes, line, line.begin, count, values, &at);
+}
+
+static tavren_status block_line(const tavren_file *file, const tavren_block *block,
+                                int_least32_t index, int count, int_least16_t *values) {
+  return block_line_from(file, block, index, count, values, NULL);
 }
 
 /* ---- Parsing ---- */
@@ -492,6 +511,11 @@ tavren_status tavren_moon_range(const tavren_file *file, tavren_date *first, tav
 }
 
 tavren_status tavren_moon_times(const tavren_file *file, tavren_date date, tavren_moon *moon) {
+  return tavren_moon_times_from(file, date, moon, NULL);
+}
+
+tavren_status tavren_moon_times_from(const tavren_file *file, tavren_date date, tavren_moon *moon,
+                                     tavren_line_hint *hint) {
   const tavren_block *block;
   int_least16_t times[TAVREN_MOON_FIELDS];
   int_least32_t day;
@@ -500,8 +524,8 @@ tavren_status tavren_moon_times(const tavren_file *file, tavren_date date, tavre
   block = &file->blocks[TAVREN_BLOCK_MOON];
   if (block->lines == 0) return TAVREN_ERROR_ABSENT;
   day = tavren_day_number(date);
-  status =
-      block_line(file, block, day - file->start[TAVREN_START_FIRST_DAY], TAVREN_MOON_FIELDS, times);
+  status = block_line_from(file, block, day - file->start[TAVREN_START_FIRST_DAY],
+                           TAVREN_MOON_FIELDS, times, hint);
   if (status != TAVREN_OK) return status;
   moon->rise = times[0];
   moon->set = times[1];

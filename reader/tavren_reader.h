@@ -294,6 +294,22 @@ tavren_status tavren_sign_at(const tavren_file *file, tavren_date date, int minu
  * before the first line or after the last. */
 tavren_status tavren_moon_times(const tavren_file *file, tavren_date date, tavren_moon *moon);
 
+/* Where a line of a block was found: a later date's search starts there
+ * instead of at the block's first line, which makes reading the dates of a
+ * long Moon block in order linear rather than quadratic. Zero it before the
+ * first call and keep it with its file: a hint past the date asked for is
+ * ignored, and one from another file may misplace the search but never leads
+ * outside the buffer. */
+typedef struct {
+  int_least32_t index; /* the line's index in its block */
+  size_t offset;       /* its first byte */
+} tavren_line_hint;
+
+/* tavren_moon_times, the search starting at `hint` (NULL: at the block's
+ * start) and `hint` left at the date's line. */
+tavren_status tavren_moon_times_from(const tavren_file *file, tavren_date date, tavren_moon *moon,
+                                     tavren_line_hint *hint);
+
 /* The first and last dates of the Moon lines; TAVREN_ERROR_ABSENT without any. */
 tavren_status tavren_moon_range(const tavren_file *file, tavren_date *first, tavren_date *last);
 

@@ -24,7 +24,7 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr int MaxShownDays = 32767;  // the longest range a file holds
+constexpr int MaxShownDays = 32768;  // the dates of the longest range a file holds
 constexpr int SignMinute = 12 * 60;  // the sign and the header's clock state are read at noon
 
 constexpr std::array<std::string_view, TAVREN_SUN_TIMES> SunNames = {
@@ -100,7 +100,10 @@ std::array<double, 2> ExactMoon(const Place& p, DayNumber noon) {
   return {rise * 60, set * 60};
 }
 
-ShownDay ShowDay(const tavren_file& file, year_month_day date, const std::optional<Place>& place) {
+// `moonHint` carries the Moon line found for the date before, so that a long
+// range reads the block once.
+ShownDay ShowDay(const tavren_file& file, year_month_day date, const std::optional<Place>& place,
+                 tavren_line_hint& moonHint) {
   ShownDay day;
   day.Date = date;
   const tavren_date d = ReaderDate(date);
@@ -144,7 +147,7 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const std::option
   }
 
   tavren_moon moon;
-  day.Moon = tavren_moon_times(&file, d, &moon);
+  day.Moon = tavren_moon_times_from(&file, d, &moon, &moonHint);
   for (int k = 0; k < 2; ++k) {
     ShownTime t;
     t.Name = t.Key = k == 0 ? "moonrise" : "moonset";
@@ -360,8 +363,9 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
 
     Json shown = Json::array();
     std::string text;
+    tavren_line_hint moonHint{};
     for (sys_days d = sys_days{*first}; d <= sys_days{*last}; d += days{1}) {
-      const ShownDay day = ShowDay(file, year_month_day{d}, place);
+      const ShownDay day = ShowDay(file, year_month_day{d}, place, moonHint);
       if (o->Json) {
         shown.push_back(DayJson(day, place.has_value()));
       } else {

@@ -55,6 +55,7 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, co
   const int range = file.start[TAVREN_START_LAST_DAY] - first + 1;
   const int count = std::clamp(range, MinDays, MaxDays);
   std::vector<PlotDay> days;
+  tavren_line_hint moonHint{};
   for (int i = 0; i < count; ++i) {
     PlotDay day;
     day.Date = DateOfDay(first + i);
@@ -67,7 +68,7 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, co
     tavren_dst dst;
     day.Summer = tavren_dst_at(&file, d, 12 * 60, &dst) == TAVREN_OK && dst.in_force;
     tavren_moon moon;
-    if (tavren_moon_times(&file, d, &moon) == TAVREN_OK) {
+    if (tavren_moon_times_from(&file, d, &moon, &moonHint) == TAVREN_OK) {
       if (moon.rise_day == 0) day.MoonRise = moon.rise;
       if (moon.set_day == 0) day.MoonSet = moon.set;
     }

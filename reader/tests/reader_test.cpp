@@ -217,6 +217,40 @@ TEST(Reader, ReadsTheReferenceFilesAsTheDecoderDoes) {
   }
 }
 
+// Forwards, backwards and with hints that name no line, the hinted search
+// finds the line the search from the block's start finds.
+TEST(Reader, AMoonHintNeverChangesWhatIsRead) {
+  const std::string bytes = Reference("default-2024-12-21.txt");
+  tavren_file file;
+  ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK);
+  const int first = file.start[TAVREN_START_FIRST_DAY];
+  const int lines = static_cast<int>(file.blocks[TAVREN_BLOCK_MOON].lines);
+  const auto expectSame = [&](int i, tavren_line_hint* hint, const char* how) {
+    const tavren_date date = Date(DateOfDay(first + i));
+    tavren_moon plain{}, hinted{};
+    const tavren_status status = tavren_moon_times(&file, date, &plain);
+    ASSERT_EQ(tavren_moon_times_from(&file, date, &hinted, hint), status) << how << " " << i;
+    EXPECT_EQ(hinted.rise, plain.rise) << how << " " << i;
+    EXPECT_EQ(hinted.set, plain.set) << how << " " << i;
+  };
+  tavren_line_hint hint{};
+  for (int i = -1; i <= lines; ++i) expectSame(i, &hint, "forwards");
+  for (int i = lines; i >= -1; --i) expectSame(i, &hint, "backwards");
+  const tavren_line_hint wrong[] = {
+      {lines - 1, 1},                                      // not a line's first byte
+      {5, bytes.size()},                                   // past the buffer
+      {-3, file.blocks[TAVREN_BLOCK_MOON].offset},         // a negative index
+      {1, file.blocks[TAVREN_BLOCK_SUN].offset},           // before the block
+      {lines + 4, file.blocks[TAVREN_BLOCK_MOON].offset},  // past the lines
+  };
+  for (const tavren_line_hint& w : wrong) {
+    for (const int i : {0, 1, lines / 2, lines - 1}) {
+      tavren_line_hint copy = w;
+      expectSame(i, &copy, "a wrong hint");
+    }
+  }
+}
+
 TEST(Reader, ReadsTheMoonConventionsOfTheReferenceFile) {
   const std::string bytes = Reference("default-2024-12-21.txt");
   const DecodedDataFile decoded = DecodeDataFile(bytes);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -121,6 +122,33 @@ TEST(CliShow, SaysWhatTheFileDoesNotHold) {
       << late.out;
   EXPECT_TRUE(Contains(late.out, "  moonrise        —\n")) << late.out;
   EXPECT_TRUE(Contains(late.out, "  Moon: the file holds nothing for that date\n")) << late.out;
+}
+
+// The longest range a file holds is shown whole, its last Moon line read
+// as the decoder reads it.
+TEST(CliShow, ShowsTheLongestFileWhole) {
+  testing::TempFolder folder;
+  const std::string path = (folder / "ZAstro1.txt").string();
+  const CliRun made =
+      RunTool({"generate", "--from", "1910-04-15", "--to", "1999-12-31", "--output", path});
+  ASSERT_EQ(made.code, 0) << made.err;
+  const DecodedDataFile decoded = DecodeDataFile(ReadDataFile(path));
+  ASSERT_EQ(decoded.Moon.size(), 32768u);
+
+  const CliRun r = RunTool({"show", path});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "\n1910-04-15 Friday\n"));
+  const std::size_t last = r.out.rfind("\n1999-12-31 Friday\n");
+  ASSERT_NE(last, std::string::npos);
+  const auto hhmm = [](int minutes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    return std::string(text);
+  };
+  const auto& moon = decoded.Moon.back();
+  ASSERT_TRUE(moon.Rise >= 0 && moon.Rise < 1440 && moon.Set >= 0 && moon.Set < 1440);
+  EXPECT_TRUE(Contains(r.out.substr(last), "  moonrise    " + hhmm(moon.Rise) + "\n"));
+  EXPECT_TRUE(Contains(r.out.substr(last), "  moonset     " + hhmm(moon.Set) + "\n"));
 }
 
 TEST(CliShow, RefusesBadUsageAndDamagedFiles) {
