@@ -38,9 +38,16 @@ DayNumber DayNumberOfDate(std::chrono::year_month_day date, Int16 hour) {
                      CheckedInt16(static_cast<int>(date.year()), "year"), hour, 0, 0, 0, Gregorian);
 }
 
+namespace {
+constexpr std::chrono::sys_days DayZero{std::chrono::year{1999} / std::chrono::December / 31};
+}
+
 std::chrono::year_month_day DateOfDay(int dayNumber) {
-  using namespace std::chrono;
-  return year_month_day{sys_days{1999y / December / 31} + days{dayNumber}};
+  return std::chrono::year_month_day{DayZero + std::chrono::days{dayNumber}};
+}
+
+int DayOfDate(std::chrono::year_month_day date) {
+  return static_cast<int>((std::chrono::sys_days{date} - DayZero).count());
 }
 
 DayNumber DayNumberAtNoon(std::optional<double> day, std::optional<double> month,

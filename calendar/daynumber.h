@@ -50,6 +50,10 @@ DayNumber DayNumberOfDate(std::chrono::year_month_day date, Int16 hour = 0);
 // The Gregorian date of a whole day number: 1 is 2000-01-01, 0 is 1999-12-31.
 std::chrono::year_month_day DateOfDay(int dayNumber);
 
+// The whole day number of any Gregorian date, DateOfDay's inverse: exact, and
+// not bound to 16-bit years as DayNumberOfDate is.
+int DayOfDate(std::chrono::year_month_day date);
+
 // Day number of 12h UT of a Gregorian date (a whole number plus 0.5). Reads the
 // present local date once on every call; an omitted argument takes its part of
 // that date, a given one is rounded to 16 bits (ties to even).

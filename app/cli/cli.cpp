@@ -32,7 +32,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   const CliStreams streams{out, err};
   CLI::App app{"Tavren: sun, twilight, daylight-saving, sign and Moon data for the device reader",
                "tavren-cli"};
-  app.set_version_flag("-V,--version", "tavren-cli 1.0.0");
+  app.set_version_flag("-V,--version", "tavren-cli " TAVREN_VERSION);
   app.require_subcommand(1);
   const auto named =
       std::find_if(std::begin(Subcommands), std::end(Subcommands),

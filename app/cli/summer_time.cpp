@@ -4,6 +4,7 @@
 
 #include "app/cli/report.h"
 #include "app/settings_text.h"
+#include "calendar/daynumber.h"
 #include "datafile/dst_block.h"
 
 namespace tavren {
@@ -41,13 +42,13 @@ std::array<Change, 2> ChangesOf(const std::array<DstRule, 2>& rules, int year) {
 }  // namespace
 
 StandardMinute StandardMinuteOf(year_month_day date) {
-  return (sys_days{date} - sys_days{1999y / December / 31}).count() * MinutesPerDay;
+  return StandardMinute{DayOfDate(date)} * MinutesPerDay;
 }
 
 bool SummerTime::MovesClock() const { return Shift(Rules[0]) != 0 || Shift(Rules[1]) != 0; }
 
 int SummerTime::OffsetAt(StandardMinute moment) const {
-  const year_month_day date{sys_days{1999y / December / 31} + days{SplitDays(moment).Days}};
+  const year_month_day date = DateOfDay(SplitDays(moment).Days);
   const std::array<Change, 2> changes = ChangesOf(Rules, static_cast<int>(date.year()));
   const Change* last = nullptr;    // the year's last change
   const Change* latest = nullptr;  // the last one by `moment`

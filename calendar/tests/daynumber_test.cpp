@@ -77,7 +77,11 @@ TEST(DayNumberOfDate, AndDateOfDayMeetOverTheDaysTheFileHolds) {
     EXPECT_EQ(DayNumberOfDate(c.date), c.day) << c.day;
     EXPECT_EQ(DayNumberOfDate(c.date, 12), c.day + 0.5) << c.day;
     EXPECT_EQ(DateOfDay(c.day), c.date) << c.day;
+    EXPECT_EQ(DayOfDate(c.date), c.day) << c.day;
   }
+  // Beyond 16-bit years, where a device's clock date may lie.
+  EXPECT_EQ(DayOfDate(DateOfDay(-2000000)), -2000000);
+  EXPECT_EQ(DayOfDate(DateOfDay(2000000)), 2000000);
   for (int d = -32767; d <= 32767; ++d) ASSERT_EQ(DayNumberOfDate(DateOfDay(d)), d);
   EXPECT_THROW(DayNumberOfDate(30000y / January / 1), std::overflow_error);
 }
