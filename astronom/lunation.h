@@ -19,8 +19,9 @@ struct LunationInfo {
 // longitudes in [0, 360)): east of the Sun, waxing, Age = e / 360 synodic
 // months; west of it, waning, Age = (360 - e) / 360. So the age runs from 0 at
 // new Moon through half a month at full Moon to a whole month. The elongation
-// counts the Moon's latitude too, so it stays a few degrees above 0 near a new
-// Moon: the age there jumps from a little below a month to a little above 0.
+// counts the Moon's latitude too, so it stays a few degrees from 0 near a new
+// Moon and from 180 near a full Moon: the age skips up to about 0.8 day at
+// both, from a little below a month to a little above 0, and across the half.
 // NewMoon = Julian Day of d less the age; FullMoon = NewMoon + half a month,
 // NextNewMoon = NewMoon + a month.
 LunationInfo Lunation(DayNumber d);

@@ -123,11 +123,15 @@ TEST(CalendarDate, LocalDateAndTime) {
       {"a whole minute can come out one early", 2451544.9305555555, 0, Gregorian, 1, 1, 2000, 10,
        19},
       {"just before midnight gives hour 24", 2451545.4999999995, 0, Gregorian, 1, 1, 2000, 24, 0},
-      // Found by running the whole minutes of a day through both readings: the
-      // minute's product formed in double gives 00:16 here, and the time of
-      // day and the hours held in double give 00:33 at the next case.
+      // Found by running the whole minutes of a day through each widening to
+      // double: the minute's product gives 00:16 at the first, the time of day
+      // and the hours 00:33 at the second, the time of day alone 00:12 at the
+      // third and the hours alone 00:55 at the last (single precision lands
+      // just below the whole minute there).
       {"single-precision minute product", 2451544.5 + 17 / 1440.0, 0, Gregorian, 1, 1, 2000, 0, 17},
       {"single-precision time of day", 2451544.5 + 34 / 1440.0, 0, Gregorian, 1, 1, 2000, 0, 34},
+      {"time of day held in single", 2451544.5 + 12 / 1440.0, 0, Gregorian, 1, 1, 2000, 0, 11},
+      {"hours held in single", 2451544.5 + 55 / 1440.0, 0, Gregorian, 1, 1, 2000, 0, 54},
   };
   for (const Case& c : cases) {
     Int16 day = 0, month = 0, year = 0, hour = 0, minute = 0;
