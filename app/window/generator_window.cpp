@@ -415,15 +415,27 @@ GenerationSettings GeneratorWindow::ReadSettings() const {
     return ReadWholeNumber(box->text(), locale, {box->objectName(), QString::fromUtf8(name)},
                            QString::fromUtf8(unit));
   };
+  // The hemisphere box gives the sign: a negative number beside it would
+  // mix the signs of degrees and minutes.
+  const auto part = [&number](const QLineEdit* box, const char* name, const char* unit,
+                              const char* letters) {
+    const Int16 value = number(box, name, unit);
+    if (value < 0) {
+      throw ControlError({box->objectName(), QString::fromUtf8(name)},
+                         QStringLiteral("%1 is negative; the %2 box beside it gives the hemisphere")
+                             .arg(Quoted(box->text()), QString::fromUtf8(letters)));
+    }
+    return value;
+  };
   GenerationSettings s;
-  s.LatitudeDegrees = number(txtDegrees_[0], "Latitude degrees", "degrees");
-  s.LatitudeMinutes = number(txtMin_[0], "Latitude minutes", "minutes");
+  s.LatitudeDegrees = part(txtDegrees_[0], "Latitude degrees", "degrees", "N or S");
+  s.LatitudeMinutes = part(txtMin_[0], "Latitude minutes", "minutes", "N or S");
   if (cboNS_->currentText() == QLatin1String("S")) {
     s.LatitudeDegrees = -s.LatitudeDegrees;
     s.LatitudeMinutes = -s.LatitudeMinutes;
   }
-  s.LongitudeDegrees = number(txtDegrees_[1], "Longitude degrees", "degrees");
-  s.LongitudeMinutes = number(txtMin_[1], "Longitude minutes", "minutes");
+  s.LongitudeDegrees = part(txtDegrees_[1], "Longitude degrees", "degrees", "E or W");
+  s.LongitudeMinutes = part(txtMin_[1], "Longitude minutes", "minutes", "E or W");
   if (cboEW_->currentText() == QLatin1String("W")) {
     s.LongitudeDegrees = -s.LongitudeDegrees;
     s.LongitudeMinutes = -s.LongitudeMinutes;
