@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "app/cli/batch.h"
+#include "datafile/parallel.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
 
@@ -26,12 +26,12 @@ std::vector<tavren::BatchRow> Places() {
   return tavren::ReadPlaces(csv, {});
 }
 
-// The argument is the number of jobs; 0 for the machine's cores.
+// The argument is the number of jobs; 0 for the cores this process may use.
 void BM_Batch1000Places(benchmark::State& state) {
   const std::vector<tavren::BatchRow> rows = Places();
   const tavren::testing::TempFolder folder;
   const int jobs = state.range(0) > 0 ? static_cast<int>(state.range(0))
-                                      : static_cast<int>(std::thread::hardware_concurrency());
+                                      : static_cast<int>(tavren::UsableCores());
   for (auto _ : state) {
     const auto reports =
         tavren::RunBatch(rows, folder.Path(), tavren::testing::ReferenceSettings(), jobs);

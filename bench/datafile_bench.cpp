@@ -23,7 +23,7 @@ void ReportPeakMemory(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-// The run's thread setting is the benchmark's argument (0: the machine's cores).
+// The run's thread setting is the benchmark's argument (0: the usable cores).
 unsigned Threads(const benchmark::State& state) { return static_cast<unsigned>(state.range(0)); }
 
 void Run(benchmark::State& state, const GenerationSettings& settings) {

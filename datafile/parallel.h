@@ -17,7 +17,7 @@
 
 namespace tavren {
 
-// A run's thread setting: 0 stands for the machine's cores, at most
+// A run's thread setting: 0 stands for the usable cores, at most
 // DefaultMaxThreads of them; more would not pay on a run's few hundred to
 // 32768 days.
 inline constexpr unsigned AllCores = 0;

@@ -138,7 +138,7 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
   std::size_t ran = 0;
 
   // One thread a job, no more than there are places; only fewer places than
-  // jobs leave a run threads of its own, no more than the machine's cores.
+  // jobs leave a run threads of its own, no more than the usable cores.
   const std::size_t wanted = static_cast<std::size_t>(std::max(jobs, 1));
   const std::size_t threads = std::min(wanted, std::max<std::size_t>(work.size(), 1));
   const auto innerThreads =

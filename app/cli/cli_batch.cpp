@@ -133,8 +133,9 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
       "First day of the rows without a from, 2024-12-21 or 21-Dec-2024 (default today)");
   cmd->add_option("--to", o->Common.To,
                   "Last day of the rows without a from or to (default one year after the first)");
-  cmd->add_option("--jobs,-j", o->Jobs,
-                  "Places run at the same time, 1 to 4096 (default: the machine's cores)")
+  cmd->add_option(
+         "--jobs,-j", o->Jobs,
+         "Places run at the same time, 1 to 4096 (default: the cores this process may run on)")
       ->check(CLI::Range(1, 4096).description(""));
   AddBlockFlags(*cmd, o->Common);
   cmd->add_flag("-q,--quiet", o->Quiet,
