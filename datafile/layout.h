@@ -53,6 +53,8 @@ enum class BlockKind {
   Signs = TAVREN_BLOCK_SIGNS,
   Moon = TAVREN_BLOCK_MOON,
 };
+// A block added to the layout needs its kind here too.
+static_assert(static_cast<int>(BlockKind::Moon) + 1 == TAVREN_BLOCK_KINDS);
 
 enum class HeaderCount {
   None = TAVREN_COUNT_NONE,        // the header is its fixed text alone
