@@ -43,13 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dates.push_back(first);
     dates.push_back(last);
   }
+  tavren_line_hint hint{};  // carried over dates in no order: it must never change an answer
   for (const tavren_date& date : dates) {
     tavren_sun sun;
     tavren_dst dst;
     tavren_sign sign;
-    tavren_moon moon;
+    tavren_moon moon{}, hinted{};
     tavren_sun_times(&file, date, &sun);
-    tavren_moon_times(&file, date, &moon);
+    const tavren_status plain = tavren_moon_times(&file, date, &moon);
+    if (tavren_moon_times_from(&file, date, &hinted, &hint) != plain ||
+        (plain == TAVREN_OK && (hinted.rise != moon.rise || hinted.set != moon.set))) {
+      std::abort();
+    }
     for (const int minute : {0, 120, 1439}) {
       tavren_dst_at(&file, date, minute, &dst);
       tavren_sign_at(&file, date, minute, &sign);
