@@ -64,7 +64,8 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
 rm -f "$root.log"
 mount -t proc proc "$root/proc"
 cp "$runtime" "$development" "$root/tmp/"
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+root_home=$(chroot "$root" getent passwd root | cut -d: -f6) # as the fresh root sets it
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$root_home" "$@"; }
 echo "apt-get install of both packages and their dependencies"
 log=$root/tmp/apt.log
 {
@@ -87,11 +88,12 @@ written=$(as_user 'find ~ -name ZAstro1.txt')
 as_user "tavren-cli decode $written" >/dev/null || fail "tavren-cli decode of $written"
 as_user "tavren-cli plot $written --latitude '41 23 N' --longitude '2 11 E' --output ~/year.png" \
   >/dev/null || fail "tavren-cli plot where installed"
-echo "tavren-cli generate wrote ${written#/home/user/} in the user's home; decode and plot read it"
+user_home=$(as_user 'echo ~')
+echo "tavren-cli generate wrote ${written#"$user_home"/} in the user's home; decode and plot read it"
 # Root may write to /usr/bin, but the file goes to root's home all the same.
 in_root sh -c 'cd / && tavren-cli generate --from 2024-12-21 --to 2024-12-31' >/dev/null 2>&1 ||
   fail "tavren-cli generate failed as root where installed"
-[[ -f $root/root/ZAstro1.txt && ! -e $root/usr/bin/ZAstro1.txt ]] ||
+[[ -f $root$root_home/ZAstro1.txt && ! -e $root/usr/bin/ZAstro1.txt ]] ||
   fail "tavren-cli generate as root did not write to root's home"
 # The window starts (and would keep running) with the installed Qt plugins.
 status=0
