@@ -44,11 +44,6 @@ struct PlotDay {
   std::optional<int> MoonRise, MoonSet;  // on the date only
 };
 
-tavren_date ReaderDate(year_month_day d) {
-  return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-          static_cast<int>(static_cast<unsigned>(d.day()))};
-}
-
 std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, const PlaceAngle& lon,
                               Int16 zone) {
   const int first = file.start[TAVREN_START_FIRST_DAY];
@@ -59,7 +54,7 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, co
   for (int i = 0; i < count; ++i) {
     PlotDay day;
     day.Date = DateOfDay(first + i);
-    const tavren_date d = ReaderDate(day.Date);
+    const tavren_date d = tavren_date_of_day(first + i);
     tavren_sun sun;
     if (tavren_sun_times(&file, d, &sun) == TAVREN_OK) {
       day.Device.emplace();
