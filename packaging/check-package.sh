@@ -50,7 +50,7 @@ if [[ $(id -u) -ne 0 ]] || ! command -v debootstrap >/dev/null ||
   exit 0
 fi
 
-root=$(mktemp -d /tmp/tavren-root.XXXXXX)
+root=$(mktemp -d -t tavren-root.XXXXXX)
 chmod 755 "$root"
 cleanup() {
   umount -R "$root/proc" 2>/dev/null || true
