@@ -249,8 +249,8 @@ double AltitudeExcess(const DayContext& ctx, double sinAlt, double hours) {
 
 RiseSetEvent SearchRiseSetTime(DayNumber d, Body body, const Observer& observer, double altitude,
                                bool rise, Int16 zone) {
-  constexpr double Step = 0.05;     // hours; shorter than any rise-to-set arc worth a line
-  constexpr double Window = 48;     // hours searched
+  constexpr double Step = 0.05;       // hours; shorter than any rise-to-set arc worth a line
+  constexpr double Window = 48;       // hours searched
   constexpr double Precision = 1e-7;  // hours
   const DayContext ctx(d, body, observer);
   const double sinAlt = SinDeg(altitude);

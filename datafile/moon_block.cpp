@@ -32,8 +32,7 @@ MoonDay MoonDayAt(const GenerationSettings& s, DayNumber d) {
 
 }  // namespace
 
-MoonLine MoonLineTimes(const MoonDay& today,
-                       const std::function<MoonDay(int)>& dayAt) {
+MoonLine MoonLineTimes(const MoonDay& today, const std::function<MoonDay(int)>& dayAt) {
   double rise = today.Rise.Time;
   double set = today.Set.Time;
   if (rise < 0) rise = dayAt(1).Rise.Time + 24;

@@ -220,8 +220,8 @@ TEST(SearchRiseSetTime, GivesTheNextRiseAndTheLastSetBeyondTheDay) {
   }
 
   // Polar night: no crossing in the hours searched.
-  const RiseSetEvent night = SearchRiseSetTime(356.5, Sun, MakeObserver(356.5, 80, 0, 0, 0), 0,
-                                               true, 2);
+  const RiseSetEvent night =
+      SearchRiseSetTime(356.5, Sun, MakeObserver(356.5, 80, 0, 0, 0), 0, true, 2);
   EXPECT_EQ(night.Outcome, RiseSetOutcome::AlwaysBelow);
   EXPECT_EQ(night.Time, 14);
 }

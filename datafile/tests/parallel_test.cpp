@@ -148,7 +148,8 @@ TEST(BlockWriters, TheThreadCountChangesNoByteAndNoError) {
   GenerationSettings polar = testing::ReferenceSettings({87, 0, 0, 0, 0});
   polar.StartDate = 2000y / March / 1;
   polar.EndDate = 2000y / July / 1;
-  EXPECT_EQ(Written([&](DataFile& f) { WriteMoonBlock(f, polar, true, 8); }).substr(0, 6), ";MOONS");
+  EXPECT_EQ(Written([&](DataFile& f) { WriteMoonBlock(f, polar, true, 8); }).substr(0, 6),
+            ";MOONS");
 }
 
 }  // namespace
