@@ -17,27 +17,17 @@ namespace tavren {
 
 namespace {
 
-constexpr std::string_view Block = "sun";
-
-}  // namespace
-
-namespace {
-
 // The row of day d (noon UT): its day number at 0h UT and the eleven times.
 DayEvents FillSunRow(const GenerationSettings& s, DayNumber d,
                      std::array<double, SunTableColumns>& row,
                      std::array<bool, SunTableColumns>& happens) {
   const Observer observer =
       MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
-  const DayEvents events = ComputeDayEvents(d, Sun, observer, s.ZoneHours);
+  const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, s.ZoneHours);
   row[0] = d - 0.5;
   for (int j = 1; j < SunTableColumns; ++j) {
     if (j == MidpointColumn) continue;
     const RiseSetEvent& e = events.Events[EventOfColumn[j]];
-    if (e.Outcome == RiseSetOutcome::NotSettled) {
-      ThrowBlockError(Block, d, EventName(EventOfColumn[j]),
-                      "the iteration did not settle, so the day has no time to write");
-    }
     row[j] = e.Time;
     happens[j] = e.Outcome == RiseSetOutcome::Settled;
   }
