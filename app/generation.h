@@ -65,6 +65,10 @@ GenerationResult RunGeneration(const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure = {},
                                unsigned threads = AllCores);
 
+// The precise method's file: the same blocks from the precise library's sky.
+GenerationResult WritePreciseDataFile(DataFile& file, const GenerationSettings& settings,
+                                      unsigned threads = AllCores);
+
 // Writes the blocks of a run into `file` without checking the settings.
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure = {},
