@@ -24,8 +24,7 @@ constexpr std::string_view Block = "Moon";
 using MoonDay = MoonBlockJob::Day;
 
 MoonDay MoonDayAt(const GenerationSettings& s, DayNumber d) {
-  const Observer observer =
-      MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
+  const Observer observer = MakeObserver(d, s.Place);
   const DayEvents events = ComputeDayEvents(d, Moon, observer, s.ZoneHours);
   return {events.Events[0], events.Events[1]};
 }

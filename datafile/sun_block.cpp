@@ -27,8 +27,7 @@ SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
   rows_ = team.Add(SunTableRows, 8, [this](std::size_t i) {
     const GenerationSettings& s = settings_;
     const DayNumber d = first_ + static_cast<double>(i);
-    const Observer observer = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes,
-                                           s.LongitudeDegrees, s.LongitudeMinutes);
+    const Observer observer = MakeObserver(d, s.Place);
     const DayEvents events = ComputeDayEvents(d, Sun, observer, s.ZoneHours);
     auto& row = table_[i];
     auto& happens = happens_[i];

@@ -79,20 +79,19 @@ struct ShownDay {
   std::vector<ShownTime> Times;
 };
 
-struct Place {
-  PlaceAngle Latitude, Longitude;
+// The file's place, with the file's own zone.
+struct PlaceAndZone {
+  tavren::Place Where;
   Int16 Zone = 0;
 };
 
-DayEvents EventsOf(const Place& p, DayNumber d, Body body) {
-  const Observer o = MakeObserver(d, p.Latitude.Degrees, p.Latitude.Minutes, p.Longitude.Degrees,
-                                  p.Longitude.Minutes);
-  return ComputeDayEvents(d, body, o, p.Zone);
+DayEvents EventsOf(const PlaceAndZone& p, DayNumber d, Body body) {
+  return ComputeDayEvents(d, body, MakeObserver(d, p.Where), p.Zone);
 }
 
 // The Moon's rise and set as the Moon block's writer takes them: a rise before
 // the day from the next day, a set after it from the day before.
-std::array<double, 2> ExactMoon(const Place& p, DayNumber noon) {
+std::array<double, 2> ExactMoon(const PlaceAndZone& p, DayNumber noon) {
   const DayEvents today = EventsOf(p, noon, Moon);
   double rise = today.Events[0].Time, set = today.Events[1].Time;
   if (rise < 0) rise = EventsOf(p, noon + 1, Moon).Events[0].Time + 24;
@@ -102,8 +101,8 @@ std::array<double, 2> ExactMoon(const Place& p, DayNumber noon) {
 
 // `moonHint` carries the Moon line found for the date before, so that a long
 // range reads the block once.
-ShownDay ShowDay(const tavren_file& file, year_month_day date, const std::optional<Place>& place,
-                 tavren_line_hint& moonHint) {
+ShownDay ShowDay(const tavren_file& file, year_month_day date,
+                 const std::optional<PlaceAndZone>& place, tavren_line_hint& moonHint) {
   ShownDay day;
   day.Date = date;
   const tavren_date d = ReaderDate(date);
@@ -320,10 +319,10 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
   longitude->needs(latitude);
   cmd->add_flag("--json", o->Json, "Print JSON");
   cmd->callback([o, streams] {
-    std::optional<Place> place;
+    std::optional<PlaceAndZone> place;
     if (o->Latitude) {
-      place = Place{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
-                    ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')};
+      place = PlaceAndZone{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
+                            ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')}};
     }
     std::optional<year_month_day> first, last;
     if (o->Date) first = last = ParseDate(*o->Date, "--date");
@@ -375,10 +374,12 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
     if (o->Json) {
       Json doc = {{"file", o->File}, {"zoneMinutes", zoneMinutes}};
       if (place) {
-        doc["place"] = {{"latitudeDegrees", place->Latitude.Degrees},
-                        {"latitudeMinutes", place->Latitude.Minutes},
-                        {"longitudeDegrees", place->Longitude.Degrees},
-                        {"longitudeMinutes", place->Longitude.Minutes}};
+        const DegreesMinutes lat = SplitArcMinutes(place->Where.Latitude);
+        const DegreesMinutes lon = SplitArcMinutes(place->Where.Longitude);
+        doc["place"] = {{"latitudeDegrees", static_cast<double>(lat.Degrees)},
+                        {"latitudeMinutes", static_cast<double>(lat.Minutes)},
+                        {"longitudeDegrees", static_cast<double>(lon.Degrees)},
+                        {"longitudeMinutes", static_cast<double>(lon.Minutes)}};
       }
       doc["days"] = std::move(shown);
       streams.out << doc.dump(2) << "\n";

@@ -44,8 +44,7 @@ struct PlotDay {
   std::optional<int> MoonRise, MoonSet;  // on the date only
 };
 
-std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, const PlaceAngle& lon,
-                              Int16 zone) {
+std::vector<PlotDay> PlotDays(const tavren_file& file, const Place& place, Int16 zone) {
   const int first = file.start[TAVREN_START_FIRST_DAY];
   const int range = file.start[TAVREN_START_LAST_DAY] - first + 1;
   const int count = std::clamp(range, MinDays, MaxDays);
@@ -69,7 +68,7 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, co
     }
     const DayNumber noon = DayNumberAtNoon(static_cast<Int16>(d.day), static_cast<Int16>(d.month),
                                            CheckedInt16(d.year, "year of the date"));
-    const Observer o = MakeObserver(noon, lat.Degrees, lat.Minutes, lon.Degrees, lon.Minutes);
+    const Observer o = MakeObserver(noon, place);
     const DayEvents events = ComputeDayEvents(noon, Sun, o, zone);
     for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
       const int column = j + 1;
@@ -338,8 +337,8 @@ void Check(cairo_status_t status, const std::string& what) {
 
 std::string WritePlot(const PlotRequest& request) {
   const PlotFormat format = CheckPlotRequest(request);
-  const PlaceAngle lat = ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S');
-  const PlaceAngle lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
+  const Place place{ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S'),
+                    ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W')};
   const std::string bytes = ReadDataFile(request.File);
   tavren_file file;
   const tavren_status status = tavren_parse(bytes.data(), bytes.size(), &file);
@@ -360,7 +359,7 @@ std::string WritePlot(const PlotRequest& request) {
   } catch (const std::runtime_error& e) {
     throw std::runtime_error("--output: " + std::string(e.what()));
   }
-  const std::vector<PlotDay> days = PlotDays(file, lat, lon, zone);
+  const std::vector<PlotDay> days = PlotDays(file, place, zone);
   const bool hasSun = file.blocks[TAVREN_BLOCK_SUN].present;
 
   // Drawn beside the output and moved over it once complete, so a failed run

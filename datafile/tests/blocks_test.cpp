@@ -73,14 +73,14 @@ TEST(SolsticeFields, SineAndScaleFigures) {
 TEST(SunBlock, ItsFiguresAreThoseOfThePiecesWritten) {
   struct Case {
     const char* name;
-    testing::Place place;
+    testing::PlaceAndZone place;
     int tolerance, pieces, riseSetWithin;
   };
   const Case cases[] = {
       // 15 pieces as in the reference file's header
       {"Barcelona", testing::Barcelona, 2, 15, 4},
       // sunrise up to 17 minutes off at 60 degrees north, as a device there shows it
-      {"60 N", {60, 0, 2, 11, 1}, 15, 19, 17},
+      {"60 N", {{ArcMinutes(60, 0), ArcMinutes(2, 11)}, 1}, 15, 19, 17},
   };
   for (const Case& c : cases) {
     const GenerationSettings s = testing::ReferenceSettings(c.place);
@@ -260,9 +260,7 @@ TEST(MoonBlock, AnUnsettledRiseIsRefusedNotReplaced) {
   // At 87 N the Moon's rise of 7 March 2000 swings between two estimates and
   // never settles; the next day's rise would wrongly say it did not rise at all.
   GenerationSettings s = testing::ReferenceSettings();
-  s.LatitudeDegrees = 87;
-  s.LatitudeMinutes = 0;
-  s.LongitudeDegrees = s.LongitudeMinutes = 0;
+  s.Place = {ArcMinutes(87, 0), 0};
   s.ZoneHours = 0;
   s.StartDate = 2000y / March / 5;
   s.EndDate = 2000y / March / 10;

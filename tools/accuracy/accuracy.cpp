@@ -32,21 +32,21 @@ namespace {
 constexpr int Year = 2025;  // of the rise and set tables
 constexpr double MinutesPerDay = 1440;
 
-struct Place {
+struct NamedPlace {
   const char* name;
-  double latDegrees, latMinutes, lonDegrees, lonMinutes;
+  Place where;
   Int16 zone;
-  double Latitude() const { return latDegrees + latMinutes / 60; }
-  double Longitude() const { return lonDegrees + lonMinutes / 60; }
+  double Latitude() const { return where.LatitudeDegrees(); }
+  double Longitude() const { return where.LongitudeDegrees(); }
 };
 
-const Place Places[] = {
-    {"0° N 0° E, zone 0", 0, 0, 0, 0, 0},
-    {"23° 24′ N 0° E, zone 0", 23, 24, 0, 0, 0},
-    {"41° 23′ N 2° 11′ E, zone +1", 41, 23, 2, 11, 1},
-    {"52° 30′ N 13° 24′ E, zone +1", 52, 30, 13, 24, 1},
-    {"60° N 0° E, zone 0", 60, 0, 0, 0, 0},
-    {"33° 52′ S 151° 12′ E, zone +10", -33, -52, 151, 12, 10},
+const NamedPlace Places[] = {
+    {"0° N 0° E, zone 0", {0, 0}, 0},
+    {"23° 24′ N 0° E, zone 0", {ArcMinutes(23, 24), 0}, 0},
+    {"41° 23′ N 2° 11′ E, zone +1", {ArcMinutes(41, 23), ArcMinutes(2, 11)}, 1},
+    {"52° 30′ N 13° 24′ E, zone +1", {ArcMinutes(52, 30), ArcMinutes(13, 24)}, 1},
+    {"60° N 0° E, zone 0", {ArcMinutes(60, 0), 0}, 0},
+    {"33° 52′ S 151° 12′ E, zone +10", {-ArcMinutes(33, 52), ArcMinutes(151, 12)}, 10},
 };
 
 // Runs task(0) .. task(n - 1) on the machine's cores (at most 8); each task
@@ -66,7 +66,7 @@ struct Samples {
   std::vector<double> t, altitude;
 };
 
-Samples Sample(int body, const Place& p, double from, double to) {
+Samples Sample(int body, const NamedPlace& p, double from, double to) {
   Samples s;
   const int n = static_cast<int>(std::lround((to - from) * 96));
   for (int k = 0; k <= n; ++k) {
@@ -77,7 +77,7 @@ Samples Sample(int body, const Place& p, double from, double to) {
   return s;
 }
 
-std::vector<double> Crossings(int body, const Place& p, const Samples& s, double altitude,
+std::vector<double> Crossings(int body, const NamedPlace& p, const Samples& s, double altitude,
                               bool rise) {
   std::vector<double> found;
   for (std::size_t k = 0; k + 1 < s.t.size(); ++k) {
@@ -97,7 +97,7 @@ std::vector<double> Crossings(int body, const Place& p, const Samples& s, double
 
 // The Sun's upper transit nearest to `guess` (day number), from its hour
 // angle, which turns about 360 degrees a day.
-double Transit(int body, const Place& p, double guess) {
+double Transit(int body, const NamedPlace& p, double guess) {
   double t = guess;
   for (int i = 0; i < 4; ++i) t -= reference::HourAngle(body, t, p.Longitude()) / 360;
   return t;
@@ -170,10 +170,10 @@ std::optional<double> OnTheDay(const RiseSetEvent& e) {
 // The reference's events of the local day that begins at 0h zone time of day
 // number `day` (a whole day number) and the library's, as the data file's
 // writers compute them (at 12h UT).
-DayResult ComputeDay(const Place& p, DayNumber day, bool withMoon) {
+DayResult ComputeDay(const NamedPlace& p, DayNumber day, bool withMoon) {
   DayResult r;
   const double d = day + 0.5;
-  const Observer o = MakeObserver(d, p.latDegrees, p.latMinutes, p.lonDegrees, p.lonMinutes);
+  const Observer o = MakeObserver(d, p.where);
   const DayEvents sun = ComputeDayEvents(d, Sun, o, p.zone);
   for (int i = 0; i < SunEvents; ++i) r.library[i] = OnTheDay(sun.Events[i]);
 
@@ -191,7 +191,7 @@ DayResult ComputeDay(const Place& p, DayNumber day, bool withMoon) {
   if (withMoon) {
     // As the Moon block writes them; a day it refuses has neither.
     auto moonOn = [&](double dd) {
-      const Observer od = MakeObserver(dd, p.latDegrees, p.latMinutes, p.lonDegrees, p.lonMinutes);
+      const Observer od = MakeObserver(dd, p.where);
       const DayEvents e = ComputeDayEvents(dd, Moon, od, p.zone);
       return MoonBlockJob::Day{e.Events[0], e.Events[1]};
     };
@@ -343,16 +343,13 @@ void SunBlockReport() {
       "the last column counts those days.\n\n");
   const struct {
     const char* name;
-    Place place;
+    NamedPlace place;
   } blocks[] = {{"The default place, 41° 23′ N 2° 11′ E, zone +1", Places[2]},
                 {"60° N 0° E, zone 0", Places[4]}};
   for (const auto& block : blocks) {
-    const Place& p = block.place;
+    const NamedPlace& p = block.place;
     GenerationSettings s = DefaultGenerationSettings();
-    s.LatitudeDegrees = p.latDegrees;
-    s.LatitudeMinutes = p.latMinutes;
-    s.LongitudeDegrees = p.lonDegrees;
-    s.LongitudeMinutes = p.lonMinutes;
+    s.Place = p.where;
     s.ZoneHours = p.zone;
     s.WantSunData = true;
     s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = false;
