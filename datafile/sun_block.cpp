@@ -15,12 +15,6 @@
 
 namespace tavren {
 
-namespace {
-
-constexpr std::string_view Block = "sun";
-
-}  // namespace
-
 SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
     : settings_(settings), first_(DayNumberAtNoon(1, 3, 2000)) {
   // About 8 us a row: a thread pays from a few rows on.
@@ -28,17 +22,13 @@ SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
     const GenerationSettings& s = settings_;
     const DayNumber d = first_ + static_cast<double>(i);
     const Observer observer = MakeObserver(d, s.Place);
-    const DayEvents events = ComputeDayEvents(d, Sun, observer, s.ZoneHours);
+    const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, s.ZoneHours);
     auto& row = table_[i];
     auto& happens = happens_[i];
     row[0] = d - 0.5;
     for (int j = 1; j < SunTableColumns; ++j) {
       if (j == MidpointColumn) continue;
       const RiseSetEvent& e = events.Events[EventOfColumn[j]];
-      if (e.Outcome == RiseSetOutcome::NotSettled) {
-        ThrowBlockError(Block, d, EventName(EventOfColumn[j]),
-                        "the iteration did not settle, so the day has no time to write");
-      }
       row[j] = e.Time;
       happens[j] = e.Outcome == RiseSetOutcome::Settled;
     }

@@ -17,8 +17,8 @@ class SunTableJob {
   SunTableJob(const SunTableJob&) = delete;
   SunTableJob& operator=(const SunTableJob&) = delete;
 
-  // Throws BlockError for the first row, in order, where an event's iteration
-  // did not settle.
+  // Rethrows the error of the first failed row, in order. Events whose
+  // iteration did not settle come from the search (ComputeSettledDayEvents).
   const SunTable& Table();
   const SunEventDays& Happens();  // after Table()
 
@@ -32,8 +32,7 @@ class SunTableJob {
 
 // The table for the settings' place and zone, its rows computed on up to
 // `threads` threads (see RunThreads), and in `happens`, when given, which of
-// its times are of events that occur. Throws BlockError when an event's
-// iteration did not settle.
+// its times are of events that occur.
 SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads = AllCores,
                        SunEventDays* happens = nullptr);
 
