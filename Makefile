@@ -133,7 +133,7 @@ web:
 	@tools/install-deps.sh "emscripten and python3, for the page" $(WEB_PACKAGES)
 	@{ $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null; } 2>&1 | \
 	  sed '/^configure: /d' >&2
-	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target tavren_web | \
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target tavren_site | \
 	  sed -E '/^\[ *[0-9]+%\] Built target/d'
 
 serve-web: web
