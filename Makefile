@@ -17,6 +17,7 @@ PACKAGES = \
   libgmock-dev \
   libgtest-dev \
   liberfa-dev \
+  libnova-dev \
   libhowardhinnant-date-dev \
   make \
   nlohmann-json3-dev \

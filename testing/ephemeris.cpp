@@ -2,6 +2,13 @@
 
 #include <erfa.h>
 #include <erfam.h>
+#include <libnova/jupiter.h>
+#include <libnova/mars.h>
+#include <libnova/mercury.h>
+#include <libnova/neptune.h>
+#include <libnova/saturn.h>
+#include <libnova/uranus.h>
+#include <libnova/venus.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -25,6 +32,28 @@ using Vector = double[3];
 
 void Copy(const double from[3], double to[3]) {
   for (int k = 0; k < 3; ++k) to[k] = from[k];
+}
+
+// A planet's heliocentric vector in the celestial reference system, AU, from
+// VSOP87: ERFA's own planetary theory is good only to an arcminute or so over
+// the tests' years, as coarse as the tolerances it would check.
+void PlanetHeliocentric(int body, double tt, double out[3]) {
+  using Theory = void (*)(double, ln_helio_posn*);
+  static constexpr Theory Theories[] = {ln_get_mercury_helio_coords, ln_get_venus_helio_coords,
+                                        ln_get_mars_helio_coords,    ln_get_jupiter_helio_coords,
+                                        ln_get_saturn_helio_coords,  ln_get_uranus_helio_coords,
+                                        ln_get_neptune_helio_coords};
+  ln_helio_posn h;
+  Theories[body - 2](DayNumberEpoch + tt, &h);
+  // The series' frame is the ecliptic and equinox of J2000, which stands a
+  // few milliarcseconds from the reference system's axes.
+  double ecliptic[3];
+  eraS2c(h.L * ERFA_DD2R, h.B * ERFA_DD2R, ecliptic);
+  const double eps = eraObl06(ERFA_DJ00, 0);
+  out[0] = ecliptic[0];
+  out[1] = std::cos(eps) * ecliptic[1] - std::sin(eps) * ecliptic[2];
+  out[2] = std::sin(eps) * ecliptic[1] + std::cos(eps) * ecliptic[2];
+  for (int k = 0; k < 3; ++k) out[k] *= h.R;
 }
 
 // The body's geocentric vector in the celestial reference system, AU, at
@@ -51,10 +80,7 @@ Geocentric GeocentricVector(int body, double tt, bool lightTime) {
       eraMoon98(DayNumberEpoch, tt - delay, pv);
       Copy(pv[0], g.p);
     } else if (body >= 2 && body <= 8) {
-      // eraPlan94 counts Mercury 1 to Neptune 8, with the Earth-Moon
-      // barycentre as 3; the library counts Mercury 2, Venus 3, Mars 4 on.
-      const int np = body <= 3 ? body - 1 : body;
-      if (eraPlan94(DayNumberEpoch, tt - delay, np, pv) < 0) throw std::runtime_error("eraPlan94");
+      PlanetHeliocentric(body, tt - delay, pv[0]);
       for (int k = 0; k < 3; ++k) g.p[k] = pv[0][k] - pvh[0][k];
     } else {
       throw std::invalid_argument("body outside 0..8");

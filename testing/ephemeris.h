@@ -1,6 +1,6 @@
 // A precise reference for the astronomy library, built on ERFA: the standard
-// routines' Earth (eraEpv00), planets (eraPlan94) and Moon (eraMoon98), with
-// light time, aberration, precession and nutation. For the tests and the
+// routines' Earth (eraEpv00) and Moon (eraMoon98), the planets from VSOP87,
+// with light time, aberration, precession and nutation. For the tests and the
 // accuracy tool only; the libraries never depend on it.
 //
 // Moments are the library's day numbers (days from 2000 January 0.0 UT);

@@ -189,18 +189,15 @@ DayResult ComputeDay(const Place& p, DayNumber day, bool withMoon) {
   r.reference[TransitRow].push_back(zoneHours(Transit(Sun, p, day + (sun.Transit - p.zone) / 24)));
 
   if (withMoon) {
-    // As the Moon block writes them; a day it refuses has neither.
+    // As the Moon block writes them.
     auto moonOn = [&](double dd) {
       const Observer od = MakeObserver(dd, p.latDegrees, p.latMinutes, p.lonDegrees, p.lonMinutes);
-      const DayEvents e = ComputeDayEvents(dd, Moon, od, p.zone);
+      const DayEvents e = ComputeSettledDayEvents(dd, Moon, od, p.zone);
       return MoonBlockJob::Day{e.Events[0], e.Events[1]};
     };
-    try {
-      const MoonLine line = MoonLineTimes(moonOn(d), d, [&](int k) { return moonOn(d + k); });
-      r.library[MoonRise] = OnTheDay(line.Rise);
-      r.library[MoonSet] = OnTheDay(line.Set);
-    } catch (const BlockError&) {
-    }
+    const MoonLine line = MoonLineTimes(moonOn(d), [&](int k) { return moonOn(d + k); });
+    r.library[MoonRise] = OnTheDay(line.Rise);
+    r.library[MoonSet] = OnTheDay(line.Set);
     const Samples m = Sample(Moon, p, from, to);
     for (double t : Crossings(Moon, p, m, 0, true)) r.reference[MoonRise].push_back(zoneHours(t));
     for (double t : Crossings(Moon, p, m, 0, false)) r.reference[MoonSet].push_back(zoneHours(t));
