@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/window/generator_window.h"
+#include "datafile/ending_signals.h"
 
 namespace {
 
@@ -20,16 +21,8 @@ namespace {
 class EndingSignals {
  public:
   EndingSignals() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, s);
-    ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
-    // Those held back by whoever started the window stay so.
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      if (sigismember(&previous_, s)) sigdelset(&ending, s);
-    }
-    descriptor_ = ::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (descriptor_ < 0) ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    descriptor_ = ::signalfd(-1, &held_.Taken(), SFD_NONBLOCK | SFD_CLOEXEC);
+    if (descriptor_ < 0) held_.Release();
   }
   ~EndingSignals() {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -60,7 +53,7 @@ class EndingSignals {
     }
   }
 
-  sigset_t previous_;
+  tavren::EndingSignalsHeld held_;
   int descriptor_ = -1;
 };
 
