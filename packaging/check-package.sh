@@ -90,11 +90,11 @@ as_user "tavren-cli plot $written --latitude '41 23 N' --longitude '2 11 E' --ou
   >/dev/null || fail "tavren-cli plot where installed"
 user_home=$(as_user 'echo ~')
 echo "tavren-cli generate wrote ${written#"$user_home"/} in the user's home; decode and plot read it"
-# Root may write to /usr/bin, but the file goes to root's home all the same.
+# Root may write to /usr/bin, but the file goes to root's documents folder all the same.
 in_root sh -c 'cd / && tavren-cli generate --from 2024-12-21 --to 2024-12-31' >/dev/null 2>&1 ||
   fail "tavren-cli generate failed as root where installed"
-[[ -f $root$root_home/ZAstro1.txt && ! -e $root/usr/bin/ZAstro1.txt ]] ||
-  fail "tavren-cli generate as root did not write to root's home"
+[[ -f $root$root_home/Documents/ZAstro1.txt && ! -e $root/usr/bin/ZAstro1.txt ]] ||
+  fail "tavren-cli generate as root did not write to root's documents folder"
 # The window starts (and would keep running) with the installed Qt plugins.
 status=0
 as_user 'QT_QPA_PLATFORM=offscreen timeout 5 tavren' >/dev/null 2>&1 || status=$?

@@ -1,14 +1,18 @@
 #include "app/cli/cli_generate.h"
 
 #include <optional>
+#include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/cli/cli_commands.h"
 #include "app/generation.h"
 #include "app/program_folder.h"
 #include "app/settings_text.h"
 #include "app/zones/tz_rules.h"
+#include "datafile/datafile.h"
 #include "datafile/layout.h"
 
 namespace tavren {
@@ -117,9 +121,9 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   AddBlockFlags(*cmd, *options);
   cmd->add_option(
       "--output", all->Output,
-      std::string("File to write (default ") + std::string(DataFileName) +
-          " beside the program, or in $XDG_DOCUMENTS_DIR, else $HOME, when the program's folder "
-          "is not writable or Tavren is installed there)");
+      std::string("File to write, - for standard output (default ") + std::string(DataFileName) +
+          " beside the program, or in the documents folder when the program's folder is not "
+          "writable or Tavren is installed there)");
   cmd->callback([all, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
@@ -130,24 +134,40 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     for (const std::string& note : tzNotes) {
       notes << "tavren-cli: --tz " << *all->Settings.Tz << ": " << note << "\n";
     }
+    const SignFailureHandler onSignFailure = [&notes](const SignSearchFailure& failure) {
+      notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
+    };
+    const auto report = [&](const GenerationResult& result, std::ostream& out,
+                            std::string_view prefix) {
+      for (const std::string& warning : result.Warnings)
+        notes << "tavren-cli: warning: " << warning << "\n";
+      streams.err << notes.str();
+      if (result.Sun) out << prefix << SunFitText(*result.Sun) << "\n";
+    };
+    if (all->Output == "-") {
+      // The file alone on standard output, so that it can be piped; the
+      // report goes to stderr with the notes.
+      ValidateSettings(settings);
+      DataFile file = DataFile::InMemory();
+      const GenerationResult result = WriteDataFile(file, settings, onSignFailure);
+      streams.out << file.Contents() << std::flush;
+      if (!streams.out) throw std::runtime_error("--output -: cannot write to standard output");
+      report(result, streams.err, "tavren-cli: ");
+      return;
+    }
     std::filesystem::path output;
     if (all->Output) {
       output = *all->Output;
     } else {
-      const DataFolder folder = DefaultDataFolder(DocumentsFolderFromEnvironment());
+      const DataFolder folder = DefaultDataFolder(UserDocumentsFolder());
+      MakeDocumentsFolder(folder);
       output = folder.Folder / DataFileName;
       if (const std::string note = DataFolderNote(folder); !note.empty())
         notes << "tavren-cli: " << note << "\n";
     }
-    const GenerationResult result =
-        RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
-          notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
-        });
-    for (const std::string& warning : result.Warnings)
-      notes << "tavren-cli: warning: " << warning << "\n";
-    streams.err << notes.str();
+    const GenerationResult result = RunGeneration(settings, output, onSignFailure);
     streams.out << output.string() << "\n";
-    if (result.Sun) streams.out << SunFitText(*result.Sun) << "\n";
+    report(result, streams.out, "");
   });
 }
 

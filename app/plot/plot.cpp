@@ -3,7 +3,6 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,15 +13,15 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
+#include <string>
 #include <vector>
 
 #include "app/settings_text.h"
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
-#include "datafile/datafile.h"
 #include "datafile/decode.h"
+#include "datafile/file_writer.h"
 #include "datafile/segments.h"
 #include "reader/tavren_reader.h"
 
@@ -328,6 +327,17 @@ struct ContextCloser {
   void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
 
+// Cairo's writer of a picture's bytes into a string; nothing may be thrown
+// through Cairo's C code.
+cairo_status_t AppendTo(void* bytes, const unsigned char* data, unsigned int length) noexcept {
+  try {
+    static_cast<std::string*>(bytes)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  } catch (...) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+}
+
 void Check(cairo_status_t status, const std::string& what) {
   if (status != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error(what + ": " + cairo_status_to_string(status));
@@ -356,24 +366,22 @@ std::string WritePlot(const PlotRequest& request) {
   // Refused before the drawing, as the data file's output is: a folder, a
   // device, a link that leads nowhere, a folder missing or not writable.
   try {
-    DataFile::Create(request.Output);
+    CheckReplaceable(request.Output);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error("--output: " + std::string(e.what()));
   }
   const std::vector<PlotDay> days = PlotDays(file, lat, lon, zone);
   const bool hasSun = file.blocks[TAVREN_BLOCK_SUN].present;
 
-  // Drawn beside the output and moved over it once complete, so a failed run
-  // leaves an earlier picture as it was.
-  const std::filesystem::path output(request.Output);
-  const std::filesystem::path partial =
-      output.parent_path() /
-      ("." + output.filename().string() + ".partial-" + std::to_string(::getpid()));
-  try {
+  // Drawn in memory and written whole as the data file is, so that a failed
+  // or killed run leaves an earlier picture as it was.
+  std::string picture;
+  {
     std::unique_ptr<cairo_surface_t, SurfaceCloser> surface(
         format == PlotFormat::Png
             ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, request.Width, request.Height)
-            : cairo_svg_surface_create(partial.c_str(), request.Width, request.Height));
+            : cairo_svg_surface_create_for_stream(AppendTo, &picture, request.Width,
+                                                  request.Height));
     Check(cairo_surface_status(surface.get()), "cannot create " + request.Output);
     if (format == PlotFormat::Svg) {
       cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
@@ -384,21 +392,16 @@ std::string WritePlot(const PlotRequest& request) {
       Check(cairo_status(cr.get()), "cannot draw " + request.Output);
     }
     if (format == PlotFormat::Png) {
-      Check(cairo_surface_write_to_png(surface.get(), partial.c_str()),
+      Check(cairo_surface_write_to_png_stream(surface.get(), AppendTo, &picture),
             "cannot write " + request.Output);
     }
     cairo_surface_finish(surface.get());
     Check(cairo_surface_status(surface.get()), "cannot write " + request.Output);
-    surface.reset();
-    std::error_code ec;
-    std::filesystem::rename(partial, output, ec);
-    if (ec) {
-      throw std::runtime_error("--output: cannot write " + request.Output + ": " + ec.message());
-    }
-  } catch (...) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    throw;
+  }
+  try {
+    ReplaceFile(request.Output, picture);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("--output: " + std::string(e.what()));
   }
   // Cairo and fontconfig keep their font caches until told; freed here so
   // that a leak checker sees only what the drawing itself leaves.

@@ -2,13 +2,22 @@
 // written at the size asked for and holds a drawing, and bad requests are
 // refused before anything is drawn.
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/cli/tests/cli_run.h"
@@ -125,6 +134,174 @@ TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
   EXPECT_EQ(testing::ReadFile(earlier), "earlier");
   EXPECT_TRUE(std::filesystem::is_empty(taken));
   EXPECT_EQ(testing::EntryCount(folder.Path()), 2) << "nothing drawn beside them";
+}
+
+std::set<std::string> Entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A process that is gone or only waits to be reaped.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  for (int i = 0; i < 3 && stat >> field; ++i) {
+  }
+  return !stat || field == "Z" || field == "X";
+}
+
+// The first child of `parent` (from /proc), waiting for it while it is not there.
+pid_t ChildOf(pid_t parent) {
+  for (int tries = 0; tries < 20000; ++tries) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string pid, name, state, ppid;
+      // The name is in parentheses and holds no blank for these programs.
+      if (stat >> pid >> name >> state >> ppid && ppid == std::to_string(parent)) {
+        return std::stoi(pid);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return -1;
+}
+
+// The built tavren-cli plot killed while it draws, in the two ways that
+// matter: the drawing killed under the command, and the command killed under
+// the drawing. Either way the earlier picture stays as it was, nothing is left
+// beside it, and a drawing never outlives its command.
+TEST(Plot, AKilledDrawingOrCommandLeavesTheEarlierPictureAndNoDrawingBehind) {
+  struct Case {
+    const char* name;
+    bool killDrawing;  // else the command
+    int signal;
+    int code;  // -1: the command ends by the signal
+    std::string err;
+  };
+  const Case cases[] = {
+      {"drawing, SIGTERM", true, SIGTERM, 1,
+       "tavren-cli: tavren-plot was ended by SIGTERM (Terminated)\n"},
+      {"drawing, SIGKILL", true, SIGKILL, 1,
+       "tavren-cli: tavren-plot was ended by SIGKILL (Killed)\n"},
+      {"command, SIGKILL", false, SIGKILL, -1, ""},
+      {"command, SIGTERM", false, SIGTERM, -1, ""},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    const auto png = folder / "year.png";
+    testing::WriteFile(png, "earlier");
+    ::chmod(png.c_str(), 0640);
+    const std::vector<std::string> args =
+        testing::Joined({TAVREN_CLI, "plot", Reference(), "--width", "8000", "--height", "8000",
+                         "--output", png.string()},
+                        Place());
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder / "err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t command = 0;
+    ASSERT_EQ(posix_spawn(&command, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const pid_t drawing = ChildOf(command);
+    ASSERT_GT(drawing, 0) << c.name;
+    ::kill(c.killDrawing ? drawing : command, c.signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(command, &status, 0), command);
+    if (c.code < 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << ": " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code) << c.name << ": " << status;
+    }
+    EXPECT_EQ(testing::ReadFile(folder / "err"), c.err) << c.name;
+    for (int waited = 0; waited < 2000 && !Ended(drawing); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(Ended(drawing)) << c.name << ": the drawing outlives the command";
+    EXPECT_EQ(testing::ReadFile(png), "earlier") << c.name;
+    EXPECT_EQ(ModeOf(png), 0640u) << c.name;
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"err", "year.png"})) << c.name;
+  }
+}
+
+// Where the picture goes: written as the data file is, so an earlier picture
+// keeps its mode, a long name works, and what the data file refuses is refused.
+TEST(Plot, ThePictureIsWrittenAsTheDataFileIs) {
+  const std::string longName = std::string(251, 'p') + ".png";
+  struct Case {
+    const char* name;
+    std::string output;  // in the case's folder
+    std::function<void(const std::filesystem::path&)> before;
+    int code;
+    std::string err;  // "" when written
+    std::set<std::string> entries;
+    mode_t mode;  // of the output afterwards, as lstat sees it
+  };
+  const auto earlier = [](mode_t mode) {
+    return [mode](const std::filesystem::path& path) {
+      testing::WriteFile(path, "earlier");
+      ::chmod(path.c_str(), mode);
+    };
+  };
+  const auto linkTo = [](const std::string& target) {
+    return [target](const std::filesystem::path& path) {
+      std::filesystem::create_symlink(target, path);
+    };
+  };
+  const Case cases[] = {
+      {"an earlier picture of mode 0600", "year.png", earlier(0600), 0, "", {"year.png"}, 0600},
+      {"an earlier picture of mode 0604", "year.svg", earlier(0604), 0, "", {"year.svg"}, 0604},
+      {"a name of 255 bytes", longName, nullptr, 0, "", {longName}, 0666 & ~022},
+      {"a link to a device",
+       "year.png",
+       linkTo("/dev/null"),
+       1,
+       "it is a symbolic link to /dev/null, which is a character device",
+       {"year.png"},
+       0777},
+      {"a link that leads nowhere",
+       "year.png",
+       linkTo("gone.png"),
+       1,
+       "it is a symbolic link to {}/gone.png, which does not exist",
+       {"year.png"},
+       0777},
+  };
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    const auto output = folder / c.output;
+    if (c.before) c.before(output);
+    const Ran r =
+        RunBuilt(folder.Path(),
+                 testing::Joined({"plot", Reference(), "--output", output.string()}, Place()));
+    EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
+    std::string err = c.err;
+    if (const auto at = err.find("{}"); at != std::string::npos) {
+      err.replace(at, 2, folder.Path().string());
+    }
+    EXPECT_EQ(r.err, err.empty() ? ""
+                                 : "tavren-cli: --output: cannot write " + output.string() + ": " +
+                                       err + "\n")
+        << c.name;
+    if (c.code == 0) {
+      EXPECT_NE(testing::ReadFile(output), "earlier") << c.name;
+    }
+    EXPECT_EQ(ModeOf(output), c.mode) << c.name;
+    EXPECT_EQ(Entries(folder.Path()), c.entries) << c.name;
+  }
+  ::umask(mask);
 }
 
 }  // namespace
