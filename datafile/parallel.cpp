@@ -9,11 +9,15 @@
 namespace tavren {
 
 unsigned UsableCores() {
+#ifdef TAVREN_HELPER_THREADS
   cpu_set_t set;
   if (::sched_getaffinity(0, sizeof set, &set) == 0) {
     return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
   }
   return std::max(std::thread::hardware_concurrency(), 1u);
+#else
+  return 1;
+#endif
 }
 
 unsigned RunThreads(unsigned requested) {
@@ -55,12 +59,14 @@ std::vector<std::exception_ptr> WorkTeam::JobHandle::Wait() {
 WorkTeam::WorkTeam(unsigned threads) : size_(RunThreads(threads)) {}
 
 WorkTeam::~WorkTeam() {
+#ifdef TAVREN_HELPER_THREADS
   // A jthread asks its thread to stop and joins it; the stop wakes the wait
   // for work.
   helpers_.clear();
+#endif
 }
 
-WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t minItemsPerThread,
+WorkTeam::JobHandle WorkTeam::Add(std::size_t count, [[maybe_unused]] std::size_t minItemsPerThread,
                                   std::function<void(std::size_t)> work) {
   // Small chunks even out items of unequal cost; a chunk is still many times
   // the cost of taking it.
@@ -71,6 +77,7 @@ WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t minItemsPerThre
     job = std::make_shared<Job>(count, chunk, nextSequence_++, std::move(work));
     jobs_.push_back(job);
   }
+#ifdef TAVREN_HELPER_THREADS
   const std::size_t team =
       std::clamp<std::size_t>(count / std::max<std::size_t>(minItemsPerThread, 1), 1, size_);
   try {
@@ -81,6 +88,7 @@ WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t minItemsPerThre
     // No more threads to be had: the ones started and the waiting one do the work.
   }
   workAdded_.notify_all();
+#endif
   JobHandle handle;
   handle.team_ = this;
   handle.job_ = std::move(job);
@@ -113,6 +121,7 @@ bool WorkTeam::RunOneChunk(Job& job) {
   return true;
 }
 
+#ifdef TAVREN_HELPER_THREADS
 void WorkTeam::HelperLoop(std::stop_token stop) {
   while (!stop.stop_requested()) {
     // The list is looked at only to change jobs; the items of one are taken
@@ -129,6 +138,7 @@ void WorkTeam::HelperLoop(std::stop_token stop) {
     });
   }
 }
+#endif
 
 std::vector<std::exception_ptr> WorkTeam::Wait(JobHandle& handle) {
   Job& job = *handle.job_;

@@ -14,6 +14,13 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <version>
+
+// A standard library without std::jthread (the page's WebAssembly build, one
+// thread) gets a team of the calling thread alone.
+#if defined(__cpp_lib_jthread)
+#define TAVREN_HELPER_THREADS 1
+#endif
 
 namespace tavren {
 
@@ -38,7 +45,7 @@ unsigned RunThreads(unsigned requested);
 // enough to do, so a short run stays on the calling thread.
 class WorkTeam {
  public:
-  class Job;
+  struct Job;
 
   // Up to RunThreads(threads) threads, the calling one among them.
   explicit WorkTeam(unsigned threads);
@@ -82,7 +89,9 @@ class WorkTeam {
   std::shared_ptr<Job> OpenJob(const Job* upTo);
   // Runs the job's next few items; false when none were left.
   bool RunOneChunk(Job& job);
+#ifdef TAVREN_HELPER_THREADS
   void HelperLoop(std::stop_token stop);
+#endif
   void Drop(Job& job);
 
   const unsigned size_;
@@ -91,7 +100,9 @@ class WorkTeam {
   std::condition_variable jobDone_;
   std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
   std::uint64_t nextSequence_ = 0;          // guarded by mutex_
+#ifdef TAVREN_HELPER_THREADS
   std::vector<std::jthread> helpers_;
+#endif
 };
 
 // Calls work(i) for every i in [0, count) on a team of RunThreads(threads)

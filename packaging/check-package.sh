@@ -29,7 +29,9 @@ contains "$runtime" usr/bin/tavren usr/bin/tavren-cli usr/bin/tavren-plot \
   usr/share/bash-completion/completions/tavren-cli
 contains "$development" usr/include/tavren/calendar/rules.h usr/include/tavren/astronom/sun.h \
   usr/include/tavren/datafile/datafile.h usr/include/tavren/reader/tavren_reader.h \
+  usr/include/tavren/precise/sky.h usr/include/tavren/precise/events.h \
   usr/lib/libtavren_calendar.a usr/lib/libtavren_astronom.a usr/lib/libtavren_datafile.a \
+  usr/lib/libtavren_precise.a \
   usr/lib/libtavren_reader.a \
   usr/lib/cmake/Tavren/TavrenConfig.cmake usr/lib/cmake/Tavren/TavrenConfigVersion.cmake \
   usr/lib/cmake/Tavren/TavrenTargets.cmake usr/lib/pkgconfig/tavren.pc

@@ -29,6 +29,8 @@ expect() {  # the consumer's output, checked line by line
   grep -qx 'Easter 2025: 20/4' <<<"$output" || { echo "wrong Easter: $output" >&2; exit 1; }
   grep -qx 'Sun at day 0: RA 279\.[0-9]* Dec -23\.[0-9]*' <<<"$output" ||
     { echo "wrong Sun: $output" >&2; exit 1; }
+  grep -qx 'Precise Sun at day 0: RA 279\.[0-9]* Dec -23\.[0-9]*' <<<"$output" ||
+    { echo "wrong precise Sun: $output" >&2; exit 1; }
 }
 
 cmake -S "$consumer" -B "$scratch/cmake" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \

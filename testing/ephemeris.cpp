@@ -13,6 +13,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "precise/sky.h"
+
 namespace tavren::reference {
 namespace {
 
@@ -130,31 +132,7 @@ double EclipticLongitude(const double v[3], double eps) {
 
 }  // namespace
 
-double DeltaTSeconds(double y) {
-  if (y < 1941) {
-    const double t = y - 1920;
-    return 21.20 + 0.84493 * t - 0.076100 * t * t + 0.0020936 * t * t * t;
-  }
-  if (y < 1961) {
-    const double t = y - 1950;
-    return 29.07 + 0.407 * t - t * t / 233 + t * t * t / 2547;
-  }
-  if (y < 1986) {
-    const double t = y - 1975;
-    return 45.45 + 1.067 * t - t * t / 260 - t * t * t / 718;
-  }
-  if (y < 2005) {
-    const double t = y - 2000;
-    return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * t * t * t +
-           0.000651814 * t * t * t * t + 0.00002373599 * t * t * t * t * t;
-  }
-  if (y < 2050) {
-    const double t = y - 2000;
-    return 62.92 + 0.32217 * t + 0.005589 * t * t;
-  }
-  const double u = (y - 1820) / 100;
-  return -20 + 32 * u * u - 0.5628 * (2150 - y);
-}
+double DeltaTSeconds(double year) { return precise::DeltaTSeconds(year); }
 
 Place ApparentPlace(int body, double dayNumber) {
   double v[3];

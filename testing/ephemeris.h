@@ -10,9 +10,8 @@
 
 namespace tavren::reference {
 
-// Terrestrial Time less UT, seconds, for a decimal year, from the usual
-// polynomial fits to the observed values (about 21 s in 1920, 64 s in 2000);
-// after 2050 an extrapolation, good to a minute or so.
+// Terrestrial Time less UT, seconds, for a decimal year: the precise
+// method's published model, so that both count the same clock.
 double DeltaTSeconds(double year);
 
 struct Place {
