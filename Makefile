@@ -142,12 +142,15 @@ serve-web: web
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
 # The page's tests: its module under node against tavren-cli for
-# IDENTITY_CASES random settings, then the page in headless chromium.
+# IDENTITY_CASES random settings, then the page in headless chromium, which
+# leaves its screenshots in $(WEB_BUILD)/screenshots.
 IDENTITY_CASES ?= 300
 test-web: build web
 	@tools/install-deps.sh "chromium and npm, for the page's tests" $(WEB_TEST_PACKAGES)
 	@cd web/tests && npm ci --silent --no-audit --no-fund
 	@node web/tests/identity.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site $(IDENTITY_CASES)
+	@mkdir -p $(WEB_BUILD)/screenshots
+	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD)

@@ -117,6 +117,7 @@ worker.onmessage = ({ data }) => {
   $('result').hidden = false;
   $('device').hidden = false;
   $('status').textContent = `ZAstro1.txt made in ${data.milliseconds.toFixed(1)} ms.`;
+  document.body.dataset.runMilliseconds = data.milliseconds.toFixed(2);
   if (!$('showDate').value) $('showDate').value = fileForm.from;
   showDay();
 };
