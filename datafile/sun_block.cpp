@@ -23,8 +23,7 @@ constexpr std::string_view Block = "sun";
 
 SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
     : settings_(settings), first_(DayNumberAtNoon(1, 3, 2000)) {
-  // About 8 us a row: a thread pays from a few rows on.
-  rows_ = team.Add(SunTableRows, 8, [this](std::size_t i) {
+  rows_ = team.Add(SunTableRows, 6, [this](std::size_t i) {
     const GenerationSettings& s = settings_;
     const DayNumber d = first_ + static_cast<double>(i);
     const Observer observer = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes,
