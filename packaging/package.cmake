@@ -3,7 +3,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavren)
 set(CPACK_PACKAGE_VENDOR "Tavren")
-set(CPACK_PACKAGE_CONTACT "Tavren developers <tavren@localhost>")
+set(CPACK_PACKAGE_CONTACT "Tavren developers <tavren@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 # Programs without their debug information (the static libraries keep theirs).
