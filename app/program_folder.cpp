@@ -1,11 +1,16 @@
 #include "app/program_folder.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "datafile/layout.h"
 
@@ -81,14 +86,69 @@ std::string DataFolderNote(const DataFolder& folder) {
          " goes to the documents folder " + folder.Folder.string();
 }
 
-std::filesystem::path DocumentsFolderFromEnvironment() {
-  // Relative paths in these variables are not valid: the folder would move
-  // with the working folder.
-  for (const char* name : {"XDG_DOCUMENTS_DIR", "HOME"}) {
-    const char* value = std::getenv(name);
-    if (value && std::filesystem::path(value).is_absolute()) return value;
-  }
+namespace {
+
+std::optional<std::filesystem::path> AbsoluteVariable(const char* name) {
+  // A relative path is not valid here: the folder would move with the working folder.
+  const char* value = std::getenv(name);
+  if (value && std::filesystem::path(value).is_absolute()) return std::filesystem::path(value);
+  return std::nullopt;
+}
+
+std::filesystem::path HomeFolder() {
+  if (auto home = AbsoluteVariable("HOME")) return *home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && std::filesystem::path(found->pw_dir).is_absolute())
+    return found->pw_dir;
   return std::filesystem::current_path();
+}
+
+// The line XDG_DOCUMENTS_DIR="$HOME/Docs" or ="/srv/docs" of user-dirs.dirs;
+// the file is shell, so the last assignment holds.
+std::optional<std::filesystem::path> DocumentsOfUserDirs(const std::filesystem::path& home) {
+  const std::filesystem::path config =
+      AbsoluteVariable("XDG_CONFIG_HOME").value_or(home / ".config");
+  std::ifstream in(config / "user-dirs.dirs");
+  std::optional<std::filesystem::path> found;
+  const std::string key = "XDG_DOCUMENTS_DIR=\"";
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+    const std::size_t end = line.find('"', start + key.size());
+    if (end == std::string::npos) continue;
+    std::string value = line.substr(start + key.size(), end - start - key.size());
+    if (value.starts_with("$HOME")) {
+      value.erase(0, 5);
+      if (!value.empty() && value.front() != '/') continue;  // $HOMEX is another variable
+      while (value.starts_with("/")) value.erase(0, 1);
+      found = value.empty() ? home : home / value;
+    } else if (value.starts_with("/")) {
+      found = value;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::filesystem::path UserDocumentsFolder() {
+  if (auto documents = AbsoluteVariable("XDG_DOCUMENTS_DIR")) return *documents;
+  const std::filesystem::path home = HomeFolder();
+  if (auto documents = DocumentsOfUserDirs(home)) return *documents;
+  return home / "Documents";
+}
+
+void MakeDocumentsFolder(const DataFolder& folder) {
+  if (!folder.UnusedProgramFolder) return;
+  std::error_code ec;
+  std::filesystem::create_directories(folder.Folder, ec);
+  if (ec) {
+    throw std::runtime_error("cannot make the documents folder " + folder.Folder.string() + ": " +
+                             ec.message());
+  }
 }
 
 }  // namespace tavren

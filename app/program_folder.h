@@ -1,8 +1,7 @@
 // Where the data file goes when the user names no path. The window and the
-// command line decide it here, through DefaultDataFolder, so that they agree
-// on when the program's folder is the place; each names its own documents
-// folder (Qt's for the window, the environment's for the command line, which
-// has no desktop to ask).
+// command line decide it here, through DefaultDataFolder and the one
+// UserDocumentsFolder, so that they send the same user's file to the same
+// folder.
 #pragma once
 
 #include <filesystem>
@@ -63,9 +62,16 @@ DataFolder DefaultDataFolder(const std::filesystem::path& documents);
 // installed"). Empty when it went to the program's folder.
 std::string DataFolderNote(const DataFolder& folder);
 
-// The command line's documents folder: $XDG_DOCUMENTS_DIR when it is an
-// absolute path, else $HOME, else the working folder.
-std::filesystem::path DocumentsFolderFromEnvironment();
+// The user's documents folder as the desktop defines it: $XDG_DOCUMENTS_DIR
+// when it is an absolute path, else XDG_DOCUMENTS_DIR of user-dirs.dirs in
+// $XDG_CONFIG_HOME (else ~/.config), read as xdg-user-dir reads it, else
+// ~/Documents. The home is $HOME, else the account's; without either, the
+// working folder stands for it. The folder may not exist yet.
+std::filesystem::path UserDocumentsFolder();
+
+// Makes `folder.Folder` when it is the documents folder and is missing, as
+// the user may never have opened it. Throws std::runtime_error when it cannot.
+void MakeDocumentsFolder(const DataFolder& folder);
 
 // While alive, DefaultDataFolder takes `program` for the program's folder and
 // asks `writable` about it, so that a test can stand for an installed program

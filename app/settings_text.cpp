@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace tavren {
@@ -49,6 +51,32 @@ std::string ItemList(const std::array<std::string_view, N>& items) {
   std::string list;
   for (std::size_t i = 0; i < N; ++i) list += (i ? ", " : "") + std::string(items[i]);
   return list;
+}
+
+// The whole text as a finite real number the way from_chars reads one ("5.5",
+// ".5", "1e3"), whatever the locale. A standard library without from_chars for
+// doubles (the page's WebAssembly build) reads it through the classic locale.
+std::optional<double> ParseReal(std::string_view text) {
+  if (text.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
+    return std::nullopt;
+  double value = 0;
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+#else
+  if (!std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' ||
+               c == '+' || c == '-';
+      }))
+    return std::nullopt;
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
+  in >> value;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+#endif
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::optional<int> ParseHour(std::string_view word) {
@@ -100,11 +128,7 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::str
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (t.empty() || !std::all_of(t.begin(), t.end(), digit)) {
     // A fraction or an exponent is a number still, but not a whole one.
-    double value = 0;
-    const auto [end, error] = t.empty() || !(digit(t.front()) || t.front() == '.')
-                                  ? std::from_chars_result{t.data(), std::errc::invalid_argument}
-                                  : std::from_chars(t.data(), t.data() + t.size(), value);
-    const bool real = error == std::errc{} && end == t.data() + t.size() && std::isfinite(value);
+    const bool real = ParseReal(t).has_value();
     Refuse(setting, Quoted(text) +
                         (real ? " is not a whole number" + std::string(why) : " is not a number"));
   }

@@ -230,6 +230,75 @@ RiseSetEvent Finish(const Chain& chain, Int16 zone) {
 
 }  // namespace
 
+namespace {
+
+// The altitude's sine less the target's, at `hours` after 0h UT of the day:
+// the hour angle measured from the iteration's own transit estimate at its
+// semi-arc rate, so that its roots are the iteration's fixed points. The hour
+// angle's cosine is even, so the wrap at half a turn leaves it continuous.
+double AltitudeExcess(const DayContext& ctx, double sinAlt, double hours) {
+  const PassState st = StateAt(ctx.body, ctx.day + hours / 24, ctx.moonInclination);
+  const double H0 = NormalizeDegrees(st.rightAscension - st.gmst - ctx.longitude) / 15;
+  double fromTransit = std::fmod(hours - H0, 24.0);
+  if (fromTransit >= 12) fromTransit -= 24;
+  if (fromTransit < -12) fromTransit += 24;
+  return ctx.sinLat * st.sinDec + ctx.cosLat * st.cosDec * CosDeg(15.04107 * fromTransit) - sinAlt;
+}
+
+}  // namespace
+
+RiseSetEvent SearchRiseSetTime(DayNumber d, Body body, const Observer& observer, double altitude,
+                               bool rise, Int16 zone) {
+  constexpr double Step = 0.05;       // hours; shorter than any rise-to-set arc worth a line
+  constexpr double Window = 48;       // hours searched
+  constexpr double Precision = 1e-7;  // hours
+  const DayContext ctx(d, body, observer);
+  const double sinAlt = SinDeg(altitude);
+  const auto f = [&](double hours) { return AltitudeExcess(ctx, sinAlt, hours); };
+  // In UT hours: rises forward from 0h zone time, sets backward from 24h.
+  const double from = rise ? -zone : 24.0 - zone;
+  const double direction = rise ? 1 : -1;
+  const int steps = static_cast<int>(Window / Step);
+  double a = from, fa = f(a);
+  const double first = fa;
+  for (int k = 1; k <= steps; ++k) {
+    const double b = from + direction * k * Step;
+    const double fb = f(b);
+    // Going forward a rise is - to +; going backward a set is seen the same way.
+    if (fa < 0 && fb >= 0) {
+      double lo = a, hi = b;  // f(lo) < 0 <= f(hi)
+      while (std::fabs(hi - lo) > Precision) {
+        const double mid = 0.5 * (lo + hi);
+        (f(mid) < 0 ? lo : hi) = mid;
+      }
+      const double T = 0.5 * (lo + hi);
+      RiseSetEvent event;
+      event.Time = T + zone;
+      event.Hour = HourOf(event.Time);
+      event.Minute = CheckedInt16(
+          static_cast<long long>(std::floor(60 * (event.Time - event.Hour))), "rise or set minute");
+      return event;
+    }
+    a = b;
+    fa = fb;
+  }
+  RiseSetEvent event;
+  event.Time = 12 + zone;
+  event.Hour = HourOf(event.Time);
+  event.Outcome = first < 0 ? RiseSetOutcome::AlwaysBelow : RiseSetOutcome::AlwaysAbove;
+  return event;
+}
+
+DayEvents ComputeSettledDayEvents(DayNumber d, Body body, const Observer& observer, Int16 zone) {
+  DayEvents events = ComputeDayEvents(d, body, observer, zone);
+  for (std::size_t i = 0; i < events.Events.size(); ++i) {
+    if (events.Events[i].Outcome != RiseSetOutcome::NotSettled) continue;
+    events.Events[i] =
+        SearchRiseSetTime(d, body, observer, DayEventAltitudes[i], IsRiseEvent(i), zone);
+  }
+  return events;
+}
+
 RiseSetEvent RiseSetTime(DayNumber d, Body body, const Observer& observer, double altitude,
                          bool rise, double& transit, Int16 zone) {
   const DayContext ctx(d, body, observer);

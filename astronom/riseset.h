@@ -63,4 +63,20 @@ RiseSetEvent RiseSetTime(DayNumber d, Body body, const Observer& observer, doubl
 // those stay zero. Transit comes from event 0.
 DayEvents ComputeDayEvents(DayNumber d, Body body, const Observer& observer, Int16 zone);
 
+// The event the sky has where the iteration cannot give one: the body's
+// altitude, from the same positions and hour-angle rate as RiseSetTime, is
+// sampled every 3 minutes and each crossing narrowed down by halving. A rise
+// is the first one from 0h of the day in zone time on, within 48 hours; a set
+// the last one before its 24h, within 48 hours. So a rise after the day's end
+// or a set before its start is given as such, and where the iteration settles
+// the crossing found is the one it settles on. Without a crossing in those
+// hours the result is that of a body not reaching the altitude: Time 12 +
+// zone, AlwaysAbove or AlwaysBelow.
+RiseSetEvent SearchRiseSetTime(DayNumber d, Body body, const Observer& observer, double altitude,
+                               bool rise, Int16 zone);
+
+// ComputeDayEvents with each event whose iteration did not settle replaced by
+// SearchRiseSetTime, so that every day has its times.
+DayEvents ComputeSettledDayEvents(DayNumber d, Body body, const Observer& observer, Int16 zone);
+
 }  // namespace tavren

@@ -1,13 +1,10 @@
 // The open data file of one run: written strictly from beginning to end, lines
 // ended by CR LF, plain printable ASCII only.
 //
-// The bytes are gathered in memory and reach the disk in Close, through a
-// temporary file beside the destination that then replaces it in one rename.
-// The temporary file is made only then, so a run that fails or is killed
-// before Close leaves an earlier file as it was and nothing beside it.
+// The bytes are gathered in memory and reach the disk in Close, through
+// ReplaceFile (file_writer.h): a run that fails or is killed before Close
+// leaves an earlier file as it was and nothing beside it.
 #pragma once
-
-#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -28,12 +25,10 @@ class DataFile {
   // A file without a destination, whose bytes stay in Contents().
   static DataFile InMemory();
 
-  DataFile(DataFile&& other) noexcept;
+  DataFile(DataFile&&) noexcept = default;
   DataFile& operator=(DataFile&&) = delete;
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
-  // Removes the temporary file of a file that was never closed.
-  ~DataFile();
 
   // Writes `text`; the line goes on. Throws std::invalid_argument for a byte
   // that is not printable ASCII (0x20..0x7E), writing nothing of `text`.
@@ -42,11 +37,10 @@ class DataFile {
   // Writes `text`, then CR LF.
   void WriteLine(std::string_view text);
 
-  // Writes everything, flushes it to the disk and puts it in place of the
-  // destination, then flushes the folder. The new file has the earlier file's
-  // permission bits (without setuid, setgid and sticky) or, when there was none,
-  // 0666 less the umask. Throws std::runtime_error when that fails; the
-  // destination is then untouched. Does nothing more for an in-memory file.
+  // Puts everything in place of the destination as ReplaceFile does (the
+  // earlier file's permission bits kept, flushed to the disk). Throws
+  // std::runtime_error when that fails; the destination is then untouched.
+  // Does nothing more for an in-memory file.
   void Close();
 
   const std::string& Contents() const { return buffer_; }
@@ -54,13 +48,8 @@ class DataFile {
 
  private:
   DataFile() = default;
-  void Discard() noexcept;
-  [[noreturn]] void Fail(const std::string& what, int error);
-  void WriteOut(bool keepMode, mode_t mode);
 
   std::filesystem::path path_;
-  std::filesystem::path temporary_;
-  int descriptor_ = -1;
   bool closed_ = false;
   std::string buffer_;
 };

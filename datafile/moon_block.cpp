@@ -26,28 +26,17 @@ using MoonDay = MoonBlockJob::Day;
 MoonDay MoonDayAt(const GenerationSettings& s, DayNumber d) {
   const Observer observer =
       MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
-  const DayEvents events = ComputeDayEvents(d, Moon, observer, s.ZoneHours);
+  const DayEvents events = ComputeSettledDayEvents(d, Moon, observer, s.ZoneHours);
   return {events.Events[0], events.Events[1]};
-}
-
-double SettledTime(const RiseSetEvent& e, bool rise, DayNumber d) {
-  if (e.Outcome == RiseSetOutcome::NotSettled) {
-    ThrowBlockError(Block, d, rise ? "moonrise" : "moonset",
-                    "the iteration did not settle, so the day has no time to write");
-  }
-  return e.Time;
 }
 
 }  // namespace
 
-MoonLine MoonLineTimes(const MoonDay& today, DayNumber d,
-                       const std::function<MoonDay(int)>& dayAt) {
-  // The marker of an unsettled iteration is below 0 and would pass for a rise
-  // before the day; it is refused rather than replaced by the next day's rise.
-  double rise = SettledTime(today.Rise, true, d);
-  double set = SettledTime(today.Set, false, d);
-  if (rise < 0) rise = SettledTime(dayAt(1).Rise, true, d + 1) + 24;
-  if (set > 24) set = SettledTime(dayAt(-1).Set, false, d - 1) - 24;
+MoonLine MoonLineTimes(const MoonDay& today, const std::function<MoonDay(int)>& dayAt) {
+  double rise = today.Rise.Time;
+  double set = today.Set.Time;
+  if (rise < 0) rise = dayAt(1).Rise.Time + 24;
+  if (set > 24) set = dayAt(-1).Set.Time - 24;
   return {rise, set};
 }
 
@@ -87,7 +76,7 @@ void MoonBlockJob::Write(DataFile& file) {
   std::string line;
   for (int i = 0; i <= count_; ++i) {
     const DayNumber d = first_ + i;
-    const MoonLine times = MoonLineTimes(dayAt(i), d, [&](int k) { return dayAt(i + k); });
+    const MoonLine times = MoonLineTimes(dayAt(i), [&](int k) { return dayAt(i + k); });
     line.clear();
     AppendEncoded(line, FileValue(times.Rise * 60, Block, d, "moonrise"));
     AppendEncoded(line, FileValue(times.Set * 60, Block, d, "moonset"));

@@ -51,11 +51,11 @@ class MoonBlockJob {
 // day's events: a rise before the day's start is replaced by the next day's
 // rise + 24 h, a set after its end by the previous day's set - 24 h.
 // `dayAt(+1)` and `dayAt(-1)` give those days and are called only when a
-// line needs them. An iteration that did not settle is a BlockError.
+// line needs them. The days' events are those of ComputeSettledDayEvents.
 struct MoonLine {
   double Rise, Set;
 };
-MoonLine MoonLineTimes(const MoonBlockJob::Day& today, DayNumber d,
+MoonLine MoonLineTimes(const MoonBlockJob::Day& today,
                        const std::function<MoonBlockJob::Day(int)>& dayAt);
 
 }  // namespace tavren

@@ -14,6 +14,13 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <version>
+
+// A standard library without std::jthread (the page's WebAssembly build, one
+// thread) gets a team of the calling thread alone.
+#if defined(__cpp_lib_jthread)
+#define TAVREN_HELPER_THREADS 1
+#endif
 
 namespace tavren {
 
@@ -43,7 +50,7 @@ inline constexpr std::size_t MicrosecondsPerHelper = 1000;
 // queued, so a short run stays on the calling thread.
 class WorkTeam {
  public:
-  class Job;
+  struct Job;
 
   // Up to RunThreads(threads) threads, the calling one among them.
   explicit WorkTeam(unsigned threads);
@@ -86,7 +93,9 @@ class WorkTeam {
   std::shared_ptr<Job> OpenJob(const Job* upTo);
   // Runs the job's next few items; false when none were left.
   bool RunOneChunk(Job& job);
+#ifdef TAVREN_HELPER_THREADS
   void HelperLoop(std::stop_token stop);
+#endif
   void Drop(Job& job);
 
   const unsigned size_;
@@ -96,7 +105,9 @@ class WorkTeam {
   std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
   std::uint64_t nextSequence_ = 0;          // guarded by mutex_
   std::size_t queuedMicroseconds_ = 0;      // of every job added; guarded by mutex_
+#ifdef TAVREN_HELPER_THREADS
   std::vector<std::jthread> helpers_;
+#endif
 };
 
 // Calls work(i) for every i in [0, count) on a team of up to RunThreads(threads)

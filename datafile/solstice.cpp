@@ -27,14 +27,10 @@ SunriseSunset SolsticeDay(const GenerationSettings& s, DayNumber noon) {
   const DayNumber d = noon + s.ZoneHours;
   const Observer observer =
       MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
-  const DayEvents events = ComputeDayEvents(d, Sun, observer, 0);
+  const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, 0);
   SunriseSunset result;
   for (const int index : {2, 3}) {
     const RiseSetEvent& e = events.Events[index];
-    if (e.Outcome == RiseSetOutcome::NotSettled) {
-      ThrowBlockError(Block, d, EventName(index),
-                      "the iteration did not settle, so the day has no time to write");
-    }
     (index == 2 ? result.Rise : result.Set) =
         FileValue(60 * (s.ZoneHours + e.Time), Block, d, EventName(index));
   }

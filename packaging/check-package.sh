@@ -32,7 +32,9 @@ contains "$runtime" usr/bin/tavren usr/bin/tavren-cli usr/bin/tavren-plot \
   usr/share/doc/tavren/copyright usr/share/doc/tavren/changelog.gz
 contains "$development" usr/include/tavren/calendar/rules.h usr/include/tavren/astronom/sun.h \
   usr/include/tavren/datafile/datafile.h usr/include/tavren/reader/tavren_reader.h \
+  usr/include/tavren/precise/sky.h usr/include/tavren/precise/events.h \
   usr/lib/libtavren_calendar.a usr/lib/libtavren_astronom.a usr/lib/libtavren_datafile.a \
+  usr/lib/libtavren_precise.a \
   usr/lib/libtavren_reader.a \
   usr/lib/cmake/Tavren/TavrenConfig.cmake usr/lib/cmake/Tavren/TavrenConfigVersion.cmake \
   usr/lib/cmake/Tavren/TavrenTargets.cmake usr/lib/pkgconfig/tavren.pc \
@@ -110,11 +112,11 @@ as_user "tavren-cli plot $written --latitude '41 23 N' --longitude '2 11 E' --ou
   >/dev/null || fail "tavren-cli plot where installed"
 user_home=$(as_user 'echo ~')
 echo "tavren-cli generate wrote ${written#"$user_home"/} in the user's home; decode and plot read it"
-# Root may write to /usr/bin, but the file goes to root's home all the same.
+# Root may write to /usr/bin, but the file goes to root's documents folder all the same.
 in_root sh -c 'cd / && tavren-cli generate --from 2024-12-21 --to 2024-12-31' >/dev/null 2>&1 ||
   fail "tavren-cli generate failed as root where installed"
-[[ -f $root$root_home/ZAstro1.txt && ! -e $root/usr/bin/ZAstro1.txt ]] ||
-  fail "tavren-cli generate as root did not write to root's home"
+[[ -f $root$root_home/Documents/ZAstro1.txt && ! -e $root/usr/bin/ZAstro1.txt ]] ||
+  fail "tavren-cli generate as root did not write to root's documents folder"
 # The window starts (and would keep running) with the installed Qt plugins.
 status=0
 as_user 'QT_QPA_PLATFORM=offscreen timeout 5 tavren' >/dev/null 2>&1 || status=$?

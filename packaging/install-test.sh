@@ -17,18 +17,20 @@ for file in bin/tavren-cli include/tavren/calendar/daynumber.h include/tavren/as
 done
 
 # The installed command line, in a prefix the user owns as ~/.local would be:
-# the file goes to the home, not among the programs.
+# the file goes to the documents folder, made for it, not among the programs.
 mkdir "$scratch/home"
-HOME=$scratch/home XDG_DOCUMENTS_DIR= "$prefix/bin/tavren-cli" generate \
+HOME=$scratch/home XDG_DOCUMENTS_DIR= XDG_CONFIG_HOME= "$prefix/bin/tavren-cli" generate \
   --from 2024-12-21 --to 2024-12-31 >/dev/null 2>&1 || { echo "installed generate failed" >&2; exit 1; }
-[[ -f $scratch/home/ZAstro1.txt && ! -e $prefix/bin/ZAstro1.txt ]] ||
-  { echo "the installed tavren-cli did not write to the home folder" >&2; exit 1; }
+[[ -f $scratch/home/Documents/ZAstro1.txt && ! -e $prefix/bin/ZAstro1.txt ]] ||
+  { echo "the installed tavren-cli did not write to the documents folder" >&2; exit 1; }
 
 expect() {  # the consumer's output, checked line by line
   local output=$1
   grep -qx 'Easter 2025: 20/4' <<<"$output" || { echo "wrong Easter: $output" >&2; exit 1; }
   grep -qx 'Sun at day 0: RA 279\.[0-9]* Dec -23\.[0-9]*' <<<"$output" ||
     { echo "wrong Sun: $output" >&2; exit 1; }
+  grep -qx 'Precise Sun at day 0: RA 279\.[0-9]* Dec -23\.[0-9]*' <<<"$output" ||
+    { echo "wrong precise Sun: $output" >&2; exit 1; }
 }
 
 cmake -S "$consumer" -B "$scratch/cmake" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \

@@ -33,8 +33,9 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
 Static libraries with their headers, a CMake package (find_package(Tavren))\n\
 and a pkg-config file (tavren): day numbers, calendar rules, Easter,\n\
 Roman-style dates, orbital elements, positions of the Sun, Moon and planets,\n\
-rise, set and twilight times and the data file's writers (C++20), and the\n\
-device reader of the data file (C99).")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev")
+rise, set and twilight times, the precise method's sky and events (on\n\
+ERFA) and the data file's writers (C++20), and the device reader of the\n\
+data file (C99).")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev, liberfa-dev, pkg-config")
 
 include(CPack)

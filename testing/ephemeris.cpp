@@ -2,9 +2,18 @@
 
 #include <erfa.h>
 #include <erfam.h>
+#include <libnova/jupiter.h>
+#include <libnova/mars.h>
+#include <libnova/mercury.h>
+#include <libnova/neptune.h>
+#include <libnova/saturn.h>
+#include <libnova/uranus.h>
+#include <libnova/venus.h>
 
 #include <cmath>
 #include <stdexcept>
+
+#include "precise/sky.h"
 
 namespace tavren::reference {
 namespace {
@@ -25,6 +34,28 @@ using Vector = double[3];
 
 void Copy(const double from[3], double to[3]) {
   for (int k = 0; k < 3; ++k) to[k] = from[k];
+}
+
+// A planet's heliocentric vector in the celestial reference system, AU, from
+// VSOP87: ERFA's own planetary theory is good only to an arcminute or so over
+// the tests' years, as coarse as the tolerances it would check.
+void PlanetHeliocentric(int body, double tt, double out[3]) {
+  using Theory = void (*)(double, ln_helio_posn*);
+  static constexpr Theory Theories[] = {ln_get_mercury_helio_coords, ln_get_venus_helio_coords,
+                                        ln_get_mars_helio_coords,    ln_get_jupiter_helio_coords,
+                                        ln_get_saturn_helio_coords,  ln_get_uranus_helio_coords,
+                                        ln_get_neptune_helio_coords};
+  ln_helio_posn h;
+  Theories[body - 2](DayNumberEpoch + tt, &h);
+  // The series' frame is the ecliptic and equinox of J2000, which stands a
+  // few milliarcseconds from the reference system's axes.
+  double ecliptic[3];
+  eraS2c(h.L * ERFA_DD2R, h.B * ERFA_DD2R, ecliptic);
+  const double eps = eraObl06(ERFA_DJ00, 0);
+  out[0] = ecliptic[0];
+  out[1] = std::cos(eps) * ecliptic[1] - std::sin(eps) * ecliptic[2];
+  out[2] = std::sin(eps) * ecliptic[1] + std::cos(eps) * ecliptic[2];
+  for (int k = 0; k < 3; ++k) out[k] *= h.R;
 }
 
 // The body's geocentric vector in the celestial reference system, AU, at
@@ -51,10 +82,7 @@ Geocentric GeocentricVector(int body, double tt, bool lightTime) {
       eraMoon98(DayNumberEpoch, tt - delay, pv);
       Copy(pv[0], g.p);
     } else if (body >= 2 && body <= 8) {
-      // eraPlan94 counts Mercury 1 to Neptune 8, with the Earth-Moon
-      // barycentre as 3; the library counts Mercury 2, Venus 3, Mars 4 on.
-      const int np = body <= 3 ? body - 1 : body;
-      if (eraPlan94(DayNumberEpoch, tt - delay, np, pv) < 0) throw std::runtime_error("eraPlan94");
+      PlanetHeliocentric(body, tt - delay, pv[0]);
       for (int k = 0; k < 3; ++k) g.p[k] = pv[0][k] - pvh[0][k];
     } else {
       throw std::invalid_argument("body outside 0..8");
@@ -104,31 +132,7 @@ double EclipticLongitude(const double v[3], double eps) {
 
 }  // namespace
 
-double DeltaTSeconds(double y) {
-  if (y < 1941) {
-    const double t = y - 1920;
-    return 21.20 + 0.84493 * t - 0.076100 * t * t + 0.0020936 * t * t * t;
-  }
-  if (y < 1961) {
-    const double t = y - 1950;
-    return 29.07 + 0.407 * t - t * t / 233 + t * t * t / 2547;
-  }
-  if (y < 1986) {
-    const double t = y - 1975;
-    return 45.45 + 1.067 * t - t * t / 260 - t * t * t / 718;
-  }
-  if (y < 2005) {
-    const double t = y - 2000;
-    return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * t * t * t +
-           0.000651814 * t * t * t * t + 0.00002373599 * t * t * t * t * t;
-  }
-  if (y < 2050) {
-    const double t = y - 2000;
-    return 62.92 + 0.32217 * t + 0.005589 * t * t;
-  }
-  const double u = (y - 1820) / 100;
-  return -20 + 32 * u * u - 0.5628 * (2150 - y);
-}
+double DeltaTSeconds(double year) { return precise::DeltaTSeconds(year); }
 
 Place ApparentPlace(int body, double dayNumber) {
   double v[3];
@@ -170,7 +174,14 @@ double ApparentWithSiderealTime(int body, double dayNumber, double v[3]) {
 
 }  // namespace
 
-double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude) {
+namespace {
+
+struct Topocentric {
+  double altitude;  // degrees
+  double distance;  // astronomical units
+};
+
+Topocentric TopocentricOf(int body, double dayNumber, double latitude, double longitude) {
   double v[3];
   const double gast = ApparentWithSiderealTime(body, dayNumber, v);
   // The observer on the true equator of date, turned by the sidereal time
@@ -187,7 +198,20 @@ double TopocentricAltitude(int body, double dayNumber, double latitude, double l
   const double hourAngle = gast + longitude * ERFA_DD2R - ra;
   const double sinAlt =
       std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(hourAngle);
-  return std::asin(sinAlt) * ERFA_DR2D;
+  return {std::asin(sinAlt) * ERFA_DR2D, r};
+}
+
+}  // namespace
+
+double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude) {
+  return TopocentricOf(body, dayNumber, latitude, longitude).altitude;
+}
+
+double MoonUpperLimbAltitude(double dayNumber, double latitude, double longitude) {
+  // The Moon's radius in the Earth's equatorial radii, as the almanacs take it.
+  constexpr double RadiusRatio = 0.2725076, EarthRadius = 6378137;  // metres
+  const Topocentric t = TopocentricOf(1, dayNumber, latitude, longitude);
+  return t.altitude + std::asin(RadiusRatio * EarthRadius / (t.distance * ERFA_DAU)) * ERFA_DR2D;
 }
 
 double HourAngle(int body, double dayNumber, double longitude) {

@@ -1,11 +1,15 @@
 #include "app/cli/batch.h"
 
-#include <signal.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -13,6 +17,9 @@
 
 #include "app/generation.h"
 #include "app/zones/tz_rules.h"
+#include "datafile/datafile.h"
+#include "datafile/ending_signals.h"
+#include "datafile/file_writer.h"
 #include "datafile/layout.h"
 #include "datafile/parallel.h"
 
@@ -26,35 +33,55 @@ namespace {
 constexpr SettingNames ColumnSettingNames{"latitude", "longitude", "zone", "from",
                                           "to",       "dst1",      "dst2", "tz"};
 
-BatchReport RunRow(const BatchRow& row, const fs::path& folder, const GenerationSettings& defaults,
-                   unsigned threads) {
+// The place's folder right inside the output folder, made when missing; a
+// link there is refused, as it would lead the file out of the output folder.
+// `made` tells whether this call made it.
+Descriptor OpenPlaceFolder(int output, const BatchRow& row, const fs::path& place, bool& made) {
+  made = ::mkdirat(output, row.Name.c_str(), 0777) == 0;
+  if (!made && errno != EEXIST) {
+    throw std::runtime_error("cannot make the folder " + place.string() + ": " +
+                             std::strerror(errno));
+  }
+  Descriptor folder(
+      ::openat(output, row.Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (folder) return folder;
+  const int error = errno;
+  struct stat info {};
+  if (::fstatat(output, row.Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(info.st_mode)) {
+      throw std::runtime_error(place.string() + " is a symbolic link, not a folder of its own");
+    }
+    if (!S_ISDIR(info.st_mode))
+      throw std::runtime_error(place.string() + " is a file, not a folder");
+  }
+  throw std::runtime_error("cannot open the folder " + place.string() + ": " +
+                           std::strerror(error));
+}
+
+BatchReport RunRow(const BatchRow& row, int output, const fs::path& outputPath,
+                   const GenerationSettings& defaults, unsigned threads) {
   BatchReport report;
   report.Line = row.Line;
   std::vector<std::string> notes;
   try {
-    // Read and checked before the place's folder is made, so that a refused row
-    // leaves none.
     std::vector<std::string> tzNotes;
     const GenerationSettings settings =
         SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
     for (const std::string& note : tzNotes) notes.push_back("tz " + *row.Options.Tz + ": " + note);
-    const fs::path place = folder / row.Name;
-    std::error_code ec;
-    // A link would lead the file out of the output folder.
-    const fs::file_status status = fs::symlink_status(place, ec);
-    if (fs::is_symlink(status)) {
-      throw std::runtime_error(place.string() + " is a symbolic link, not a folder of its own");
-    }
-    if (fs::exists(status) && !fs::is_directory(status)) {
-      throw std::runtime_error(place.string() + " is a file, not a folder");
-    }
-    fs::create_directory(place, ec);
-    if (ec) {
-      throw std::runtime_error("cannot make the folder " + place.string() + ": " + ec.message());
-    }
-    const GenerationResult result = RunGeneration(
-        settings, place / DataFileName,
+    // The whole file first, so that a row whose run fails leaves no folder.
+    DataFile file = DataFile::InMemory();
+    const GenerationResult result = WriteDataFile(
+        file, settings,
         [&notes](const SignSearchFailure& f) { notes.push_back(SignFailureNote(f)); }, threads);
+    const fs::path place = outputPath / row.Name;
+    bool made = false;
+    const Descriptor folder = OpenPlaceFolder(output, row, place, made);
+    try {
+      ReplaceFileIn(folder.Get(), std::string(DataFileName), file.Contents(), place / DataFileName);
+    } catch (...) {
+      if (made) ::unlinkat(output, row.Name.c_str(), AT_REMOVEDIR);
+      throw;
+    }
     for (const std::string& warning : result.Warnings) notes.push_back("warning: " + warning);
     report.Written = true;
     report.Messages = std::move(notes);
@@ -63,50 +90,6 @@ BatchReport RunRow(const BatchRow& row, const fs::path& folder, const Generation
   }
   return report;
 }
-
-// The signals that end a program by default, held back from the batch's
-// threads, which inherit the mask of the thread that starts them: a signal
-// for the process would otherwise go to any of them and end the program while
-// another one's temporary file has a name. The calling thread looks for them
-// instead. Those its caller holds back already stay the caller's.
-class EndingSignals {
-  static constexpr int Ending[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
- public:
-  EndingSignals() {
-    sigemptyset(&held_);
-    for (const int s : Ending) sigaddset(&held_, s);
-    ::pthread_sigmask(SIG_BLOCK, &held_, &previous_);
-    for (const int s : Ending) {
-      if (sigismember(&previous_, s)) sigdelset(&held_, s);
-    }
-  }
-  ~EndingSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  EndingSignals(const EndingSignals&) = delete;
-  EndingSignals& operator=(const EndingSignals&) = delete;
-
-  // Whether one has come that does something. One ignored stays pending while
-  // held back and goes once it is let through.
-  bool Pending() const {
-    sigset_t pending;
-    if (::sigpending(&pending) != 0) return false;
-    for (const int s : Ending) {
-      struct sigaction action {};
-      if (sigismember(&held_, s) && sigismember(&pending, s) &&
-          ::sigaction(s, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Lets them through: one with its default action ends the program here.
-  void Deliver() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-
- private:
-  sigset_t held_;
-  sigset_t previous_;
-};
 
 }  // namespace
 
@@ -125,6 +108,11 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
     } else {
       reports[i].Messages = {rows[i].Problem};
     }
+  }
+  const Descriptor output(::open(outputFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!output) {
+    throw std::runtime_error("cannot open the folder " + outputFolder.string() + ": " +
+                             std::strerror(errno));
   }
   // Before the threads, so that they share one loaded database.
   if (anyTz) LoadZoneDatabase();
@@ -150,7 +138,7 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
       const std::size_t k = next.fetch_add(1);
       if (k >= work.size()) return;
       const std::size_t i = work[k];
-      reports[i] = RunRow(rows[i], outputFolder, defaults, innerThreads);
+      reports[i] = RunRow(rows[i], output.Get(), outputFolder, defaults, innerThreads);
       {
         const std::lock_guard lock(mutex);
         done[i] = 1;
@@ -160,7 +148,11 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
     }
   };
 
-  EndingSignals signals;  // before the workers start, and gone only after them
+  // Before the workers start, and gone only after them: they inherit the mask,
+  // and a signal for the process would otherwise go to any of them and end the
+  // program while another one's temporary file has a name. This thread looks
+  // for them instead.
+  EndingSignalsHeld signals;
   std::vector<std::jthread> workers;
   workers.reserve(threads);
   for (std::size_t t = 0; t < threads && !work.empty(); ++t) {
@@ -188,7 +180,7 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
       // The files being written are finished, the other places not begun.
       for (std::jthread& w : workers) w.request_stop();
       workers.clear();
-      signals.Deliver();
+      signals.Release();
       throw std::runtime_error("interrupted");
     }
     for (; reported < ready; ++reported) {

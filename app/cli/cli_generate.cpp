@@ -1,14 +1,18 @@
 #include "app/cli/cli_generate.h"
 
 #include <optional>
+#include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/cli/cli_commands.h"
 #include "app/generation.h"
 #include "app/program_folder.h"
 #include "app/settings_text.h"
 #include "app/zones/tz_rules.h"
+#include "datafile/datafile.h"
 #include "datafile/layout.h"
 
 namespace tavren {
@@ -20,59 +24,9 @@ void AddBlockFlags(CLI::App& command, GenerateOptions& options) {
   command.add_flag("--no-moon", options.NoMoon, "Write the Moon block without its daily lines");
 }
 
-std::string SignFailureNote(const SignSearchFailure& failure) {
-  std::ostringstream note;
-  note << SignErrorMessage << " (year " << failure.Year << ", longitude " << failure.TargetLongitude
-       << " degrees); the pair is written from the last step";
-  return note.str();
-}
-
-namespace {
-
-// The option the user typed (or the zone, which filled it) for a field of the
-// settings that the run's own checks refused.
-std::string NameOf(const std::string& field, const GenerateOptions& o, const SettingNames& names) {
-  const auto given = [&](const std::optional<std::string>& text, std::string_view name) {
-    return std::string(text || !o.Tz ? name : names.Tz);
-  };
-  if (field.starts_with("Latitude")) return given(o.Latitude, names.Latitude);
-  if (field.starts_with("Longitude")) return given(o.Longitude, names.Longitude);
-  if (field == "ZoneHours") return given(o.Zone, names.Zone);
-  if (field == "StartDate") return std::string(names.From);
-  if (field == "EndDate") {
-    return std::string(names.To) +
-           (o.To ? "" : " (one year after " + std::string(names.From) + ")");
-  }
-  if (field.starts_with("DstRules[0]")) return given(o.Dst1, names.Dst1);
-  if (field.starts_with("DstRules[1]")) return given(o.Dst2, names.Dst2);
-  return field;
-}
-
-}  // namespace
-
 GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
                                 std::vector<std::string>& notes, const SettingNames& names) {
-  GenerationSettings s = defaults;
-  if (o.Latitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Latitude, names.Latitude, 'N', 'S');
-    s.LatitudeDegrees = a.Degrees;
-    s.LatitudeMinutes = a.Minutes;
-  }
-  if (o.Longitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Longitude, names.Longitude, 'E', 'W');
-    s.LongitudeDegrees = a.Degrees;
-    s.LongitudeMinutes = a.Minutes;
-  }
-  if (o.Zone) s.ZoneHours = ParseZoneHours(*o.Zone, names.Zone);
-  if (o.From) s.StartDate = ParseDate(*o.From, names.From);
-  // The end date follows an explicit start date as the window's load would set it.
-  s.EndDate = o.To ? ParseDate(*o.To, names.To) : OneYearLater(s.StartDate);
-  if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, names.Dst1);
-  if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, names.Dst2);
-  s.WantSunData = !o.NoSun;
-  s.WantDaylightSaving = !o.NoDst;
-  s.WantSigns = !o.NoSigns;
-  s.WantMoonTimes = !o.NoMoon;
+  GenerationSettings s = SettingsOfTexts(o, defaults, names);
   // Last, so that it fills only what no option gave and sees the block choice.
   if (o.Tz) {
     const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
@@ -82,12 +36,7 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
       throw ZoneError(std::string(names.Tz), e.what());
     }
   }
-  try {
-    ValidateSettings(s);
-  } catch (const SettingsError& e) {
-    if (e.Setting().empty()) throw;
-    throw SettingsError(NameOf(e.Setting(), o, names), e.Problem());
-  }
+  CheckSettings(s, o, names);
   return s;
 }
 
@@ -117,9 +66,9 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   AddBlockFlags(*cmd, *options);
   cmd->add_option(
       "--output", all->Output,
-      std::string("File to write (default ") + std::string(DataFileName) +
-          " beside the program, or in $XDG_DOCUMENTS_DIR, else $HOME, when the program's folder "
-          "is not writable or Tavren is installed there)");
+      std::string("File to write, - for standard output (default ") + std::string(DataFileName) +
+          " beside the program, or in the documents folder when the program's folder is not "
+          "writable or Tavren is installed there)");
   cmd->callback([all, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
@@ -130,24 +79,40 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     for (const std::string& note : tzNotes) {
       notes << "tavren-cli: --tz " << *all->Settings.Tz << ": " << note << "\n";
     }
+    const SignFailureHandler onSignFailure = [&notes](const SignSearchFailure& failure) {
+      notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
+    };
+    const auto report = [&](const GenerationResult& result, std::ostream& out,
+                            std::string_view prefix) {
+      for (const std::string& warning : result.Warnings)
+        notes << "tavren-cli: warning: " << warning << "\n";
+      streams.err << notes.str();
+      if (result.Sun) out << prefix << SunFitText(*result.Sun) << "\n";
+    };
+    if (all->Output == "-") {
+      // The file alone on standard output, so that it can be piped; the
+      // report goes to stderr with the notes.
+      ValidateSettings(settings);
+      DataFile file = DataFile::InMemory();
+      const GenerationResult result = WriteDataFile(file, settings, onSignFailure);
+      streams.out << file.Contents() << std::flush;
+      if (!streams.out) throw std::runtime_error("--output -: cannot write to standard output");
+      report(result, streams.err, "tavren-cli: ");
+      return;
+    }
     std::filesystem::path output;
     if (all->Output) {
       output = *all->Output;
     } else {
-      const DataFolder folder = DefaultDataFolder(DocumentsFolderFromEnvironment());
+      const DataFolder folder = DefaultDataFolder(UserDocumentsFolder());
+      MakeDocumentsFolder(folder);
       output = folder.Folder / DataFileName;
       if (const std::string note = DataFolderNote(folder); !note.empty())
         notes << "tavren-cli: " << note << "\n";
     }
-    const GenerationResult result =
-        RunGeneration(settings, output, [&notes](const SignSearchFailure& failure) {
-          notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
-        });
-    for (const std::string& warning : result.Warnings)
-      notes << "tavren-cli: warning: " << warning << "\n";
-    streams.err << notes.str();
+    const GenerationResult result = RunGeneration(settings, output, onSignFailure);
     streams.out << output.string() << "\n";
-    if (result.Sun) streams.out << SunFitText(*result.Sun) << "\n";
+    report(result, streams.out, "");
   });
 }
 

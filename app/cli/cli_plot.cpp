@@ -24,6 +24,7 @@
 #include "app/plot/plot_request.h"
 #include "app/program_folder.h"
 #include "datafile/decode.h"
+#include "datafile/file_writer.h"
 
 extern char** environ;
 
@@ -36,31 +37,6 @@ constexpr std::string_view PlotProgram = "tavren-plot";
 std::runtime_error CannotStart(const std::filesystem::path& program, int error) {
   return std::runtime_error("plot: cannot start " + program.string() + ": " + std::strerror(error));
 }
-
-// A file descriptor, closed when it goes.
-class Descriptor {
- public:
-  Descriptor() = default;
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      Close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~Descriptor() { Close(); }
-
-  int Get() const { return fd_; }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 struct Pipe {
   Descriptor Read, Write;
@@ -93,27 +69,47 @@ class FileActions {
   posix_spawn_file_actions_t actions_;
 };
 
-// A started child: killed and reaped when it goes before Wait did.
+// How a child ended, for the user: its exit code, or the signal that ended it.
+struct Ending {
+  int Code = 0;  // 0 only for a child that exited with 0
+  std::string Text;
+};
+
+Ending EndingOf(int status) {
+  if (WIFEXITED(status)) {
+    return {WEXITSTATUS(status), "exited with code " + std::to_string(WEXITSTATUS(status))};
+  }
+  const int signal = WTERMSIG(status);
+  const char* name = ::sigabbrev_np(signal);
+  return {128 + signal,
+          "was ended by " +
+              (name ? "SIG" + std::string(name) : "signal " + std::to_string(signal)) + " (" +
+              ::strsignal(signal) + ")"};
+}
+
+// A started child, tied to this program by a pipe whose writing end only this
+// program holds: when that closes, because this program ends or gives up on
+// the child, the child ends itself (tavren-plot --parent-pipe). Reaped when
+// it goes before Wait did.
 class Child {
  public:
-  explicit Child(pid_t pid) : pid_(pid) {}
+  Child(pid_t pid, Descriptor lifeline) : pid_(pid), lifeline_(std::move(lifeline)) {}
   ~Child() {
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
+    lifeline_.Close();
     int status = 0;
     Reap(status);
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
-  // The exit code, or 128 and the signal that ended it.
-  int Wait() {
+  Ending Wait() {
     int status = 0;
     if (!Reap(status)) {
       throw std::runtime_error("plot: cannot learn how " + std::string(PlotProgram) +
                                " ended: " + std::strerror(errno));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return EndingOf(status);
   }
 
  private:
@@ -126,16 +122,21 @@ class Child {
   }
 
   pid_t pid_;
+  Descriptor lifeline_;
 };
 
 struct Run {
-  int Code = 0;
+  Ending End;
   std::string Out, Err;
 };
 
-// Runs `program` with `args` and collects what it prints on both streams.
-Run RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args) {
-  Pipe out = MakePipe(program), err = MakePipe(program);
+// Runs `program` with `args`, then --parent-pipe and the pipe that ties it to
+// this program, and collects what it prints on both streams.
+Run RunProgram(const std::filesystem::path& program, std::vector<std::string> args) {
+  Pipe out = MakePipe(program), err = MakePipe(program), lifeline = MakePipe(program);
+  // The one descriptor the child inherits besides its streams.
+  if (::fcntl(lifeline.Read.Get(), F_SETFD, 0) != 0) throw CannotStart(program, errno);
+  args.insert(args.begin(), {"--parent-pipe", std::to_string(lifeline.Read.Get())});
   pid_t pid = 0;
   {
     FileActions actions(program);
@@ -149,10 +150,11 @@ Run RunProgram(const std::filesystem::path& program, const std::vector<std::stri
         posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv.data(), environ);
     if (spawned != 0) throw CannotStart(program, spawned);
   }
-  Child child(pid);
+  Child child(pid, std::move(lifeline.Write));
   // Only the child holds the writing ends now, so the reads end with it.
   out.Write.Close();
   err.Write.Close();
+  lifeline.Read.Close();
 
   Run run;
   std::array<Descriptor*, 2> sources = {&out.Read, &err.Read};
@@ -180,7 +182,7 @@ Run RunProgram(const std::filesystem::path& program, const std::vector<std::stri
       }
     }
   }
-  run.Code = child.Wait();
+  run.End = child.Wait();
   return run;
 }
 
@@ -190,7 +192,8 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
   auto request = std::make_shared<PlotRequest>();
   CLI::App* cmd = app.add_subcommand(
       "plot",
-      "Draw the year the device reads: sun pieces over the exact times, summer time, the Moon");
+      "Draw the year the device reads: sun pieces over the exact times, their difference, "
+      "summer time, the Moon");
   AddPlotOptions(*cmd, *request);
   cmd->callback([request, streams] {
     CheckPlotRequest(*request);
@@ -207,17 +210,26 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
       throw std::runtime_error("plot needs " + std::string(PlotProgram) +
                                " beside tavren-cli, and " + program.string() + " is missing");
     }
-    const Run run =
-        RunProgram(program, {"--latitude", request->Latitude, "--longitude", request->Longitude,
-                             "--output", request->Output, "--width", std::to_string(request->Width),
-                             "--height", std::to_string(request->Height), "--", request->File});
+    std::vector<std::string> args = {"--latitude",  request->Latitude,
+                                     "--longitude", request->Longitude,
+                                     "--output",    request->Output,
+                                     "--width",     std::to_string(request->Width),
+                                     "--height",    std::to_string(request->Height)};
+    if (request->Clock) args.push_back("--clock");
+    args.insert(args.end(), {"--", request->File});
+    const Run run = RunProgram(program, args);
     streams.out << run.Out;
-    if (run.Code != 0) {
+    if (run.End.Code != 0) {
       std::string message = run.Err;
       const std::string prefix = std::string(PlotProgram) + ": ";
       if (message.rfind(prefix, 0) == 0) message.erase(0, prefix.size());
       while (!message.empty() && message.back() == '\n') message.pop_back();
-      throw std::runtime_error(message.empty() ? std::string(PlotProgram) + " failed" : message);
+      // A child that ended without a word of its own was most likely killed.
+      if (message.empty() || run.End.Code > 128) {
+        message =
+            std::string(PlotProgram) + " " + run.End.Text + (message.empty() ? "" : ": " + message);
+      }
+      throw std::runtime_error(message);
     }
     streams.err << run.Err;
   });

@@ -155,6 +155,11 @@ TEST(RunWarnings, SayWhatTheDeviceWillLackOrGetWrong) {
        SunBlockFit{4, 18, 4.6, 473.7},
        {"the device's twilight times will be off by up to 474 min at this latitude; the sun "
         "pieces needed a tolerance of 4 min"}},
+      {"the best fit at 60 N, its twilight read further off",
+       [](GenerationSettings&) {},
+       SunBlockFit{0, 19, 4.6, 10.2, 2025, 2030},
+       {"the device's twilight times will be off by up to 11 min at this latitude in 2025 to "
+        "2030 even with the closest pieces found"}},
       {"a large tolerance, times closer than it",
        [](GenerationSettings&) {},
        SunBlockFit{6, 19, 4.0, 5.0},
@@ -219,6 +224,11 @@ TEST(SunFitText, OneFigureWhenBothKindsOfTimeRoundUpAlike) {
   EXPECT_EQ(SunFitText({15, 19, 16.8, 510.6}),
             "sun pieces: 19 (tolerance 15 min), within 17 min of the daily sunrise and sunset, "
             "511 min of the twilight times");
+  EXPECT_EQ(SunFitText({0, 17, 1.8, 2.7, 2025, 2025}),
+            "sun pieces: 17 (best fit to 2025), read within 2 min of the daily sunrise and sunset, "
+            "3 min of the twilight times");
+  EXPECT_EQ(SunFitText({0, 19, 2.0, 1.2, 2024, 2030}),
+            "sun pieces: 19 (best fit to 2024 to 2030), read within 2 min of the daily times");
 }
 
 }  // namespace

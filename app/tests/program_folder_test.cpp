@@ -95,25 +95,61 @@ TEST(DataFolder, TheProbeAnswersWhatCreatingAFileWouldFind) {
   }
 }
 
-TEST(DataFolder, TheCommandLinesDocumentsFolderComesFromTheEnvironment) {
+// The window and the command line both ask here, and find the folder the
+// desktop's own tools (xdg-user-dir) would name.
+TEST(DataFolder, TheDocumentsFolderIsTheDesktopsOwn) {
+  const TempFolder home;
+  const std::string h = home.Path().string();
   struct Case {
     const char* name;
-    std::optional<std::string> xdg, home;
-    std::filesystem::path expected;  // empty: the working folder
+    std::optional<std::string> xdg, configHome;
+    const char* userDirs;  // in the config folder; nullptr: none
+    std::filesystem::path expected;
   };
   const Case cases[] = {
-      {"XDG_DOCUMENTS_DIR first", "/home/ana/Documents", "/home/ana", "/home/ana/Documents"},
-      {"HOME without it", std::nullopt, "/home/ana", "/home/ana"},
-      {"a relative XDG_DOCUMENTS_DIR is not valid", "Documents", "/home/ana", "/home/ana"},
-      {"an empty one neither", "", "/home/ana", "/home/ana"},
-      {"neither set", std::nullopt, std::nullopt, {}},
+      {"XDG_DOCUMENTS_DIR first", "/srv/docs", std::nullopt,
+       "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "/srv/docs"},
+      {"user-dirs.dirs under $HOME", std::nullopt, std::nullopt,
+       "# XDG_DOCUMENTS_DIR=\"$HOME/old\"\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+       "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+       home / "Dokumente"},
+      {"a relative XDG_DOCUMENTS_DIR is not valid", "Documents", std::nullopt,
+       "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", home / "Dokumente"},
+      {"the last assignment holds, an absolute one too", std::nullopt, std::nullopt,
+       "XDG_DOCUMENTS_DIR=\"$HOME/a\"\n  XDG_DOCUMENTS_DIR=\"/srv/b\"\n", "/srv/b"},
+      {"$HOME alone is the home", "", std::nullopt, "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home.Path()},
+      {"another variable is no home", std::nullopt, std::nullopt,
+       "XDG_DOCUMENTS_DIR=\"$HOMEX/a\"\n", home / "Documents"},
+      {"XDG_CONFIG_HOME moves the file", std::nullopt, h + "/elsewhere",
+       "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", home / "Papers"},
+      {"no file: ~/Documents", std::nullopt, std::nullopt, nullptr, home / "Documents"},
   };
   for (const Case& c : cases) {
-    const ScopedEnv env({{"XDG_DOCUMENTS_DIR", c.xdg}, {"HOME", c.home}});
-    EXPECT_EQ(DocumentsFolderFromEnvironment(),
-              c.expected.empty() ? std::filesystem::current_path() : c.expected)
-        << c.name;
+    const std::filesystem::path config = c.configHome ? *c.configHome : h + "/.config";
+    std::filesystem::remove_all(config);
+    std::filesystem::remove_all(home / ".config");
+    if (c.userDirs) {
+      std::filesystem::create_directories(config);
+      std::ofstream(config / "user-dirs.dirs") << c.userDirs;
+    }
+    const ScopedEnv env(
+        {{"XDG_DOCUMENTS_DIR", c.xdg}, {"HOME", h}, {"XDG_CONFIG_HOME", c.configHome}});
+    EXPECT_EQ(UserDocumentsFolder(), c.expected) << c.name;
   }
+  // Without $HOME the account's home stands for it.
+  const ScopedEnv env({{"XDG_DOCUMENTS_DIR", std::nullopt}, {"HOME", std::nullopt}});
+  EXPECT_TRUE(UserDocumentsFolder().is_absolute());
+}
+
+TEST(DataFolder, TheDocumentsFolderIsMadeWhenTheFileGoesThere) {
+  const TempFolder home;
+  const std::filesystem::path documents = home / "a" / "Documents";
+  MakeDocumentsFolder({documents, std::nullopt});
+  EXPECT_FALSE(std::filesystem::exists(documents)) << "the program's folder is never made";
+  MakeDocumentsFolder({documents, "/usr/bin"});
+  EXPECT_TRUE(std::filesystem::is_directory(documents));
+  std::ofstream(home / "file") << "x";
+  EXPECT_THROW(MakeDocumentsFolder({home / "file" / "Documents", "/usr/bin"}), std::runtime_error);
 }
 
 TEST(DataFolder, AnOverrideStandsForTheProgramsFolderUntilItEnds) {

@@ -2,16 +2,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
+#include <QScrollArea>
+#include <QSettings>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -41,6 +45,10 @@ constexpr int Px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel
 constexpr int DesignWidth = Px(5985);
 constexpr int DesignHeight = Px(4275);
 constexpr int StatusMargin = 3;
+// The status line's room: a run's path, the folder's note, the sun pieces and
+// two warnings mostly fit, and a longer text scrolls, so that the window
+// keeps its size whatever the line says.
+constexpr int StatusLines = 7;
 
 struct Twips {
   int Left, Top, Width, Height;
@@ -226,12 +234,6 @@ QList<QWidget*> DesignControls(const QWidget& window) {
 // The lowest stretch a stand-in face is given; below it glyphs lose their shape.
 constexpr int MinimumStretch = QFont::ExtraCondensed;
 
-std::filesystem::path DocumentsFolderOfQt() {
-  return std::filesystem::path(
-      QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-          .toStdString());
-}
-
 QString PathText(const std::filesystem::path& path) {
   return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
@@ -268,7 +270,7 @@ double TextFit(const QWidget& window) {
 
 GeneratorWindow::GeneratorWindow(QWidget* parent)
     : QWidget(parent),
-      outputFolder_(DefaultDataFolder(DocumentsFolderOfQt())),
+      outputFolder_(DefaultDataFolder(UserDocumentsFolder())),
       run_([](const GenerationSettings& settings, const std::filesystem::path& output,
               const SignFailureHandler& onSignFailure) {
         return RunGeneration(settings, output, onSignFailure);
@@ -280,8 +282,13 @@ GeneratorWindow::GeneratorWindow(QWidget* parent)
   setFixedSize(DesignWidth, DesignHeight);  // the client area
   BuildControls();
   Load();
+  RestoreRemembered();
   FitFaceToDesign();
   lblStatus_->setFont(chkMoon_->font());  // the face the design's texts ended with
+  const int statusHeight =
+      StatusLines * QFontMetrics(lblStatus_->font()).lineSpacing() + 2 * lblStatus_->margin() + 4;
+  status_->setGeometry(StatusMargin, DesignHeight, DesignWidth - 2 * StatusMargin, statusHeight);
+  setFixedSize(DesignWidth, DesignHeight + statusHeight + StatusMargin);
   SetOutputFolder(outputFolder_.Folder);
   if (!parent && screen()) move(screen()->availableGeometry().center() - rect().center());
   showMessage_ = [this](const WindowMessage& message) {
@@ -358,18 +365,82 @@ void GeneratorWindow::BuildControls() {
   cmdGenerate_ = Place(new QPushButton(QStringLiteral("Generate INI file"), this),
                        QStringLiteral("cmdGenerate"), {3555, 270, 2130, 465});
 
-  lblStatus_ = new QLabel(this);
+  // Enter anywhere in the form generates, as in a dialog.
+  cmdGenerate_->setDefault(true);
+
+  status_ = new QScrollArea(this);
+  status_->setObjectName(QStringLiteral("scrStatus"));
+  status_->setProperty(OutsideDesign, true);
+  status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  status_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  status_->setFocusPolicy(Qt::NoFocus);
+  lblStatus_ = new QLabel;
   lblStatus_->setObjectName(QStringLiteral("lblStatus"));
   lblStatus_->setProperty(OutsideDesign, true);
   lblStatus_->setFont(DesignFont(false));
   lblStatus_->setTextFormat(Qt::PlainText);
   lblStatus_->setWordWrap(true);
   lblStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblStatus_->setMargin(2);
+  status_->setWidget(lblStatus_);
 
   connect(chkDST_, &QCheckBox::toggled, fraDST_, &QWidget::setEnabled);
   connect(cmdGenerate_, &QPushButton::clicked, this, &GeneratorWindow::Generate);
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+    connect(new QShortcut(key, this), &QShortcut::activated, cmdGenerate_, &QPushButton::click);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+          &QWidget::close);
+}
+
+namespace {
+
+// What the window remembers between starts: the place, the zone and the
+// rules as the user left them, never the dates, which start from today.
+const char* const RememberedGroup = "remembered";
+
+QSettings RememberedSettings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavren"),
+                   QStringLiteral("tavren"));
+}
+
+}  // namespace
+
+QList<QWidget*> GeneratorWindow::RememberedControls() const {
+  QList<QWidget*> controls{txtDegrees_[0], txtMin_[0], cboNS_,      txtDegrees_[1],
+                           txtMin_[1],     cboEW_,     txtTimeZone_};
+  for (int r = 0; r < 2; ++r)
+    controls << cboLast_[r] << cboSunday_[r] << cboMonth_[r] << cboHourS_[r] << cboHourE_[r];
+  return controls;
+}
+
+void GeneratorWindow::RestoreRemembered() {
+  QSettings settings = RememberedSettings();
+  settings.beginGroup(QLatin1String(RememberedGroup));
+  for (QWidget* control : RememberedControls()) {
+    const QVariant value = settings.value(control->objectName());
+    if (!value.isValid()) continue;
+    const QString text = value.toString();
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+      box->setText(text);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+      const int position = list->findText(text, Qt::MatchFixedString);
+      if (position >= 0) list->setCurrentIndex(position);
+      list->setEditText(text);
+    }
+  }
+}
+
+void GeneratorWindow::Remember() const {
+  QSettings settings = RememberedSettings();
+  settings.beginGroup(QLatin1String(RememberedGroup));
+  for (const QWidget* control : RememberedControls()) {
+    settings.setValue(control->objectName(), ShownText(control));
+  }
+}
+
+void GeneratorWindow::closeEvent(QCloseEvent* event) {
+  Remember();
+  QWidget::closeEvent(event);
 }
 
 void GeneratorWindow::Load() {
@@ -502,10 +573,12 @@ void GeneratorWindow::ShowStatus(const QStringList& lines) {
   QString text = lines.join(QLatin1Char('\n'));
   text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
   lblStatus_->setText(text);
-  const int width = DesignWidth - 2 * StatusMargin;
-  const int height = lblStatus_->heightForWidth(width);
-  lblStatus_->setGeometry(StatusMargin, DesignHeight, width, height);
-  setFixedSize(DesignWidth, DesignHeight + height + StatusMargin);
+  // Sized here rather than by the scroll area, which waits until it is shown.
+  const int room = status_->height() - 2 * status_->frameWidth();
+  int width = status_->width() - 2 * status_->frameWidth();
+  if (lblStatus_->heightForWidth(width) > room)
+    width -= status_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, status_);
+  lblStatus_->resize(width, std::max(room, lblStatus_->heightForWidth(width)));
 }
 
 void GeneratorWindow::Generate() {
@@ -516,11 +589,7 @@ void GeneratorWindow::Generate() {
     const ScopedPointer busy(Qt::WaitCursor);
     try {
       const GenerationSettings settings = ReadSettings();
-      if (outputFolder_.UnusedProgramFolder) {
-        // Qt names the documents folder whether or not it exists yet.
-        std::error_code ec;
-        std::filesystem::create_directories(outputFolder_.Folder, ec);
-      }
+      MakeDocumentsFolder(outputFolder_);
       result = run_(settings, output, [this](const SignSearchFailure&) {
         const ScopedPointer arrow(Qt::ArrowCursor);  // the box waits for a click
         ShowMessage({WindowMessage::Kind::SignFailure,
@@ -552,6 +621,7 @@ void GeneratorWindow::Generate() {
     for (const std::string& warning : result->Warnings)
       lines << QStringLiteral("Warning: %1.").arg(Utf8(warning));
     ShowStatus(lines);
+    Remember();
     return;
   }
   ShowStatus({QStringLiteral("%1: %2 was not written.").arg(at, Utf8(DataFileName))});

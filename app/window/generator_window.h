@@ -23,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace tavren {
 
@@ -58,8 +59,10 @@ class GeneratorWindow : public QWidget {
  public:
   // Builds the controls with their design values and runs the load routine:
   // today's date (from the clock seam) in "dd-mmm-yyyy" by QLocale(), the end
-  // date one calendar year on, the hour lists and the default rules. Below the
-  // designed form a status line says where the file goes.
+  // date one calendar year on, the hour lists and the default rules; then the
+  // place, zone and rules of the last start, when one was remembered (in the
+  // user's QSettings). Below the designed form a status line of fixed height
+  // says where the file goes. Enter generates; Ctrl+Q closes the window.
   explicit GeneratorWindow(QWidget* parent = nullptr);
 
   // Reads the controls into settings, in the order latitude, longitude, zone,
@@ -85,9 +88,16 @@ class GeneratorWindow : public QWidget {
   // where the file was written, its size, the time and the run's warnings.
   void Generate();
 
+ protected:
+  // Remembers the place, zone and rules for the next start.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void BuildControls();
   void Load();
+  QList<QWidget*> RememberedControls() const;
+  void RestoreRemembered();
+  void Remember() const;
   void FitFaceToDesign();
   void ShowMessage(const WindowMessage& message);
   void ShowStatus(const QStringList& lines);
@@ -113,6 +123,7 @@ class GeneratorWindow : public QWidget {
   std::array<QComboBox*, 2> cboHourS_{};
   std::array<QComboBox*, 2> cboHourE_{};
   QPushButton* cmdGenerate_ = nullptr;
+  QScrollArea* status_ = nullptr;
   QLabel* lblStatus_ = nullptr;
 
   DataFolder outputFolder_;

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cstdio>
+#include <cstring>
 
 #include "app/window/generator_window.h"
+#include "datafile/ending_signals.h"
 
 namespace {
 
@@ -18,16 +21,8 @@ namespace {
 class EndingSignals {
  public:
   EndingSignals() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, s);
-    ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
-    // Those held back by whoever started the window stay so.
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      if (sigismember(&previous_, s)) sigdelset(&ending, s);
-    }
-    descriptor_ = ::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (descriptor_ < 0) ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    descriptor_ = ::signalfd(-1, &held_.Taken(), SFD_NONBLOCK | SFD_CLOEXEC);
+    if (descriptor_ < 0) held_.Release();
   }
   ~EndingSignals() {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -58,13 +53,44 @@ class EndingSignals {
     }
   }
 
-  sigset_t previous_;
+  tavren::EndingSignalsHeld held_;
   int descriptor_ = -1;
 };
+
+constexpr const char* Help =
+    "Usage: tavren [Qt options]\n"
+    "Opens the window that writes the data file ZAstro1.txt: sun, twilight,\n"
+    "daylight-saving, sun-sign and Moon rise and set data for one place.\n"
+    "Enter generates the file; Ctrl+Q closes the window.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Print this help and exit\n"
+    "  -V, --version  Print the version and exit\n"
+    "  Qt's own options, such as -platform NAME and -style NAME, are taken too.\n"
+    "\n"
+    "The command line tavren-cli does the same without a window.\n";
+
+// Answered before Qt starts, so that they need no display.
+bool AnsweredWithoutWindow(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      std::fputs(Help, stdout);
+      return true;
+    }
+    if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-V") == 0) {
+      std::fputs("tavren " TAVREN_VERSION "\n", stdout);
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnsweredWithoutWindow(argc, argv))
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   EndingSignals ending;  // before Qt starts a thread
   QApplication app(argc, argv);
   ending.Watch();

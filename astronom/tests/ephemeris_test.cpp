@@ -26,13 +26,15 @@ struct Tolerance {
 
 // The largest differences measured over this sampling, right ascension /
 // declination in arcminutes: Sun 0.50 / 0.19, Moon 6.5 / 4.3, Mercury 1.06 /
-// 0.34, Venus 1.60 / 0.79, Mars 3.23 / 0.87, Jupiter 1.67 / 0.64, Saturn 3.00 /
-// 1.25, Uranus 1.48 / 0.53, Neptune 1.12 / 0.45. The tolerances leave about
-// 15 % of room.
+// 0.33, Venus 1.67 / 0.80, Mars 3.63 / 0.97, Jupiter 1.96 / 0.77, Saturn 2.90 /
+// 1.19, Uranus 1.88 / 0.49, Neptune 1.25 / 0.46. The tolerances leave about
+// 15 % of room. The planets' reference is VSOP87, good to an arcsecond here:
+// ERFA's shorter planetary theory strays by up to 1.5 arcminutes, as much as
+// the tolerances themselves.
 constexpr Tolerance Tolerances[] = {
-    {Sun, "Sun", 0.6, 0.25},       {Moon, "Moon", 7.5, 5.0},     {Mercury, "Mercury", 1.25, 0.4},
-    {Venus, "Venus", 1.85, 0.9},   {Mars, "Mars", 3.7, 1.0},     {Jupiter, "Jupiter", 1.9, 0.75},
-    {Saturn, "Saturn", 3.5, 1.45}, {Uranus, "Uranus", 1.7, 0.6}, {Neptune, "Neptune", 1.3, 0.52},
+    {Sun, "Sun", 0.6, 0.25},       {Moon, "Moon", 7.5, 5.0},       {Mercury, "Mercury", 1.25, 0.4},
+    {Venus, "Venus", 1.95, 0.92},  {Mars, "Mars", 4.2, 1.1},       {Jupiter, "Jupiter", 2.25, 0.9},
+    {Saturn, "Saturn", 3.35, 1.4}, {Uranus, "Uranus", 2.15, 0.56}, {Neptune, "Neptune", 1.45, 0.52},
 };
 
 TEST(Ephemeris, RightAscensionAndDeclinationFrom1920To2080) {
@@ -59,9 +61,10 @@ TEST(Ephemeris, RightAscensionAndDeclinationFrom1920To2080) {
 TEST(Ephemeris, TheReferenceGivesPublishedApparentPlaces) {
   // The reference itself, light time, aberration and nutation included,
   // against the published worked examples of an apparent place computed from
-  // full theories: the Sun on 1992 October 13.0 and the Moon on 1992 April
-  // 12.0, Terrestrial Time. The reference takes UT; its Delta T is about 59 s
-  // then. The Moon's series here is a shorter one, good to some arcseconds.
+  // full theories: the Sun on 1992 October 13.0, the Moon on 1992 April 12.0
+  // and Venus on 1992 December 20.0, Terrestrial Time. The reference takes UT;
+  // its Delta T is about 59 s then. The Moon's series here is a shorter one,
+  // good to some arcseconds.
   struct Case {
     const char* name;
     int body;
@@ -72,6 +75,7 @@ TEST(Ephemeris, TheReferenceGivesPublishedApparentPlaces) {
   const Case cases[] = {
       {"Sun", 0, 2448908.5, 198.378178, -7.783871, 1},
       {"Moon", 1, 2448724.5, 134.688470, 13.768368, 15},
+      {"Venus", 3, 2448976.5, 316.172725, -18.888011, 1},
   };
   for (const Case& c : cases) {
     const double tt = c.julianDayTt - DayNumberEpoch;

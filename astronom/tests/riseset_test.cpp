@@ -167,6 +167,81 @@ TEST(RiseSetTime, PassesThatRunOutGiveTheMarker) {
   EXPECT_EQ(ComputeDayEvents(d, Moon, o, 3).Events[0].Time, -1000);
 }
 
+TEST(SearchRiseSetTime, FindsTheCrossingTheIterationSettlesOn) {
+  // Wherever the iteration settles on the day's own hours, the search finds
+  // the same crossing: the two define the same altitude.
+  struct Case {
+    const char* name;
+    Body body;
+    double latitude, longitude;
+    DayNumber d;
+    Int16 zone;
+  };
+  const Case cases[] = {
+      {"Sun at 41 N", Sun, 41.38, 2.18, June21Noon, 1},
+      {"Sun at 60 N in winter", Sun, 60, 10, 356.5, 1},
+      {"Sun south of the equator", Sun, -33.87, 151.2, 20.5, 10},
+      {"Moon at 41 N", Moon, 41.38, 2.18, 100.5, 1},
+      {"Moon at 61 S", Moon, -61.4, 155.9, 9300.5, 10},
+  };
+  for (const Case& c : cases) {
+    const Observer o = MakeObserver(c.d, c.latitude, 0, c.longitude, 0);
+    const DayEvents iterated = ComputeDayEvents(c.d, c.body, o, c.zone);
+    const std::size_t n = c.body == Sun ? 12 : 2;
+    for (std::size_t i = 0; i < n; ++i) {
+      const RiseSetEvent& e = iterated.Events[i];
+      if (e.Outcome != RiseSetOutcome::Settled || e.Time < 0 || e.Time > 24) continue;
+      const RiseSetEvent found =
+          SearchRiseSetTime(c.d, c.body, o, DayEventAltitudes[i], IsRiseEvent(i), c.zone);
+      EXPECT_EQ(found.Outcome, RiseSetOutcome::Settled) << c.name << " event " << i;
+      // The iteration stops within 0.001 h of its fixed point.
+      EXPECT_NEAR(found.Time, e.Time, 0.002) << c.name << " event " << i;
+    }
+  }
+}
+
+TEST(SearchRiseSetTime, GivesTheNextRiseAndTheLastSetBeyondTheDay) {
+  // The iteration gives the Moon's rise before the day's transit and its set
+  // after it, which may fall outside the day; the search gives the first rise
+  // from the day's 0h and the last set before its 24h, which is what the Moon
+  // block makes of the iteration's times. A lunar month at 41 N.
+  const Observer o = MakeObserver(100.5, 41.38, 0, 2.18, 0);
+  const auto iterate = [&](DayNumber d, bool rise) {
+    double transit = 0;
+    return RiseSetTime(d, Moon, o, 0, rise, transit, 1).Time;
+  };
+  for (DayNumber d = 100.5; d < 130; ++d) {
+    double rise = iterate(d, true);
+    if (rise < 0) rise = iterate(d + 1, true) + 24;
+    double set = iterate(d, false);
+    if (set > 24) set = iterate(d - 1, false) - 24;
+    EXPECT_NEAR(SearchRiseSetTime(d, Moon, o, 0, true, 1).Time, rise, 0.002) << "rise " << d;
+    EXPECT_NEAR(SearchRiseSetTime(d, Moon, o, 0, false, 1).Time, set, 0.002) << "set " << d;
+  }
+
+  // Polar night: no crossing in the hours searched.
+  const RiseSetEvent night =
+      SearchRiseSetTime(356.5, Sun, MakeObserver(356.5, 80, 0, 0, 0), 0, true, 2);
+  EXPECT_EQ(night.Outcome, RiseSetOutcome::AlwaysBelow);
+  EXPECT_EQ(night.Time, 14);
+}
+
+TEST(ComputeSettledDayEvents, ReplacesOnlyTheEventsThatRanOut) {
+  // The unsettled rise of the marker test above gets the Moon's rise of the
+  // sky; the set, which settled, is the iteration's own.
+  const DayNumber d = 67.5;
+  const Observer o = MakeObserver(d, 87, 0, 0, 0);
+  const DayEvents iterated = ComputeDayEvents(d, Moon, o, 3);
+  const DayEvents settled = ComputeSettledDayEvents(d, Moon, o, 3);
+  ASSERT_EQ(iterated.Events[0].Outcome, RiseSetOutcome::NotSettled);
+  EXPECT_EQ(settled.Events[0].Outcome, RiseSetOutcome::Settled);
+  // The estimates swung between about 12.0 and 12.6 h UT.
+  EXPECT_GT(settled.Events[0].Time, 12.0 + 3 - 0.5);
+  EXPECT_LT(settled.Events[0].Time, 12.6 + 3 + 0.5);
+  EXPECT_EQ(settled.Events[1].Time, iterated.Events[1].Time);
+  EXPECT_EQ(settled.Transit, iterated.Transit);
+}
+
 TEST(ComputeDayEvents, AreTheSingleCallsToTheBit) {
   // The events of one day share their first pass; that must not move a bit.
   struct Case {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "astronom/observer.h"
 #include "calendar/daynumber.h"
 #include "datafile/block_values.h"
 #include "datafile/layout.h"
@@ -256,24 +257,45 @@ TEST(MoonBlock, MinutesBeyondSixteenBitsStopTheBlock) {
   }
 }
 
-TEST(MoonBlock, AnUnsettledRiseIsRefusedNotReplaced) {
-  // At 87 N the Moon's rise of 7 March 2000 swings between two estimates and
-  // never settles; the next day's rise would wrongly say it did not rise at all.
-  GenerationSettings s = testing::ReferenceSettings();
-  s.LatitudeDegrees = 87;
-  s.LatitudeMinutes = 0;
-  s.LongitudeDegrees = s.LongitudeMinutes = 0;
-  s.ZoneHours = 0;
-  s.StartDate = 2000y / March / 5;
-  s.EndDate = 2000y / March / 10;
-  DataFile file = DataFile::InMemory();
-  try {
-    WriteMoonBlock(file, s, true);
-    FAIL() << "no error";
-  } catch (const BlockError& e) {
-    EXPECT_STREQ(e.what(),
-                 "Moon block, 2000-03-07, moonrise: the iteration did not settle, so the day has "
-                 "no time to write");
+TEST(MoonBlock, DaysWhoseIterationDoesNotSettleGetTheSearchedTime) {
+  // Places found by a scan of random places over 2025 where a moonrise or
+  // moonset iteration runs out of passes (and the place), with the
+  // day and event; each such run used to be refused. The line of that day
+  // holds the searched crossing and every other line is the iteration's.
+  struct Case {
+    testing::Place place;
+    year_month_day day;
+    bool rise;
+  };
+  const Case cases[] = {
+      {{61, 30, 32, 19, 2}, 2025y / May / 15, true},
+      {{-61, -23, 155, 56, 10}, 2025y / July / 22, false},
+      {{-61, -50, 24, 53, 2}, 2025y / November / 7, true},
+      {{61, 21, -77, -15, -5}, 2025y / September / 1, true},
+      {{74, 52, -160, -32, -11}, 2025y / July / 26, false},
+      {{87, 0, 0, 0, 0}, 2000y / March / 7, true},
+  };
+  for (const Case& c : cases) {
+    GenerationSettings s = testing::ReferenceSettings(c.place);
+    s.StartDate = year_month_day{sys_days{c.day} - days{3}};
+    s.EndDate = year_month_day{sys_days{c.day} + days{3}};
+    const std::string at = IsoDate(c.day) + " at " + std::to_string(c.place.LatitudeDegrees);
+    const DayNumber d = DayNumberOfDate(c.day, 12);
+    const Observer o = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees,
+                                    s.LongitudeMinutes);
+    const RiseSetEvent iterated = ComputeDayEvents(d, Moon, o, s.ZoneHours).Events[c.rise ? 0 : 1];
+    EXPECT_EQ(iterated.Outcome, RiseSetOutcome::NotSettled) << at << ": no longer a failing day";
+    DataFile file = DataFile::InMemory();
+    ASSERT_NO_THROW(WriteMoonBlock(file, s, true)) << at;
+    const std::vector<std::string> lines = Lines(file.Contents());
+    ASSERT_EQ(lines.size(), 8u) << at;
+    const RiseSetEvent searched = SearchRiseSetTime(d, Moon, o, 0, c.rise, s.ZoneHours);
+    EXPECT_EQ(Numbers(lines[4])[c.rise ? 0 : 1], RoundToInt16(searched.Time * 60)) << at;
+    if (searched.Outcome == RiseSetOutcome::Settled) {
+      EXPECT_TRUE(c.rise ? searched.Time >= 0 && searched.Time < 48
+                         : searched.Time > -24 && searched.Time <= 24)
+          << at << ": " << searched.Time;
+    }
   }
 }
 

@@ -1,20 +1,25 @@
 #include "datafile/datafile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "datafile/file_writer.h"
 #include "datafile/moon_block.h"
 #include "testing/temp_folder.h"
 
@@ -262,6 +267,84 @@ TEST(DataFile, RefusesDestinationsThatCannotBeWritten) {
   }
   EXPECT_EQ(ReadFile(folder / "plain"), "x");
   EXPECT_EQ(EntryCount(folder.Path()), 2);
+}
+
+TEST(DataFile, TheSystemsDeviceFolderIsRefused) {
+  struct stat devices {
+  }, root{};
+  if (::stat("/dev", &devices) != 0 || ::stat("/", &root) != 0 || devices.st_dev == root.st_dev) {
+    GTEST_SKIP() << "/dev is no file system of its own here";
+  }
+  EXPECT_EQ(Refusal("/dev/tavren-test.png"),
+            "cannot write /dev/tavren-test.png: the folder /dev is where the system keeps its "
+            "devices");
+  EXPECT_FALSE(std::filesystem::exists("/dev/tavren-test.png"));
+}
+
+// What a write killed between link and rename leaves is removed by the next
+// write to the same name in that folder, and nothing that might be anything else.
+TEST(FileWriter, RemovesItsOwnLeftoversAndNothingElse) {
+  TempFolder folder;
+  const auto path = folder / "ZAstro1.txt";
+  const auto backdate = [](const std::filesystem::path& file) {
+    const timeval old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+    ::lutimes(file.c_str(), old);
+  };
+  struct Case {
+    std::string name;
+    bool removed;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  std::vector<int> open;
+  const auto plain = [&](const std::filesystem::path& file) {
+    WriteFile(file, "partial");
+    backdate(file);
+  };
+  std::vector<Case> cases = {
+      {".ZAstro1.txt.Ab3xZ9", true, plain},
+      {".ZAstro1.txt.Cd4yW8", false, [](const auto& file) { WriteFile(file, "just made"); }},
+      {".ZAstro1.txt.Ef5vU7", false,
+       [&](const auto& file) {
+         plain(file);
+         open.push_back(::open(file.c_str(), O_RDONLY));
+       }},
+      {".ZAstro1.txt.Gh6tS6", false,
+       [&](const auto& file) {
+         plain(file);
+         std::filesystem::create_hard_link(file, file.parent_path() / "second name");
+       }},
+      {".ZAstro1.txt.Ij7rQ5", false,
+       [&](const auto& file) {
+         std::filesystem::create_symlink("../elsewhere", file);
+         backdate(file);
+       }},
+      {".ZAstro1.txt.Kl8pO4", false,
+       [&](const auto& file) {
+         std::filesystem::create_directory(file);
+         backdate(file);
+       }},
+      {".ZAstro1.txt.Mn9-M3", false, plain},   // not a letter or digit
+      {".ZAstro1.txt.Op0nK", false, plain},    // five, not six
+      {".ZAstro1.txt.Qr1lI2x", false, plain},  // seven
+      {".Other.txt.St2jG1", false, plain},     // another file's
+      {"ZAstro1.txt.Uv3hE0", false, plain},
+  };
+  if (::geteuid() == 0) {
+    cases.push_back({".ZAstro1.txt.Wx4fC9", false, [&](const auto& file) {
+                       plain(file);
+                       ASSERT_EQ(::lchown(file.c_str(), 65534, 65534), 0);
+                       backdate(file);
+                     }});
+  }
+  WriteFile(path, "earlier\r\n");
+  for (const Case& c : cases) c.make(folder / c.name);
+  ReplaceFile(path, "new\r\n");
+  EXPECT_EQ(ReadFile(path), "new\r\n");
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(folder / c.name)), !c.removed)
+        << c.name;
+  }
+  for (const int fd : open) ::close(fd);
 }
 
 }  // namespace

@@ -151,8 +151,8 @@ TEST(BlockWriters, TheThreadCountChangesNoByteAndNoError) {
     testing::Place place;
     year_month_day start, end;
   };
-  // At 87 N the Moon's rise of 7 March 2000 never settles, and later days of
-  // the range fail too: the error is the first day's, as one thread finds it.
+  // At 87 N the Moon's iteration does not settle on 7 March 2000 and later
+  // days: those days come from the search, on whichever thread.
   const Case cases[] = {
       {"Barcelona, three years", testing::Barcelona, 2024y / December / 21, 2027y / December / 21},
       {"87 N, an unsettled moonrise", {87, 0, 0, 0, 0}, 2000y / March / 1, 2000y / July / 1},
@@ -178,9 +178,8 @@ TEST(BlockWriters, TheThreadCountChangesNoByteAndNoError) {
   GenerationSettings polar = testing::ReferenceSettings({87, 0, 0, 0, 0});
   polar.StartDate = 2000y / March / 1;
   polar.EndDate = 2000y / July / 1;
-  EXPECT_EQ(Written([&](DataFile& f) { WriteMoonBlock(f, polar, true, 8); }),
-            "error: Moon block, 2000-03-07, moonrise: the iteration did not settle, so the day "
-            "has no time to write");
+  EXPECT_EQ(Written([&](DataFile& f) { WriteMoonBlock(f, polar, true, 8); }).substr(0, 6),
+            ";MOONS");
 }
 
 }  // namespace

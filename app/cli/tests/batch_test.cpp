@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -314,6 +315,113 @@ TEST(Batch, AnyNumberOfJobsWritesTheSameBytes) {
   EXPECT_EQ(one.code, 0) << one.err;
   EXPECT_EQ(ReadFile(folder / "one" / "P23" / "ZAstro1.txt"),
             ReadFile(folder / "1" / "P23" / "ZAstro1.txt"));
+}
+
+std::set<std::string> Entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// What is planted at a place's folder or file decides; batch writes only
+// regular files of its own inside the output folder, and a refusal names the
+// row and why, leaving what was there and anything it leads to as it was.
+TEST(Batch, WritesOnlyRegularFilesInsideTheOutputFolder) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& out)> plant;
+    std::string problem;            // "" when written; {} stands for the output folder
+    std::set<std::string> entries;  // of out/A afterwards
+    mode_t mode;                    // of out/A/ZAstro1.txt afterwards
+  };
+  const auto earlier = [](mode_t mode) {
+    return [mode](const std::filesystem::path& out) {
+      std::filesystem::create_directory(out / "A");
+      WriteFile(out / "A" / "ZAstro1.txt", "earlier$\r\n");
+      ::chmod((out / "A" / "ZAstro1.txt").c_str(), mode);
+    };
+  };
+  const Case cases[] = {
+      {"nothing there", [](const auto&) {}, "", {"ZAstro1.txt"}, 0644},
+      {"an earlier file of mode 0600", earlier(0600), "", {"ZAstro1.txt"}, 0600},
+      {"a link at the file, out of the output folder",
+       [](const auto& out) {
+         std::filesystem::create_directory(out / "A");
+         std::filesystem::create_symlink("../../foreign.txt", out / "A" / "ZAstro1.txt");
+       },
+       "cannot write {}/A/ZAstro1.txt: it is a symbolic link",
+       {"ZAstro1.txt"},
+       0777},
+      {"a link at the file, within the folder",
+       [](const auto& out) {
+         std::filesystem::create_directory(out / "A");
+         WriteFile(out / "A" / "mine.txt", "mine");
+         std::filesystem::create_symlink("mine.txt", out / "A" / "ZAstro1.txt");
+       },
+       "cannot write {}/A/ZAstro1.txt: it is a symbolic link",
+       {"ZAstro1.txt", "mine.txt"},
+       0777},
+      {"a FIFO at the file",
+       [](const auto& out) {
+         std::filesystem::create_directory(out / "A");
+         ::mkfifo((out / "A" / "ZAstro1.txt").c_str(), 0600);
+       },
+       "cannot write {}/A/ZAstro1.txt: it is a FIFO",
+       {"ZAstro1.txt"},
+       0600},
+      {"a link at the folder",
+       [](const auto& out) {
+         std::filesystem::create_directory_symlink("../elsewhere", out / "A");
+       },
+       "{}/A is a symbolic link, not a folder of its own",
+       {},
+       0},
+  };
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const auto out = folder / "out";
+    std::filesystem::create_directories(out);
+    std::filesystem::create_directory(folder / "elsewhere");
+    WriteFile(folder / "foreign.txt", "foreign");
+    ::chmod((folder / "foreign.txt").c_str(), 0640);
+    c.plant(out);
+    WriteFile(folder / "one.csv", "name,latitude,longitude,zone\nA,41 23 N,2 11 E,+1\n");
+    const CliRun r =
+        RunTool({"batch", (folder / "one.csv").string(), "--output-dir", out.string(), "-q"});
+    std::string problem = c.problem;
+    if (const auto at = problem.find("{}"); at != std::string::npos) {
+      problem.replace(at, 2, out.string());
+    }
+    if (problem.empty()) {
+      EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+      EXPECT_EQ(r.err, "") << c.name;
+      EXPECT_EQ(ReadFile(out / "A" / "ZAstro1.txt").rfind("; INITS$\r\n", 0), 0u) << c.name;
+    } else {
+      EXPECT_EQ(r.code, 1) << c.name;
+      EXPECT_EQ(r.err, (folder / "one.csv").string() + ":2: " + problem + "\n0 places written to " +
+                           out.string() + ", 1 failed\n")
+          << c.name;
+    }
+    if (!c.entries.empty()) {
+      EXPECT_EQ(Entries(out / "A"), c.entries) << c.name;
+      EXPECT_EQ(ModeOf(out / "A" / "ZAstro1.txt"), c.mode) << c.name;
+    }
+    EXPECT_EQ(ReadFile(folder / "foreign.txt"), "foreign") << c.name;
+    EXPECT_EQ(ModeOf(folder / "foreign.txt"), 0640u) << c.name;
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "elsewhere")) << c.name;
+    if (std::string(c.name) == "a link at the file, within the folder") {
+      EXPECT_EQ(ReadFile(out / "A" / "mine.txt"), "mine");
+    }
+  }
+  ::umask(mask);
 }
 
 TEST(Batch, RefusalsBeforeAnyRow) {

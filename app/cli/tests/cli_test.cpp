@@ -145,11 +145,16 @@ TEST(Cli, GenerateReportsTheSunPiecesAndWarnsWhereTheDeviceFallsShort) {
 }
 
 // An installed program's folder is read-only to its user: the file goes to
-// the documents folder and the command says so.
+// the documents folder, made when missing, and the command says so.
 TEST(Cli, GenerateWithoutOutputWritesBesideTheProgramOrInTheDocumentsFolder) {
-  TempFolder documents, unpacked;
+  TempFolder home, unpacked;
   testing::ReadOnlyFolder installed;
-  const testing::ScopedEnv env({{"XDG_DOCUMENTS_DIR", documents.Path().string()}});
+  std::filesystem::create_directories(home / ".config");
+  WriteFile(home / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  const std::filesystem::path documents = home / "Dokumente";
+  const testing::ScopedEnv env({{"XDG_DOCUMENTS_DIR", std::nullopt},
+                                {"XDG_CONFIG_HOME", std::nullopt},
+                                {"HOME", home.Path().string()}});
   const std::vector<std::string> args = {"generate", "--no-sun", "--no-dst", "--no-signs"};
   {
     const ScopedProgramFolderOverride program(installed.Path(), testing::ModeAllowsWriting);
@@ -158,7 +163,7 @@ TEST(Cli, GenerateWithoutOutputWritesBesideTheProgramOrInTheDocumentsFolder) {
     EXPECT_EQ(r.out, (documents / "ZAstro1.txt").string() + "\n");
     EXPECT_EQ(r.err, "tavren-cli: the program's folder " + installed.Path().string() +
                          " is not writable, so ZAstro1.txt goes to the documents folder " +
-                         documents.Path().string() + "\n");
+                         documents.string() + "\n");
     EXPECT_EQ(ReadFile(documents / "ZAstro1.txt").substr(0, 10), "; INITS$\r\n");
     EXPECT_EQ(testing::EntryCount(installed.Path()), 0);
   }
@@ -170,6 +175,18 @@ TEST(Cli, GenerateWithoutOutputWritesBesideTheProgramOrInTheDocumentsFolder) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(testing::EntryCount(unpacked.Path()), 1);
   }
+}
+
+// The file alone on standard output, for a pipe; what the run says goes to stderr.
+TEST(Cli, GenerateToStandardOutputWritesTheFileAndNothingElse) {
+  const CliRun r = RunTool({"generate", "--from", "2024-12-21", "--output", "-"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFile(std::filesystem::path(TAVREN_TEST_DATA) / "default-2024-12-21.txt"));
+  EXPECT_EQ(r.err,
+            "tavren-cli: sun pieces: 15 (tolerance 2 min), within 4 min of the daily times\n");
+  const CliRun refused = RunTool({"generate", "--zone", "x", "--output", "-"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.out, "") << "no part of a file for a refused run";
 }
 
 TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {

@@ -1,14 +1,25 @@
 // tavren-cli plot end to end, through the programs as built: the picture is
-// written at the size asked for and holds a drawing, and bad requests are
-// refused before anything is drawn.
-#include <cairo.h>
-#include <gtest/gtest.h>
-#include <sys/wait.h>
+// written at the size asked for, each panel holds its own drawing, and bad
+// requests are refused before anything is drawn.
+#include "app/plot/plot.h"
 
+#include <cairo.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/cli/tests/cli_run.h"
@@ -86,6 +97,135 @@ TEST(Plot, WritesAnSvgOfTheSizeAskedFor) {
   EXPECT_GT(text.size(), 50000u) << "the curves of a year";
 }
 
+TEST(PlotLayout, PanelsStackUnderTheTitleBesideTheLegend) {
+  const std::pair<int, int> sizes[] = {
+      {200, 200}, {1200, 800}, {3000, 500}, {500, 3000}, {8000, 8000}};
+  for (const auto& [w, h] : sizes) {
+    const PlotLayout l = LayoutOf(w, h);
+    const std::string at = std::to_string(w) + " x " + std::to_string(h);
+    const PlotBox* order[] = {&l.Times, &l.Difference, &l.Moon};
+    for (const PlotBox* b : order) {
+      EXPECT_LT(b->Left, b->Right) << at;
+      EXPECT_LT(b->Top, b->Bottom) << at;
+      EXPECT_EQ(b->Left, l.Times.Left) << at << ": one time axis for all";
+      EXPECT_EQ(b->Right, l.Times.Right) << at;
+    }
+    EXPECT_GT(l.Times.Top, l.Font) << at << ": room for the title";
+    EXPECT_LT(l.Times.Bottom, l.Difference.Top) << at;
+    EXPECT_LT(l.Difference.Bottom, l.Moon.Top) << at;
+    EXPECT_LT(l.Moon.Bottom + 2 * l.Font, h) << at << ": room for the months and years";
+    EXPECT_GT(l.LegendLeft, l.Times.Right) << at;
+    EXPECT_LT(l.LegendLeft, w) << at;
+    const auto height = [](const PlotBox& b) { return b.Bottom - b.Top; };
+    EXPECT_GT(height(l.Times), 1.5 * height(l.Difference)) << at;
+    EXPECT_GT(height(l.Difference), height(l.Moon)) << at;
+  }
+}
+
+// A PNG's pixels, read back.
+struct Picture {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Pixels;  // 0xAARRGGBB
+  explicit Picture(const std::string& png) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << png;
+    Width = cairo_image_surface_get_width(image);
+    Height = cairo_image_surface_get_height(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < Height; ++y) {
+      for (int x = 0; x < Width; ++x) {
+        Pixels.push_back(*reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x));
+      }
+    }
+    cairo_surface_destroy(image);
+  }
+  // The pixels inside a panel whose colour lies within 3 of (r, g, b).
+  long Near(const PlotBox& b, int r, int g, int bl) const {
+    long n = 0;
+    for (int y = int(b.Top) + 2; y < int(b.Bottom) - 1; ++y) {
+      for (int x = int(b.Left) + 2; x < int(b.Right) - 1; ++x) {
+        const std::uint32_t p = Pixels[y * Width + x];
+        n += std::abs(int(p >> 16 & 255) - r) <= 3 && std::abs(int(p >> 8 & 255) - g) <= 3 &&
+             std::abs(int(p & 255) - bl) <= 3;
+      }
+    }
+    return n;
+  }
+  bool Same(const Picture& other, const PlotBox& b) const {
+    for (int y = int(b.Top); y <= int(b.Bottom); ++y) {
+      for (int x = int(b.Left); x <= int(b.Right); ++x) {
+        if (Pixels[y * Width + x] != other.Pixels[y * Width + x]) return false;
+      }
+    }
+    return true;
+  }
+};
+
+// The Moon's dots lie in their own panel, the fit's tolerance band in the
+// differences' panel; --clock moves the times but not their differences.
+TEST(Plot, EachPanelHoldsItsOwnDrawing) {
+  testing::TempFolder folder;
+  const std::string standard = (folder / "standard.png").string();
+  const std::string clock = (folder / "clock.png").string();
+  for (const auto& [png, more] : {std::pair{standard, std::vector<std::string>{}},
+                                  std::pair{clock, std::vector<std::string>{"--clock"}}}) {
+    const Ran r = RunBuilt(
+        folder.Path(),
+        testing::Joined(testing::Joined({"plot", Reference(), "--output", png}, Place()), more));
+    ASSERT_EQ(r.code, 0) << r.err;
+  }
+  const Picture picture(standard), clocked(clock);
+  const PlotLayout l = LayoutOf(1200, 800);
+  const int moonrise[] = {140, 38, 166};    // drawn opaque
+  const int tolerance[] = {215, 233, 215};  // the band over the white of winter
+  EXPECT_GT(picture.Near(l.Moon, moonrise[0], moonrise[1], moonrise[2]), 500);
+  EXPECT_EQ(picture.Near(l.Times, moonrise[0], moonrise[1], moonrise[2]), 0);
+  EXPECT_GT(picture.Near(l.Difference, tolerance[0], tolerance[1], tolerance[2]), 5000);
+  // An anti-aliased edge may pass near the band's colour, never a band.
+  EXPECT_LT(picture.Near(l.Times, tolerance[0], tolerance[1], tolerance[2]), 20);
+  EXPECT_FALSE(picture.Same(clocked, l.Times));
+  EXPECT_FALSE(picture.Same(clocked, l.Moon));
+  EXPECT_TRUE(picture.Same(clocked, l.Difference));
+}
+
+// The SVG's texts stay text; the days a depth is not reached are named.
+TEST(Plot, SvgTextsAreTextAndNameTheDepthsNotReached) {
+  testing::TempFolder folder;
+  const std::string north = (folder / "north.txt").string();
+  const testing::CliRun generated =
+      testing::RunTool({"generate", "--latitude", "60 0 N", "--longitude", "10 45 E", "--from",
+                        "2025-01-01", "--output", north});
+  ASSERT_EQ(generated.code, 0) << generated.err;
+  struct Case {
+    std::string file, latitude, longitude, title;
+    std::vector<std::string> named, absent;
+  };
+  const Case cases[] = {
+      {Reference(), "41 23 N", "2 11 E", "41° 23′ N, 2° 11′ E, zone +1 h", {}, {"not reached"}},
+      {north,
+       "60 0 N",
+       "10 45 E",
+       "60° 0′ N, 10° 45′ E",
+       {"−18° not reached 21 Apr – 21 Aug: the device reads 12:59", "−15° not reached",
+        "−12° not reached"},
+       {"−6° not reached"}},
+  };
+  for (const Case& c : cases) {
+    const std::string svg = (folder / "year.svg").string();
+    const Ran r = RunBuilt(folder.Path(), {"plot", c.file, "--latitude", c.latitude, "--longitude",
+                                           c.longitude, "--output", svg});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string text = testing::ReadFile(svg);
+    EXPECT_EQ(text.find("glyph"), std::string::npos) << "no outlines of glyphs";
+    EXPECT_NE(text.find("<text"), std::string::npos);
+    EXPECT_NE(text.find(c.title), std::string::npos) << c.latitude;
+    EXPECT_NE(text.find(">device − exact, min</text>"), std::string::npos);
+    for (const std::string& n : c.named) EXPECT_NE(text.find(n), std::string::npos) << n;
+    for (const std::string& n : c.absent) EXPECT_EQ(text.find(n), std::string::npos) << n;
+  }
+}
+
 TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
   testing::TempFolder folder;
   const std::string earlier = (folder / "year.png").string();
@@ -125,6 +265,174 @@ TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
   EXPECT_EQ(testing::ReadFile(earlier), "earlier");
   EXPECT_TRUE(std::filesystem::is_empty(taken));
   EXPECT_EQ(testing::EntryCount(folder.Path()), 2) << "nothing drawn beside them";
+}
+
+std::set<std::string> Entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A process that is gone or only waits to be reaped.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  for (int i = 0; i < 3 && stat >> field; ++i) {
+  }
+  return !stat || field == "Z" || field == "X";
+}
+
+// The first child of `parent` (from /proc), waiting for it while it is not there.
+pid_t ChildOf(pid_t parent) {
+  for (int tries = 0; tries < 20000; ++tries) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string pid, name, state, ppid;
+      // The name is in parentheses and holds no blank for these programs.
+      if (stat >> pid >> name >> state >> ppid && ppid == std::to_string(parent)) {
+        return std::stoi(pid);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return -1;
+}
+
+// The built tavren-cli plot killed while it draws, in the two ways that
+// matter: the drawing killed under the command, and the command killed under
+// the drawing. Either way the earlier picture stays as it was, nothing is left
+// beside it, and a drawing never outlives its command.
+TEST(Plot, AKilledDrawingOrCommandLeavesTheEarlierPictureAndNoDrawingBehind) {
+  struct Case {
+    const char* name;
+    bool killDrawing;  // else the command
+    int signal;
+    int code;  // -1: the command ends by the signal
+    std::string err;
+  };
+  const Case cases[] = {
+      {"drawing, SIGTERM", true, SIGTERM, 1,
+       "tavren-cli: tavren-plot was ended by SIGTERM (Terminated)\n"},
+      {"drawing, SIGKILL", true, SIGKILL, 1,
+       "tavren-cli: tavren-plot was ended by SIGKILL (Killed)\n"},
+      {"command, SIGKILL", false, SIGKILL, -1, ""},
+      {"command, SIGTERM", false, SIGTERM, -1, ""},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    const auto png = folder / "year.png";
+    testing::WriteFile(png, "earlier");
+    ::chmod(png.c_str(), 0640);
+    const std::vector<std::string> args =
+        testing::Joined({TAVREN_CLI, "plot", Reference(), "--width", "8000", "--height", "8000",
+                         "--output", png.string()},
+                        Place());
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder / "err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t command = 0;
+    ASSERT_EQ(posix_spawn(&command, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const pid_t drawing = ChildOf(command);
+    ASSERT_GT(drawing, 0) << c.name;
+    ::kill(c.killDrawing ? drawing : command, c.signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(command, &status, 0), command);
+    if (c.code < 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << ": " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code) << c.name << ": " << status;
+    }
+    EXPECT_EQ(testing::ReadFile(folder / "err"), c.err) << c.name;
+    for (int waited = 0; waited < 2000 && !Ended(drawing); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(Ended(drawing)) << c.name << ": the drawing outlives the command";
+    EXPECT_EQ(testing::ReadFile(png), "earlier") << c.name;
+    EXPECT_EQ(ModeOf(png), 0640u) << c.name;
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"err", "year.png"})) << c.name;
+  }
+}
+
+// Where the picture goes: written as the data file is, so an earlier picture
+// keeps its mode, a long name works, and what the data file refuses is refused.
+TEST(Plot, ThePictureIsWrittenAsTheDataFileIs) {
+  const std::string longName = std::string(251, 'p') + ".png";
+  struct Case {
+    const char* name;
+    std::string output;  // in the case's folder
+    std::function<void(const std::filesystem::path&)> before;
+    int code;
+    std::string err;  // "" when written
+    std::set<std::string> entries;
+    mode_t mode;  // of the output afterwards, as lstat sees it
+  };
+  const auto earlier = [](mode_t mode) {
+    return [mode](const std::filesystem::path& path) {
+      testing::WriteFile(path, "earlier");
+      ::chmod(path.c_str(), mode);
+    };
+  };
+  const auto linkTo = [](const std::string& target) {
+    return [target](const std::filesystem::path& path) {
+      std::filesystem::create_symlink(target, path);
+    };
+  };
+  const Case cases[] = {
+      {"an earlier picture of mode 0600", "year.png", earlier(0600), 0, "", {"year.png"}, 0600},
+      {"an earlier picture of mode 0604", "year.svg", earlier(0604), 0, "", {"year.svg"}, 0604},
+      {"a name of 255 bytes", longName, nullptr, 0, "", {longName}, 0666 & ~022},
+      {"a link to a device",
+       "year.png",
+       linkTo("/dev/null"),
+       1,
+       "it is a symbolic link to /dev/null, which is a character device",
+       {"year.png"},
+       0777},
+      {"a link that leads nowhere",
+       "year.png",
+       linkTo("gone.png"),
+       1,
+       "it is a symbolic link to {}/gone.png, which does not exist",
+       {"year.png"},
+       0777},
+  };
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    const auto output = folder / c.output;
+    if (c.before) c.before(output);
+    const Ran r =
+        RunBuilt(folder.Path(),
+                 testing::Joined({"plot", Reference(), "--output", output.string()}, Place()));
+    EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
+    std::string err = c.err;
+    if (const auto at = err.find("{}"); at != std::string::npos) {
+      err.replace(at, 2, folder.Path().string());
+    }
+    EXPECT_EQ(r.err, err.empty() ? ""
+                                 : "tavren-cli: --output: cannot write " + output.string() + ": " +
+                                       err + "\n")
+        << c.name;
+    if (c.code == 0) {
+      EXPECT_NE(testing::ReadFile(output), "earlier") << c.name;
+    }
+    EXPECT_EQ(ModeOf(output), c.mode) << c.name;
+    EXPECT_EQ(Entries(folder.Path()), c.entries) << c.name;
+  }
+  ::umask(mask);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The window program as a process: the signals that end a program end it.
+// The window program as a process: the signals that end a program end it,
+// and it answers --help and --version without a display.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +72,30 @@ TEST(WindowProgram, EndsByTheSignalsThatEndAProgram) {
     }
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.ending)
         << "signal " << c.sent.back() << ": status " << status;
+  }
+}
+
+TEST(WindowProgram, AnswersHelpAndVersionWithoutADisplay) {
+  struct Case {
+    const char* option;
+    const char* starts;
+  };
+  const Case cases[] = {{"--help", "Usage: tavren "},
+                        {"-h", "Usage: tavren "},
+                        {"--version", "tavren 1."},
+                        {"-V", "tavren 1."}};
+  for (const Case& c : cases) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") + TAVREN_WINDOW +
+        "' " + c.option + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.option << ": " << status;
+    EXPECT_TRUE(out.starts_with(c.starts)) << c.option << ": " << out;
   }
 }
 

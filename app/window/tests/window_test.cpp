@@ -12,7 +12,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -42,7 +44,12 @@ QLocale English() { return QLocale(QLocale::English, QLocale::UnitedStates); }
 
 class WindowTest : public ::testing::Test {
  protected:
-  WindowTest() { QLocale::setDefault(English()); }
+  // Each test remembers into a folder of its own, never the user's.
+  WindowTest() {
+    QLocale::setDefault(English());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(remembered_.Path().string()));
+  }
   ~WindowTest() override { QLocale::setDefault(English()); }
 
   // A window opened at `now`, whose messages are recorded instead of shown.
@@ -89,6 +96,7 @@ class WindowTest : public ::testing::Test {
     return ReadFile(folder / "ZAstro1.txt");
   }
 
+  TempFolder remembered_;
   std::vector<WindowMessage> messages_;
   std::vector<Qt::CursorShape> pointersAtMessage_;  // BitmapCursor: none overridden
 };
@@ -177,7 +185,7 @@ TEST_F(WindowTest, ControlsCarryTheirNamesCaptionsAndStates) {
 TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
   const auto window = Open();
   EXPECT_EQ(window->width(), 399) << "the client area of 5985 x 4275 twips";
-  const auto* status = Find<QLabel>(*window, "lblStatus");
+  const auto* status = Find<QScrollArea>(*window, "scrStatus");
   EXPECT_EQ(status->y(), 285) << "the status line starts below the designed form";
   EXPECT_EQ(window->height(), status->geometry().bottom() + 1 + 3);
   struct Case {
@@ -198,8 +206,8 @@ TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
   EXPECT_EQ(Find<QLabel>(*window, "Label3(4)")->pos(), QPoint(3600 / 15, (675 + 45) / 15));
   for (const QWidget* control : window->findChildren<QWidget*>()) {
     if (control->isWindow() || !control->parentWidget() || control->objectName().isEmpty() ||
-        control->objectName().startsWith("qt_"))
-      continue;
+        control->objectName().startsWith("qt_") || control->objectName() == "lblStatus")
+      continue;  // the status text scrolls within its area
     EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
         << control->objectName().toStdString() << " leaves its container";
   }
@@ -412,8 +420,9 @@ TEST_F(WindowTest, OutputFolderIsTheProgramsOwnWhileTheUserMayWriteThere) {
 TEST_F(WindowTest, AReadOnlyProgramFolderSendsTheFileToTheDocumentsFolder) {
   TempFolder home;
   testing::ReadOnlyFolder installed;
-  const testing::ScopedEnv env(
-      {{"HOME", home.Path().string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}});
+  const testing::ScopedEnv env({{"HOME", home.Path().string()},
+                                {"XDG_CONFIG_HOME", (home / ".config").string()},
+                                {"XDG_DOCUMENTS_DIR", std::nullopt}});
   const ScopedProgramFolderOverride program(installed.Path(), testing::ModeAllowsWriting);
   const auto window = Open();
   const std::filesystem::path documents = home / "Documents";
@@ -470,11 +479,14 @@ TEST_F(WindowTest, TheStatusLineShowsTheRunsFiguresAndWarnings) {
   for (const std::string& w : run.Warnings)
     lines << QStringLiteral("Warning: %1.").arg(QString::fromStdString(w));
   EXPECT_EQ(StatusText(*window), lines.join(QLatin1Char('\n')).toStdString());
-  // The line grows to show every warning whole, below the form.
+  // Every warning shows whole, and the window keeps its size.
   const auto* status = Find<QLabel>(*window, "lblStatus");
-  EXPECT_GT(window->height(), heightBefore);
+  EXPECT_EQ(window->height(), heightBefore);
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
   EXPECT_GE(status->height(), status->heightForWidth(status->width()));
-  EXPECT_EQ(window->height(), status->geometry().bottom() + 1 + 3);
+  const auto* area = Find<QScrollArea>(*window, "scrStatus");
+  EXPECT_GE(area->height() - 2 * area->frameWidth(), status->heightForWidth(status->width()))
+      << "the run's lines show without scrolling";
 
   // A refused run says so in the status line too, beside its box.
   Type(*window, "txtTimeZone", "x");
@@ -484,6 +496,73 @@ TEST_F(WindowTest, TheStatusLineShowsTheRunsFiguresAndWarnings) {
   }
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(StatusText(*window), "09:42:30: ZAstro1.txt was not written.");
+  EXPECT_EQ(window->height(), heightBefore);
+}
+
+// Keys as in a dialog: Enter generates from any box, Ctrl+Q closes.
+TEST_F(WindowTest, EnterGeneratesAndControlQCloses) {
+  const auto window = Open();
+  int runs = 0;
+  window->SetRunner(
+      [&runs](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
+        ++runs;
+        return GenerationResult{};
+      });
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  struct Case {
+    const char* control;
+    Qt::Key key;
+  };
+  const Case cases[] = {{"txtTimeZone", Qt::Key_Return},
+                        {"txtMin(0)", Qt::Key_Enter},
+                        {"cboMonth(1)", Qt::Key_Return},
+                        {"chkMoon", Qt::Key_Return},
+                        {"cmdGenerate", Qt::Key_Return}};
+  for (const Case& c : cases) {
+    auto* control = Find<QWidget>(*window, c.control);
+    control->setFocus();
+    const int before = runs;
+    QTest::keyClick(control, c.key);
+    EXPECT_EQ(runs, before + 1) << c.control << ": one run for one key";
+  }
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(Find<QPushButton>(*window, "cmdGenerate")->isDefault());
+  QTest::keyClick(Find<QWidget>(*window, "txtDegrees(0)"), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(window->isVisible());
+}
+
+// The place, zone and rules come back at the next start; the dates are
+// today's, whatever they were.
+TEST_F(WindowTest, RemembersThePlaceZoneAndRulesButNotTheDates) {
+  const std::vector<std::pair<const char*, QString>> typed = {
+      {"txtDegrees(0)", "33"},    {"txtMin(0)", "52"},      {"cboNS", "S"},
+      {"txtDegrees(1)", "151"},   {"txtMin(1)", "12"},      {"cboEW", "E"},
+      {"txtTimeZone", "+10"},     {"cboLast(0)", "First"},  {"cboSunday(0)", "Sunday"},
+      {"cboMonth(0)", "October"}, {"cboHourS(0)", "02:00"}, {"cboHourE(0)", "03:00"},
+      {"cboLast(1)", "First"},    {"cboMonth(1)", "April"}, {"cboHourS(1)", "03:00"},
+      {"cboHourE(1)", "02:00"}};
+  {
+    const auto window = Open();
+    for (const auto& [name, text] : typed) Type(*window, name, text);
+    Type(*window, "txtInitial", "01-Jan-2030");
+    window->show();
+    window->close();
+  }
+  const auto window = Open({2025, 3, 4, 10, 0, 0});
+  for (const auto& [name, text] : typed) {
+    if (auto* box = window->findChild<QLineEdit*>(name)) {
+      EXPECT_EQ(box->text(), text) << name;
+    } else {
+      EXPECT_EQ(Find<QComboBox>(*window, name)->currentText(), text) << name;
+    }
+  }
+  EXPECT_EQ(Find<QLineEdit>(*window, "txtInitial")->text(), "04-Mar-2025");
+  const GenerationSettings s = window->ReadSettings();
+  EXPECT_EQ(s.LatitudeDegrees, -33);
+  EXPECT_EQ(s.DstRules[1].MonthIndex, 3) << "the list's position follows the remembered text";
+  EXPECT_EQ(s.ZoneHours, 10);
 }
 
 // The blocks that need the astronomy library are off here, so that each file is complete.
