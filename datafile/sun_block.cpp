@@ -49,8 +49,7 @@ void AddDifferences(SunBlockFit& figures, const std::array<double, SunTableColum
 
 SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
     : settings_(settings), first_(DayNumberAtNoon(1, 3, 2000)) {
-  // About 8 us a row: a thread pays from a few rows on.
-  rows_ = team.Add(SunTableRows, 8, [this](std::size_t i) {
+  rows_ = team.Add(SunTableRows, 6, [this](std::size_t i) {
     FillSunRow(settings_, first_ + static_cast<double>(i), table_[i], happens_[i]);
   });
 }

@@ -64,7 +64,9 @@ GenerationSettings SettingsFor(const NamedPlace& p) {
 
 // Runs task(0) .. task(n - 1) on the machine's cores.
 void ParallelTasks(std::size_t n, std::function<void(std::size_t)> task) {
-  for (const std::exception_ptr& e : ParallelFor(n, AllCores, 1, std::move(task))) {
+  // Each task is many milliseconds, worth a helper of its own.
+  for (const std::exception_ptr& e :
+       ParallelFor(n, AllCores, MicrosecondsPerHelper, std::move(task))) {
     if (e) std::rethrow_exception(e);
   }
 }

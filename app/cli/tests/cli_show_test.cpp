@@ -67,6 +67,8 @@ TEST(CliShow, JsonHoldsTheReadersMinutesAndTheLibrarysAcrossAClockChange) {
   ASSERT_EQ(r.code, 0) << r.err;
   const auto doc = nlohmann::json::parse(r.out);
   ASSERT_EQ(doc["days"].size(), 3u);
+  // Written day by day, yet as one document's dump prints it.
+  EXPECT_EQ(nlohmann::ordered_json::parse(r.out).dump(2) + "\n", r.out);
 
   const std::string bytes = ReadDataFile(Reference());
   tavren_file file;
