@@ -174,7 +174,14 @@ double ApparentWithSiderealTime(int body, double dayNumber, double v[3]) {
 
 }  // namespace
 
-double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude) {
+namespace {
+
+struct Topocentric {
+  double altitude;  // degrees
+  double distance;  // astronomical units
+};
+
+Topocentric TopocentricOf(int body, double dayNumber, double latitude, double longitude) {
   double v[3];
   const double gast = ApparentWithSiderealTime(body, dayNumber, v);
   // The observer on the true equator of date, turned by the sidereal time
@@ -191,7 +198,20 @@ double TopocentricAltitude(int body, double dayNumber, double latitude, double l
   const double hourAngle = gast + longitude * ERFA_DD2R - ra;
   const double sinAlt =
       std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(hourAngle);
-  return std::asin(sinAlt) * ERFA_DR2D;
+  return {std::asin(sinAlt) * ERFA_DR2D, r};
+}
+
+}  // namespace
+
+double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude) {
+  return TopocentricOf(body, dayNumber, latitude, longitude).altitude;
+}
+
+double MoonUpperLimbAltitude(double dayNumber, double latitude, double longitude) {
+  // The Moon's radius in the Earth's equatorial radii, as the almanacs take it.
+  constexpr double RadiusRatio = 0.2725076, EarthRadius = 6378137;  // metres
+  const Topocentric t = TopocentricOf(1, dayNumber, latitude, longitude);
+  return t.altitude + std::asin(RadiusRatio * EarthRadius / (t.distance * ERFA_DAU)) * ERFA_DR2D;
 }
 
 double HourAngle(int body, double dayNumber, double longitude) {

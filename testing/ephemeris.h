@@ -38,6 +38,11 @@ double SunApparentLongitude(double dayNumber);
 // parallax and without refraction.
 double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude);
 
+// The altitude of the Moon's upper limb, as TopocentricAltitude its centre's
+// plus its semidiameter seen from the place. The almanacs' moonrise and
+// moonset are where it stands at -34', the usual refraction at the horizon.
+double MoonUpperLimbAltitude(double dayNumber, double latitude, double longitude);
+
 // The body's apparent hour angle from the Earth's centre at east longitude
 // `longitude`, in (-180, 180]: 0 at its upper transit.
 double HourAngle(int body, double dayNumber, double longitude);
