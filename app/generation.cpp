@@ -161,13 +161,11 @@ GenerationResult WritePreciseBlocks(DataFile& file, const GenerationSettings& se
 
 }  // namespace
 
-GenerationResult WritePreciseDataFile(DataFile& file, const GenerationSettings& settings,
-                                      unsigned threads) {
-  return WritePreciseBlocks(file, settings, threads);
-}
-
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure, unsigned threads) {
+  if (settings.Method == GenerationMethod::Precise) {
+    return WritePreciseBlocks(file, settings, threads);
+  }
   // Every block's days are queued first, in file order, so that the team
   // computes the later blocks while this thread fits and writes the earlier.
   WorkTeam team(threads);

@@ -36,7 +36,7 @@ int MarchYear(year_month_day date) {
 }  // namespace
 
 precise::Location PreciseLocation(const GenerationSettings& s) {
-  return {s.LatitudeDegrees + s.LatitudeMinutes / 60, s.LongitudeDegrees + s.LongitudeMinutes / 60};
+  return {s.Place.LatitudeDegrees(), s.Place.LongitudeDegrees()};
 }
 
 std::vector<int> SunBlockYears(const GenerationSettings& s) {
