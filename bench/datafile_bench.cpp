@@ -86,14 +86,16 @@ BENCHMARK(BM_FitSegments)->Unit(benchmark::kMicrosecond);
 
 // The best fit over six years of daily times, at the reference place and at
 // 60 degrees north, whose twilights bend most; wall time on the threads given.
-void FitSunPieces(benchmark::State& state, const tavren::testing::Place& place) {
+void FitSunPieces(benchmark::State& state, const tavren::testing::PlaceAndZone& place) {
   const GenerationSettings s = tavren::testing::ReferenceSettings(place);
   std::vector<tavren::SunYearTable> years;
   for (int y = 2025; y <= 2030; ++y) years.push_back(tavren::ReferenceSunYear(s, y));
   for (auto _ : state) benchmark::DoNotOptimize(tavren::FitSunPieces(years, Threads(state)));
 }
 void BM_FitSunPieces(benchmark::State& state) { FitSunPieces(state, tavren::testing::Barcelona); }
-void BM_FitSunPieces60N(benchmark::State& state) { FitSunPieces(state, {59, 55, 10, 45, 1}); }
+void BM_FitSunPieces60N(benchmark::State& state) {
+  FitSunPieces(state, {{tavren::ArcMinutes(59, 55), tavren::ArcMinutes(10, 45)}, 1});
+}
 BENCHMARK(BM_FitSunPieces)
     ->ArgName("threads")
     ->Arg(1)
