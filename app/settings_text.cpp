@@ -149,6 +149,18 @@ Int16 ParseZoneHours(std::string_view text, std::string_view setting) {
   return hours;
 }
 
+std::string_view MethodName(Method method) {
+  return method == Method::Precise ? "precise" : "reference";
+}
+
+Method ParseMethod(std::string_view text, std::string_view setting) {
+  for (const Method m : {Method::Reference, Method::Precise}) {
+    if (Trim(text) == MethodName(m)) return m;
+  }
+  throw SettingsError(std::string(setting) + ": " + Quoted(text) +
+                      " is not a method: reference or precise");
+}
+
 PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
                            char negative) {
   const std::vector<std::string_view> words = Words(text);

@@ -45,6 +45,12 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::str
 // A zone in whole hours, one of the world's (-12 to +14).
 Int16 ParseZoneHours(std::string_view text, std::string_view setting);
 
+// "reference" or "precise".
+std::string_view MethodName(Method method);
+
+// A method by its name; SettingsError naming `setting` for any other text.
+Method ParseMethod(std::string_view text, std::string_view setting);
+
 struct PlaceAngle {
   double Degrees = 0;
   double Minutes = 0;

@@ -23,6 +23,11 @@ struct DstRule {
   friend bool operator==(const DstRule&, const DstRule&) = default;
 };
 
+// How the times are computed: the reference method, whose files the readers
+// know byte for byte, or the precise sky (ERFA's positions, the almanacs'
+// rise and set), which fills the same blocks of the same format.
+enum class Method { Reference, Precise };
+
 struct GenerationSettings {
   // Whole numbers; degrees and minutes both carry the sign of the hemisphere
   // (south and west negative).

@@ -212,7 +212,8 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
     const Run run =
         RunProgram(program, {"--latitude", request->Latitude, "--longitude", request->Longitude,
                              "--output", request->Output, "--width", std::to_string(request->Width),
-                             "--height", std::to_string(request->Height), "--", request->File});
+                             "--height", std::to_string(request->Height), "--method",
+                             request->Method, "--", request->File});
     streams.out << run.Out;
     if (run.End.Code != 0) {
       std::string message = run.Err;

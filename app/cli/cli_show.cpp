@@ -4,12 +4,14 @@
 #include "app/cli/cli_show.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <sstream>
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
 #include "app/device_day.h"
+#include "app/exact/precise_times.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
@@ -76,6 +78,7 @@ Json DayJson(const ShownDay& day, bool exact) {
 struct ShowOptions {
   std::string File;
   std::optional<std::string> Date, From, To, Latitude, Longitude;
+  std::string Method = "precise";
   bool Json = false;
 };
 
@@ -113,8 +116,14 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       cmd->add_option("--longitude", o->Longitude, "Degrees, minutes and E or W");
   latitude->needs(longitude);
   longitude->needs(latitude);
+  // The file cannot say which method wrote it; what the user holds the device
+  // against is the sky.
+  cmd->add_option("--method", o->Method,
+                  "The exact times' method, reference or precise (default precise: the sky)")
+      ->needs(latitude);
   cmd->add_flag("--json", o->Json, "Print JSON");
   cmd->callback([o, streams] {
+    const Method method = ParseMethod(o->Method, "--method");
     std::optional<ShownPlace> place;
     if (o->Latitude) {
       place = ShownPlace{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
@@ -156,11 +165,13 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       place->Zone = static_cast<Int16>(zoneMinutes / 60);
     }
 
+    const std::unique_ptr<ExactTimes> exact =
+        place ? MakeExactTimes(method, *place, *first, *last) : nullptr;
     Json shown = Json::array();
     std::string text;
     tavren_line_hint moonHint{};
     for (sys_days d = sys_days{*first}; d <= sys_days{*last}; d += days{1}) {
-      const ShownDay day = ShowDay(file, year_month_day{d}, place, moonHint);
+      const ShownDay day = ShowDay(file, year_month_day{d}, exact.get(), moonHint);
       if (o->Json) {
         shown.push_back(DayJson(day, place.has_value()));
       } else {
@@ -174,6 +185,7 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
                         {"latitudeMinutes", place->Latitude.Minutes},
                         {"longitudeDegrees", place->Longitude.Degrees},
                         {"longitudeMinutes", place->Longitude.Minutes}};
+        doc["method"] = MethodName(method);
       }
       doc["days"] = std::move(shown);
       streams.out << doc.dump(2) << "\n";
@@ -181,7 +193,9 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       std::string zone = Clock(std::abs(zoneMinutes));
       streams.out << "Device times from " << o->File << ", on the clock (zone "
                   << (zoneMinutes < 0 ? "-" : "+") << zone << " plus summer time where it holds)"
-                  << (place ? "; exact times from the astronomy library, min = device - exact" : "")
+                  << (place ? "; exact times by the " + std::string(MethodName(method)) +
+                                  " method, min = device - exact"
+                            : "")
                   << "\n\n"
                   << text;
     }

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/exact/precise_times.h"
 #include "app/settings_text.h"
-#include "astronom/observer.h"
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
@@ -43,11 +43,15 @@ struct PlotDay {
   std::optional<int> MoonRise, MoonSet;  // on the date only
 };
 
-std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, const PlaceAngle& lon,
-                              Int16 zone) {
+// The days drawn: from the file's first on, at least a year and at most three.
+int PlotDayCount(const tavren_file& file) {
+  const int range = file.start[TAVREN_START_LAST_DAY] - file.start[TAVREN_START_FIRST_DAY] + 1;
+  return std::clamp(range, MinDays, MaxDays);
+}
+
+std::vector<PlotDay> PlotDays(const tavren_file& file, const ExactTimes& exact) {
   const int first = file.start[TAVREN_START_FIRST_DAY];
-  const int range = file.start[TAVREN_START_LAST_DAY] - first + 1;
-  const int count = std::clamp(range, MinDays, MaxDays);
+  const int count = PlotDayCount(file);
   std::vector<PlotDay> days;
   tavren_line_hint moonHint{};
   for (int i = 0; i < count; ++i) {
@@ -66,10 +70,7 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, co
       if (moon.rise_day == 0) day.MoonRise = moon.rise;
       if (moon.set_day == 0) day.MoonSet = moon.set;
     }
-    const DayNumber noon = DayNumberAtNoon(static_cast<Int16>(d.day), static_cast<Int16>(d.month),
-                                           CheckedInt16(d.year, "year of the date"));
-    const Observer o = MakeObserver(noon, lat.Degrees, lat.Minutes, lon.Degrees, lon.Minutes);
-    const DayEvents events = ComputeDayEvents(noon, Sun, o, zone);
+    const DayEvents events = exact.Sun(day.Date);
     for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
       const int column = j + 1;
       if (column == MidpointColumn) {
@@ -258,7 +259,8 @@ void Draw(cairo_t* cr, const std::vector<PlotDay>& days, const PlotRequest& requ
   const std::string title =
       "What the device reads from " + std::filesystem::path(request.File).filename().string() +
       ": " + request.Latitude + ", " + request.Longitude + ", zone " + ZoneText(zone) +
-      " h, from " + IsoDate(days.front().Date) + " to " + IsoDate(days.back().Date);
+      " h, from " + IsoDate(days.front().Date) + " to " + IsoDate(days.back().Date) +
+      "; exact times by the " + request.Method + " method";
   // As large as the text beside the plot, smaller where it would not fit the width.
   cairo_set_font_size(cr, font * 1.25);
   cairo_text_extents_t extents;
@@ -370,7 +372,11 @@ std::string WritePlot(const PlotRequest& request) {
   } catch (const std::runtime_error& e) {
     throw std::runtime_error("--output: " + std::string(e.what()));
   }
-  const std::vector<PlotDay> days = PlotDays(file, lat, lon, zone);
+  const int first = file.start[TAVREN_START_FIRST_DAY];
+  const std::unique_ptr<ExactTimes> exact =
+      MakeExactTimes(ParseMethod(request.Method, "--method"), ShownPlace{lat, lon, zone},
+                     DateOfDay(first), DateOfDay(first + PlotDayCount(file) - 1));
+  const std::vector<PlotDay> days = PlotDays(file, *exact);
   const bool hasSun = file.blocks[TAVREN_BLOCK_SUN].present;
 
   // Drawn in memory and written whole as the data file is, so that a failed

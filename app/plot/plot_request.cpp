@@ -24,11 +24,14 @@ void AddPlotOptions(CLI::App& cmd, PlotRequest& r) {
   cmd.add_option("--output", r.Output, "The picture to write: a .png or .svg file")->required();
   cmd.add_option("--width", r.Width, "Width in pixels (default 1200)");
   cmd.add_option("--height", r.Height, "Height in pixels (default 800)");
+  cmd.add_option("--method", r.Method,
+                 "The exact times' method, reference or precise (default precise: the sky)");
 }
 
 PlotFormat CheckPlotRequest(const PlotRequest& r) {
   ParsePlaceAngle(r.Latitude, "--latitude", 'N', 'S');
   ParsePlaceAngle(r.Longitude, "--longitude", 'E', 'W');
+  ParseMethod(r.Method, "--method");
   for (const auto& [value, name] :
        {std::pair{r.Width, "--width"}, std::pair{r.Height, "--height"}}) {
     if (value < MinSide || value > MaxSide) {

@@ -15,16 +15,18 @@ struct PlotRequest {
   std::string Latitude, Longitude;  // as generate takes them: "41 23 N", "2 11 E"
   std::string Output;               // ending in .png or .svg
   int Width = 1200, Height = 800;   // pixels
+  std::string Method = "precise";   // of the exact times
 };
 
 enum class PlotFormat { Png, Svg };
 
-// Adds FILE, --latitude, --longitude, --output, --width and --height to `cmd`.
+// Adds FILE, --latitude, --longitude, --output, --width, --height and --method
+// to `cmd`.
 void AddPlotOptions(CLI::App& cmd, PlotRequest& request);
 
 // The picture's format from the output's extension (any case). Throws
 // SettingsError naming --output for any other extension, and for a width or
-// height outside 200..8000.
+// height outside 200..8000 or a method that is none.
 PlotFormat CheckPlotRequest(const PlotRequest& request);
 
 }  // namespace tavren

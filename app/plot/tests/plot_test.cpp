@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -95,6 +96,24 @@ TEST(Plot, WritesAnSvgOfTheSizeAskedFor) {
   EXPECT_GT(text.size(), 50000u) << "the curves of a year";
 }
 
+TEST(Plot, TheMethodChoosesTheExactCurves) {
+  // The precise sky by default; the reference method's times lie a minute or
+  // so from it, which moves the exact curves' pixels.
+  testing::TempFolder folder;
+  std::map<std::string, std::string> pictures;
+  for (const std::string method : {"", "precise", "reference"}) {
+    const std::string png = (folder / ("year-" + method + ".png")).string();
+    std::vector<std::string> args =
+        testing::Joined({"plot", Reference(), "--output", png}, Place());
+    if (!method.empty()) args = testing::Joined(args, {"--method", method});
+    const Ran r = RunBuilt(folder.Path(), args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    pictures[method] = testing::ReadFile(png);
+  }
+  EXPECT_EQ(pictures[""], pictures["precise"]);
+  EXPECT_NE(pictures["precise"], pictures["reference"]);
+}
+
 TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
   testing::TempFolder folder;
   const std::string earlier = (folder / "year.png").string();
@@ -117,6 +136,8 @@ TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
            "\" ends neither in .png nor in .svg\n"},
       {request(Reference(), earlier, {"--width", "20"}), 1,
        "tavren-cli: --width: 20 is outside 200..8000 pixels\n"},
+      {request(Reference(), earlier, {"--method", "exact"}), 1,
+       "tavren-cli: --method: \"exact\" is not a method: reference or precise\n"},
       {{"plot", Reference(), "--output", earlier}, 2, ""},
       {request(missing, earlier), 1,
        "tavren-cli: cannot open " + missing + ": No such file or directory\n"},
