@@ -32,10 +32,7 @@ class Reference final : public ExactTimes {
   }
 
   DayEvents EventsOf(DayNumber d, Body body) const {
-    const ShownPlace& p = place_;
-    const Observer o = MakeObserver(d, p.Latitude.Degrees, p.Latitude.Minutes, p.Longitude.Degrees,
-                                    p.Longitude.Minutes);
-    return ComputeDayEvents(d, body, o, p.Zone);
+    return ComputeDayEvents(d, body, MakeObserver(d, place_.Where), place_.Zone);
   }
 
   ShownPlace place_;

@@ -6,14 +6,14 @@
 #include <chrono>
 #include <memory>
 
-#include "app/settings_text.h"
+#include "astronom/place.h"
 #include "astronom/riseset.h"
 
 namespace tavren {
 
 // The place of the exact times; the zone is the file's.
 struct ShownPlace {
-  PlaceAngle Latitude, Longitude;
+  tavren::Place Where;
   Int16 Zone = 0;
 };
 

@@ -29,8 +29,7 @@ class Precise final : public ExactTimes {
  public:
   Precise(const ShownPlace& place, year_month_day first, year_month_day last)
       : zone_(place.Zone),
-        location_{place.Latitude.Degrees + place.Latitude.Minutes / 60,
-                  place.Longitude.Degrees + place.Longitude.Minutes / 60},
+        location_{place.Where.LatitudeDegrees(), place.Where.LongitudeDegrees()},
         sky_(SkyFor(first, last)) {}
 
   DayEvents Sun(year_month_day date) const override {

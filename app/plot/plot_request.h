@@ -15,13 +15,14 @@ struct PlotRequest {
   std::string Latitude, Longitude;  // as generate takes them: "41 23 N", "2 11 E"
   std::string Output;               // ending in .png or .svg
   int Width = 1200, Height = 800;   // pixels
+  bool Clock = false;               // times on the clock, summer time added
   std::string Method = "precise";   // of the exact times
 };
 
 enum class PlotFormat { Png, Svg };
 
-// Adds FILE, --latitude, --longitude, --output, --width, --height and --method
-// to `cmd`.
+// Adds FILE, --latitude, --longitude, --output, --width, --height, --clock
+// and --method to `cmd`.
 void AddPlotOptions(CLI::App& cmd, PlotRequest& request);
 
 // The picture's format from the output's extension (any case). Throws
