@@ -149,12 +149,12 @@ Int16 ParseZoneHours(std::string_view text, std::string_view setting) {
   return hours;
 }
 
-std::string_view MethodName(Method method) {
-  return method == Method::Precise ? "precise" : "reference";
+std::string_view MethodName(GenerationMethod method) {
+  return method == GenerationMethod::Precise ? "precise" : "reference";
 }
 
-Method ParseMethod(std::string_view text, std::string_view setting) {
-  for (const Method m : {Method::Reference, Method::Precise}) {
+GenerationMethod ParseMethod(std::string_view text, std::string_view setting) {
+  for (const GenerationMethod m : {GenerationMethod::Reference, GenerationMethod::Precise}) {
     if (Trim(text) == MethodName(m)) return m;
   }
   throw SettingsError(std::string(setting) + ": " + Quoted(text) +

@@ -46,10 +46,10 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::str
 Int16 ParseZoneHours(std::string_view text, std::string_view setting);
 
 // "reference" or "precise".
-std::string_view MethodName(Method method);
+std::string_view MethodName(GenerationMethod method);
 
 // A method by its name; SettingsError naming `setting` for any other text.
-Method ParseMethod(std::string_view text, std::string_view setting);
+GenerationMethod ParseMethod(std::string_view text, std::string_view setting);
 
 // One coordinate of the place in arc-minutes from whole degrees and minutes,
 // neither negative, and the hemisphere's text as the window's box holds it:

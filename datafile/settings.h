@@ -13,10 +13,10 @@
 
 namespace tavren {
 
-// How the times are computed: the reference method, whose files the readers
-// know byte for byte, or the precise sky (ERFA's positions, the almanacs'
-// rise and set), which fills the same blocks of the same format.
-enum class Method { Reference, Precise };
+// How a run computes its times: the reference method, whose files never
+// change, or the precise method of the precise library. Both write the same
+// blocks in the same format.
+enum class GenerationMethod : Int16 { Reference, Precise };
 
 struct GenerationSettings {
   tavren::Place Place;
@@ -28,6 +28,7 @@ struct GenerationSettings {
   std::chrono::year_month_day StartDate{};
   std::chrono::year_month_day EndDate{};
   std::array<ClockRule, 2> DstRules{};  // the upper rule row, then the lower
+  GenerationMethod Method = GenerationMethod::Reference;
 
   friend bool operator==(const GenerationSettings&, const GenerationSettings&) = default;
 };

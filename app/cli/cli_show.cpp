@@ -195,7 +195,7 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       ->needs(latitude);
   cmd->add_flag("--json", o->Json, "Print JSON");
   cmd->callback([o, streams] {
-    const Method method = ParseMethod(o->Method, "--method");
+    const GenerationMethod method = ParseMethod(o->Method, "--method");
     std::optional<ShownPlace> place;
     if (o->Latitude) {
       place = ShownPlace{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),

@@ -64,9 +64,9 @@ class Precise final : public ExactTimes {
 
 }  // namespace
 
-std::unique_ptr<ExactTimes> MakeExactTimes(Method method, const ShownPlace& place,
+std::unique_ptr<ExactTimes> MakeExactTimes(GenerationMethod method, const ShownPlace& place,
                                            year_month_day first, year_month_day last) {
-  if (method == Method::Reference) return ReferenceExactTimes(place);
+  if (method == GenerationMethod::Reference) return ReferenceExactTimes(place);
   return std::make_unique<Precise>(place, first, last);
 }
 

@@ -14,7 +14,7 @@ namespace tavren {
 
 // The exact times by `method` at `place`, for the dates first..last; the
 // precise method's refuse another date (std::out_of_range).
-std::unique_ptr<ExactTimes> MakeExactTimes(Method method, const ShownPlace& place,
+std::unique_ptr<ExactTimes> MakeExactTimes(GenerationMethod method, const ShownPlace& place,
                                            std::chrono::year_month_day first,
                                            std::chrono::year_month_day last);
 
