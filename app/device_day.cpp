@@ -7,7 +7,8 @@
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
 #include "calendar/roman.h"
-#include "datafile/segments.h"
+#include "datafile/moon_block.h"
+#include "datafile/sun_columns.h"
 
 namespace tavren {
 
@@ -37,14 +38,10 @@ DayEvents EventsOf(const ShownPlace& p, DayNumber d, Body body) {
   return ComputeDayEvents(d, body, MakeObserver(d, p.Where), p.Zone);
 }
 
-// The Moon's rise and set as the Moon block's writer takes them: a rise before
-// the day from the next day, a set after it from the day before.
+// The Moon's rise and set as the Moon block's writer takes them, in minutes.
 std::array<double, 2> ExactMoon(const ShownPlace& p, DayNumber noon) {
-  const DayEvents today = EventsOf(p, noon, Moon);
-  double rise = today.Events[0].Time, set = today.Events[1].Time;
-  if (rise < 0) rise = EventsOf(p, noon + 1, Moon).Events[0].Time + 24;
-  if (set > 24) set = EventsOf(p, noon - 1, Moon).Events[1].Time - 24;
-  return {rise * 60, set * 60};
+  const MoonHours line = MoonLineAt(p.Where, p.Zone, noon);
+  return {line.Rise * 60, line.Set * 60};
 }
 
 std::string Difference(double minutes) {
@@ -114,16 +111,11 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date,
       if (sun.after_last) t.Note = "after the last piece";
     }
     if (sunEvents) {
-      const int column = j + 1;
-      if (column == MidpointColumn) {
-        t.Exact = 30 * (sunEvents->Events[2].Time + sunEvents->Events[3].Time);
+      const SunColumnTime e = SunColumnOf(*sunEvents, j + 1);
+      if (e.Outcome == RiseSetOutcome::Settled) {
+        t.Exact = 60 * e.Hours;
       } else {
-        const RiseSetEvent& e = sunEvents->Events[EventOfColumn[column]];
-        if (e.Outcome == RiseSetOutcome::Settled) {
-          t.Exact = 60 * e.Time;
-        } else {
-          t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? "did not settle" : "no event";
-        }
+        t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? "did not settle" : "no event";
       }
     }
     day.Times.push_back(std::move(t));

@@ -47,15 +47,22 @@ class MoonBlockJob {
   WorkTeam::JobHandle job_;  // last: the days stop before their slots go
 };
 
-// The rise and set a line holds for day `d`, in zone hours of its 0h, from the
+// The Moon's rise and set at the place on the day of day number d (noon UT),
+// from ComputeSettledDayEvents.
+MoonBlockJob::Day MoonDayAt(const Place& place, Int16 zoneHours, DayNumber d);
+
+// The rise and set a line holds for a day, in zone hours of its 0h, from the
 // day's events: a rise before the day's start is replaced by the next day's
 // rise + 24 h, a set after its end by the previous day's set - 24 h.
 // `dayAt(+1)` and `dayAt(-1)` give those days and are called only when a
-// line needs them. The days' events are those of ComputeSettledDayEvents.
-struct MoonLine {
+// line needs them.
+struct MoonHours {
   double Rise, Set;
 };
-MoonLine MoonLineTimes(const MoonBlockJob::Day& today,
-                       const std::function<MoonBlockJob::Day(int)>& dayAt);
+MoonHours MoonLineTimes(const MoonBlockJob::Day& today,
+                        const std::function<MoonBlockJob::Day(int)>& dayAt);
+
+// MoonLineTimes of the day of day number d (noon UT) at the place.
+MoonHours MoonLineAt(const Place& place, Int16 zoneHours, DayNumber d);
 
 }  // namespace tavren

@@ -107,7 +107,7 @@ Band BandOf(const Spread& s, double bound) {
 class LineSet {
  public:
   void Reset(double low, double high) {
-    constexpr double Steepest = 1440;  // minutes a day; no time moves faster
+    constexpr double Steepest = MinutesPerDay;  // no time moves faster than a day a day
     points_ = {{low, -Steepest}, {high, -Steepest}, {high, Steepest}, {low, Steepest}};
   }
 
