@@ -189,8 +189,8 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
   cmd->callback([o, streams] {
     std::optional<ShownPlace> place;
     if (o->Latitude) {
-      place = ShownPlace{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
-                         ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')};
+      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
+                          ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')}};
     }
     std::optional<year_month_day> first, last;
     if (o->Date) first = last = ParseDate(*o->Date, "--date");
@@ -239,10 +239,12 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
     if (o->Json) {
       Json doc = {{"file", o->File}, {"zoneMinutes", zoneMinutes}};
       if (place) {
-        doc["place"] = {{"latitudeDegrees", place->Latitude.Degrees},
-                        {"latitudeMinutes", place->Latitude.Minutes},
-                        {"longitudeDegrees", place->Longitude.Degrees},
-                        {"longitudeMinutes", place->Longitude.Minutes}};
+        const DegreesMinutes lat = SplitArcMinutes(place->Where.Latitude);
+        const DegreesMinutes lon = SplitArcMinutes(place->Where.Longitude);
+        doc["place"] = {{"latitudeDegrees", static_cast<double>(lat.Degrees)},
+                        {"latitudeMinutes", static_cast<double>(lat.Minutes)},
+                        {"longitudeDegrees", static_cast<double>(lon.Degrees)},
+                        {"longitudeMinutes", static_cast<double>(lon.Minutes)}};
       }
       doc["days"] = Json::array();
       // The document as one dump(2) would print it: the days, two levels in,

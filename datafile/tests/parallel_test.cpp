@@ -148,15 +148,21 @@ std::string Written(const std::function<void(DataFile&)>& write) {
 TEST(BlockWriters, TheThreadCountChangesNoByteAndNoError) {
   struct Case {
     const char* name;
-    testing::Place place;
+    testing::PlaceAndZone place;
     year_month_day start, end;
   };
   // At 87 N the Moon's iteration does not settle on 7 March 2000 and later
   // days: those days come from the search, on whichever thread.
   const Case cases[] = {
       {"Barcelona, three years", testing::Barcelona, 2024y / December / 21, 2027y / December / 21},
-      {"87 N, an unsettled moonrise", {87, 0, 0, 0, 0}, 2000y / March / 1, 2000y / July / 1},
-      {"72 N, polar day and night", {72, 0, -20, 0, -1}, 1990y / January / 1, 1992y / January / 1},
+      {"87 N, an unsettled moonrise",
+       {{ArcMinutes(87, 0), 0}, 0},
+       2000y / March / 1,
+       2000y / July / 1},
+      {"72 N, polar day and night",
+       {{ArcMinutes(72, 0), -ArcMinutes(20, 0)}, -1},
+       1990y / January / 1,
+       1992y / January / 1},
   };
   for (const Case& c : cases) {
     GenerationSettings s = testing::ReferenceSettings(c.place);
@@ -175,7 +181,7 @@ TEST(BlockWriters, TheThreadCountChangesNoByteAndNoError) {
           << at;
     }
   }
-  GenerationSettings polar = testing::ReferenceSettings({87, 0, 0, 0, 0});
+  GenerationSettings polar = testing::ReferenceSettings({{ArcMinutes(87, 0), 0}, 0});
   polar.StartDate = 2000y / March / 1;
   polar.EndDate = 2000y / July / 1;
   EXPECT_EQ(Written([&](DataFile& f) { WriteMoonBlock(f, polar, true, 8); }).substr(0, 6),

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "datafile/datafile.h"
+#include "datafile/layout.h"
 #include "datafile/sun_block.h"
 #include "testing/reference_settings.h"
 
@@ -36,13 +38,13 @@ void ExpectBlockShape(const SegmentTable& pieces, const char* name) {
 TEST(FitSunPieces, TheDeviceReadsEveryYearCloserThanFromTheOneYearFit) {
   struct Case {
     const char* name;
-    testing::Place place;
+    testing::PlaceAndZone place;
     double riseSetWithin;  // minutes, as the device reads them in every year
   };
   const Case cases[] = {
-      {"45 N", {45, 0, 7, 0, 1}, 2.5},
-      {"52 30 N", {52, 30, 13, 24, 1}, 4.5},
-      {"59 55 N", {59, 55, 10, 45, 1}, 6},
+      {"45 N", {{ArcMinutes(45, 0), ArcMinutes(7, 0)}, 1}, 2.5},
+      {"52 30 N", {{ArcMinutes(52, 30), ArcMinutes(13, 24)}, 1}, 4},
+      {"59 55 N", {{ArcMinutes(59, 55), ArcMinutes(10, 45)}, 1}, 6},
   };
   for (const Case& c : cases) {
     const GenerationSettings s = testing::ReferenceSettings(c.place);
@@ -50,6 +52,7 @@ TEST(FitSunPieces, TheDeviceReadsEveryYearCloserThanFromTheOneYearFit) {
     for (int y = 2025; y <= 2030; ++y) years.push_back(ReferenceSunYear(s, y));
     const SegmentTable pieces = FitSunPieces(years);
     ExpectBlockShape(pieces, c.name);
+    EXPECT_EQ(FitSunPieces(years, 1).Rows, pieces.Rows) << c.name << ": one thread";
     const auto read = ReadDifferences(pieces, years);
     EXPECT_LE(Largest(read, 5, 7), c.riseSetWithin) << c.name;
     EXPECT_LE(Largest(read, 1, 11), 15) << c.name;  // twilight, on the days it happens
@@ -64,6 +67,23 @@ TEST(FitSunPieces, TheDeviceReadsEveryYearCloserThanFromTheOneYearFit) {
     const auto before = ReadDifferences(greedy, years);
     EXPECT_LT(Largest(read, 5, 7), Largest(before, 5, 7) - 1) << c.name;
   }
+}
+
+TEST(WriteBestSunBlock, APolarPlaceReadsItsSunriseAndSunsetNearTheSky) {
+  // Polar night and midnight sun: the days without a sunrise hold the Sun's
+  // highest or lowest point, which keeps the pieces beside them in line.
+  const GenerationSettings s = testing::ReferenceSettings(testing::Tromso);
+  std::vector<SunYearTable> years;
+  for (int y = 2025; y <= 2027; ++y) years.push_back(ReferenceSunYear(s, y));
+  DataFile file = DataFile::InMemory();
+  const SunBlockFit fit = WriteBestSunBlock(file, years);
+  EXPECT_EQ(fit.ToleranceMinutes, 0);
+  EXPECT_EQ(fit.FirstYear, 2025);
+  EXPECT_EQ(fit.LastYear, 2027);
+  EXPECT_LT(fit.SegmentCount, 20);
+  EXPECT_TRUE(file.Contents().starts_with(HeaderLine(BlockKind::Sun, fit.SegmentCount) + "\r\n"));
+  EXPECT_LE(fit.RiseSetDifferenceMinutes, 15);
+  EXPECT_LE(fit.TwilightDifferenceMinutes, 20);
 }
 
 // Every column of one year: row i's times from minutes(i, j).
