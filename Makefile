@@ -32,9 +32,24 @@ PACKAGE_PACKAGES = \
   file \
   help2man
 CHECK_PACKAGE_PACKAGES = \
-  debootstrap
+  appstream \
+  debootstrap \
+  lintian
+# The page: emscripten (on Debian 12 it also needs node-acorn), and python3 for
+# make serve-web; its tests drive Debian's chromium with puppeteer-core from
+# npm, whose client comes with Debian's package when node did not bring one.
+WEB_PACKAGES = \
+  cmake \
+  emscripten \
+  make \
+  node-acorn \
+  python3
+WEB_TEST_PACKAGES = \
+  chromium \
+  $(if $(shell command -v npm),,npm)
 
-.PHONY: all deps configure build run test bench gui accuracy sanitize fuzz package check-package clean
+.PHONY: all deps configure build run test bench gui accuracy sanitize fuzz package check-package web \
+  serve-web test-web clean
 
 all: build
 
@@ -104,11 +119,42 @@ package: deps
 	@cd $(BUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; } && \
 	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/\1/p' cpack.log
 
-# The packages' contents, and an install of them into a fresh minimal Debian
-# (as root, with the network; otherwise a dry run on this machine).
+# The packages' contents, lintian's verdict and the AppStream metadata, and an
+# install of them into a fresh minimal Debian (as root, with the network;
+# otherwise a dry run on this machine).
 check-package: package
-	@tools/install-deps.sh "debootstrap, to install the package into a fresh Debian" $(CHECK_PACKAGE_PACKAGES)
+	@tools/install-deps.sh "appstream, debootstrap and lintian, to check the packages and install them into a fresh Debian" \
+	  $(CHECK_PACKAGE_PACKAGES)
 	@packaging/check-package.sh $(BUILD)
 
+# The page in $(WEB_BUILD)/site: the libraries built to WebAssembly, and the
+# static files that open it from any static server. Debian's emscripten runs
+# on node and finds its packages in /usr/share/nodejs, where a node that is
+# not Debian's does not look.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@tools/install-deps.sh "emscripten and python3, for the page" $(WEB_PACKAGES)
+	@{ $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null; } 2>&1 | \
+	  sed '/^configure: /d' >&2
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target tavren_site | \
+	  sed -E '/^\[ *[0-9]+%\] Built target/d'
+
+serve-web: web
+	@echo "Tavren's page: http://localhost:$(WEB_PORT)/ (Ctrl-C ends it)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# The page's tests: its module under node against tavren-cli for
+# IDENTITY_CASES random settings, then the page in headless chromium, which
+# leaves its screenshots in $(WEB_BUILD)/screenshots.
+IDENTITY_CASES ?= 300
+test-web: build web
+	@tools/install-deps.sh "chromium and npm, for the page's tests" $(WEB_TEST_PACKAGES)
+	@cd web/tests && npm ci --silent --no-audit --no-fund
+	@node web/tests/identity.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site $(IDENTITY_CASES)
+	@mkdir -p $(WEB_BUILD)/screenshots
+	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD)

@@ -29,16 +29,13 @@ year_month_day Today() {
 
 GenerationSettings DefaultGenerationSettings() {
   GenerationSettings s;
-  s.LatitudeDegrees = 41;
-  s.LatitudeMinutes = 23;
-  s.LongitudeDegrees = 2;
-  s.LongitudeMinutes = 11;
+  s.Place = {ArcMinutes(41, 23), ArcMinutes(2, 11)};
   s.ZoneHours = 1;
   s.WantSunData = s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = true;
   s.StartDate = Today();
   s.EndDate = OneYearLater(s.StartDate);
-  s.DstRules[0] = {4, 6, 2, 2, 3};
-  s.DstRules[1] = {4, 6, 9, 3, 2};
+  s.DstRules[0] = {LastOccurrence, 7, 3, 2, 3};   // last Sunday of March at 02:00 is 03:00
+  s.DstRules[1] = {LastOccurrence, 7, 10, 3, 2};  // last Sunday of October at 03:00 is 02:00
   return s;
 }
 
@@ -47,13 +44,21 @@ namespace {
 // Whole minutes that bound a difference: 2.1 gives 3, 2.0 gives 2.
 int MinutesAtMost(double minutes) { return static_cast<int>(std::ceil(minutes - 1e-9)); }
 
+// "2025" or "2025 to 2030".
+std::string YearsText(int from, int to) {
+  return from == to ? std::to_string(from) : std::to_string(from) + " to " + std::to_string(to);
+}
+
 }  // namespace
 
 std::string SunFitText(const SunBlockFit& fit) {
   const int riseSet = MinutesAtMost(fit.RiseSetDifferenceMinutes);
   const int twilight = MinutesAtMost(fit.TwilightDifferenceMinutes);
-  std::string text = "sun pieces: " + std::to_string(fit.SegmentCount) + " (tolerance " +
-                     std::to_string(fit.ToleranceMinutes) + " min), within ";
+  const bool best = fit.ToleranceMinutes == 0;
+  std::string text = "sun pieces: " + std::to_string(fit.SegmentCount) + " (" +
+                     (best ? "best fit to " + YearsText(fit.FirstYear, fit.LastYear)
+                           : "tolerance " + std::to_string(fit.ToleranceMinutes) + " min") +
+                     "), " + (best ? "read " : "") + "within ";
   if (riseSet == twilight) return text + std::to_string(riseSet) + " min of the daily times";
   return text + std::to_string(riseSet) + " min of the daily sunrise and sunset, " +
          std::to_string(twilight) + " min of the twilight times";
@@ -81,8 +86,14 @@ std::vector<std::string> RunWarnings(const GenerationSettings& s,
         text += " and its " + std::string(off[1].what) + " by up to " +
                 std::to_string(off[1].minutes) + " min";
       }
-      warnings.push_back(text + "; the sun pieces needed a tolerance of " +
-                         std::to_string(sun->ToleranceMinutes) + " min");
+      if (sun->ToleranceMinutes == 0) {
+        text += " in " + YearsText(sun->FirstYear, sun->LastYear) +
+                " even with the closest pieces found";
+      } else {
+        text += "; the sun pieces needed a tolerance of " + std::to_string(sun->ToleranceMinutes) +
+                " min";
+      }
+      warnings.push_back(text);
     }
   }
   if (s.WantDaylightSaving || s.WantSigns) {
@@ -93,19 +104,16 @@ std::vector<std::string> RunWarnings(const GenerationSettings& s,
     const int start = static_cast<int>(s.StartDate.year());
     const int end = static_cast<int>(s.EndDate.year());
     const int first = std::min(start, end), last = std::max(start, end);
-    const auto years = [](int from, int to) {
-      return from == to ? std::to_string(from) : std::to_string(from) + " to " + std::to_string(to);
-    };
     const std::string only = ", but the file holds " + held + " for " +
-                             years(FirstTableYear, LastTableYear) +
+                             YearsText(FirstTableYear, LastTableYear) +
                              " only: the device has none for ";
     if (first < FirstTableYear) {
       warnings.push_back("the dates reach back to " + std::to_string(first) + only +
-                         years(first, std::min(last, FirstTableYear - 1)));
+                         YearsText(first, std::min(last, FirstTableYear - 1)));
     }
     if (last > LastTableYear) {
       warnings.push_back("the dates reach " + std::to_string(last) + only +
-                         years(std::max(first, LastTableYear + 1), last));
+                         YearsText(std::max(first, LastTableYear + 1), last));
     }
   }
   if (s.WantMoonTimes && std::chrono::sys_days{s.EndDate} < std::chrono::sys_days{s.StartDate}) {

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace tavren {
@@ -49,6 +51,32 @@ std::string ItemList(const std::array<std::string_view, N>& items) {
   std::string list;
   for (std::size_t i = 0; i < N; ++i) list += (i ? ", " : "") + std::string(items[i]);
   return list;
+}
+
+// The whole text as a finite real number the way from_chars reads one ("5.5",
+// ".5", "1e3"), whatever the locale. A standard library without from_chars for
+// doubles (the page's WebAssembly build) reads it through the classic locale.
+std::optional<double> ParseReal(std::string_view text) {
+  if (text.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
+    return std::nullopt;
+  double value = 0;
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+#else
+  if (!std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' ||
+               c == '+' || c == '-';
+      }))
+    return std::nullopt;
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
+  in >> value;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+#endif
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::optional<int> ParseHour(std::string_view word) {
@@ -100,11 +128,7 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::str
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (t.empty() || !std::all_of(t.begin(), t.end(), digit)) {
     // A fraction or an exponent is a number still, but not a whole one.
-    double value = 0;
-    const auto [end, error] = t.empty() || !(digit(t.front()) || t.front() == '.')
-                                  ? std::from_chars_result{t.data(), std::errc::invalid_argument}
-                                  : std::from_chars(t.data(), t.data() + t.size(), value);
-    const bool real = error == std::errc{} && end == t.data() + t.size() && std::isfinite(value);
+    const bool real = ParseReal(t).has_value();
     Refuse(setting, Quoted(text) +
                         (real ? " is not a whole number" + std::string(why) : " is not a number"));
   }
@@ -125,8 +149,16 @@ Int16 ParseZoneHours(std::string_view text, std::string_view setting) {
   return hours;
 }
 
-PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
-                           char negative) {
+Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, char negative,
+                      const std::string& degreesSetting, const std::string& minutesSetting) {
+  ValidateAngle(degrees, minutes, negative == 'S' ? 90 : 180, degreesSetting, minutesSetting);
+  const Int16 arcMinutes = ArcMinutes(degrees, minutes);
+  return hemisphere == std::string_view(&negative, 1) ? static_cast<Int16>(-arcMinutes)
+                                                      : arcMinutes;
+}
+
+Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
+                      char negative) {
   const std::vector<std::string_view> words = Words(text);
   const std::string letters = std::string(1, positive) + " or " + negative;
   // The window's default place, in the hemispheres asked for.
@@ -137,23 +169,19 @@ PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char
     Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters + example);
   }
   const std::string_view whole = ": the place is given in whole degrees and minutes";
-  PlaceAngle angle{
-      static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees", whole)),
-      static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes", whole))};
+  const Int16 degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
+  const Int16 minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
   for (int i = 0; i < 2; ++i) {
     if (Trim(words[i]).front() == '-') {
       Refuse(setting, Quoted(text) + " has a negative number; the letter " + letters +
                           " gives the hemisphere" + example);
     }
   }
-  if (words[2] == std::string_view(&negative, 1)) {
-    angle.Degrees = -angle.Degrees;
-    angle.Minutes = -angle.Minutes;
-  } else if (words[2] != std::string_view(&positive, 1)) {
+  if (words[2] != std::string_view(&negative, 1) && words[2] != std::string_view(&positive, 1)) {
     Refuse(setting, "the hemisphere " + Quoted(words[2]) + " is not " + letters);
   }
-  ValidateAngle(angle.Degrees, angle.Minutes, positive == 'N' ? 90 : 180, std::string(setting));
-  return angle;
+  return PlaceCoordinate(degrees, minutes, words[2], negative, std::string(setting),
+                         std::string(setting));
 }
 
 std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting) {
@@ -199,7 +227,7 @@ std::string WindowDate(std::chrono::year_month_day date) {
   return text;
 }
 
-DstRule ParseDstRule(std::string_view text, std::string_view setting) {
+ClockRule ParseDstRule(std::string_view text, std::string_view setting) {
   const std::vector<std::string_view> words = Words(text);
   const std::string example = " (for example \"Last Sunday of March at 02:00 is 03:00\")";
   if (words.size() != 8) {
@@ -229,11 +257,22 @@ DstRule ParseDstRule(std::string_view text, std::string_view setting) {
   filler(6, "is");
   const auto to = ParseHour(words[7]);
   if (!to) Refuse(setting, Quoted(words[7]) + " is not an hour of the list (00:00 to 23:00)");
-  return DstRule{static_cast<Int16>(*occurrence), static_cast<Int16>(*weekday),
-                 static_cast<Int16>(*month), static_cast<Int16>(*at), static_cast<Int16>(*to)};
+  return RuleAtListPositions({static_cast<Int16>(*occurrence), static_cast<Int16>(*weekday),
+                              static_cast<Int16>(*month), static_cast<Int16>(*at),
+                              static_cast<Int16>(*to)});
 }
 
-std::string FormatDstRule(const DstRule& rule) {
+ClockRule RuleAtListPositions(const RuleListPositions& p) {
+  return {static_cast<Int16>(p.Occurrence + 1), static_cast<Int16>(p.Weekday + 1),
+          static_cast<Int16>(p.Month + 1), p.Hour, p.NewHour};
+}
+
+RuleListPositions ListPositionsOf(const ClockRule& rule) {
+  return {static_cast<Int16>(rule.Occurrence - 1), static_cast<Int16>(rule.Weekday - 1),
+          static_cast<Int16>(rule.Month - 1), rule.Hour, rule.NewHour};
+}
+
+std::string FormatDstRule(const ClockRule& rule) {
   const auto item = [](const auto& items, int position) {
     return position >= 0 && position < static_cast<int>(items.size())
                ? std::string(items[position])
@@ -242,9 +281,9 @@ std::string FormatDstRule(const DstRule& rule) {
   const auto hour = [](int h) {
     return h >= 0 && h <= 23 ? HourItem(h) : "(position " + std::to_string(h) + ")";
   };
-  return item(OccurrenceItems, rule.OccurrenceIndex) + " " + item(WeekdayItems, rule.WeekdayIndex) +
-         " of " + item(MonthItems, rule.MonthIndex) + " at " + hour(rule.AtHourIndex) + " is " +
-         hour(rule.NewHourIndex);
+  const RuleListPositions p = ListPositionsOf(rule);
+  return item(OccurrenceItems, p.Occurrence) + " " + item(WeekdayItems, p.Weekday) + " of " +
+         item(MonthItems, p.Month) + " at " + hour(p.Hour) + " is " + hour(p.NewHour);
 }
 
 std::size_t EditDistance(std::string_view a, std::string_view b) {

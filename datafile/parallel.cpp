@@ -9,11 +9,15 @@
 namespace tavren {
 
 unsigned UsableCores() {
+#ifdef TAVREN_HELPER_THREADS
   cpu_set_t set;
   if (::sched_getaffinity(0, sizeof set, &set) == 0) {
     return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
   }
   return std::max(std::thread::hardware_concurrency(), 1u);
+#else
+  return 1;
+#endif
 }
 
 unsigned RunThreads(unsigned requested) {
@@ -55,24 +59,28 @@ std::vector<std::exception_ptr> WorkTeam::JobHandle::Wait() {
 WorkTeam::WorkTeam(unsigned threads) : size_(RunThreads(threads)) {}
 
 WorkTeam::~WorkTeam() {
+#ifdef TAVREN_HELPER_THREADS
   // A jthread asks its thread to stop and joins it; the stop wakes the wait
   // for work.
   helpers_.clear();
+#endif
 }
 
-WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t minItemsPerThread,
+WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsecondsPerItem,
                                   std::function<void(std::size_t)> work) {
   // Small chunks even out items of unequal cost; a chunk is still many times
-  // the cost of taking it.
-  const std::size_t chunk = std::max<std::size_t>(1, count / (size_ * 16));
+  // the cost of taking it, and its slots share few cache lines with another's.
+  const std::size_t chunk = std::max<std::size_t>(1, count / (size_ * 8));
   std::shared_ptr<Job> job;
+  [[maybe_unused]] std::size_t queued = 0;  // helpers only where there are threads
   {
     const std::lock_guard lock(mutex_);
     job = std::make_shared<Job>(count, chunk, nextSequence_++, std::move(work));
     jobs_.push_back(job);
+    queued = queuedMicroseconds_ += count * microsecondsPerItem;
   }
-  const std::size_t team =
-      std::clamp<std::size_t>(count / std::max<std::size_t>(minItemsPerThread, 1), 1, size_);
+#ifdef TAVREN_HELPER_THREADS
+  const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
   try {
     while (helpers_.size() + 1 < team) {
       helpers_.emplace_back([this](std::stop_token stop) { HelperLoop(stop); });
@@ -81,6 +89,7 @@ WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t minItemsPerThre
     // No more threads to be had: the ones started and the waiting one do the work.
   }
   workAdded_.notify_all();
+#endif
   JobHandle handle;
   handle.team_ = this;
   handle.job_ = std::move(job);
@@ -113,6 +122,7 @@ bool WorkTeam::RunOneChunk(Job& job) {
   return true;
 }
 
+#ifdef TAVREN_HELPER_THREADS
 void WorkTeam::HelperLoop(std::stop_token stop) {
   while (!stop.stop_requested()) {
     // The list is looked at only to change jobs; the items of one are taken
@@ -129,6 +139,7 @@ void WorkTeam::HelperLoop(std::stop_token stop) {
     });
   }
 }
+#endif
 
 std::vector<std::exception_ptr> WorkTeam::Wait(JobHandle& handle) {
   Job& job = *handle.job_;
@@ -158,10 +169,10 @@ void WorkTeam::Drop(Job& job) {
 }
 
 std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned threads,
-                                            std::size_t minItemsPerThread,
+                                            std::size_t microsecondsPerItem,
                                             std::function<void(std::size_t)> work) {
   WorkTeam team(threads);
-  WorkTeam::JobHandle job = team.Add(count, minItemsPerThread, std::move(work));
+  WorkTeam::JobHandle job = team.Add(count, microsecondsPerItem, std::move(work));
   return team.Wait(job);
 }
 

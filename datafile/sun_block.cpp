@@ -15,26 +15,42 @@
 
 namespace tavren {
 
+namespace {
+
+// The row of day d (noon UT): its day number at 0h UT and the eleven times.
+DayEvents FillSunRow(const GenerationSettings& s, DayNumber d,
+                     std::array<double, SunTableColumns>& row,
+                     std::array<bool, SunTableColumns>& happens) {
+  const Observer observer = MakeObserver(d, s.Place);
+  const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, s.ZoneHours);
+  row[0] = d - 0.5;
+  for (int j = 1; j < SunTableColumns; ++j) {
+    if (j == MidpointColumn) continue;
+    const RiseSetEvent& e = events.Events[EventOfColumn[j]];
+    row[j] = e.Time;
+    happens[j] = e.Outcome == RiseSetOutcome::Settled;
+  }
+  row[MidpointColumn] = 0.5 * (row[5] + row[7]);
+  happens[MidpointColumn] = happens[5] && happens[7];
+  return events;
+}
+
+// The largest difference of sunrise, sunset and their midpoint, and of the
+// twilight times, into the figures.
+void AddDifferences(SunBlockFit& figures, const std::array<double, SunTableColumns>& differences) {
+  for (int j = 1; j < SunTableColumns; ++j) {
+    double& group =
+        j >= 5 && j <= 7 ? figures.RiseSetDifferenceMinutes : figures.TwilightDifferenceMinutes;
+    group = std::max(group, differences[j]);
+  }
+}
+
+}  // namespace
+
 SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
     : settings_(settings), first_(DayNumberAtNoon(1, 3, 2000)) {
-  // About 8 us a row: a thread pays from a few rows on.
-  rows_ = team.Add(SunTableRows, 8, [this](std::size_t i) {
-    const GenerationSettings& s = settings_;
-    const DayNumber d = first_ + static_cast<double>(i);
-    const Observer observer = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes,
-                                           s.LongitudeDegrees, s.LongitudeMinutes);
-    const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, s.ZoneHours);
-    auto& row = table_[i];
-    auto& happens = happens_[i];
-    row[0] = d - 0.5;
-    for (int j = 1; j < SunTableColumns; ++j) {
-      if (j == MidpointColumn) continue;
-      const RiseSetEvent& e = events.Events[EventOfColumn[j]];
-      row[j] = e.Time;
-      happens[j] = e.Outcome == RiseSetOutcome::Settled;
-    }
-    row[MidpointColumn] = 0.5 * (row[5] + row[7]);
-    happens[MidpointColumn] = happens[5] && happens[7];
+  rows_ = team.Add(SunTableRows, 6, [this](std::size_t i) {
+    FillSunRow(settings_, first_ + static_cast<double>(i), table_[i], happens_[i]);
   });
 }
 
@@ -57,10 +73,41 @@ SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads,
   return table;
 }
 
+SunYearTable ReferenceSunYear(const GenerationSettings& settings, int marchYear) {
+  SunYearTable year;
+  year.Year = marchYear;
+  const DayNumber first = DayNumberAtNoon(1, 3, marchYear);
+  for (int i = 0; i < SunTableRows; ++i) {
+    auto& row = year.Table[i];
+    const DayEvents events = FillSunRow(settings, first + i, row, year.Happens[i]);
+    row[0] = SunFirstDayNumber + i;
+    // A depth the Sun does not reach continues as its lowest point, one it
+    // does not leave as its highest; the midpoint then follows the transit.
+    for (int j = 1; j < SunTableColumns; ++j) {
+      if (year.Happens[i][j]) continue;
+      const bool above = j != MidpointColumn &&
+                         events.Events[EventOfColumn[j]].Outcome == RiseSetOutcome::AlwaysAbove;
+      row[j] = events.Transit + (!above ? 0 : j < MidpointColumn ? -12 : 12);
+    }
+  }
+  return year;
+}
+
 SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings, unsigned threads) {
   SunEventDays happens{};
   const SunTable table = BuildSunTable(settings, threads, &happens);
   return WriteSunBlock(file, table, happens);
+}
+
+void WriteSunPieces(DataFile& file, const SegmentTable& pieces) {
+  file.WriteLine(HeaderLine(BlockKind::Sun, pieces.SegmentCount));
+  std::string line;
+  for (int r = 0; r <= pieces.SegmentCount; ++r) {
+    line.clear();
+    for (int j = r == 0 ? 1 : 0; j < SunTableColumns; ++j) AppendEncoded(line, pieces.Rows[r][j]);
+    line.push_back(LineTerminator);
+    file.WriteLine(line);
+  }
 }
 
 SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventDays& happens) {
@@ -71,21 +118,21 @@ SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventD
     fit = fitter.Fit(0, SunTableRows - 1, n / 60.0);
     if (fit.SegmentCount <= SunMaxSegments) break;
   }
-  file.WriteLine(HeaderLine(BlockKind::Sun, fit.SegmentCount));
-  std::string line;
-  for (int r = 0; r <= fit.SegmentCount; ++r) {
-    line.clear();
-    for (int j = r == 0 ? 1 : 0; j < SunTableColumns; ++j) AppendEncoded(line, fit.Rows[r][j]);
-    line.push_back(LineTerminator);
-    file.WriteLine(line);
-  }
+  WriteSunPieces(file, fit);
   SunBlockFit figures{n, fit.SegmentCount, 0, 0};
-  const auto differences = PieceDifferences(table, happens, fit);
-  for (int j = 1; j < SunTableColumns; ++j) {
-    double& group =
-        j >= 5 && j <= 7 ? figures.RiseSetDifferenceMinutes : figures.TwilightDifferenceMinutes;
-    group = std::max(group, differences[j]);
-  }
+  AddDifferences(figures, PieceDifferences(table, happens, fit));
+  return figures;
+}
+
+SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years) {
+  const SegmentTable pieces = FitSunPieces(years);
+  WriteSunPieces(file, pieces);
+  SunBlockFit figures{0, pieces.SegmentCount, 0, 0};
+  AddDifferences(figures, ReadDifferences(pieces, years));
+  const auto [first, last] = std::minmax_element(
+      years.begin(), years.end(), [](const auto& a, const auto& b) { return a.Year < b.Year; });
+  figures.FirstYear = first->Year;
+  figures.LastYear = last->Year;
   return figures;
 }
 

@@ -5,6 +5,7 @@
 #include "datafile/parallel.h"
 #include "datafile/segments.h"
 #include "datafile/settings.h"
+#include "datafile/sun_fit.h"
 
 namespace tavren {
 
@@ -36,6 +37,11 @@ class SunTableJob {
 SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads = AllCores,
                        SunEventDays* happens = nullptr);
 
+// The reference astronomy's daily times for the March year `marchYear` at the
+// settings' place and zone, each cell whose event does not happen continued by
+// the Sun's transit (or the lower culmination, where it stays above a depth).
+SunYearTable ReferenceSunYear(const GenerationSettings& settings, int marchYear);
+
 // What the written pieces cost: how far the times a reader takes from them
 // lie from the daily times, on the days the events occur.
 struct SunBlockFit {
@@ -43,11 +49,21 @@ struct SunBlockFit {
   int SegmentCount = 0;
   double RiseSetDifferenceMinutes = 0;   // sunrise, sunset and their midpoint
   double TwilightDifferenceMinutes = 0;  // the eight twilight times
+  // A best fit's March years, over which its differences are what the device
+  // reads; 0 for the tolerance fit, whose are the pieces' own.
+  int FirstYear = 0, LastYear = 0;
 };
+
+// Writes the block's header and lines for `pieces`.
+void WriteSunPieces(DataFile& file, const SegmentTable& pieces);
 
 // Fits the table with a tolerance raised one minute a step until fewer than 20
 // pieces suffice, writes the block and returns what the fit cost.
 SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventDays& happens);
+
+// Writes the block of FitSunPieces(years) and returns what the device reads
+// from it in those years (ToleranceMinutes 0).
+SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years);
 
 // Builds the table for the settings' place and zone and writes the block.
 SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings,

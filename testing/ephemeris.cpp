@@ -13,6 +13,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "precise/sky.h"
+
 namespace tavren::reference {
 namespace {
 
@@ -130,31 +132,7 @@ double EclipticLongitude(const double v[3], double eps) {
 
 }  // namespace
 
-double DeltaTSeconds(double y) {
-  if (y < 1941) {
-    const double t = y - 1920;
-    return 21.20 + 0.84493 * t - 0.076100 * t * t + 0.0020936 * t * t * t;
-  }
-  if (y < 1961) {
-    const double t = y - 1950;
-    return 29.07 + 0.407 * t - t * t / 233 + t * t * t / 2547;
-  }
-  if (y < 1986) {
-    const double t = y - 1975;
-    return 45.45 + 1.067 * t - t * t / 260 - t * t * t / 718;
-  }
-  if (y < 2005) {
-    const double t = y - 2000;
-    return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * t * t * t +
-           0.000651814 * t * t * t * t + 0.00002373599 * t * t * t * t * t;
-  }
-  if (y < 2050) {
-    const double t = y - 2000;
-    return 62.92 + 0.32217 * t + 0.005589 * t * t;
-  }
-  const double u = (y - 1820) / 100;
-  return -20 + 32 * u * u - 0.5628 * (2150 - y);
-}
+double DeltaTSeconds(double year) { return precise::DeltaTSeconds(year); }
 
 Place ApparentPlace(int body, double dayNumber) {
   double v[3];
@@ -196,7 +174,14 @@ double ApparentWithSiderealTime(int body, double dayNumber, double v[3]) {
 
 }  // namespace
 
-double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude) {
+namespace {
+
+struct Topocentric {
+  double altitude;  // degrees
+  double distance;  // astronomical units
+};
+
+Topocentric TopocentricOf(int body, double dayNumber, double latitude, double longitude) {
   double v[3];
   const double gast = ApparentWithSiderealTime(body, dayNumber, v);
   // The observer on the true equator of date, turned by the sidereal time
@@ -213,7 +198,20 @@ double TopocentricAltitude(int body, double dayNumber, double latitude, double l
   const double hourAngle = gast + longitude * ERFA_DD2R - ra;
   const double sinAlt =
       std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(hourAngle);
-  return std::asin(sinAlt) * ERFA_DR2D;
+  return {std::asin(sinAlt) * ERFA_DR2D, r};
+}
+
+}  // namespace
+
+double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude) {
+  return TopocentricOf(body, dayNumber, latitude, longitude).altitude;
+}
+
+double MoonUpperLimbAltitude(double dayNumber, double latitude, double longitude) {
+  // The Moon's radius in the Earth's equatorial radii, as the almanacs take it.
+  constexpr double RadiusRatio = 0.2725076, EarthRadius = 6378137;  // metres
+  const Topocentric t = TopocentricOf(1, dayNumber, latitude, longitude);
+  return t.altitude + std::asin(RadiusRatio * EarthRadius / (t.distance * ERFA_DAU)) * ERFA_DR2D;
 }
 
 double HourAngle(int body, double dayNumber, double longitude) {

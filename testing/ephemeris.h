@@ -10,9 +10,8 @@
 
 namespace tavren::reference {
 
-// Terrestrial Time less UT, seconds, for a decimal year, from the usual
-// polynomial fits to the observed values (about 21 s in 1920, 64 s in 2000);
-// after 2050 an extrapolation, good to a minute or so.
+// Terrestrial Time less UT, seconds, for a decimal year: the precise
+// method's published model, so that both count the same clock.
 double DeltaTSeconds(double year);
 
 struct Place {
@@ -38,6 +37,11 @@ double SunApparentLongitude(double dayNumber);
 // Earth's surface (geodetic latitude and east longitude, sea level), with the
 // parallax and without refraction.
 double TopocentricAltitude(int body, double dayNumber, double latitude, double longitude);
+
+// The altitude of the Moon's upper limb, as TopocentricAltitude its centre's
+// plus its semidiameter seen from the place. The almanacs' moonrise and
+// moonset are where it stands at -34', the usual refraction at the horizon.
+double MoonUpperLimbAltitude(double dayNumber, double latitude, double longitude);
 
 // The body's apparent hour angle from the Earth's centre at east longitude
 // `longitude`, in (-180, 180]: 0 at its upper transit.

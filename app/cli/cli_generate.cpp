@@ -24,59 +24,9 @@ void AddBlockFlags(CLI::App& command, GenerateOptions& options) {
   command.add_flag("--no-moon", options.NoMoon, "Write the Moon block without its daily lines");
 }
 
-std::string SignFailureNote(const SignSearchFailure& failure) {
-  std::ostringstream note;
-  note << SignErrorMessage << " (year " << failure.Year << ", longitude " << failure.TargetLongitude
-       << " degrees); the pair is written from the last step";
-  return note.str();
-}
-
-namespace {
-
-// The option the user typed (or the zone, which filled it) for a field of the
-// settings that the run's own checks refused.
-std::string NameOf(const std::string& field, const GenerateOptions& o, const SettingNames& names) {
-  const auto given = [&](const std::optional<std::string>& text, std::string_view name) {
-    return std::string(text || !o.Tz ? name : names.Tz);
-  };
-  if (field.starts_with("Latitude")) return given(o.Latitude, names.Latitude);
-  if (field.starts_with("Longitude")) return given(o.Longitude, names.Longitude);
-  if (field == "ZoneHours") return given(o.Zone, names.Zone);
-  if (field == "StartDate") return std::string(names.From);
-  if (field == "EndDate") {
-    return std::string(names.To) +
-           (o.To ? "" : " (one year after " + std::string(names.From) + ")");
-  }
-  if (field.starts_with("DstRules[0]")) return given(o.Dst1, names.Dst1);
-  if (field.starts_with("DstRules[1]")) return given(o.Dst2, names.Dst2);
-  return field;
-}
-
-}  // namespace
-
 GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
                                 std::vector<std::string>& notes, const SettingNames& names) {
-  GenerationSettings s = defaults;
-  if (o.Latitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Latitude, names.Latitude, 'N', 'S');
-    s.LatitudeDegrees = a.Degrees;
-    s.LatitudeMinutes = a.Minutes;
-  }
-  if (o.Longitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Longitude, names.Longitude, 'E', 'W');
-    s.LongitudeDegrees = a.Degrees;
-    s.LongitudeMinutes = a.Minutes;
-  }
-  if (o.Zone) s.ZoneHours = ParseZoneHours(*o.Zone, names.Zone);
-  if (o.From) s.StartDate = ParseDate(*o.From, names.From);
-  // The end date follows an explicit start date as the window's load would set it.
-  s.EndDate = o.To ? ParseDate(*o.To, names.To) : OneYearLater(s.StartDate);
-  if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, names.Dst1);
-  if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, names.Dst2);
-  s.WantSunData = !o.NoSun;
-  s.WantDaylightSaving = !o.NoDst;
-  s.WantSigns = !o.NoSigns;
-  s.WantMoonTimes = !o.NoMoon;
+  GenerationSettings s = SettingsOfTexts(o, defaults, names);
   // Last, so that it fills only what no option gave and sees the block choice.
   if (o.Tz) {
     const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
@@ -86,12 +36,7 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
       throw ZoneError(std::string(names.Tz), e.what());
     }
   }
-  try {
-    ValidateSettings(s);
-  } catch (const SettingsError& e) {
-    if (e.Setting().empty()) throw;
-    throw SettingsError(NameOf(e.Setting(), o, names), e.Problem());
-  }
+  CheckSettings(s, o, names);
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/device_day.h"
 #include "app/settings_text.h"
 #include "astronom/astronomy.h"
 #include "calendar/numbers.h"
@@ -38,19 +39,6 @@ class TextTable {
   std::vector<std::vector<std::string>> rows_;
 };
 
-// A count of minutes as whole days, rounded down, and the minute of the day
-// (0..1439): -1 is 23:59 of the day before, -1441 23:59 two days before.
-struct DaysAndMinute {
-  std::int64_t Days = 0;
-  int Minute = 0;
-};
-
-constexpr DaysAndMinute SplitDays(std::int64_t minutes) {
-  constexpr std::int64_t PerDay = 1440;
-  const std::int64_t days = minutes / PerDay - (minutes % PerDay < 0 ? 1 : 0);
-  return {days, static_cast<int>(minutes - days * PerDay)};
-}
-
 // Characters of a UTF-8 text (bytes that do not continue a character).
 std::size_t DisplayWidth(std::string_view utf8);
 
@@ -70,6 +58,8 @@ Json ToJson(const RectCoords& v);
 Json ToJson(const OrbitalElements& e);
 Json ToJson(const BodyPosition& p);
 Json ToJson(const Observer& o);
+// The place as whole degrees and minutes, both with the coordinate's sign.
+Json ToJson(const Place& p);
 Json ToJson(const TopocentricCoords& t);
 Json ToJson(const LunationInfo& l);
 Json ToJson(const RiseSetEvent& e);

@@ -35,11 +35,10 @@ TEST(DefaultGenerationSettings, FollowTheClock) {
   const GenerationSettings s = DefaultGenerationSettings();
   EXPECT_EQ(s.StartDate, 2024y / February / 29);
   EXPECT_EQ(s.EndDate, 2025y / February / 28);
-  EXPECT_EQ(s.LatitudeDegrees, 41);
-  EXPECT_EQ(s.LongitudeMinutes, 11);
+  EXPECT_EQ(s.Place, (Place{ArcMinutes(41, 23), ArcMinutes(2, 11)}));
   EXPECT_EQ(s.ZoneHours, 1);
-  EXPECT_EQ(s.DstRules[0], (DstRule{4, 6, 2, 2, 3}));
-  EXPECT_EQ(s.DstRules[1], (DstRule{4, 6, 9, 3, 2}));
+  EXPECT_EQ(s.DstRules[0], (ClockRule{5, 7, 3, 2, 3}));
+  EXPECT_EQ(s.DstRules[1], (ClockRule{5, 7, 10, 3, 2}));
   EXPECT_TRUE(s.WantSunData && s.WantMoonTimes && s.WantDaylightSaving && s.WantSigns);
   EXPECT_EQ(OneYearLater(2024y / December / 21), 2025y / December / 21);
 }
@@ -83,7 +82,7 @@ TEST(RunGeneration, RefusalsLeaveAnEarlierFileAsItWas) {
       {"typed rule text",
        [](GenerationSettings& s) {
          s.WantDaylightSaving = true;
-         s.DstRules[0].WeekdayIndex = -1;
+         s.DstRules[0].Weekday = 0;
        }},
   };
   for (const Case& c : cases) {
@@ -119,8 +118,7 @@ TEST(RunGeneration, ReturnsTheSunBlocksFiguresAndItsWarnings) {
   GenerationSettings s = OptionsOff();
   EXPECT_FALSE(RunGeneration(s, folder / "ZAstro1.txt").Sun) << "no sun block, no figures";
   s.WantSunData = true;
-  s.LatitudeDegrees = 60;
-  s.LatitudeMinutes = 0;
+  s.Place.Latitude = ArcMinutes(60, 0);
   s.EndDate = 2031y / January / 1;
   const GenerationResult result = RunGeneration(s, folder / "ZAstro1.txt");
   ASSERT_TRUE(result.Sun);
@@ -155,6 +153,11 @@ TEST(RunWarnings, SayWhatTheDeviceWillLackOrGetWrong) {
        SunBlockFit{4, 18, 4.6, 473.7},
        {"the device's twilight times will be off by up to 474 min at this latitude; the sun "
         "pieces needed a tolerance of 4 min"}},
+      {"the best fit at 60 N, its twilight read further off",
+       [](GenerationSettings&) {},
+       SunBlockFit{0, 19, 4.6, 10.2, 2025, 2030},
+       {"the device's twilight times will be off by up to 11 min at this latitude in 2025 to "
+        "2030 even with the closest pieces found"}},
       {"a large tolerance, times closer than it",
        [](GenerationSettings&) {},
        SunBlockFit{6, 19, 4.0, 5.0},
@@ -219,6 +222,11 @@ TEST(SunFitText, OneFigureWhenBothKindsOfTimeRoundUpAlike) {
   EXPECT_EQ(SunFitText({15, 19, 16.8, 510.6}),
             "sun pieces: 19 (tolerance 15 min), within 17 min of the daily sunrise and sunset, "
             "511 min of the twilight times");
+  EXPECT_EQ(SunFitText({0, 17, 1.8, 2.7, 2025, 2025}),
+            "sun pieces: 17 (best fit to 2025), read within 2 min of the daily sunrise and sunset, "
+            "3 min of the twilight times");
+  EXPECT_EQ(SunFitText({0, 19, 2.0, 1.2, 2024, 2030}),
+            "sun pieces: 19 (best fit to 2024 to 2030), read within 2 min of the daily times");
 }
 
 }  // namespace

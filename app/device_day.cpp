@@ -1,0 +1,209 @@
+#include "app/device_day.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "astronom/observer.h"
+#include "astronom/riseset.h"
+#include "calendar/daynumber.h"
+#include "calendar/roman.h"
+#include "datafile/segments.h"
+
+namespace tavren {
+
+using namespace std::chrono;
+
+namespace {
+
+constexpr int SignMinute = 12 * 60;  // the sign and the header's clock state are read at noon
+
+constexpr std::array<std::string_view, TAVREN_SUN_TIMES> SunNames = {
+    "dawn -18°", "dawn -15°", "dawn -12°", "dawn -6°",  "sunrise",  "midpoint",
+    "sunset",    "dusk -6°",  "dusk -12°", "dusk -15°", "dusk -18°"};
+constexpr std::array<std::string_view, TAVREN_SUN_TIMES> SunKeys = {
+    "dawn-18", "dawn-15", "dawn-12", "dawn-6",  "sunrise", "midpoint",
+    "sunset",  "dusk-6",  "dusk-12", "dusk-15", "dusk-18"};
+
+// The clock's offset from standard time at a standard minute of the date: 0
+// where the file has no daylight-saving answer.
+int ClockOffset(const tavren_file& file, year_month_day date, int minute) {
+  tavren_dst dst;
+  const DaysAndMinute split = SplitDays(minute);
+  const tavren_date on = ReaderDate(year_month_day{sys_days{date} + days{split.Days}});
+  return tavren_dst_at(&file, on, split.Minute, &dst) == TAVREN_OK ? dst.offset_minutes : 0;
+}
+
+DayEvents EventsOf(const ShownPlace& p, DayNumber d, Body body) {
+  return ComputeDayEvents(d, body, MakeObserver(d, p.Where), p.Zone);
+}
+
+// The Moon's rise and set as the Moon block's writer takes them: a rise before
+// the day from the next day, a set after it from the day before.
+std::array<double, 2> ExactMoon(const ShownPlace& p, DayNumber noon) {
+  const DayEvents today = EventsOf(p, noon, Moon);
+  double rise = today.Events[0].Time, set = today.Events[1].Time;
+  if (rise < 0) rise = EventsOf(p, noon + 1, Moon).Events[0].Time + 24;
+  if (set > 24) set = EventsOf(p, noon - 1, Moon).Events[1].Time - 24;
+  return {rise * 60, set * 60};
+}
+
+std::string Difference(double minutes) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(1);
+  const double rounded = std::round(minutes * 10) / 10;
+  s << (rounded > 0 ? "+" : "") << (rounded == 0 ? 0.0 : rounded);
+  return s.str();
+}
+
+// "+1 h", or "+90 min" for an offset that is not whole hours.
+std::string OffsetText(int minutes) {
+  return "+" + (minutes % 60 == 0 ? std::to_string(minutes / 60) + " h"
+                                  : std::to_string(minutes) + " min");
+}
+
+std::string SignText(int sign) {
+  return std::to_string(sign) + " (" + std::to_string(30 * sign) + "°)";
+}
+
+}  // namespace
+
+tavren_date ReaderDate(year_month_day d) {
+  return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+          static_cast<int>(static_cast<unsigned>(d.day()))};
+}
+
+year_month_day DateOf(const tavren_date& d) {
+  return year{d.year} / month{static_cast<unsigned>(d.month)} / day{static_cast<unsigned>(d.day)};
+}
+
+std::string Clock(int minute) { return ClockText(minute / 60, minute % 60); }
+
+std::string MomentText(const tavren_moment& m) {
+  return IsoDate(DateOf(m.date)) + " " + Clock(m.minute);
+}
+
+int ExactMinute(double exact) { return static_cast<int>(RoundHalfEven(exact)); }
+
+ShownDay ShowDay(const tavren_file& file, year_month_day date,
+                 const std::optional<ShownPlace>& place, tavren_line_hint& moonHint) {
+  ShownDay day;
+  day.Date = date;
+  const tavren_date d = ReaderDate(date);
+  day.Dst = tavren_dst_at(&file, d, SignMinute, &day.DstAtNoon);
+  day.Sign = tavren_sign_at(&file, d, SignMinute, &day.SignAtNoon);
+
+  std::optional<DayEvents> sunEvents;
+  std::optional<std::array<double, 2>> moonExact;
+  const DayNumber noon = DayNumberAtNoon(static_cast<Int16>(d.day), static_cast<Int16>(d.month),
+                                         CheckedInt16(d.year, "year of the date"));
+  if (place) {
+    sunEvents = EventsOf(*place, noon, Sun);
+    moonExact = ExactMoon(*place, noon);
+  }
+
+  tavren_sun sun;
+  day.Sun = tavren_sun_times(&file, d, &sun);
+  for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
+    ShownTime t;
+    t.Name = SunNames[j];
+    t.Key = SunKeys[j];
+    if (day.Sun == TAVREN_OK) {
+      t.Device = sun.minutes[j];
+      t.ClockOffset = ClockOffset(file, date, *t.Device);
+      if (sun.after_last) t.Note = "after the last piece";
+    }
+    if (sunEvents) {
+      const int column = j + 1;
+      if (column == MidpointColumn) {
+        t.Exact = 30 * (sunEvents->Events[2].Time + sunEvents->Events[3].Time);
+      } else {
+        const RiseSetEvent& e = sunEvents->Events[EventOfColumn[column]];
+        if (e.Outcome == RiseSetOutcome::Settled) {
+          t.Exact = 60 * e.Time;
+        } else {
+          t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? "did not settle" : "no event";
+        }
+      }
+    }
+    day.Times.push_back(std::move(t));
+  }
+
+  tavren_moon moon;
+  day.Moon = tavren_moon_times_from(&file, d, &moon, &moonHint);
+  for (int k = 0; k < 2; ++k) {
+    ShownTime t;
+    t.Name = t.Key = k == 0 ? "moonrise" : "moonset";
+    if (day.Moon == TAVREN_OK) {
+      t.Device = k == 0 ? moon.rise : moon.set;
+      t.ClockOffset = ClockOffset(file, date, *t.Device);
+      const int moved = k == 0 ? moon.rise_day : moon.set_day;
+      if (moved > 0) t.Note = "next day: no moonrise on the date";
+      if (moved < 0) t.Note = "day before: no moonset on the date";
+    }
+    if (moonExact) t.Exact = (*moonExact)[k];
+    day.Times.push_back(std::move(t));
+  }
+  // Found from the exact moment itself: the device may have no time to lend
+  // its offset (no sun block, no Moon for the date).
+  for (ShownTime& t : day.Times) {
+    if (t.Exact) t.ExactClockOffset = ClockOffset(file, date, ExactMinute(*t.Exact));
+  }
+  return day;
+}
+
+std::string ClockOfDay(int minutes) {
+  const DaysAndMinute split = SplitDays(minutes);
+  const std::string clock = Clock(split.Minute);
+  if (split.Days == 0) return clock;
+  return clock + (split.Days > 0 ? " +" : " ") + std::to_string(split.Days) + "d";
+}
+
+std::string DayTitle(const ShownDay& day) {
+  return IsoDate(day.Date) + " " +
+         WeekdayName(static_cast<Int16>(weekday{sys_days{day.Date}}.c_encoding()), English);
+}
+
+std::vector<std::string> StatusLines(const ShownDay& day) {
+  std::vector<std::string> lines;
+  if (day.Sun != TAVREN_OK) lines.push_back(std::string("sun: ") + tavren_status_text(day.Sun));
+  if (day.Moon != TAVREN_OK) lines.push_back(std::string("Moon: ") + tavren_status_text(day.Moon));
+  return lines;
+}
+
+std::string ClockLine(const ShownDay& day) {
+  if (day.Dst != TAVREN_OK) {
+    return std::string("clock: standard time (daylight saving: ") + tavren_status_text(day.Dst) +
+           ")";
+  }
+  return "clock at 12:00: " + (day.DstAtNoon.in_force ? "summer time, standard time " +
+                                                            OffsetText(day.DstAtNoon.offset_minutes)
+                                                      : std::string("standard time"));
+}
+
+std::string SignLine(const ShownDay& day) {
+  if (day.Sign != TAVREN_OK) return std::string("sign: ") + tavren_status_text(day.Sign);
+  return "sign at 12:00: " + SignText(day.SignAtNoon.sign) + ", next " +
+         SignText(day.SignAtNoon.next_sign) + " at " + MomentText(day.SignAtNoon.next) +
+         " standard time";
+}
+
+std::vector<std::string> ShownHead(bool exact) {
+  if (exact) return {"", "device", "exact", "min"};
+  return {"", "device"};
+}
+
+std::vector<std::string> ShownRow(const ShownTime& t, bool exact) {
+  std::vector<std::string> row = {t.Name};
+  row.push_back(t.Device ? ClockOfDay(*t.Device + t.ClockOffset) : "—");
+  if (exact) {
+    row.push_back(t.Exact ? ClockOfDay(ExactMinute(*t.Exact) + t.ExactClockOffset) : "—");
+    row.push_back(t.Device && t.Exact ? Difference(*t.Device - *t.Exact) : "");
+  }
+  std::string note = t.Note;
+  if (!t.ExactNote.empty()) note += (note.empty() ? "exact: " : "; exact: ") + t.ExactNote;
+  row.push_back(note);
+  return row;
+}
+
+}  // namespace tavren

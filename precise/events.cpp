@@ -1,0 +1,266 @@
+#include "precise/events.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "calendar/daynumber.h"
+
+namespace tavren::precise {
+
+namespace {
+
+constexpr double RootPrecision = 1e-7;  // days, under 0.01 s
+constexpr double SolarDayRate = 360;    // degrees of the Sun's hour angle a day
+constexpr double LunarDayRate = 347.8;  // the Moon's, on average
+
+struct Observed {
+  double altitude;   // degrees
+  double distance;   // km
+  double hourAngle;  // degrees, (-180, 180]
+};
+
+Observed Observe(const Sky& sky, Body body, DayNumber ut, const Location& place) {
+  const std::array<double, 3> v = sky.Vector(body, ut);
+  const double phi = place.Latitude * ERFA_DD2R;
+  double xyz[3];
+  eraGd2gc(1, place.Longitude * ERFA_DD2R, phi, 0, xyz);
+  const double local = sky.SiderealTime(ut) * ERFA_DD2R + place.Longitude * ERFA_DD2R;
+  // The observer on the true equator of date (polar motion left out), km.
+  const double r = std::hypot(xyz[0], xyz[1]) / 1000;
+  const double t[3] = {v[0] - r * std::cos(local), v[1] - r * std::sin(local),
+                       v[2] - xyz[2] / 1000};
+  const double distance = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+  const double up[3] = {std::cos(phi) * std::cos(local), std::cos(phi) * std::sin(local),
+                        std::sin(phi)};
+  const double sinAlt = (t[0] * up[0] + t[1] * up[1] + t[2] * up[2]) / distance;
+  const double hourAngle = eraAnpm(local - std::atan2(t[1], t[0])) * ERFA_DR2D;
+  return {std::asin(std::clamp(sinAlt, -1.0, 1.0)) * ERFA_DR2D, distance, hourAngle};
+}
+
+double MoonExcess(const Sky& sky, DayNumber ut, const Location& place) {
+  const Observed o = Observe(sky, Moon, ut, place);
+  return o.altitude + StandardRefraction + std::asin(MoonRadiusKm / o.distance) * ERFA_DR2D;
+}
+
+// A root of g between a and b, where g(a) and g(b) differ in sign (or one is
+// 0): regula falsi with the Illinois step.
+template <class G>
+double Root(const G& g, double a, double ga, double b, double gb) {
+  if (ga == 0) return a;
+  if (gb == 0) return b;
+  int side = 0;
+  double c = a;
+  for (int i = 0; i < 60; ++i) {
+    const double previous = c;
+    c = (a * gb - b * ga) / (gb - ga);
+    const double gc = g(c);
+    if (gc == 0) return c;
+    if ((gc > 0) == (gb > 0)) {
+      b = c;
+      gb = gc;
+      if (side == -1) ga /= 2;
+      side = -1;
+    } else {
+      a = c;
+      ga = gc;
+      if (side == 1) gb /= 2;
+      side = 1;
+    }
+    if (std::fabs(c - previous) < RootPrecision || std::fabs(b - a) < RootPrecision) break;
+  }
+  return c;
+}
+
+// The moment near `t` at which the body's hour angle is `target` degrees.
+DayNumber Culmination(const Sky& sky, Body body, DayNumber t, double target,
+                      const Location& place) {
+  const double rate = body == Sun ? SolarDayRate : LunarDayRate;
+  for (int i = 0; i < 5; ++i) {
+    const double off = eraAnpm((Observe(sky, body, t, place).hourAngle - target) * ERFA_DD2R);
+    t -= off * ERFA_DR2D / rate;
+    if (std::fabs(off) * ERFA_DR2D / rate < RootPrecision) break;
+  }
+  return t;
+}
+
+struct Extreme {
+  DayNumber t;
+  double value;
+};
+
+// The largest (sign +1) or smallest (-1) value of g within `halfWidth` days of
+// t, by golden section: the altitude has one extreme near each culmination.
+template <class G>
+Extreme ExtremeNear(const G& g, DayNumber t, double sign, double halfWidth) {
+  constexpr double R = 0.6180339887498949;
+  double a = t - halfWidth, b = t + halfWidth;
+  double c = b - R * (b - a), d = a + R * (b - a);
+  double gc = sign * g(c), gd = sign * g(d);
+  while (b - a > 1e-5) {
+    if (gc > gd) {
+      b = d;
+      d = c;
+      gd = gc;
+      c = b - R * (b - a);
+      gc = sign * g(c);
+    } else {
+      a = c;
+      c = d;
+      gc = gd;
+      d = a + R * (b - a);
+      gd = sign * g(d);
+    }
+  }
+  const double m = 0.5 * (a + b);
+  const Extreme mid{m, g(m)};
+  const Extreme atT{t, g(t)};
+  return sign * mid.value >= sign * atT.value ? mid : atT;
+}
+
+RiseSetEvent EventAt(double hours, RiseSetOutcome outcome) {
+  RiseSetEvent e;
+  e.Time = hours;
+  e.Hour = static_cast<Int16>(std::trunc(hours));
+  e.Minute = static_cast<Int16>(std::floor(60 * (hours - e.Hour)));
+  e.Outcome = outcome;
+  return e;
+}
+
+}  // namespace
+
+double Altitude(const Sky& sky, Body body, DayNumber ut, const Location& place) {
+  return Observe(sky, body, ut, place).altitude;
+}
+
+double MoonHorizonAltitude(const Sky& sky, DayNumber ut, const Location& place) {
+  return -StandardRefraction -
+         std::asin(MoonRadiusKm / Observe(sky, Moon, ut, place).distance) * ERFA_DR2D;
+}
+
+DayNumber ZoneMidnight(std::chrono::year_month_day date, Int16 zone) {
+  return DayNumberOfDate(date) - zone / 24.0;
+}
+
+DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const Location& place,
+                       Int16 zone) {
+  const DayNumber midnight = ZoneMidnight(date, zone);
+  const auto altitude = [&](DayNumber t) { return Altitude(sky, Sun, t, place); };
+  const DayNumber transit = Culmination(sky, Sun, midnight + 0.5, 0, place);
+  const Extreme high = ExtremeNear(altitude, transit, 1, 0.05);
+  const Extreme lowBefore =
+      ExtremeNear(altitude, Culmination(sky, Sun, transit - 0.5, 180, place), -1, 0.05);
+  const Extreme lowAfter =
+      ExtremeNear(altitude, Culmination(sky, Sun, transit + 0.5, 180, place), -1, 0.05);
+  const auto hours = [&](DayNumber t) { return (t - midnight) * 24; };
+
+  DayEvents events;
+  events.Transit = hours(high.t);
+  for (std::size_t i = 0; i < events.Events.size(); ++i) {
+    const double level = DayEventAltitudes[i];
+    const Extreme& low = IsRiseEvent(i) ? lowBefore : lowAfter;
+    if (level > high.value) {
+      events.Events[i] = EventAt(hours(high.t), RiseSetOutcome::AlwaysBelow);
+    } else if (level < low.value) {
+      events.Events[i] = EventAt(hours(low.t), RiseSetOutcome::AlwaysAbove);
+    } else {
+      const auto g = [&](DayNumber t) { return altitude(t) - level; };
+      const DayNumber t = Root(g, low.t, low.value - level, high.t, high.value - level);
+      events.Events[i] = EventAt(hours(t), RiseSetOutcome::Settled);
+    }
+  }
+  return events;
+}
+
+MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date, const Location& place,
+                            Int16 zone) {
+  const DayNumber midnight = ZoneMidnight(date, zone);
+  const auto g = [&](DayNumber t) { return MoonExcess(sky, t, place); };
+  // Hourly samples from an hour before the day to an hour after it; the
+  // altitude turns only near the culminations, about 12 h apart, and each
+  // turn is found exactly, so no pair of crossings between samples is missed.
+  constexpr int Samples = 27;
+  std::vector<Extreme> points;
+  points.reserve(Samples + 4);
+  for (int k = 0; k < Samples; ++k) {
+    const DayNumber t = midnight + (k - 1) / 24.0;
+    points.push_back({t, g(t)});
+  }
+  std::vector<Extreme> all;
+  all.reserve(Samples + 4);
+  all.push_back(points[0]);
+  for (int k = 1; k + 1 < Samples; ++k) {
+    const double before = points[k].value - points[k - 1].value;
+    const double after = points[k + 1].value - points[k].value;
+    if (before * after < 0) {
+      const Extreme e = ExtremeNear(g, points[k].t, before > 0 ? 1 : -1, 1 / 24.0);
+      if (e.t < points[k].t) {
+        all.push_back(e);
+        all.push_back(points[k]);
+      } else {
+        all.push_back(points[k]);
+        all.push_back(e);
+      }
+    } else {
+      all.push_back(points[k]);
+    }
+  }
+  all.push_back(points[Samples - 1]);
+
+  MoonCrossings result;
+  for (std::size_t k = 0; k + 1 < all.size(); ++k) {
+    const Extreme& a = all[k];
+    const Extreme& b = all[k + 1];
+    if ((a.value < 0) == (b.value < 0) || b.t <= a.t) continue;
+    const double t = Root(g, a.t, a.value, b.t, b.value);
+    if (t < midnight || t >= midnight + 1) continue;
+    (b.value > a.value ? result.Rises : result.Sets).push_back((t - midnight) * 24);
+  }
+  return result;
+}
+
+MoonLine MoonLineOf(const Sky& sky, std::chrono::year_month_day date, const Location& place,
+                    Int16 zone) {
+  using namespace std::chrono;
+  constexpr int SearchDays = 20;
+  const MoonCrossings today = MoonDayEvents(sky, date, place, zone);
+  const auto none = [&] {
+    const DayNumber noon = ZoneMidnight(date, zone) + 0.5;
+    const bool above = MoonExcess(sky, noon, place) > 0;
+    return EventAt(12 + zone, above ? RiseSetOutcome::AlwaysAbove : RiseSetOutcome::AlwaysBelow);
+  };
+  const auto covered = [&](int k) {
+    const DayNumber m = ZoneMidnight(year_month_day{sys_days{date} + days{k}}, zone);
+    return sky.Covers(m - 1 / 24.0) && sky.Covers(m + 25 / 24.0);
+  };
+  MoonLine line;
+  if (!today.Rises.empty()) {
+    line.Rise = EventAt(today.Rises.front(), RiseSetOutcome::Settled);
+  } else {
+    line.Rise = none();
+    for (int k = 1; k <= SearchDays && covered(k); ++k) {
+      const MoonCrossings later =
+          MoonDayEvents(sky, year_month_day{sys_days{date} + days{k}}, place, zone);
+      if (later.Rises.empty()) continue;
+      line.Rise = EventAt(later.Rises.front() + 24 * k, RiseSetOutcome::Settled);
+      break;
+    }
+  }
+  if (!today.Sets.empty()) {
+    line.Set = EventAt(today.Sets.front(), RiseSetOutcome::Settled);
+  } else {
+    line.Set = none();
+    for (int k = 1; k <= SearchDays && covered(-k); ++k) {
+      const MoonCrossings earlier =
+          MoonDayEvents(sky, year_month_day{sys_days{date} - days{k}}, place, zone);
+      if (earlier.Sets.empty()) continue;
+      line.Set = EventAt(earlier.Sets.back() - 24 * k, RiseSetOutcome::Settled);
+      break;
+    }
+  }
+  return line;
+}
+
+}  // namespace tavren::precise

@@ -1,0 +1,269 @@
+#include "precise/sky.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tavren::precise {
+
+namespace {
+
+constexpr double Epoch = 2451543.5;  // Julian Day of day number 0
+constexpr double KmPerAu = ERFA_DAU / 1000;
+constexpr double SunStep = 4;     // days between the Sun's places
+constexpr double MoonStep = 0.5;  // days between the Moon's places
+constexpr double Margin = 1;      // days served beyond the span
+
+double TerrestrialTime(DayNumber ut) {
+  return ut + DeltaTSeconds(2000 + (ut - 1) / 365.25) / ERFA_DAYSEC;
+}
+
+using Vec = std::array<double, 3>;
+
+// The Earth's heliocentric position (au) and its barycentric velocity in
+// units of c at TT `tt`.
+struct Earth {
+  double position[3];
+  double velocity[3];
+  double bm1;  // sqrt(1 - v^2)
+};
+
+Earth EarthAt(double tt) {
+  double pvh[2][3], pvb[2][3];
+  eraEpv00(Epoch, tt, pvh, pvb);
+  Earth e;
+  for (int k = 0; k < 3; ++k) {
+    e.position[k] = pvh[0][k];
+    e.velocity[k] = pvb[1][k] * ERFA_AULT / ERFA_DAYSEC;
+  }
+  e.bm1 = std::sqrt(1 - eraPm(e.velocity) * eraPm(e.velocity));
+  return e;
+}
+
+// A geocentric direction of the reference system, light time already in it,
+// moved by aberration and turned onto the true equator of date; km.
+Vec Apparent(double (&p)[3], double (&velocity)[3], double bm1, double sunDistance, double tt) {
+  double r, u[3], ab[3], rnpb[3][3], out[3];
+  eraPn(p, &r, u);
+  eraAb(u, velocity, sunDistance, bm1, ab);
+  eraPnm00b(Epoch, tt, rnpb);
+  eraRxp(rnpb, ab, out);
+  return {out[0] * r * KmPerAu, out[1] * r * KmPerAu, out[2] * r * KmPerAu};
+}
+
+// The Sun seen from the Earth: its barycentric motion over the light's
+// eight minutes is a few kilometres, so the geometric direction stands.
+Vec SunVector(Earth e, double tt) {
+  double p[3] = {-e.position[0], -e.position[1], -e.position[2]};
+  return Apparent(p, e.velocity, e.bm1, eraPm(e.position), tt);
+}
+
+Vec MoonVector(double (&velocity)[3], double bm1, double sunDistance, double tt) {
+  double pv[2][3];
+  eraMoon98(Epoch, tt, pv);
+  const double delay = eraPm(pv[0]) * ERFA_AULT / ERFA_DAYSEC;  // days
+  double p[3] = {pv[0][0] - pv[1][0] * delay, pv[0][1] - pv[1][1] * delay,
+                 pv[0][2] - pv[1][2] * delay};
+  return Apparent(p, velocity, bm1, sunDistance, tt);
+}
+
+ApparentPlace PlaceOf(const Vec& v, double tt) {
+  ApparentPlace place;
+  double ra, dec, r;
+  double w[3] = {v[0], v[1], v[2]};
+  eraP2s(w, &ra, &dec, &r);
+  place.RightAscension = eraAnp(ra) * ERFA_DR2D;
+  place.Declination = dec * ERFA_DR2D;
+  place.Distance = r;
+  double dpsi, deps;
+  eraNut00b(Epoch, tt, &dpsi, &deps);
+  const double eps = eraObl80(Epoch, tt) + deps;
+  const double y = std::cos(eps) * v[1] + std::sin(eps) * v[2];
+  const double z = -std::sin(eps) * v[1] + std::cos(eps) * v[2];
+  place.EclipticLongitude = eraAnp(std::atan2(y, v[0])) * ERFA_DR2D;
+  place.EclipticLatitude = std::atan2(z, std::hypot(v[0], y)) * ERFA_DR2D;
+  return place;
+}
+
+// Cubic through four equally spaced values at -1, 0, 1, 2, at x in [0, 1).
+double Cubic(double a, double b, double c, double d, double x) {
+  const double xm1 = x + 1, x1 = x - 1, x2 = x - 2;
+  return -a * x * x1 * x2 / 6 + b * xm1 * x1 * x2 / 2 - c * xm1 * x * x2 / 2 + d * xm1 * x * x1 / 6;
+}
+
+}  // namespace
+
+double DeltaTSeconds(double y) {
+  const double u = (y - 1820) / 100;
+  if (y < 1800) return -20 + 32 * u * u;
+  if (y < 1860) {
+    const double t = y - 1800;
+    return 13.72 - 0.332447 * t + 0.0068612 * t * t + 0.0041116 * t * t * t -
+           0.00037436 * t * t * t * t + 0.0000121272 * t * t * t * t * t -
+           0.0000001699 * t * t * t * t * t * t + 0.000000000875 * t * t * t * t * t * t * t;
+  }
+  if (y < 1900) {
+    const double t = y - 1860;
+    return 7.62 + 0.5737 * t - 0.251754 * t * t + 0.01680668 * t * t * t -
+           0.0004473624 * t * t * t * t + t * t * t * t * t / 233174;
+  }
+  if (y < 1920) {
+    const double t = y - 1900;
+    return -2.79 + 1.494119 * t - 0.0598939 * t * t + 0.0061966 * t * t * t -
+           0.000197 * t * t * t * t;
+  }
+  if (y < 1941) {
+    const double t = y - 1920;
+    return 21.20 + 0.84493 * t - 0.076100 * t * t + 0.0020936 * t * t * t;
+  }
+  if (y < 1961) {
+    const double t = y - 1950;
+    return 29.07 + 0.407 * t - t * t / 233 + t * t * t / 2547;
+  }
+  if (y < 1986) {
+    const double t = y - 1975;
+    return 45.45 + 1.067 * t - t * t / 260 - t * t * t / 718;
+  }
+  if (y < 2005) {
+    const double t = y - 2000;
+    return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * t * t * t +
+           0.000651814 * t * t * t * t + 0.00002373599 * t * t * t * t * t;
+  }
+  if (y < 2050) {
+    const double t = y - 2000;
+    return 62.92 + 0.32217 * t + 0.005589 * t * t;
+  }
+  if (y < 2150) return -20 + 32 * u * u - 0.5628 * (2150 - y);
+  return -20 + 32 * u * u;
+}
+
+ApparentPlace ApparentPlaceOf(Body body, DayNumber ut) {
+  const double tt = TerrestrialTime(ut);
+  Earth e = EarthAt(tt);
+  if (body == Sun) return PlaceOf(SunVector(e, tt), tt);
+  if (body == Moon) return PlaceOf(MoonVector(e.velocity, e.bm1, eraPm(e.position), tt), tt);
+  throw std::invalid_argument("the precise method places the Sun and the Moon only");
+}
+
+double ApparentSiderealTime(DayNumber ut) {
+  const double tt = TerrestrialTime(ut);
+  return eraAnp(eraGmst00(Epoch, ut, Epoch, tt) + eraEe00b(Epoch, tt)) * ERFA_DR2D;
+}
+
+double SunApparentLongitude(DayNumber ut) { return ApparentPlaceOf(Sun, ut).EclipticLongitude; }
+
+DayNumber SunLongitudeMoment(double target, DayNumber from) {
+  // A first guess from the mean Sun and the two largest terms of its centre
+  // (good to about 0.01 degree), then Newton steps on the apparent longitude
+  // at the rate the Earth's velocity gives.
+  const auto rough = [](DayNumber d, double& rate) {
+    const double n = d - 1.5;  // days from J2000.0
+    const double g = (357.528 + 0.9856003 * n) * ERFA_DD2R;
+    rate = 0.9856474 + (1.915 * std::cos(g) + 0.040 * std::cos(2 * g)) * 0.9856003 * ERFA_DD2R;
+    return 280.460 + 0.9856474 * n + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g);
+  };
+  double rate = 0;
+  DayNumber t = from + eraAnp((target - rough(from, rate)) * ERFA_DD2R) * ERFA_DR2D / 0.9856;
+  for (int i = 0; i < 3; ++i) {
+    const double off = eraAnpm((rough(t, rate) - target) * ERFA_DD2R) * ERFA_DR2D;
+    t -= off / rate;
+  }
+  for (int i = 0; i < 2; ++i) {
+    const double off = eraAnpm((SunApparentLongitude(t) - target) * ERFA_DD2R) * ERFA_DR2D;
+    t -= off / rate;
+    if (std::fabs(off / rate) < 1e-6) break;
+  }
+  return t;
+}
+
+Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& parallel) {
+  if (to < from) std::swap(from, to);
+  const auto run = [&](std::size_t count, const std::function<void(std::size_t)>& work) {
+    if (parallel) {
+      parallel(count, work);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) work(i);
+    }
+  };
+  // Two places beyond each end of the margin for the cubics.
+  sunFirst_ = std::floor(from - Margin) - 2 * SunStep;
+  sun_.resize(static_cast<std::size_t>(std::ceil((to + Margin - sunFirst_) / SunStep)) + 3);
+  run(sun_.size(), [this](std::size_t i) {
+    const double ut = sunFirst_ + SunStep * static_cast<double>(i);
+    const double tt = TerrestrialTime(ut);
+    Earth e = EarthAt(tt);
+    Node& n = sun_[i];
+    n.sun = SunVector(e, tt);
+    for (int k = 0; k < 3; ++k) n.earthVelocity[k] = e.velocity[k];
+    n.sunDistance = eraPm(e.position);
+    n.equationOfEquinoxes = eraEe00b(Epoch, tt);
+  });
+  if (bodies != SkyBodies::SunAndMoon) return;
+  moonFirst_ = std::floor(from - Margin) - 2 * MoonStep;
+  moon_.resize(static_cast<std::size_t>(std::ceil((to + Margin - moonFirst_) / MoonStep)) + 3);
+  run(moon_.size(), [this](std::size_t i) {
+    const double ut = moonFirst_ + MoonStep * static_cast<double>(i);
+    // The Earth's velocity and distance change little in a few days: taken
+    // linearly from the Sun's places.
+    const double x = (ut - sunFirst_) / SunStep;
+    const std::size_t j = static_cast<std::size_t>(x);
+    const double f = x - static_cast<double>(j);
+    const Node& a = sun_[j];
+    const Node& b = sun_[j + 1];
+    double v[3];
+    for (int k = 0; k < 3; ++k)
+      v[k] = a.earthVelocity[k] + f * (b.earthVelocity[k] - a.earthVelocity[k]);
+    const double bm1 = std::sqrt(1 - eraPm(v) * eraPm(v));
+    moon_[i] = MoonVector(v, bm1, a.sunDistance + f * (b.sunDistance - a.sunDistance),
+                          TerrestrialTime(ut));
+  });
+}
+
+std::size_t Sky::NodeIndex(DayNumber ut, DayNumber first, double step, std::size_t count) const {
+  const double x = (ut - first) / step;
+  if (!(x >= 1 && x < static_cast<double>(count) - 2)) {  // NaN too
+    throw std::out_of_range("moment outside the span of the precise sky");
+  }
+  return static_cast<std::size_t>(x);
+}
+
+bool Sky::Covers(DayNumber ut) const {
+  const auto inside = [ut](DayNumber first, double step, std::size_t count) {
+    const double x = (ut - first) / step;
+    return x >= 1 && x < static_cast<double>(count) - 2;
+  };
+  return inside(sunFirst_, SunStep, sun_.size()) &&
+         (moon_.empty() || inside(moonFirst_, MoonStep, moon_.size()));
+}
+
+std::array<double, 3> Sky::Vector(Body body, DayNumber ut) const {
+  Vec out{};
+  if (body == Sun) {
+    const std::size_t j = NodeIndex(ut, sunFirst_, SunStep, sun_.size());
+    const double x = (ut - sunFirst_) / SunStep - static_cast<double>(j);
+    for (int k = 0; k < 3; ++k) {
+      out[k] = Cubic(sun_[j - 1].sun[k], sun_[j].sun[k], sun_[j + 1].sun[k], sun_[j + 2].sun[k], x);
+    }
+  } else if (body == Moon && !moon_.empty()) {
+    const std::size_t j = NodeIndex(ut, moonFirst_, MoonStep, moon_.size());
+    const double x = (ut - moonFirst_) / MoonStep - static_cast<double>(j);
+    for (int k = 0; k < 3; ++k) {
+      out[k] = Cubic(moon_[j - 1][k], moon_[j][k], moon_[j + 1][k], moon_[j + 2][k], x);
+    }
+  } else {
+    throw std::invalid_argument("body not in this precise sky");
+  }
+  return out;
+}
+
+double Sky::SiderealTime(DayNumber ut) const {
+  const std::size_t j = NodeIndex(ut, sunFirst_, SunStep, sun_.size());
+  const double x = (ut - sunFirst_) / SunStep - static_cast<double>(j);
+  const double ee = Cubic(sun_[j - 1].equationOfEquinoxes, sun_[j].equationOfEquinoxes,
+                          sun_[j + 1].equationOfEquinoxes, sun_[j + 2].equationOfEquinoxes, x);
+  return eraAnp(eraGmst00(Epoch, ut, Epoch, TerrestrialTime(ut)) + ee) * ERFA_DR2D;
+}
+
+}  // namespace tavren::precise

@@ -1,0 +1,91 @@
+// precise/: the precise method's sky. The Sun's and the Moon's apparent places
+// from ERFA, the IAU's standard routines (Earth eraEpv00, Moon eraMoon98,
+// precession-nutation IAU 2000B), with light time and aberration, referred to
+// the true equator and equinox of date. This is the one library that links
+// ERFA; calendar/, astronom/ and datafile/ never do.
+//
+// Moments are the library's day numbers (days from 2000 January 0.0 UT) in
+// UT, the clock's time; Terrestrial Time is UT + DeltaTSeconds. Angles are in
+// degrees.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "astronom/elements.h"
+#include "calendar/daynumber.h"
+
+namespace tavren::precise {
+
+// Terrestrial Time less UT, seconds, for a decimal year: the polynomials of
+// Espenak and Meeus (2006), fitted to the observed values from 1800 to 2005
+// and extrapolated after (62.92 + 0.32217 t + 0.005589 t^2, t = year - 2000,
+// to 2050; their long-term parabola with its joining term to 2150).
+double DeltaTSeconds(double year);
+
+// Where the Sun or the Moon appears from the Earth's centre.
+struct ApparentPlace {
+  double RightAscension = 0;     // [0, 360), true equator and equinox of date
+  double Declination = 0;        //
+  double Distance = 0;           // km, at the moment the light left the body
+  double EclipticLongitude = 0;  // [0, 360), true ecliptic and equinox of date
+  double EclipticLatitude = 0;   //
+};
+
+// The apparent place of the Sun (body 0) or the Moon (body 1) at UT `ut`,
+// computed afresh. Throws std::invalid_argument for another body.
+ApparentPlace ApparentPlaceOf(Body body, DayNumber ut);
+
+// Greenwich apparent sidereal time at UT `ut`, [0, 360).
+double ApparentSiderealTime(DayNumber ut);
+
+// The Sun's apparent longitude (true ecliptic of date), [0, 360).
+double SunApparentLongitude(DayNumber ut);
+
+// The first moment (UT) from `from` on at which the Sun's apparent longitude
+// reaches `target` degrees, good to well under a second.
+DayNumber SunLongitudeMoment(double target, DayNumber from);
+
+// Runs work(i) for every i in [0, count), in any order and on any thread; the
+// default runs them in turn on the calling thread.
+using ParallelWork =
+    std::function<void(std::size_t count, const std::function<void(std::size_t)>&)>;
+
+// Which bodies a Sky holds.
+enum class SkyBodies { Sun, SunAndMoon };
+
+// The apparent places of the Sun (and the Moon) and the sidereal time over a
+// span of UT days, from places computed at fixed steps (the Sun every 4 days,
+// the Moon every 12 hours) and interpolated by cubics between them: within
+// 0.25" of the places computed afresh for the Sun (the nutation's shortest
+// terms), within 1" for the Moon, and the sidereal time within 0.1".
+// Moments outside the span (with a margin of a day) are an error.
+class Sky {
+ public:
+  Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& parallel = {});
+
+  // Geocentric apparent vector on the true equator of date, km.
+  std::array<double, 3> Vector(Body body, DayNumber ut) const;
+  double SiderealTime(DayNumber ut) const;  // Greenwich apparent, degrees
+  bool HasMoon() const { return !moon_.empty(); }
+  // Whether Vector and SiderealTime serve this moment for every body held.
+  bool Covers(DayNumber ut) const;
+
+ private:
+  struct Node {
+    std::array<double, 3> sun{};            // apparent, true of date, km
+    std::array<double, 3> earthVelocity{};  // barycentric, in units of c
+    double sunDistance = 0;                 // au
+    double equationOfEquinoxes = 0;         // radians
+  };
+  std::size_t NodeIndex(DayNumber ut, DayNumber first, double step, std::size_t count) const;
+
+  DayNumber sunFirst_ = 0;
+  std::vector<Node> sun_;
+  DayNumber moonFirst_ = 0;
+  std::vector<std::array<double, 3>> moon_;
+};
+
+}  // namespace tavren::precise

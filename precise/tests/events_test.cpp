@@ -1,0 +1,209 @@
+#include "precise/events.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calendar/daynumber.h"
+#include "testing/ephemeris.h"
+
+namespace tavren::precise {
+namespace {
+
+using namespace std::chrono;
+
+constexpr Location Sydney{-(33 + 52 / 60.0), 151 + 12 / 60.0};
+constexpr Location London{51.5, -7 / 60.0};
+
+std::string Clock(double hours) {
+  const int m = static_cast<int>(std::floor(hours * 60 + 0.5));
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", m / 60, m % 60);
+  return text;
+}
+
+std::string Iso(year_month_day d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  return text;
+}
+
+year_month_day Plus(year_month_day date, int n) { return year_month_day{sys_days{date} + days{n}}; }
+
+// Moonrises and moonsets from the ERFA reference, by brute force: the upper
+// limb under 34' of refraction, sampled every half hour and halved down.
+void ReferenceMoonCrossings(DayNumber from, DayNumber to, const Location& p,
+                            std::vector<double>& rises, std::vector<double>& sets) {
+  const auto g = [&](DayNumber t) {
+    const double distance = reference::ApparentPlace(Moon, t).Distance * 149597870.7;
+    return reference::TopocentricAltitude(Moon, t, p.Latitude, p.Longitude) + 34.0 / 60 +
+           std::asin(MoonRadiusKm / distance) * 180 / 3.14159265358979323846;
+  };
+  constexpr double Step = 1.0 / 48;
+  double a = from, ga = g(a);
+  for (double b = from + Step; b <= to; b += Step) {
+    const double gb = g(b);
+    if ((ga < 0) != (gb < 0)) {
+      double lo = a, hi = b, glo = ga;
+      while (hi - lo > 1e-6) {
+        const double mid = 0.5 * (lo + hi), gm = g(mid);
+        if ((gm < 0) == (glo < 0)) {
+          lo = mid;
+          glo = gm;
+        } else {
+          hi = mid;
+        }
+      }
+      (gb > ga ? rises : sets).push_back(0.5 * (lo + hi));
+    }
+    a = b;
+    ga = gb;
+  }
+}
+
+TEST(MoonDayEvents, EveryCrossingOfTheSkyAtSydney) {
+  // Early 2025 at Sydney, where the reference method's iteration misses about
+  // 44 moonrises a year: every crossing of the ERFA sky is found, to 0.1 min.
+  const year_month_day first = 2025y / January / 1;
+  const int days = 100;
+  const Sky sky(DayNumberOfDate(first) - 2, DayNumberOfDate(first) + days + 2,
+                SkyBodies::SunAndMoon);
+  std::vector<double> rises, sets;
+  ReferenceMoonCrossings(ZoneMidnight(first, 10), ZoneMidnight(Plus(first, days), 10), Sydney,
+                         rises, sets);
+  std::vector<double> foundRises, foundSets;
+  for (int i = 0; i < days; ++i) {
+    const DayNumber midnight = ZoneMidnight(Plus(first, i), 10);
+    const MoonCrossings c = MoonDayEvents(sky, Plus(first, i), Sydney, 10);
+    for (const double h : c.Rises) foundRises.push_back(midnight + h / 24);
+    for (const double h : c.Sets) foundSets.push_back(midnight + h / 24);
+  }
+  ASSERT_EQ(foundRises.size(), rises.size());
+  ASSERT_EQ(foundSets.size(), sets.size());
+  for (std::size_t i = 0; i < rises.size(); ++i) {
+    EXPECT_NEAR(foundRises[i], rises[i], 0.1 / 1440) << "rise " << i;
+  }
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    EXPECT_NEAR(foundSets[i], sets[i], 0.1 / 1440) << "set " << i;
+  }
+
+  // The almanac's moonrise of 25 January 2025, just after midnight.
+  const MoonCrossings day = MoonDayEvents(sky, 2025y / January / 25, Sydney, 10);
+  ASSERT_EQ(day.Rises.size(), 1u);
+  EXPECT_EQ(Clock(day.Rises[0]), "00:33");
+}
+
+TEST(MoonLineOf, ARiseAfterTheDayAndASetBeforeIt) {
+  // A day without a moonrise gives the next day's rise 24 h later on its own
+  // scale; a day without a moonset the previous day's set 24 h earlier.
+  const year_month_day first = 2025y / January / 1;
+  const Sky sky(DayNumberOfDate(first) - 3, DayNumberOfDate(first) + 65, SkyBodies::SunAndMoon);
+  int withoutRise = 0, withoutSet = 0;
+  for (int i = 0; i < 60; ++i) {
+    const year_month_day date = Plus(first, i);
+    const MoonCrossings today = MoonDayEvents(sky, date, London, 0);
+    const MoonLine line = MoonLineOf(sky, date, London, 0);
+    EXPECT_EQ(line.Rise.Outcome, RiseSetOutcome::Settled);
+    EXPECT_EQ(line.Set.Outcome, RiseSetOutcome::Settled);
+    if (today.Rises.empty()) {
+      ++withoutRise;
+      EXPECT_DOUBLE_EQ(line.Rise.Time, MoonDayEvents(sky, Plus(date, 1), London, 0).Rises[0] + 24);
+    } else {
+      EXPECT_DOUBLE_EQ(line.Rise.Time, today.Rises[0]);
+    }
+    if (today.Sets.empty()) {
+      ++withoutSet;
+      EXPECT_DOUBLE_EQ(line.Set.Time,
+                       MoonDayEvents(sky, Plus(date, -1), London, 0).Sets.back() - 24);
+    } else {
+      EXPECT_DOUBLE_EQ(line.Set.Time, today.Sets[0]);
+    }
+  }
+  // Once a lunation each.
+  EXPECT_EQ(withoutRise, 2);
+  EXPECT_EQ(withoutSet, 2);
+}
+
+TEST(SunDayEvents, AgreeWithTheSkyAndTheAlmanac) {
+  // Sunrise and sunset at London on the 2025 June solstice, as published
+  // (04:43 and 21:21 summer time).
+  const Sky sky(DayNumberOfDate(2025y / January / 1), DayNumberOfDate(2025y / December / 31),
+                SkyBodies::Sun);
+  const DayEvents london = SunDayEvents(sky, 2025y / June / 21, London, 1);
+  EXPECT_NEAR(london.Events[2].Time, 4 + 43 / 60.0, 1 / 60.0);
+  EXPECT_NEAR(london.Events[3].Time, 21 + 21 / 60.0, 1 / 60.0);
+
+  // Every settled event lies where the ERFA reference's Sun stands at its
+  // altitude: within 0.002 degree, a few seconds of its motion.
+  struct Case {
+    Location place;
+    year_month_day date;
+    Int16 zone;
+  };
+  const Case cases[] = {{Sydney, 2025y / January / 25, 10},
+                        {London, 2025y / March / 20, 0},
+                        {{60, 25}, 2025y / December / 21, 2},
+                        {{-45, -70}, 2025y / August / 1, -4}};
+  for (const Case& c : cases) {
+    const DayEvents e = SunDayEvents(sky, c.date, c.place, c.zone);
+    const DayNumber midnight = ZoneMidnight(c.date, c.zone);
+    for (std::size_t i = 0; i < e.Events.size(); ++i) {
+      ASSERT_EQ(e.Events[i].Outcome, RiseSetOutcome::Settled) << Iso(c.date) << " event " << i;
+      const DayNumber t = midnight + e.Events[i].Time / 24;
+      EXPECT_NEAR(reference::TopocentricAltitude(Sun, t, c.place.Latitude, c.place.Longitude),
+                  DayEventAltitudes[i], 0.002)
+          << Iso(c.date) << " event " << i;
+      const double h = reference::HourAngle(Sun, t, c.place.Longitude);
+      EXPECT_EQ(h < 0, IsRiseEvent(i)) << "a rise before the transit, a set after it";
+    }
+  }
+}
+
+TEST(SunDayEvents, DepthsNotReachedGiveTheLowestOrHighestPoint) {
+  const Sky sky(DayNumberOfDate(2025y / January / 1), DayNumberOfDate(2026y / January / 1),
+                SkyBodies::Sun);
+  const Location north{60, 25};
+  const auto lowest = [&](DayNumber t) {
+    return Altitude(sky, Sun, t - 0.01, north) > Altitude(sky, Sun, t, north) &&
+           Altitude(sky, Sun, t + 0.01, north) > Altitude(sky, Sun, t, north);
+  };
+  // White nights at 60 N: astronomical dawn and dusk do not happen; the
+  // columns take the Sun's lowest point before and after the day's transit,
+  // and run on from the days that have them without a jump.
+  double previousDawn = 0, previousDusk = 0;
+  int whiteNights = 0;
+  for (int i = 0; i < 120; ++i) {
+    const year_month_day date = Plus(2025y / April / 15, i);
+    const DayEvents e = SunDayEvents(sky, date, north, 2);
+    const RiseSetEvent& dawn = e.Events[10];
+    const RiseSetEvent& dusk = e.Events[11];
+    if (dawn.Outcome == RiseSetOutcome::AlwaysAbove) {
+      ++whiteNights;
+      EXPECT_EQ(dusk.Outcome, RiseSetOutcome::AlwaysAbove) << Iso(date);
+      EXPECT_TRUE(lowest(ZoneMidnight(date, 2) + dawn.Time / 24)) << Iso(date);
+      EXPECT_TRUE(lowest(ZoneMidnight(date, 2) + dusk.Time / 24)) << Iso(date);
+      EXPECT_NEAR(dusk.Time - dawn.Time, 24, 0.1) << Iso(date);
+    }
+    if (i > 0) {
+      EXPECT_NEAR(dawn.Time, previousDawn, 0.5) << Iso(date);
+      EXPECT_NEAR(dusk.Time, previousDusk, 0.5) << Iso(date);
+    }
+    previousDawn = dawn.Time;
+    previousDusk = dusk.Time;
+  }
+  EXPECT_GT(whiteNights, 60);
+
+  // Polar night at 78 N: no sunrise; rise and set both at the highest point.
+  const DayEvents polar = SunDayEvents(sky, 2025y / December / 21, {78, 15}, 1);
+  EXPECT_EQ(polar.Events[2].Outcome, RiseSetOutcome::AlwaysBelow);
+  EXPECT_EQ(polar.Events[2].Time, polar.Transit);
+  EXPECT_EQ(polar.Events[3].Time, polar.Transit);
+  EXPECT_NEAR(polar.Transit, 12 + 1 - 1, 0.3);  // noon at 15 E, zone +1
+}
+
+}  // namespace
+}  // namespace tavren::precise

@@ -1,0 +1,253 @@
+// The page's door to the libraries (embind): the form's texts in, the file's
+// bytes, the sun block's budget, the warnings and every refusal out, in the
+// command line's words; and a data file's device view and year. The page's
+// JavaScript holds no rule of its own, only what these functions return.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/device_day.h"
+#include "app/generation.h"
+#include "app/run_texts.h"
+#include "app/settings_text.h"
+#include "calendar/daynumber.h"
+#include "calendar/roman.h"
+#include "datafile/datafile.h"
+
+namespace tavren {
+namespace {
+
+using emscripten::val;
+using namespace std::chrono;
+
+// The page's fields as refusals name them, and the field each one marks.
+constexpr SettingNames FieldNames{"Latitude",   "Longitude",  "Time zone",   "Starting date",
+                                  "Final date", "First rule", "Second rule", "Browser zone"};
+
+struct Field {
+  std::string_view Id, Name;
+};
+constexpr std::array<Field, 7> Fields = {{{"latitude", FieldNames.Latitude},
+                                          {"longitude", FieldNames.Longitude},
+                                          {"zone", FieldNames.Zone},
+                                          {"from", FieldNames.From},
+                                          {"to", FieldNames.To},
+                                          {"rule0", FieldNames.Dst1},
+                                          {"rule1", FieldNames.Dst2}}};
+
+template <typename Items>
+val List(const Items& items) {
+  val out = val::array();
+  for (const auto& item : items) out.call<void>("push", std::string(item));
+  return out;
+}
+
+std::string Text(const val& form, const char* key) {
+  const val v = form[key];
+  return v.isUndefined() || v.isNull() ? std::string() : v.as<std::string>();
+}
+
+// A rule row's five list positions as the sentence the rule parser reads.
+std::string RuleText(const val& positions) {
+  RuleListPositions p;
+  Int16* fields[] = {&p.Occurrence, &p.Weekday, &p.Month, &p.Hour, &p.NewHour};
+  for (int i = 0; i < 5; ++i) *fields[i] = static_cast<Int16>(positions[i].as<int>());
+  return FormatDstRule(RuleAtListPositions(p));
+}
+
+GenerateOptions OptionsOf(const val& form) {
+  GenerateOptions o;
+  o.Latitude = Text(form, "latitude") + " " + Text(form, "latitudeHemisphere");
+  o.Longitude = Text(form, "longitude") + " " + Text(form, "longitudeHemisphere");
+  o.Zone = Text(form, "zone");
+  o.From = Text(form, "from");
+  o.To = Text(form, "to");
+  o.Dst1 = RuleText(form["rule0"]);
+  o.Dst2 = RuleText(form["rule1"]);
+  o.NoMoon = !form["moon"].as<bool>();
+  // Blocks the page always writes, as the window does; the comparison with
+  // the native program leaves them out too.
+  const auto off = [&form](const char* key) { return form[key].isFalse(); };
+  o.NoSun = off("sun");
+  o.NoDst = off("dst");
+  o.NoSigns = off("signs");
+  return o;
+}
+
+// A refusal beside the field it names (the message begins with the field's
+// name), or beside the button when it names none.
+val Refusal(const std::string& message) {
+  val out = val::object();
+  std::string_view id = "generate";
+  for (const Field& f : Fields) {
+    if (std::string_view(message).starts_with(f.Name)) id = f.Id;
+  }
+  out.set("field", std::string(id));
+  out.set("message", message);
+  return out;
+}
+
+// The settings of the form, or the refusals of its fields: each field alone
+// first, so that every wrong field shows its message at once.
+std::optional<GenerationSettings> Settings(const val& form, val& refusals) {
+  const GenerateOptions all = OptionsOf(form);
+  const GenerationSettings defaults = DefaultGenerationSettings();
+  std::optional<std::string> GenerateOptions::*const texts[] = {
+      &GenerateOptions::Latitude, &GenerateOptions::Longitude, &GenerateOptions::Zone,
+      &GenerateOptions::From,     &GenerateOptions::To,        &GenerateOptions::Dst1,
+      &GenerateOptions::Dst2};
+  bool refused = false;
+  for (const auto text : texts) {
+    GenerateOptions one;
+    one.*text = all.*text;
+    try {
+      SettingsOfTexts(one, defaults, FieldNames);
+    } catch (const std::exception& e) {
+      refusals.call<void>("push", Refusal(e.what()));
+      refused = true;
+    }
+  }
+  if (refused) return std::nullopt;
+  try {
+    const GenerationSettings s = SettingsOfTexts(all, defaults, FieldNames);
+    CheckSettings(s, all, FieldNames);
+    return s;
+  } catch (const std::exception& e) {
+    refusals.call<void>("push", Refusal(e.what()));
+    return std::nullopt;
+  }
+}
+
+// What the form opens with: the lists' items and the window's defaults.
+val Form() {
+  const GenerationSettings s = DefaultGenerationSettings();
+  val out = val::object();
+  out.set("occurrences", List(OccurrenceItems));
+  out.set("weekdays", List(WeekdayItems));
+  out.set("months", List(MonthItems));
+  std::vector<std::string> hours;
+  for (int h = 0; h < 24; ++h) hours.push_back(HourItem(h));
+  out.set("hours", List(hours));
+  val defaults = val::object();
+  const auto angle = [](Int16 arcMinutes) {
+    const DegreesMinutes p = SplitArcMinutes(arcMinutes);
+    return std::to_string(std::abs(p.Degrees)) + " " + std::to_string(std::abs(p.Minutes));
+  };
+  defaults.set("latitude", angle(s.Place.Latitude));
+  defaults.set("latitudeHemisphere", std::string(s.Place.Latitude < 0 ? "S" : "N"));
+  defaults.set("longitude", angle(s.Place.Longitude));
+  defaults.set("longitudeHemisphere", std::string(s.Place.Longitude < 0 ? "W" : "E"));
+  defaults.set("zone", ZoneText(s.ZoneHours));
+  defaults.set("from", IsoDate(s.StartDate));
+  defaults.set("to", IsoDate(s.EndDate));
+  for (int r = 0; r < 2; ++r) {
+    const RuleListPositions rule = ListPositionsOf(s.DstRules[r]);
+    val positions = val::array();
+    for (const int p : {rule.Occurrence, rule.Weekday, rule.Month, rule.Hour, rule.NewHour})
+      positions.call<void>("push", p);
+    defaults.set(r == 0 ? "rule0" : "rule1", positions);
+  }
+  defaults.set("moon", s.WantMoonTimes);
+  out.set("defaults", defaults);
+  return out;
+}
+
+// The refusals of the form as it stands, without a run.
+val Check(const val& form) {
+  val refusals = val::array();
+  Settings(form, refusals);
+  return refusals;
+}
+
+// One run on this thread: {refusals} or {bytes, budget, warnings, notes}.
+val Generate(const val& form) {
+  val out = val::object();
+  val refusals = val::array();
+  const std::optional<GenerationSettings> settings = Settings(form, refusals);
+  out.set("refusals", refusals);
+  if (!settings) return out;
+  std::vector<std::string> notes;
+  DataFile file = DataFile::InMemory();
+  GenerationResult result;
+  try {
+    result = WriteDataFile(
+        file, *settings,
+        [&notes](const SignSearchFailure& f) { notes.push_back(SignFailureNote(f)); }, 1);
+    file.Close();
+  } catch (const std::exception& e) {
+    // As the command line would fail: no file is offered.
+    refusals.call<void>("push", Refusal(e.what()));
+    return out;
+  }
+  out.set("bytes", file.Contents());
+  out.set("budget", result.Sun ? SunFitText(*result.Sun) : std::string());
+  out.set("warnings", List(result.Warnings));
+  out.set("notes", List(notes));
+  return out;
+}
+
+// The reader's view of `bytes`; the file is the page's own, so a refusal is
+// the reader's status alone.
+std::optional<tavren_file> ReadFile(const std::string& bytes, val& out) {
+  tavren_file file;
+  const tavren_status status = tavren_parse(bytes.data(), bytes.size(), &file);
+  if (status == TAVREN_OK) return file;
+  out.set("error", "line " + std::to_string(file.error_line) + ": " + tavren_status_text(status));
+  return std::nullopt;
+}
+
+std::optional<ShownPlace> PlaceOf(const val& form, const tavren_file& file) {
+  ShownPlace p{{ParsePlaceAngle(Text(form, "latitude") + " " + Text(form, "latitudeHemisphere"),
+                                FieldNames.Latitude, 'N', 'S'),
+                ParsePlaceAngle(Text(form, "longitude") + " " + Text(form, "longitudeHemisphere"),
+                                FieldNames.Longitude, 'E', 'W')},
+               0};
+  const int zoneMinutes = file.start[TAVREN_START_ZONE];
+  if (zoneMinutes % 60 != 0) return std::nullopt;
+  p.Zone = static_cast<Int16>(zoneMinutes / 60);
+  return p;
+}
+
+// What the device shows on one date of `bytes`, beside the exact times at
+// the form's place: the rows of `tavren-cli show`.
+val Show(const std::string& bytes, const std::string& dateText, const val& form) {
+  val out = val::object();
+  const std::optional<tavren_file> file = ReadFile(bytes, out);
+  if (!file) return out;
+  try {
+    const year_month_day date = ParseDate(dateText, "Date");
+    if (!tavren_date_valid(ReaderDate(date))) {
+      throw SettingsError("Date", Quoted(dateText) + " lies outside the years 1 to 9999");
+    }
+    const std::optional<ShownPlace> place = PlaceOf(form, *file);
+    tavren_line_hint hint{};
+    const ShownDay day = ShowDay(*file, date, place, hint);
+    out.set("title", DayTitle(day));
+    out.set("clock", ClockLine(day));
+    out.set("sign", SignLine(day));
+    out.set("head", List(ShownHead(place.has_value())));
+    val rows = val::array();
+    for (const ShownTime& t : day.Times)
+      rows.call<void>("push", List(ShownRow(t, place.has_value())));
+    out.set("rows", rows);
+    out.set("status", List(StatusLines(day)));
+  } catch (const std::exception& e) {
+    out.set("error", std::string(e.what()));
+  }
+  return out;
+}
+
+}  // namespace
+}  // namespace tavren
+
+EMSCRIPTEN_BINDINGS(tavren) {
+  emscripten::function("form", &tavren::Form);
+  emscripten::function("check", &tavren::Check);
+  emscripten::function("generate", &tavren::Generate);
+  emscripten::function("show", &tavren::Show);
+  emscripten::function("ruleText", &tavren::RuleText);
+}

@@ -1,0 +1,179 @@
+// The page in Debian's headless chromium, used as a user would: the
+// reference settings typed in give both reference files byte for byte; an
+// impossible latitude is refused beside its field and downloads nothing; the
+// device's view of a date shows what `tavren-cli show` prints. Prints the
+// page's ready time and its default run, and leaves screenshots at 1280 and
+// 360 pixels.
+//   node browser.mjs TAVREN_CLI SITE_FOLDER TESTDATA SCREENSHOT_FOLDER
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { delimiter, extname, join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [cli, site, testdata, shots] = process.argv.slice(2).map((p) => resolve(p));
+
+// Chromium from CHROMIUM, else the first on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      if (existsSync(join(folder, name))) return join(folder, name);
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+// The site as any static server gives it, on a free local port.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const server = createServer((request, response) => {
+  const path = new URL(request.url, 'http://localhost').pathname;
+  const file = join(site, path === '/' ? 'index.html' : path);
+  if (!file.startsWith(site) || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+  response.end(readFileSync(file));
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const profile = mkdtempSync(join(tmpdir(), 'tavren-chromium-'));
+const downloads = mkdtempSync(join(tmpdir(), 'tavren-downloads-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: profile });
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  if (!ok) ++failures;
+}
+
+async function openPage(width) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => check(false, `no error in the page (${e.message})`));
+  await page.setViewport({ width, height: 900 });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready-milliseconds]');
+  return page;
+}
+
+// Types into a field as a user does: select what is there, then type over it.
+async function type(page, id, text) {
+  await page.click(`#${id}`, { clickCount: 3 });
+  await page.keyboard.press('Backspace');
+  await page.type(`#${id}`, text);
+}
+
+async function fillForm(page, s) {
+  await type(page, 'from', s.from);
+  await type(page, 'to', s.to);
+  await type(page, 'latitude', s.latitude);
+  await page.select('#latitudeHemisphere', s.latitudeHemisphere);
+  await type(page, 'longitude', s.longitude);
+  await page.select('#longitudeHemisphere', s.longitudeHemisphere);
+  await type(page, 'zone', s.zone);
+}
+
+function clearDownloads() {
+  for (const f of readdirSync(downloads)) rmSync(join(downloads, f), { force: true });
+}
+
+async function downloaded(name) {
+  const file = join(downloads, name);
+  for (let i = 0; i < 100; ++i) {
+    if (existsSync(file) && !readdirSync(downloads).some((f) => f.endsWith('.crdownload'))) {
+      return readFileSync(file);
+    }
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  return null;
+}
+
+const references = [
+  { file: 'default-2024-12-21.txt', from: '2024-12-21', to: '2025-12-21', latitude: '41 23',
+    latitudeHemisphere: 'N', longitude: '2 11', longitudeHemisphere: 'E', zone: '+1' },
+  { file: 'south-2024-12-21.txt', from: '2024-12-21', to: '2025-12-21', latitude: '33 52',
+    latitudeHemisphere: 'S', longitude: '151 12', longitudeHemisphere: 'E', zone: '+10' },
+];
+
+try {
+  const page = await openPage(1280);
+  const ready = Number(await page.$eval('body', (b) => b.dataset.readyMilliseconds));
+
+  for (const reference of references) {
+    clearDownloads();
+    await fillForm(page, reference);
+    await page.click('#generate');
+    const bytes = await downloaded('ZAstro1.txt');
+    check(bytes !== null && bytes.equals(readFileSync(join(testdata, reference.file))),
+      `the typed settings download ${reference.file} byte for byte`);
+  }
+
+  // The device's view of the south file against tavren-cli show.
+  const file = join(downloads, 'ZAstro1.txt');
+  await type(page, 'showDate', '2025-07-03');
+  await page.click('#show');
+  await page.waitForFunction(() => document.querySelector('#day h3')?.textContent.startsWith('2025-07-03'));
+  const shown = await page.$$eval('#dayTable tbody tr', (rows) =>
+    rows.map((r) => [...r.cells].map((c) => c.textContent).filter((t, i, all) => t !== '' || i < all.length - 1)));
+  const printed = execFileSync(cli, ['show', file, '--date', '2025-07-03', '--latitude', '33 52 S',
+    '--longitude', '151 12 E'], { encoding: 'utf8' });
+  const lines = printed.split('\n');
+  const head = lines.findIndex((l) => /^ +device +exact +min$/.test(l));
+  const table = lines.slice(head + 1, head + 14).map((l) => l.trim().split(/ {2,}/));
+  const same = table.length === 13 && JSON.stringify(shown) === JSON.stringify(table);
+  check(same, "the device's view of 2025-07-03 shows tavren-cli show's times" +
+    (same ? '' : `\n  page: ${JSON.stringify(shown)}\n  show: ${JSON.stringify(table)}`));
+  const said = await page.$$eval('#day > h3, #day > p', (all) => all.map((e) => e.textContent));
+  check(lines.slice(head - 3, head).join('\n') === [said[0], ...said.slice(1).map((l) => `  ${l}`)].join('\n'),
+    `the day's title, clock and sign are show's (${said.join('; ')})`);
+
+  // The default run inside the page, as the worker measures it.
+  const runs = [];
+  for (let i = 0; i < 5; ++i) {
+    clearDownloads();
+    await page.click('#generate');
+    await downloaded('ZAstro1.txt');
+    runs.push(Number(await page.$eval('body', (b) => b.dataset.runMilliseconds)));
+  }
+  runs.sort((a, b) => a - b);
+  await page.screenshot({ path: join(shots, 'page-1280.png'), fullPage: true });
+
+  // An impossible latitude: its message beside the field, and no file.
+  clearDownloads();
+  await type(page, 'latitude', '91 0');
+  await page.click('#generate');
+  await page.waitForFunction(() => document.querySelector('#latitude-message').textContent !== '');
+  const message = await page.$eval('#latitude-message', (m) => m.textContent);
+  const invalid = await page.$eval('#latitude', (f) => f.getAttribute('aria-invalid'));
+  check(message === 'Latitude: a latitude is at most 90 degrees, not 91 degrees 0 minutes' && invalid === 'true',
+    `an impossible latitude is refused beside its field ("${message}")`);
+  await new Promise((done) => setTimeout(done, 1000));
+  check(readdirSync(downloads).length === 0, 'a refused run downloads nothing');
+  await page.close();
+
+  const narrow = await openPage(360);
+  await narrow.click('#generate');
+  await downloaded('ZAstro1.txt');
+  await narrow.waitForSelector('#dayTable');
+  const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
+  check(overflow <= 360, `the page fits 360 pixels (${overflow} wide)`);
+  await narrow.screenshot({ path: join(shots, 'page-360.png'), fullPage: true });
+
+  console.log(`page ready in ${ready.toFixed(0)} ms; the default run in the page takes ` +
+    `${runs[2].toFixed(1)} ms (median of 5, ${runs[0].toFixed(1)} to ${runs[4].toFixed(1)})`);
+  console.log(`screenshots: ${join(shots, 'page-1280.png')}, ${join(shots, 'page-360.png')}`);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+  rmSync(downloads, { recursive: true, force: true });
+}
+process.exit(failures ? 1 : 0);
