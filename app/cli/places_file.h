@@ -104,10 +104,10 @@ std::wstring NameKey(std::string_view name);
 
 // The rows of a places file, read one at a time: a header naming the columns
 // (any order, any case) name, then latitude, longitude and zone or tz or
-// both, and optionally from, to, dst1 and dst2; then a row a place. Cells are
-// trimmed; an empty cell is a text not given. A row's from and to go before
-// `common`'s, and a row's own from brings its own one-year range; the block
-// choice comes from `common`. Names are checked here (PlaceNameProblem, and
+// both, and optionally from, to, dst1, dst2 and method; then a row a place.
+// Cells are trimmed; an empty cell is a text not given. A row's from and to go
+// before `common`'s, and a row's own from brings its own one-year range; a
+// row's method goes before `common`'s; the block choice comes from `common`. Names are checked here (PlaceNameProblem, and
 // no NameKey twice), values when the row runs. Throws PlacesFileError for a
 // header without rows to read, and as CsvReader does.
 class PlacesReader {
