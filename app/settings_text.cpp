@@ -149,8 +149,16 @@ Int16 ParseZoneHours(std::string_view text, std::string_view setting) {
   return hours;
 }
 
-PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
-                           char negative) {
+Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, char negative,
+                      const std::string& degreesSetting, const std::string& minutesSetting) {
+  ValidateAngle(degrees, minutes, negative == 'S' ? 90 : 180, degreesSetting, minutesSetting);
+  const Int16 arcMinutes = ArcMinutes(degrees, minutes);
+  return hemisphere == std::string_view(&negative, 1) ? static_cast<Int16>(-arcMinutes)
+                                                      : arcMinutes;
+}
+
+Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
+                      char negative) {
   const std::vector<std::string_view> words = Words(text);
   const std::string letters = std::string(1, positive) + " or " + negative;
   // The window's default place, in the hemispheres asked for.
@@ -161,23 +169,19 @@ PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char
     Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters + example);
   }
   const std::string_view whole = ": the place is given in whole degrees and minutes";
-  PlaceAngle angle{
-      static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees", whole)),
-      static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes", whole))};
+  const Int16 degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
+  const Int16 minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
   for (int i = 0; i < 2; ++i) {
     if (Trim(words[i]).front() == '-') {
       Refuse(setting, Quoted(text) + " has a negative number; the letter " + letters +
                           " gives the hemisphere" + example);
     }
   }
-  if (words[2] == std::string_view(&negative, 1)) {
-    angle.Degrees = -angle.Degrees;
-    angle.Minutes = -angle.Minutes;
-  } else if (words[2] != std::string_view(&positive, 1)) {
+  if (words[2] != std::string_view(&negative, 1) && words[2] != std::string_view(&positive, 1)) {
     Refuse(setting, "the hemisphere " + Quoted(words[2]) + " is not " + letters);
   }
-  ValidateAngle(angle.Degrees, angle.Minutes, positive == 'N' ? 90 : 180, std::string(setting));
-  return angle;
+  return PlaceCoordinate(degrees, minutes, words[2], negative, std::string(setting),
+                         std::string(setting));
 }
 
 std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting) {
@@ -223,7 +227,7 @@ std::string WindowDate(std::chrono::year_month_day date) {
   return text;
 }
 
-DstRule ParseDstRule(std::string_view text, std::string_view setting) {
+ClockRule ParseDstRule(std::string_view text, std::string_view setting) {
   const std::vector<std::string_view> words = Words(text);
   const std::string example = " (for example \"Last Sunday of March at 02:00 is 03:00\")";
   if (words.size() != 8) {
@@ -253,11 +257,22 @@ DstRule ParseDstRule(std::string_view text, std::string_view setting) {
   filler(6, "is");
   const auto to = ParseHour(words[7]);
   if (!to) Refuse(setting, Quoted(words[7]) + " is not an hour of the list (00:00 to 23:00)");
-  return DstRule{static_cast<Int16>(*occurrence), static_cast<Int16>(*weekday),
-                 static_cast<Int16>(*month), static_cast<Int16>(*at), static_cast<Int16>(*to)};
+  return RuleAtListPositions({static_cast<Int16>(*occurrence), static_cast<Int16>(*weekday),
+                              static_cast<Int16>(*month), static_cast<Int16>(*at),
+                              static_cast<Int16>(*to)});
 }
 
-std::string FormatDstRule(const DstRule& rule) {
+ClockRule RuleAtListPositions(const RuleListPositions& p) {
+  return {static_cast<Int16>(p.Occurrence + 1), static_cast<Int16>(p.Weekday + 1),
+          static_cast<Int16>(p.Month + 1), p.Hour, p.NewHour};
+}
+
+RuleListPositions ListPositionsOf(const ClockRule& rule) {
+  return {static_cast<Int16>(rule.Occurrence - 1), static_cast<Int16>(rule.Weekday - 1),
+          static_cast<Int16>(rule.Month - 1), rule.Hour, rule.NewHour};
+}
+
+std::string FormatDstRule(const ClockRule& rule) {
   const auto item = [](const auto& items, int position) {
     return position >= 0 && position < static_cast<int>(items.size())
                ? std::string(items[position])
@@ -266,9 +281,9 @@ std::string FormatDstRule(const DstRule& rule) {
   const auto hour = [](int h) {
     return h >= 0 && h <= 23 ? HourItem(h) : "(position " + std::to_string(h) + ")";
   };
-  return item(OccurrenceItems, rule.OccurrenceIndex) + " " + item(WeekdayItems, rule.WeekdayIndex) +
-         " of " + item(MonthItems, rule.MonthIndex) + " at " + hour(rule.AtHourIndex) + " is " +
-         hour(rule.NewHourIndex);
+  const RuleListPositions p = ListPositionsOf(rule);
+  return item(OccurrenceItems, p.Occurrence) + " " + item(WeekdayItems, p.Weekday) + " of " +
+         item(MonthItems, p.Month) + " at " + hour(p.Hour) + " is " + hour(p.NewHour);
 }
 
 std::size_t EditDistance(std::string_view a, std::string_view b) {
