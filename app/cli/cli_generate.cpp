@@ -24,6 +24,12 @@ void AddBlockFlags(CLI::App& command, GenerateOptions& options) {
   command.add_flag("--no-moon", options.NoMoon, "Write the Moon block without its daily lines");
 }
 
+void AddMethodOption(CLI::App& command, GenerateOptions& options) {
+  command.add_option("--method", options.Method,
+                     "reference (the default: the times of every earlier file) or precise (the "
+                     "Sun and the Moon from the IAU's standard routines, in the same format)");
+}
+
 GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
                                 std::vector<std::string>& notes, const SettingNames& names) {
   GenerationSettings s = SettingsOfTexts(o, defaults, names);
@@ -90,6 +96,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
                   "A principal city of the tz database (zone1970.tab), such as Madrid or \"New "
                   "York\", in any case: fills --latitude and --longitude, and as --tz its zone "
                   "does --zone, --dst1 and --dst2 when not given");
+  AddMethodOption(*cmd, *options);
   AddBlockFlags(*cmd, *options);
   cmd->add_option(
       "--output", all->Output,
