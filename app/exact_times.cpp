@@ -1,11 +1,21 @@
 #include "app/exact_times.h"
 
+#include <cmath>
+
 #include "astronom/observer.h"
 #include "calendar/daynumber.h"
 
 namespace tavren {
 
 namespace {
+
+// The event `hours` later, its hour and minute told as the iteration tells them.
+RiseSetEvent Moved(RiseSetEvent e, double hours) {
+  e.Time += hours;
+  e.Hour = static_cast<Int16>(std::trunc(e.Time));
+  e.Minute = static_cast<Int16>(std::floor(60 * (e.Time - e.Hour)));
+  return e;
+}
 
 class Reference final : public ExactTimes {
  public:
@@ -15,12 +25,12 @@ class Reference final : public ExactTimes {
     return EventsOf(Noon(date), tavren::Sun);
   }
 
-  std::array<double, 2> Moon(std::chrono::year_month_day date) const override {
+  std::array<RiseSetEvent, 2> Moon(std::chrono::year_month_day date) const override {
     const DayNumber noon = Noon(date);
     const DayEvents today = EventsOf(noon, tavren::Moon);
-    double rise = today.Events[0].Time, set = today.Events[1].Time;
-    if (rise < 0) rise = EventsOf(noon + 1, tavren::Moon).Events[0].Time + 24;
-    if (set > 24) set = EventsOf(noon - 1, tavren::Moon).Events[1].Time - 24;
+    RiseSetEvent rise = today.Events[0], set = today.Events[1];
+    if (rise.Time < 0) rise = Moved(EventsOf(noon + 1, tavren::Moon).Events[0], 24);
+    if (set.Time > 24) set = Moved(EventsOf(noon - 1, tavren::Moon).Events[1], -24);
     return {rise, set};
   }
 
