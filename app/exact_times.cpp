@@ -4,14 +4,15 @@
 
 #include "astronom/observer.h"
 #include "calendar/daynumber.h"
+#include "datafile/moon_block.h"
 
 namespace tavren {
 
 namespace {
 
-// The event `hours` later, its hour and minute told as the iteration tells them.
-RiseSetEvent Moved(RiseSetEvent e, double hours) {
-  e.Time += hours;
+// The event at `time`, its hour and minute told as the iteration tells them.
+RiseSetEvent At(double time, RiseSetEvent e) {
+  e.Time = time;
   e.Hour = static_cast<Int16>(std::trunc(e.Time));
   e.Minute = static_cast<Int16>(std::floor(60 * (e.Time - e.Hour)));
   return e;
@@ -25,13 +26,15 @@ class Reference final : public ExactTimes {
     return EventsOf(Noon(date), tavren::Sun);
   }
 
+  // As the Moon block's writer takes them, each with the outcome of the day
+  // it was taken from.
   std::array<RiseSetEvent, 2> Moon(std::chrono::year_month_day date) const override {
     const DayNumber noon = Noon(date);
-    const DayEvents today = EventsOf(noon, tavren::Moon);
-    RiseSetEvent rise = today.Events[0], set = today.Events[1];
-    if (rise.Time < 0) rise = Moved(EventsOf(noon + 1, tavren::Moon).Events[0], 24);
-    if (set.Time > 24) set = Moved(EventsOf(noon - 1, tavren::Moon).Events[1], -24);
-    return {rise, set};
+    const auto dayAt = [&](int k) { return MoonDayAt(place_.Where, place_.Zone, noon + k); };
+    const MoonBlockJob::Day today = dayAt(0);
+    const MoonHours line = MoonLineTimes(today, dayAt);
+    return {At(line.Rise, line.Rise == today.Rise.Time ? today.Rise : dayAt(1).Rise),
+            At(line.Set, line.Set == today.Set.Time ? today.Set : dayAt(-1).Set)};
   }
 
  private:

@@ -29,7 +29,6 @@ namespace tavren {
 namespace {
 
 constexpr int FirstYear = 2025, LastYear = 2030;
-constexpr double MinutesPerDay = 1440;
 constexpr double AlmanacRefraction = -34.0 / 60;  // the Moon's upper limb at rise and set
 
 struct NamedPlace {
@@ -339,7 +338,7 @@ double SolveLongitude(const std::function<double(double)>& f, double target, dou
 }
 
 double DayNumberOfMoment(const tavren_moment& m, int zone) {
-  return tavren_day_number(m.date) + m.minute / MinutesPerDay - zone / 24.0;
+  return tavren_day_number(m.date) + m.minute / static_cast<double>(MinutesPerDay) - zone / 24.0;
 }
 
 // The entries as a device reads them from the sign block of a file in zone

@@ -574,7 +574,7 @@ TEST(AlmanacCommands, BadInputIsRefusedWithNothingPrinted) {
       {{"year", "2025", "--method", "best"},
        1,
        "--method: \"best\" is not a method: reference or precise"},
-      {{"day", "2025-01-25", "--method", "Precise"}, 1, "--method: \"Precise\" is not a method"},
+      {{"day", "2025-01-25", "--method", "sky"}, 1, "--method: \"sky\" is not a method"},
       {{"position", "mars", "--day-number", "0", "--method", "precise"},
        2,
        "the precise method places the Sun and the Moon only"},
