@@ -154,27 +154,42 @@ PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char
   const std::vector<std::string_view> words = Words(text);
   const std::string letters = std::string(1, positive) + " or " + negative;
   // The window's default place, in the hemispheres asked for.
-  const std::string example = std::string(" (for example \"") +
-                              (positive == 'N' || positive == 'S' ? "41 23 " : "2 11 ") + positive +
-                              "\")";
-  if (words.size() != 3) {
-    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters + example);
+  const bool latitude = positive == 'N' || positive == 'S';
+  const std::string example = std::string(" (for example \"") + (latitude ? "41 23 " : "2 11 ") +
+                              positive + "\" or \"" + (latitude ? "41.3833 " : "2.1833 ") +
+                              positive + "\")";
+  const bool decimal = words.size() == 2 && words[0].find('.') != std::string_view::npos;
+  if (words.size() != 3 && !decimal) {
+    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters +
+                        ", nor decimal degrees and " + letters + example);
   }
-  const std::string_view whole = ": the place is given in whole degrees and minutes";
-  PlaceAngle angle{
-      static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees", whole)),
-      static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes", whole))};
-  for (int i = 0; i < 2; ++i) {
-    if (Trim(words[i]).front() == '-') {
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i].front() == '-') {
       Refuse(setting, Quoted(text) + " has a negative number; the letter " + letters +
                           " gives the hemisphere" + example);
     }
   }
-  if (words[2] == std::string_view(&negative, 1)) {
+  PlaceAngle angle;
+  if (decimal) {
+    const std::string_view number = words[0].front() == '+' ? words[0].substr(1) : words[0];
+    const std::optional<double> degrees = ParseReal(number);
+    if (!degrees) Refuse(setting, Quoted(words[0]) + " is not a number of degrees" + example);
+    // The file holds whole minutes: the nearest one, ties to the even.
+    const double minutes = RoundHalfEven(*degrees * 60);
+    angle.Degrees = std::floor(minutes / 60);
+    angle.Minutes = minutes - 60 * angle.Degrees;
+  } else {
+    const std::string_view whole = ": the place is given in whole degrees and minutes";
+    angle = {
+        static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees", whole)),
+        static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes", whole))};
+  }
+  const std::string_view letter = words.back();
+  if (letter == std::string_view(&negative, 1)) {
     angle.Degrees = -angle.Degrees;
     angle.Minutes = -angle.Minutes;
-  } else if (words[2] != std::string_view(&positive, 1)) {
-    Refuse(setting, "the hemisphere " + Quoted(words[2]) + " is not " + letters);
+  } else if (letter != std::string_view(&positive, 1)) {
+    Refuse(setting, "the hemisphere " + Quoted(letter) + " is not " + letters);
   }
   ValidateAngle(angle.Degrees, angle.Minutes, positive == 'N' ? 90 : 180, std::string(setting));
   return angle;

@@ -50,11 +50,13 @@ struct PlaceAngle {
   double Minutes = 0;
 };
 
-// "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter. The
-// letters `negative` ("S" or "W") negate both numbers; `positive` ("N" or "E")
-// keeps them; any other letter is refused, and so are negative numbers (the
-// letter gives the sign), minutes of 60 or more and a place beyond 90 degrees
-// of latitude (`positive` 'N') or 180 of longitude.
+// "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter; or
+// decimal degrees and the letter, "41.3833 N", taken to the nearest whole
+// minute (ties to the even one), as the file holds the place. The letters
+// `negative` ("S" or "W") negate both numbers; `positive` ("N" or "E") keeps
+// them; any other letter is refused, and so are negative numbers (the letter
+// gives the sign), minutes of 60 or more and a place beyond 90 degrees of
+// latitude (`positive` 'N') or 180 of longitude.
 PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
                            char negative);
 

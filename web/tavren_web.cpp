@@ -6,6 +6,8 @@
 #include <emscripten/val.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,6 +217,40 @@ std::optional<ShownPlace> PlaceOf(const val& form, const tavren_file& file) {
   return p;
 }
 
+// The place as the file holds it, "41° 23' N, 2° 11' E", for a form whose
+// latitude and longitude are accepted; empty otherwise.
+std::string PlaceText(const val& form) {
+  try {
+    const auto text = [](const PlaceAngle& a, char positive, char negative) {
+      return std::to_string(static_cast<int>(std::abs(a.Degrees))) + "° " +
+             std::to_string(static_cast<int>(std::abs(a.Minutes))) + "' " +
+             (a.Degrees < 0 || a.Minutes < 0 ? negative : positive);
+    };
+    const PlaceAngle latitude = ParsePlaceAngle(
+        Text(form, "latitude") + " " + Text(form, "latitudeHemisphere"), "", 'N', 'S');
+    const PlaceAngle longitude = ParsePlaceAngle(
+        Text(form, "longitude") + " " + Text(form, "longitudeHemisphere"), "", 'E', 'W');
+    return text(latitude, 'N', 'S') + ", " + text(longitude, 'E', 'W');
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// The browser's position (signed decimal degrees) as the form's texts.
+val PositionTexts(double latitude, double longitude) {
+  const auto degrees = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", std::abs(value));
+    return std::string(text);
+  };
+  val out = val::object();
+  out.set("latitude", degrees(latitude));
+  out.set("latitudeHemisphere", std::string(latitude < 0 ? "S" : "N"));
+  out.set("longitude", degrees(longitude));
+  out.set("longitudeHemisphere", std::string(longitude < 0 ? "W" : "E"));
+  return out;
+}
+
 // What the device shows on one date of `bytes`, beside the exact times at
 // the form's place: the rows of `tavren-cli show`.
 val Show(const std::string& bytes, const std::string& dateText, const val& form) {
@@ -252,4 +288,6 @@ EMSCRIPTEN_BINDINGS(tavren) {
   emscripten::function("generate", &tavren::Generate);
   emscripten::function("show", &tavren::Show);
   emscripten::function("ruleText", &tavren::RuleText);
+  emscripten::function("placeText", &tavren::PlaceText);
+  emscripten::function("positionTexts", &tavren::PositionTexts);
 }
