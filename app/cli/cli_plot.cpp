@@ -192,7 +192,8 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
   auto request = std::make_shared<PlotRequest>();
   CLI::App* cmd = app.add_subcommand(
       "plot",
-      "Draw the year the device reads: sun pieces over the exact times, summer time, the Moon");
+      "Draw the year the device reads: sun pieces over the exact times, their difference, "
+      "summer time, the Moon");
   AddPlotOptions(*cmd, *request);
   cmd->callback([request, streams] {
     CheckPlotRequest(*request);
@@ -209,10 +210,14 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
       throw std::runtime_error("plot needs " + std::string(PlotProgram) +
                                " beside tavren-cli, and " + program.string() + " is missing");
     }
-    const Run run =
-        RunProgram(program, {"--latitude", request->Latitude, "--longitude", request->Longitude,
-                             "--output", request->Output, "--width", std::to_string(request->Width),
-                             "--height", std::to_string(request->Height), "--", request->File});
+    std::vector<std::string> args = {"--latitude",  request->Latitude,
+                                     "--longitude", request->Longitude,
+                                     "--output",    request->Output,
+                                     "--width",     std::to_string(request->Width),
+                                     "--height",    std::to_string(request->Height)};
+    if (request->Clock) args.push_back("--clock");
+    args.insert(args.end(), {"--", request->File});
+    const Run run = RunProgram(program, args);
     streams.out << run.Out;
     if (run.End.Code != 0) {
       std::string message = run.Err;

@@ -24,6 +24,9 @@ void AddPlotOptions(CLI::App& cmd, PlotRequest& r) {
   cmd.add_option("--output", r.Output, "The picture to write: a .png or .svg file")->required();
   cmd.add_option("--width", r.Width, "Width in pixels (default 1200)");
   cmd.add_option("--height", r.Height, "Height in pixels (default 800)");
+  cmd.add_flag("--clock", r.Clock,
+               "Times as the clock shows them, the summer hour added where the file has it in "
+               "force (default: local standard time)");
 }
 
 PlotFormat CheckPlotRequest(const PlotRequest& r) {

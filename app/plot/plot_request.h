@@ -15,11 +15,13 @@ struct PlotRequest {
   std::string Latitude, Longitude;  // as generate takes them: "41 23 N", "2 11 E"
   std::string Output;               // ending in .png or .svg
   int Width = 1200, Height = 800;   // pixels
+  bool Clock = false;               // times on the clock, summer time added
 };
 
 enum class PlotFormat { Png, Svg };
 
-// Adds FILE, --latitude, --longitude, --output, --width and --height to `cmd`.
+// Adds FILE, --latitude, --longitude, --output, --width, --height and --clock
+// to `cmd`.
 void AddPlotOptions(CLI::App& cmd, PlotRequest& request);
 
 // The picture's format from the output's extension (any case). Throws

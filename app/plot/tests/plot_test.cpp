@@ -1,6 +1,8 @@
 // tavren-cli plot end to end, through the programs as built: the picture is
-// written at the size asked for and holds a drawing, and bad requests are
-// refused before anything is drawn.
+// written at the size asked for, each panel holds its own drawing, and bad
+// requests are refused before anything is drawn.
+#include "app/plot/plot.h"
+
 #include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -93,6 +95,135 @@ TEST(Plot, WritesAnSvgOfTheSizeAskedFor) {
   EXPECT_NE(text.find("width=\"1200px\" height=\"800px\""), std::string::npos)
       << text.substr(0, 300);
   EXPECT_GT(text.size(), 50000u) << "the curves of a year";
+}
+
+TEST(PlotLayout, PanelsStackUnderTheTitleBesideTheLegend) {
+  const std::pair<int, int> sizes[] = {
+      {200, 200}, {1200, 800}, {3000, 500}, {500, 3000}, {8000, 8000}};
+  for (const auto& [w, h] : sizes) {
+    const PlotLayout l = LayoutOf(w, h);
+    const std::string at = std::to_string(w) + " x " + std::to_string(h);
+    const PlotBox* order[] = {&l.Times, &l.Difference, &l.Moon};
+    for (const PlotBox* b : order) {
+      EXPECT_LT(b->Left, b->Right) << at;
+      EXPECT_LT(b->Top, b->Bottom) << at;
+      EXPECT_EQ(b->Left, l.Times.Left) << at << ": one time axis for all";
+      EXPECT_EQ(b->Right, l.Times.Right) << at;
+    }
+    EXPECT_GT(l.Times.Top, l.Font) << at << ": room for the title";
+    EXPECT_LT(l.Times.Bottom, l.Difference.Top) << at;
+    EXPECT_LT(l.Difference.Bottom, l.Moon.Top) << at;
+    EXPECT_LT(l.Moon.Bottom + 2 * l.Font, h) << at << ": room for the months and years";
+    EXPECT_GT(l.LegendLeft, l.Times.Right) << at;
+    EXPECT_LT(l.LegendLeft, w) << at;
+    const auto height = [](const PlotBox& b) { return b.Bottom - b.Top; };
+    EXPECT_GT(height(l.Times), 1.5 * height(l.Difference)) << at;
+    EXPECT_GT(height(l.Difference), height(l.Moon)) << at;
+  }
+}
+
+// A PNG's pixels, read back.
+struct Picture {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Pixels;  // 0xAARRGGBB
+  explicit Picture(const std::string& png) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << png;
+    Width = cairo_image_surface_get_width(image);
+    Height = cairo_image_surface_get_height(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < Height; ++y) {
+      for (int x = 0; x < Width; ++x) {
+        Pixels.push_back(*reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x));
+      }
+    }
+    cairo_surface_destroy(image);
+  }
+  // The pixels inside a panel whose colour lies within 3 of (r, g, b).
+  long Near(const PlotBox& b, int r, int g, int bl) const {
+    long n = 0;
+    for (int y = int(b.Top) + 2; y < int(b.Bottom) - 1; ++y) {
+      for (int x = int(b.Left) + 2; x < int(b.Right) - 1; ++x) {
+        const std::uint32_t p = Pixels[y * Width + x];
+        n += std::abs(int(p >> 16 & 255) - r) <= 3 && std::abs(int(p >> 8 & 255) - g) <= 3 &&
+             std::abs(int(p & 255) - bl) <= 3;
+      }
+    }
+    return n;
+  }
+  bool Same(const Picture& other, const PlotBox& b) const {
+    for (int y = int(b.Top); y <= int(b.Bottom); ++y) {
+      for (int x = int(b.Left); x <= int(b.Right); ++x) {
+        if (Pixels[y * Width + x] != other.Pixels[y * Width + x]) return false;
+      }
+    }
+    return true;
+  }
+};
+
+// The Moon's dots lie in their own panel, the fit's tolerance band in the
+// differences' panel; --clock moves the times but not their differences.
+TEST(Plot, EachPanelHoldsItsOwnDrawing) {
+  testing::TempFolder folder;
+  const std::string standard = (folder / "standard.png").string();
+  const std::string clock = (folder / "clock.png").string();
+  for (const auto& [png, more] : {std::pair{standard, std::vector<std::string>{}},
+                                  std::pair{clock, std::vector<std::string>{"--clock"}}}) {
+    const Ran r = RunBuilt(
+        folder.Path(),
+        testing::Joined(testing::Joined({"plot", Reference(), "--output", png}, Place()), more));
+    ASSERT_EQ(r.code, 0) << r.err;
+  }
+  const Picture picture(standard), clocked(clock);
+  const PlotLayout l = LayoutOf(1200, 800);
+  const int moonrise[] = {140, 38, 166};    // drawn opaque
+  const int tolerance[] = {215, 233, 215};  // the band over the white of winter
+  EXPECT_GT(picture.Near(l.Moon, moonrise[0], moonrise[1], moonrise[2]), 500);
+  EXPECT_EQ(picture.Near(l.Times, moonrise[0], moonrise[1], moonrise[2]), 0);
+  EXPECT_GT(picture.Near(l.Difference, tolerance[0], tolerance[1], tolerance[2]), 5000);
+  // An anti-aliased edge may pass near the band's colour, never a band.
+  EXPECT_LT(picture.Near(l.Times, tolerance[0], tolerance[1], tolerance[2]), 20);
+  EXPECT_FALSE(picture.Same(clocked, l.Times));
+  EXPECT_FALSE(picture.Same(clocked, l.Moon));
+  EXPECT_TRUE(picture.Same(clocked, l.Difference));
+}
+
+// The SVG's texts stay text; the days a depth is not reached are named.
+TEST(Plot, SvgTextsAreTextAndNameTheDepthsNotReached) {
+  testing::TempFolder folder;
+  const std::string north = (folder / "north.txt").string();
+  const testing::CliRun generated =
+      testing::RunTool({"generate", "--latitude", "60 0 N", "--longitude", "10 45 E", "--from",
+                        "2025-01-01", "--output", north});
+  ASSERT_EQ(generated.code, 0) << generated.err;
+  struct Case {
+    std::string file, latitude, longitude, title;
+    std::vector<std::string> named, absent;
+  };
+  const Case cases[] = {
+      {Reference(), "41 23 N", "2 11 E", "41° 23′ N, 2° 11′ E, zone +1 h", {}, {"not reached"}},
+      {north,
+       "60 0 N",
+       "10 45 E",
+       "60° 0′ N, 10° 45′ E",
+       {"−18° not reached 21 Apr – 21 Aug: the device reads 12:59", "−15° not reached",
+        "−12° not reached"},
+       {"−6° not reached"}},
+  };
+  for (const Case& c : cases) {
+    const std::string svg = (folder / "year.svg").string();
+    const Ran r = RunBuilt(folder.Path(), {"plot", c.file, "--latitude", c.latitude, "--longitude",
+                                           c.longitude, "--output", svg});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string text = testing::ReadFile(svg);
+    EXPECT_EQ(text.find("glyph"), std::string::npos) << "no outlines of glyphs";
+    EXPECT_NE(text.find("<text"), std::string::npos);
+    EXPECT_NE(text.find(c.title), std::string::npos) << c.latitude;
+    EXPECT_NE(text.find(">device − exact, min</text>"), std::string::npos);
+    for (const std::string& n : c.named) EXPECT_NE(text.find(n), std::string::npos) << n;
+    for (const std::string& n : c.absent) EXPECT_EQ(text.find(n), std::string::npos) << n;
+  }
 }
 
 TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
