@@ -32,7 +32,9 @@ PACKAGE_PACKAGES = \
   file \
   help2man
 CHECK_PACKAGE_PACKAGES = \
-  debootstrap
+  appstream \
+  debootstrap \
+  lintian
 # The page: emscripten (on Debian 12 it also needs node-acorn), and python3 for
 # make serve-web; its tests drive Debian's chromium with puppeteer-core from
 # npm, whose client comes with Debian's package when node did not bring one.
@@ -117,10 +119,12 @@ package: deps
 	@cd $(BUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; } && \
 	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/\1/p' cpack.log
 
-# The packages' contents, and an install of them into a fresh minimal Debian
-# (as root, with the network; otherwise a dry run on this machine).
+# The packages' contents, lintian's verdict and the AppStream metadata, and an
+# install of them into a fresh minimal Debian (as root, with the network;
+# otherwise a dry run on this machine).
 check-package: package
-	@tools/install-deps.sh "debootstrap, to install the package into a fresh Debian" $(CHECK_PACKAGE_PACKAGES)
+	@tools/install-deps.sh "appstream, debootstrap and lintian, to check the packages and install them into a fresh Debian" \
+	  $(CHECK_PACKAGE_PACKAGES)
 	@packaging/check-package.sh $(BUILD)
 
 # The page in $(WEB_BUILD)/site: the libraries built to WebAssembly, and the

@@ -34,9 +34,7 @@ int ClockOffset(const tavren_file& file, year_month_day date, int minute) {
 }
 
 DayEvents EventsOf(const ShownPlace& p, DayNumber d, Body body) {
-  const Observer o = MakeObserver(d, p.Latitude.Degrees, p.Latitude.Minutes, p.Longitude.Degrees,
-                                  p.Longitude.Minutes);
-  return ComputeDayEvents(d, body, o, p.Zone);
+  return ComputeDayEvents(d, body, MakeObserver(d, p.Where), p.Zone);
 }
 
 // The Moon's rise and set as the Moon block's writer takes them: a rise before

@@ -49,7 +49,7 @@ struct ShownDay {
 
 // The place of the exact times; the zone is the file's.
 struct ShownPlace {
-  PlaceAngle Latitude, Longitude;
+  tavren::Place Where;
   Int16 Zone = 0;
 };
 

@@ -29,16 +29,13 @@ year_month_day Today() {
 
 GenerationSettings DefaultGenerationSettings() {
   GenerationSettings s;
-  s.LatitudeDegrees = 41;
-  s.LatitudeMinutes = 23;
-  s.LongitudeDegrees = 2;
-  s.LongitudeMinutes = 11;
+  s.Place = {ArcMinutes(41, 23), ArcMinutes(2, 11)};
   s.ZoneHours = 1;
   s.WantSunData = s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = true;
   s.StartDate = Today();
   s.EndDate = OneYearLater(s.StartDate);
-  s.DstRules[0] = {4, 6, 2, 2, 3};
-  s.DstRules[1] = {4, 6, 9, 3, 2};
+  s.DstRules[0] = {LastOccurrence, 7, 3, 2, 3};   // last Sunday of March at 02:00 is 03:00
+  s.DstRules[1] = {LastOccurrence, 7, 10, 3, 2};  // last Sunday of October at 03:00 is 02:00
   return s;
 }
 

@@ -22,8 +22,8 @@ std::string NameOf(const std::string& field, const GenerateOptions& o, const Set
   const auto given = [&](const std::optional<std::string>& text, std::string_view name) {
     return std::string(text || !o.Tz ? name : names.Tz);
   };
-  if (field.starts_with("Latitude")) return given(o.Latitude, names.Latitude);
-  if (field.starts_with("Longitude")) return given(o.Longitude, names.Longitude);
+  if (field.starts_with("Place.Latitude")) return given(o.Latitude, names.Latitude);
+  if (field.starts_with("Place.Longitude")) return given(o.Longitude, names.Longitude);
   if (field == "ZoneHours") return given(o.Zone, names.Zone);
   if (field == "StartDate") return std::string(names.From);
   if (field == "EndDate") {
@@ -40,16 +40,8 @@ std::string NameOf(const std::string& field, const GenerateOptions& o, const Set
 GenerationSettings SettingsOfTexts(const GenerateOptions& o, const GenerationSettings& defaults,
                                    const SettingNames& names) {
   GenerationSettings s = defaults;
-  if (o.Latitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Latitude, names.Latitude, 'N', 'S');
-    s.LatitudeDegrees = a.Degrees;
-    s.LatitudeMinutes = a.Minutes;
-  }
-  if (o.Longitude) {
-    const PlaceAngle a = ParsePlaceAngle(*o.Longitude, names.Longitude, 'E', 'W');
-    s.LongitudeDegrees = a.Degrees;
-    s.LongitudeMinutes = a.Minutes;
-  }
+  if (o.Latitude) s.Place.Latitude = ParsePlaceAngle(*o.Latitude, names.Latitude, 'N', 'S');
+  if (o.Longitude) s.Place.Longitude = ParsePlaceAngle(*o.Longitude, names.Longitude, 'E', 'W');
   if (o.Zone) s.ZoneHours = ParseZoneHours(*o.Zone, names.Zone);
   if (o.From) s.StartDate = ParseDate(*o.From, names.From);
   // The end date follows an explicit start date as the window's load would set it.

@@ -149,8 +149,16 @@ Int16 ParseZoneHours(std::string_view text, std::string_view setting) {
   return hours;
 }
 
-PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
-                           char negative) {
+Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, char negative,
+                      const std::string& degreesSetting, const std::string& minutesSetting) {
+  ValidateAngle(degrees, minutes, negative == 'S' ? 90 : 180, degreesSetting, minutesSetting);
+  const Int16 arcMinutes = ArcMinutes(degrees, minutes);
+  return hemisphere == std::string_view(&negative, 1) ? static_cast<Int16>(-arcMinutes)
+                                                      : arcMinutes;
+}
+
+Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
+                      char negative) {
   const std::vector<std::string_view> words = Words(text);
   const std::string letters = std::string(1, positive) + " or " + negative;
   // The window's default place, in the hemispheres asked for.
@@ -169,30 +177,35 @@ PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char
                           " gives the hemisphere" + example);
     }
   }
-  PlaceAngle angle;
+  int degrees = 0, minutes = 0;
   if (decimal) {
     const std::string_view number = words[0].front() == '+' ? words[0].substr(1) : words[0];
-    const std::optional<double> degrees = ParseReal(number);
-    if (!degrees) Refuse(setting, Quoted(words[0]) + " is not a number of degrees" + example);
-    // The file holds whole minutes: the nearest one, ties to the even.
-    const double minutes = RoundHalfEven(*degrees * 60);
-    angle.Degrees = std::floor(minutes / 60);
-    angle.Minutes = minutes - 60 * angle.Degrees;
+    const std::optional<double> value = ParseReal(number);
+    if (!value) Refuse(setting, Quoted(words[0]) + " is not a number of degrees" + example);
+    if (*value > Int16Max) {
+      Refuse(setting, Quoted(words[0]) + " is outside the 16-bit range -32768..32767");
+    }
+    // The place is held in whole minutes: the nearest one, ties to the even.
+    const int arcMinutes = static_cast<int>(RoundHalfEven(*value * ArcMinutesPerDegree));
+    degrees = arcMinutes / ArcMinutesPerDegree;
+    minutes = arcMinutes % ArcMinutesPerDegree;
   } else {
     const std::string_view whole = ": the place is given in whole degrees and minutes";
-    angle = {
-        static_cast<double>(ParseWholeNumber(words[0], std::string(setting) + " degrees", whole)),
-        static_cast<double>(ParseWholeNumber(words[1], std::string(setting) + " minutes", whole))};
+    degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
+    minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
   }
   const std::string_view letter = words.back();
-  if (letter == std::string_view(&negative, 1)) {
-    angle.Degrees = -angle.Degrees;
-    angle.Minutes = -angle.Minutes;
-  } else if (letter != std::string_view(&positive, 1)) {
+  if (letter != std::string_view(&negative, 1) && letter != std::string_view(&positive, 1)) {
     Refuse(setting, "the hemisphere " + Quoted(letter) + " is not " + letters);
   }
-  ValidateAngle(angle.Degrees, angle.Minutes, positive == 'N' ? 90 : 180, std::string(setting));
-  return angle;
+  return PlaceCoordinate(degrees, minutes, letter, negative, std::string(setting),
+                         std::string(setting));
+}
+
+std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
+  const DegreesMinutes p = SplitArcMinutes(arcMinutes);
+  return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "' " +
+         (arcMinutes < 0 ? negative : positive);
 }
 
 std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting) {
@@ -238,7 +251,7 @@ std::string WindowDate(std::chrono::year_month_day date) {
   return text;
 }
 
-DstRule ParseDstRule(std::string_view text, std::string_view setting) {
+ClockRule ParseDstRule(std::string_view text, std::string_view setting) {
   const std::vector<std::string_view> words = Words(text);
   const std::string example = " (for example \"Last Sunday of March at 02:00 is 03:00\")";
   if (words.size() != 8) {
@@ -268,11 +281,22 @@ DstRule ParseDstRule(std::string_view text, std::string_view setting) {
   filler(6, "is");
   const auto to = ParseHour(words[7]);
   if (!to) Refuse(setting, Quoted(words[7]) + " is not an hour of the list (00:00 to 23:00)");
-  return DstRule{static_cast<Int16>(*occurrence), static_cast<Int16>(*weekday),
-                 static_cast<Int16>(*month), static_cast<Int16>(*at), static_cast<Int16>(*to)};
+  return RuleAtListPositions({static_cast<Int16>(*occurrence), static_cast<Int16>(*weekday),
+                              static_cast<Int16>(*month), static_cast<Int16>(*at),
+                              static_cast<Int16>(*to)});
 }
 
-std::string FormatDstRule(const DstRule& rule) {
+ClockRule RuleAtListPositions(const RuleListPositions& p) {
+  return {static_cast<Int16>(p.Occurrence + 1), static_cast<Int16>(p.Weekday + 1),
+          static_cast<Int16>(p.Month + 1), p.Hour, p.NewHour};
+}
+
+RuleListPositions ListPositionsOf(const ClockRule& rule) {
+  return {static_cast<Int16>(rule.Occurrence - 1), static_cast<Int16>(rule.Weekday - 1),
+          static_cast<Int16>(rule.Month - 1), rule.Hour, rule.NewHour};
+}
+
+std::string FormatDstRule(const ClockRule& rule) {
   const auto item = [](const auto& items, int position) {
     return position >= 0 && position < static_cast<int>(items.size())
                ? std::string(items[position])
@@ -281,9 +305,9 @@ std::string FormatDstRule(const DstRule& rule) {
   const auto hour = [](int h) {
     return h >= 0 && h <= 23 ? HourItem(h) : "(position " + std::to_string(h) + ")";
   };
-  return item(OccurrenceItems, rule.OccurrenceIndex) + " " + item(WeekdayItems, rule.WeekdayIndex) +
-         " of " + item(MonthItems, rule.MonthIndex) + " at " + hour(rule.AtHourIndex) + " is " +
-         hour(rule.NewHourIndex);
+  const RuleListPositions p = ListPositionsOf(rule);
+  return item(OccurrenceItems, p.Occurrence) + " " + item(WeekdayItems, p.Weekday) + " of " +
+         item(MonthItems, p.Month) + " at " + hour(p.Hour) + " is " + hour(p.NewHour);
 }
 
 std::size_t EditDistance(std::string_view a, std::string_view b) {

@@ -45,20 +45,25 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::str
 // A zone in whole hours, one of the world's (-12 to +14).
 Int16 ParseZoneHours(std::string_view text, std::string_view setting);
 
-struct PlaceAngle {
-  double Degrees = 0;
-  double Minutes = 0;
-};
+// One coordinate of the place in arc-minutes from whole degrees and minutes,
+// neither negative, and the hemisphere's text as the window's box holds it:
+// exactly `negative` ("S" or "W") makes it south or west, any other text north
+// or east. Throws SettingsError naming `degreesSetting` or `minutesSetting`
+// for minutes of 60 or more and a place beyond 90 degrees of latitude
+// (`negative` 'S') or 180 of longitude.
+Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, char negative,
+                      const std::string& degreesSetting, const std::string& minutesSetting);
 
-// "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter; or
-// decimal degrees and the letter, "41.3833 N", taken to the nearest whole
-// minute (ties to the even one), as the file holds the place. The letters
-// `negative` ("S" or "W") negate both numbers; `positive` ("N" or "E") keeps
-// them; any other letter is refused, and so are negative numbers (the letter
-// gives the sign), minutes of 60 or more and a place beyond 90 degrees of
-// latitude (`positive` 'N') or 180 of longitude.
-PlaceAngle ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
-                           char negative);
+// "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter, as
+// arc-minutes; or decimal degrees and the letter, "41.3833 N", to the nearest
+// whole arc-minute (ties to the even one). The letter `negative` ("S" or "W") makes the place south
+// or west; `positive` ("N" or "E") keeps it; any other letter is refused, and so are negative
+// numbers (the letter gives the sign) and what PlaceCoordinate refuses.
+Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
+                      char negative);
+
+// One coordinate of the place as "41° 23' N" (`positive`) or "41° 23' S".
+std::string PlaceText(Int16 arcMinutes, char positive, char negative);
 
 // "2024-12-21" or "21-Dec-2024" (English month abbreviations, any case).
 std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting);
@@ -66,14 +71,23 @@ std::chrono::year_month_day ParseDate(std::string_view text, std::string_view se
 // "21-Dec-2024".
 std::string WindowDate(std::chrono::year_month_day date);
 
+// The selected positions of a rule row's five lists (0-based, -1 when none is
+// selected), and the rule they stand for: each list holds its values in order
+// from the first (position 0 is the first occurrence, Monday, January, 00:00).
+struct RuleListPositions {
+  Int16 Occurrence = 0, Weekday = 0, Month = 0, Hour = 0, NewHour = 0;
+};
+ClockRule RuleAtListPositions(const RuleListPositions& positions);
+RuleListPositions ListPositionsOf(const ClockRule& rule);
+
 // A rule row as it reads: "Last Sunday of March at 02:00 is 03:00", in that
 // order with the words "of", "at" and "is" where they stand. Any case and any
 // blanks between words; "Monday" beside the list's own "Moonday"; hours as
 // "2", "02" or "02:00".
-DstRule ParseDstRule(std::string_view text, std::string_view setting);
+ClockRule ParseDstRule(std::string_view text, std::string_view setting);
 
 // The sentence of a rule, with the lists' own words.
-std::string FormatDstRule(const DstRule& rule);
+std::string FormatDstRule(const ClockRule& rule);
 
 // Edits that turn a into b: insertions, deletions, substitutions and swaps of
 // neighbouring letters, each one edit (the usual slips of typing a name), for

@@ -7,11 +7,10 @@
 
 namespace tavren {
 
-Observer MakeObserver(DayNumber d, double latDegrees, double latMinutes, double lonDegrees,
-                      double lonMinutes) {
+Observer MakeObserver(DayNumber d, const Place& place) {
   Observer o;
-  o.Latitude = latDegrees + latMinutes / 60;
-  o.Longitude = lonDegrees + lonMinutes / 60;
+  o.Latitude = place.LatitudeDegrees();
+  o.Longitude = place.LongitudeDegrees();
   const double d0 = std::trunc(d);
   const double gmst0 = NormalizeDegrees(ComputeElements(Sun, d0).L + 180);
   o.LocalSiderealTime = NormalizeDegrees(gmst0 + 360 * (d - d0) + o.Longitude) / 15;

@@ -1,6 +1,7 @@
 // The observing place and its local sidereal time.
 #pragma once
 
+#include "astronom/place.h"
 #include "calendar/daynumber.h"
 #include "calendar/numbers.h"
 
@@ -13,12 +14,10 @@ struct Observer {
   double LocalSiderealTime = 0;  // hours, [0, 24)
 };
 
-// The observer at latDegrees + latMinutes / 60 and lonDegrees + lonMinutes / 60
-// (south and west: pass degrees and minutes both negative), with the local
-// sidereal time at day number d. Greenwich sidereal time is taken at 0h of the
-// day d truncated toward zero and advanced at 360 degrees per day of the
-// fraction, which is negative for negative day numbers that are not whole.
-Observer MakeObserver(DayNumber d, double latDegrees, double latMinutes, double lonDegrees,
-                      double lonMinutes);
+// The observer at the place in decimal degrees, with the local sidereal time
+// at day number d. Greenwich sidereal time is taken at 0h of the day d
+// truncated toward zero and advanced at 360 degrees per day of the fraction,
+// which is negative for negative day numbers that are not whole.
+Observer MakeObserver(DayNumber d, const Place& place);
 
 }  // namespace tavren

@@ -32,7 +32,8 @@ std::vector<BodyPosition> SunsOf(const std::vector<DayNumber>& days) {
 
 std::vector<Observer> ObserversOf(const std::vector<DayNumber>& days) {
   std::vector<Observer> observers;
-  for (DayNumber d : days) observers.push_back(MakeObserver(d, 41, 23, 2, 11));
+  for (DayNumber d : days)
+    observers.push_back(MakeObserver(d, {ArcMinutes(41, 23), ArcMinutes(2, 11)}));
   return observers;
 }
 

@@ -3,6 +3,12 @@
 // to the nearest integer with ties to the even one.
 #pragma once
 
+// The library's headers need C++20 (std::chrono's calendar, defaulted
+// comparisons, std::stop_token).
+#if __cplusplus < 202002L
+#error "Tavren's headers need C++20: compile with -std=c++20 (or CMake's cxx_std_20)"
+#endif
+
 #include <cstdint>
 #include <optional>
 #include <string_view>

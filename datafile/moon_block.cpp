@@ -24,8 +24,7 @@ constexpr std::string_view Block = "Moon";
 using MoonDay = MoonBlockJob::Day;
 
 MoonDay MoonDayAt(const GenerationSettings& s, DayNumber d) {
-  const Observer observer =
-      MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
+  const Observer observer = MakeObserver(d, s.Place);
   const DayEvents events = ComputeSettledDayEvents(d, Moon, observer, s.ZoneHours);
   return {events.Events[0], events.Events[1]};
 }
@@ -55,8 +54,7 @@ MoonBlockJob::MoonBlockJob(const GenerationSettings& settings, bool wantMoonTime
   }
   if (!want_ || count_ < 0) return;
   days_.resize(static_cast<std::size_t>(count_) + 1);
-  // About 5 us a day: a thread pays from a few days on.
-  job_ = team.Add(days_.size(), 16, [this](std::size_t i) {
+  job_ = team.Add(days_.size(), 5, [this](std::size_t i) {
     days_[i] = MoonDayAt(settings_, first_ + static_cast<double>(i));
   });
 }

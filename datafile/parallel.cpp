@@ -66,20 +66,21 @@ WorkTeam::~WorkTeam() {
 #endif
 }
 
-WorkTeam::JobHandle WorkTeam::Add(std::size_t count, [[maybe_unused]] std::size_t minItemsPerThread,
+WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsecondsPerItem,
                                   std::function<void(std::size_t)> work) {
   // Small chunks even out items of unequal cost; a chunk is still many times
-  // the cost of taking it.
-  const std::size_t chunk = std::max<std::size_t>(1, count / (size_ * 16));
+  // the cost of taking it, and its slots share few cache lines with another's.
+  const std::size_t chunk = std::max<std::size_t>(1, count / (size_ * 8));
   std::shared_ptr<Job> job;
+  [[maybe_unused]] std::size_t queued = 0;  // helpers only where there are threads
   {
     const std::lock_guard lock(mutex_);
     job = std::make_shared<Job>(count, chunk, nextSequence_++, std::move(work));
     jobs_.push_back(job);
+    queued = queuedMicroseconds_ += count * microsecondsPerItem;
   }
 #ifdef TAVREN_HELPER_THREADS
-  const std::size_t team =
-      std::clamp<std::size_t>(count / std::max<std::size_t>(minItemsPerThread, 1), 1, size_);
+  const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
   try {
     while (helpers_.size() + 1 < team) {
       helpers_.emplace_back([this](std::stop_token stop) { HelperLoop(stop); });
@@ -168,10 +169,10 @@ void WorkTeam::Drop(Job& job) {
 }
 
 std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned threads,
-                                            std::size_t minItemsPerThread,
+                                            std::size_t microsecondsPerItem,
                                             std::function<void(std::size_t)> work) {
   WorkTeam team(threads);
-  WorkTeam::JobHandle job = team.Add(count, minItemsPerThread, std::move(work));
+  WorkTeam::JobHandle job = team.Add(count, microsecondsPerItem, std::move(work));
   return team.Wait(job);
 }
 

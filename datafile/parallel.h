@@ -38,11 +38,16 @@ unsigned UsableCores();
 // DefaultMaxThreads.
 unsigned RunThreads(unsigned requested);
 
+// The work a helper thread must be given to pay for what it costs: its start,
+// its wake-ups and its share of the lock. A year's run (about 4 ms of work)
+// takes a few helpers, the longest Moon range all of them.
+inline constexpr std::size_t MicrosecondsPerHelper = 1000;
+
 // The threads of one run: jobs of many items each, taken in the order they
 // were added, so that the days of a later block are computed while the writer
 // still works on an earlier one. The thread that waits for a job helps with
-// it; helper threads are started only when the items queued give each of them
-// enough to do, so a short run stays on the calling thread.
+// it; a helper thread is started for every MicrosecondsPerHelper of work
+// queued, so a short run stays on the calling thread.
 class WorkTeam {
  public:
   struct Job;
@@ -74,10 +79,9 @@ class WorkTeam {
     std::shared_ptr<Job> job_;
   };
 
-  // Queues work(i) for every i in [0, count); `minItemsPerThread` items are
-  // about as much work as starting a thread costs. `work` touches nothing
-  // shared but its own slot.
-  JobHandle Add(std::size_t count, std::size_t minItemsPerThread,
+  // Queues work(i) for every i in [0, count), each about `microsecondsPerItem`
+  // of work on one core. `work` touches nothing shared but its own slot.
+  JobHandle Add(std::size_t count, std::size_t microsecondsPerItem,
                 std::function<void(std::size_t)> work);
 
   // Works on this and earlier jobs until every item of `job` is done; returns
@@ -100,16 +104,17 @@ class WorkTeam {
   std::condition_variable jobDone_;
   std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
   std::uint64_t nextSequence_ = 0;          // guarded by mutex_
+  std::size_t queuedMicroseconds_ = 0;      // of every job added; guarded by mutex_
 #ifdef TAVREN_HELPER_THREADS
   std::vector<std::jthread> helpers_;
 #endif
 };
 
-// Calls work(i) for every i in [0, count) on a team of RunThreads(threads)
-// threads, at least `minItemsPerThread` items to each, and returns once every
-// item is done, with the exception each failed item threw at its index.
+// Calls work(i) for every i in [0, count) on a team of up to RunThreads(threads)
+// threads, as WorkTeam::Add sizes it, and returns once every item is done, with
+// the exception each failed item threw at its index.
 std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned threads,
-                                            std::size_t minItemsPerThread,
+                                            std::size_t microsecondsPerItem,
                                             std::function<void(std::size_t)> work);
 
 }  // namespace tavren

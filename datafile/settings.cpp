@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "calendar/daynumber.h"
 
@@ -28,40 +29,29 @@ void CheckDate(const char* name, year_month_day date) {
   }
 }
 
-void CheckPosition(int rule, const char* list, int position, int count) {
-  if (position < 0 || position >= count) {
-    throw SettingsError("DstRules[" + std::to_string(rule) + "]." + list,
-                        "position " + std::to_string(position) +
-                            " is not an item of its list (0.." + std::to_string(count - 1) + ")");
-  }
-}
-
-std::string Whole(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  return text;
-}
-
-void CheckAngle(double degrees, double minutes, int limit, const std::string& degreesSetting,
-                const std::string& minutesSetting) {
-  const char* angle = limit == 90 ? "a latitude" : "a longitude";
-  // Written so that a NaN fails too.
-  if (!(std::abs(minutes) < 60)) {
-    throw SettingsError(minutesSetting,
-                        "minutes run from 0 to 59, not " + Whole(std::abs(minutes)));
-  }
-  if (!(std::abs(degrees) + std::abs(minutes) / 60 <= limit)) {
-    throw SettingsError(degreesSetting, std::string(angle) + " is at most " +
-                                            std::to_string(limit) + " degrees, not " +
-                                            Whole(std::abs(degrees)) + " degrees " +
-                                            Whole(std::abs(minutes)) + " minutes");
+void CheckRange(int rule, const char* field, int value, int low, int high, const char* meaning) {
+  if (value < low || value > high) {
+    throw SettingsError("DstRules[" + std::to_string(rule) + "]." + field,
+                        std::to_string(value) + " is not " + std::to_string(low) + ".." +
+                            std::to_string(high) + " (" + meaning + ")");
   }
 }
 
 }  // namespace
 
-void ValidateAngle(double degrees, double minutes, int limit, const std::string& setting) {
-  CheckAngle(degrees, minutes, limit, setting, setting);
+void ValidateAngle(int degrees, int minutes, int limit, const std::string& degreesSetting,
+                   const std::string& minutesSetting) {
+  const char* angle = limit == 90 ? "a latitude" : "a longitude";
+  if (std::abs(minutes) >= ArcMinutesPerDegree) {
+    throw SettingsError(minutesSetting,
+                        "minutes run from 0 to 59, not " + std::to_string(std::abs(minutes)));
+  }
+  if (std::abs(degrees) * ArcMinutesPerDegree + std::abs(minutes) > limit * ArcMinutesPerDegree) {
+    throw SettingsError(degreesSetting, std::string(angle) + " is at most " +
+                                            std::to_string(limit) + " degrees, not " +
+                                            std::to_string(std::abs(degrees)) + " degrees " +
+                                            std::to_string(std::abs(minutes)) + " minutes");
+  }
 }
 
 void ValidateZone(int hours, const std::string& setting) {
@@ -72,10 +62,10 @@ void ValidateZone(int hours, const std::string& setting) {
 }
 
 void ValidateSettings(const GenerationSettings& settings) {
-  CheckAngle(settings.LatitudeDegrees, settings.LatitudeMinutes, 90, "LatitudeDegrees",
-             "LatitudeMinutes");
-  CheckAngle(settings.LongitudeDegrees, settings.LongitudeMinutes, 180, "LongitudeDegrees",
-             "LongitudeMinutes");
+  const DegreesMinutes lat = SplitArcMinutes(settings.Place.Latitude);
+  const DegreesMinutes lon = SplitArcMinutes(settings.Place.Longitude);
+  ValidateAngle(lat.Degrees, lat.Minutes, 90, "Place.Latitude", "Place.Latitude");
+  ValidateAngle(lon.Degrees, lon.Minutes, 180, "Place.Longitude", "Place.Longitude");
   ValidateZone(settings.ZoneHours, "ZoneHours");
   CheckDate("StartDate", settings.StartDate);
   CheckDate("EndDate", settings.EndDate);
@@ -90,12 +80,12 @@ void ValidateSettings(const GenerationSettings& settings) {
   }
   if (settings.WantDaylightSaving) {
     for (int r = 0; r < 2; ++r) {
-      const DstRule& rule = settings.DstRules[r];
-      CheckPosition(r, "OccurrenceIndex", rule.OccurrenceIndex, 5);
-      CheckPosition(r, "WeekdayIndex", rule.WeekdayIndex, 7);
-      CheckPosition(r, "MonthIndex", rule.MonthIndex, 12);
-      CheckPosition(r, "AtHourIndex", rule.AtHourIndex, 24);
-      CheckPosition(r, "NewHourIndex", rule.NewHourIndex, 24);
+      const ClockRule& rule = settings.DstRules[r];
+      CheckRange(r, "Occurrence", rule.Occurrence, 1, LastOccurrence, "first to fourth, or last");
+      CheckRange(r, "Weekday", rule.Weekday, 1, 7, "Monday to Sunday");
+      CheckRange(r, "Month", rule.Month, 1, 12, "January to December");
+      CheckRange(r, "Hour", rule.Hour, 0, 23, "an hour of the day");
+      CheckRange(r, "NewHour", rule.NewHour, 0, 23, "an hour of the day");
     }
   }
 }

@@ -7,29 +7,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "astronom/place.h"
+#include "calendar/clock_rule.h"
 #include "calendar/numbers.h"
 
 namespace tavren {
 
-// One daylight-saving rule as the selected positions of the window's five lists
-// (0-based; -1 when no item is selected).
-struct DstRule {
-  Int16 OccurrenceIndex = 0;  // 0..3 first to fourth, 4 last
-  Int16 WeekdayIndex = 0;     // 0..6 Monday to Sunday
-  Int16 MonthIndex = 0;       // 0..11 January to December
-  Int16 AtHourIndex = 0;      // 0..23, the hour at which the clock is changed
-  Int16 NewHourIndex = 0;     // 0..23, the hour the clock shows after the change
-
-  friend bool operator==(const DstRule&, const DstRule&) = default;
-};
-
 struct GenerationSettings {
-  // Whole numbers; degrees and minutes both carry the sign of the hemisphere
-  // (south and west negative).
-  double LatitudeDegrees = 0;
-  double LatitudeMinutes = 0;
-  double LongitudeDegrees = 0;
-  double LongitudeMinutes = 0;
+  tavren::Place Place;
   Int16 ZoneHours = 0;  // hours east of UT
   bool WantSunData = false;
   bool WantMoonTimes = false;
@@ -37,7 +22,7 @@ struct GenerationSettings {
   bool WantSigns = false;
   std::chrono::year_month_day StartDate{};
   std::chrono::year_month_day EndDate{};
-  std::array<DstRule, 2> DstRules{};
+  std::array<ClockRule, 2> DstRules{};  // the upper rule row, then the lower
 
   friend bool operator==(const GenerationSettings&, const GenerationSettings&) = default;
 };
@@ -64,18 +49,20 @@ inline constexpr int MinZoneHours = -12;
 inline constexpr int MaxZoneHours = 14;
 
 // Throws SettingsError unless a run can write these settings: a place that
-// exists (whole minutes below 60, at most 90 degrees of latitude and 180 of
-// longitude), a zone of the world (-12 to +14 hours), valid dates whose day
-// numbers lie in -32767..32767 (15 April 1910 to 16 September 2089), a Moon
-// range of at most 32767 days when the Moon option is on, and rule positions
-// inside their lists when the daylight-saving option is on. The error names
-// the record's field ("LatitudeMinutes", "ZoneHours", "StartDate").
+// exists (at most 90 degrees of latitude and 180 of longitude), a zone of the
+// world (-12 to +14 hours), valid dates whose day numbers lie in
+// -32767..32767 (15 April 1910 to 16 September 2089), a Moon range of at most
+// 32767 days when the Moon option is on, and rules inside their ranges when
+// the daylight-saving option is on. The error names the record's field
+// ("Place.Latitude", "ZoneHours", "StartDate", "DstRules[1].Month").
 void ValidateSettings(const GenerationSettings& settings);
 
-// The same checks for one angle of the place (`limit` 90 for a latitude, 180
-// for a longitude) and for a zone, for callers that read them alone; the
-// error names `setting`.
-void ValidateAngle(double degrees, double minutes, int limit, const std::string& setting);
+// The place's checks for one angle given as whole degrees and minutes
+// (`limit` 90 for a latitude, 180 for a longitude), which also refuse
+// minutes of 60 or more; the error names `degreesSetting` or
+// `minutesSetting`.
+void ValidateAngle(int degrees, int minutes, int limit, const std::string& degreesSetting,
+                   const std::string& minutesSetting);
 void ValidateZone(int hours, const std::string& setting);
 
 // "2024-12-21".

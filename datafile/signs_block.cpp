@@ -58,7 +58,7 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
 
 SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, WorkTeam& team)
     : zoneHours_(settings.ZoneHours) {
-  searches_ = team.Add(ends_.size(), 64, [this](std::size_t n) {
+  searches_ = team.Add(ends_.size(), 1, [this](std::size_t n) {
     const int year = FirstTableYear + static_cast<int>(n) / SignsPerYear;
     const int k = static_cast<int>(n) % SignsPerYear;
     // Months 13 and 14 are January and February of the next year.

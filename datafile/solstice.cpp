@@ -25,8 +25,7 @@ struct SunriseSunset {
 // The zone's hour count moves the day as whole days: zone +1 computes the day after.
 SunriseSunset SolsticeDay(const GenerationSettings& s, DayNumber noon) {
   const DayNumber d = noon + s.ZoneHours;
-  const Observer observer =
-      MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
+  const Observer observer = MakeObserver(d, s.Place);
   const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, 0);
   SunriseSunset result;
   for (const int index : {2, 3}) {

@@ -21,8 +21,7 @@ namespace {
 DayEvents FillSunRow(const GenerationSettings& s, DayNumber d,
                      std::array<double, SunTableColumns>& row,
                      std::array<bool, SunTableColumns>& happens) {
-  const Observer observer =
-      MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
+  const Observer observer = MakeObserver(d, s.Place);
   const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, s.ZoneHours);
   row[0] = d - 0.5;
   for (int j = 1; j < SunTableColumns; ++j) {
@@ -50,8 +49,7 @@ void AddDifferences(SunBlockFit& figures, const std::array<double, SunTableColum
 
 SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
     : settings_(settings), first_(DayNumberAtNoon(1, 3, 2000)) {
-  // About 8 us a row: a thread pays from a few rows on.
-  rows_ = team.Add(SunTableRows, 8, [this](std::size_t i) {
+  rows_ = team.Add(SunTableRows, 6, [this](std::size_t i) {
     FillSunRow(settings_, first_ + static_cast<double>(i), table_[i], happens_[i]);
   });
 }

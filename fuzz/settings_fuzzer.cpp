@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 4: {
-        const DstRule rule = ParseDstRule(text, "--dst1");
+        const ClockRule rule = ParseDstRule(text, "--dst1");
         Require(ParseDstRule(FormatDstRule(rule), "--dst1") == rule, "a rule does not read back");
         break;
       }

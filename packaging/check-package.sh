@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian packages that `make package` left in the build folder:
-# their contents and dependencies, then an install into a fresh minimal
-# Debian 12 made with debootstrap (as root, with the network), where the
-# installed programs run. Without root or network it falls back to a dry run
+# their contents and dependencies, lintian and the AppStream metadata, then an
+# install into a fresh minimal Debian 12 made with debootstrap (as root, with
+# the network), where the installed programs run. Without root or network it falls back to a dry run
 # of dpkg on this machine and says so.
 #   packaging/check-package.sh BUILD
 set -euo pipefail
@@ -23,10 +23,13 @@ contains() {  # package, then the paths it must hold
   fi
 }
 contains "$runtime" usr/bin/tavren usr/bin/tavren-cli usr/bin/tavren-plot \
-  usr/share/applications/tavren.desktop \
+  usr/share/applications/tavren.desktop usr/share/metainfo/org.example.Tavren.metainfo.xml \
   usr/share/pixmaps/tavren.xpm usr/share/icons/hicolor/32x32/apps/tavren.png \
+  usr/share/icons/hicolor/scalable/apps/tavren.svg \
   usr/share/man/man1/tavren.1.gz usr/share/man/man1/tavren-cli.1.gz \
-  usr/share/bash-completion/completions/tavren-cli
+  usr/share/man/man1/tavren-plot.1.gz \
+  usr/share/bash-completion/completions/tavren-cli \
+  usr/share/doc/tavren/copyright usr/share/doc/tavren/changelog.gz
 contains "$development" usr/include/tavren/calendar/rules.h usr/include/tavren/astronom/sun.h \
   usr/include/tavren/datafile/datafile.h usr/include/tavren/reader/tavren_reader.h \
   usr/include/tavren/precise/sky.h usr/include/tavren/precise/events.h \
@@ -34,12 +37,29 @@ contains "$development" usr/include/tavren/calendar/rules.h usr/include/tavren/a
   usr/lib/libtavren_precise.a \
   usr/lib/libtavren_reader.a \
   usr/lib/cmake/Tavren/TavrenConfig.cmake usr/lib/cmake/Tavren/TavrenConfigVersion.cmake \
-  usr/lib/cmake/Tavren/TavrenTargets.cmake usr/lib/pkgconfig/tavren.pc
+  usr/lib/cmake/Tavren/TavrenTargets.cmake usr/lib/pkgconfig/tavren.pc \
+  usr/lib/pkgconfig/tavren-reader.pc \
+  usr/share/doc/tavren-dev/copyright usr/share/doc/tavren-dev/changelog.gz
 depends=$(dpkg-deb -f "$runtime" Depends)
 for needed in libqt6widgets6 libdate-tz3 libcairo2 tzdata qt6-qpa-plugins; do
   [[ $depends == *"$needed"* ]] || fail "tavren does not depend on $needed: $depends"
 done
 echo "contents and dependencies: as expected"
+
+# Debian's own checks: lintian's errors fail, its warnings are shown; the
+# AppStream metadata as software centres read it.
+status=0
+verdict=$(lintian --tag-display-limit 0 --fail-on error "$runtime" "$development" 2>&1) || status=$?
+grep -v '^running with root privileges' <<<"$verdict" || true
+((status == 0)) || fail "lintian reports errors"
+echo "lintian: no errors"
+metainfo=$(mktemp)
+dpkg-deb --fsys-tarfile "$runtime" | tar -xO ./usr/share/metainfo/org.example.Tavren.metainfo.xml \
+  >"$metainfo"
+appstreamcli validate --no-net "$metainfo" >"$metainfo.log" 2>&1 ||
+  { cat "$metainfo.log" >&2; rm -f "$metainfo" "$metainfo.log"; fail "appstreamcli validate"; }
+rm -f "$metainfo" "$metainfo.log"
+echo "appstreamcli validate: the metadata is valid"
 
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 host=${mirror#*://}

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The bash completion and man page made from tavren-cli's help: the
 # completion loads and completes subcommands, options and their values; the
-# man page (when help2man made one) renders without warnings.
-#   packaging/docs-test.sh COMPLETION [MAN_PAGE]
+# man pages (when help2man made them) render without warnings.
+#   packaging/docs-test.sh COMPLETION [MAN_PAGE...]
 set -euo pipefail
-completion=$1 man_page=${2:-}
+completion=$1
+shift
 bash -n "$completion"
 # shellcheck disable=SC1090
 . "$completion"
@@ -45,11 +46,12 @@ if [[ -f /usr/share/zoneinfo/zone1970.tab ]]; then
   expect "tavren-cli generate --tz America/New_Y" "America/New_York"
 fi
 
-if [[ -n $man_page ]] && command -v man >/dev/null; then
+for man_page in "$@"; do
+  command -v man >/dev/null || break
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$man_page" 2>&1 >/dev/null)
   if [[ -n $warnings ]]; then
     echo "man page $man_page: $warnings" >&2
     fail=1
   fi
-fi
+done
 exit $fail

@@ -41,7 +41,20 @@ expect "$("$scratch/cmake/consumer")"
 
 pc_dir=$(dirname "$(find "$prefix" -name tavren.pc)")
 flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs tavren)
+# The flags carry the C++ standard; an older one is told what it lacks.
 # shellcheck disable=SC2086
-"$cxx" -std=c++20 "$consumer/main.cpp" $flags -o "$scratch/pc-consumer"
+"$cxx" "$consumer/main.cpp" $flags -o "$scratch/pc-consumer"
 expect "$("$scratch/pc-consumer")"
-echo "installed Tavren builds and runs a consumer (CMake package and pkg-config)"
+# shellcheck disable=SC2086
+if "$cxx" "$consumer/main.cpp" $flags -std=c++17 -o "$scratch/cxx17" 2>"$scratch/cxx17.log"; then
+  echo "a C++17 consumer compiled" >&2
+  exit 1
+fi
+grep -q "error: #error \"Tavren's headers need C++20" "$scratch/cxx17.log" ||
+  { echo "a C++17 consumer was not told to use C++20:" >&2; head -5 "$scratch/cxx17.log" >&2; exit 1; }
+# The reader for C programs, as strictly as its own build compiles it.
+reader_flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs tavren-reader)
+# shellcheck disable=SC2086
+cc -std=c99 -pedantic -Werror "$consumer/reader.c" $reader_flags -o "$scratch/reader-consumer"
+"$scratch/reader-consumer" | grep -qx 'reader: 2025-04-20' || { echo "reader consumer failed" >&2; exit 1; }
+echo "installed Tavren builds and runs a consumer (CMake package and pkg-config, C++ and C)"

@@ -3,7 +3,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavren)
 set(CPACK_PACKAGE_VENDOR "Tavren")
-set(CPACK_PACKAGE_CONTACT "Tavren developers <tavren@localhost>")
+set(CPACK_PACKAGE_CONTACT "Tavren developers <tavren@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 # Programs without their debug information (the static libraries keep theirs).
@@ -31,7 +31,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "calendar, astronomy, data file and reader libraries of Tavren\n\
 Static libraries with their headers, a CMake package (find_package(Tavren))\n\
-and a pkg-config file (tavren): day numbers, calendar rules, Easter,\n\
+and pkg-config files (tavren; tavren-reader for C): day numbers, calendar rules, Easter,\n\
 Roman-style dates, orbital elements, positions of the Sun, Moon and planets,\n\
 rise, set and twilight times, the precise method's sky and events (on\n\
 ERFA) and the data file's writers (C++20), and the device reader of the\n\

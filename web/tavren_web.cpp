@@ -55,11 +55,10 @@ std::string Text(const val& form, const char* key) {
 
 // A rule row's five list positions as the sentence the rule parser reads.
 std::string RuleText(const val& positions) {
-  DstRule rule;
-  Int16* fields[] = {&rule.OccurrenceIndex, &rule.WeekdayIndex, &rule.MonthIndex,
-                     &rule.AtHourIndex, &rule.NewHourIndex};
+  RuleListPositions p;
+  Int16* fields[] = {&p.Occurrence, &p.Weekday, &p.Month, &p.Hour, &p.NewHour};
   for (int i = 0; i < 5; ++i) *fields[i] = static_cast<Int16>(positions[i].as<int>());
-  return FormatDstRule(rule);
+  return FormatDstRule(RuleAtListPositions(p));
 }
 
 GenerateOptions OptionsOf(const val& form) {
@@ -136,22 +135,21 @@ val Form() {
   for (int h = 0; h < 24; ++h) hours.push_back(HourItem(h));
   out.set("hours", List(hours));
   val defaults = val::object();
-  const auto angle = [](double degrees, double minutes) {
-    return std::to_string(static_cast<int>(std::abs(degrees))) + " " +
-           std::to_string(static_cast<int>(std::abs(minutes)));
+  const auto angle = [](Int16 arcMinutes) {
+    const DegreesMinutes p = SplitArcMinutes(arcMinutes);
+    return std::to_string(std::abs(p.Degrees)) + " " + std::to_string(std::abs(p.Minutes));
   };
-  defaults.set("latitude", angle(s.LatitudeDegrees, s.LatitudeMinutes));
-  defaults.set("latitudeHemisphere", std::string(s.LatitudeDegrees < 0 ? "S" : "N"));
-  defaults.set("longitude", angle(s.LongitudeDegrees, s.LongitudeMinutes));
-  defaults.set("longitudeHemisphere", std::string(s.LongitudeDegrees < 0 ? "W" : "E"));
+  defaults.set("latitude", angle(s.Place.Latitude));
+  defaults.set("latitudeHemisphere", std::string(s.Place.Latitude < 0 ? "S" : "N"));
+  defaults.set("longitude", angle(s.Place.Longitude));
+  defaults.set("longitudeHemisphere", std::string(s.Place.Longitude < 0 ? "W" : "E"));
   defaults.set("zone", ZoneText(s.ZoneHours));
   defaults.set("from", IsoDate(s.StartDate));
   defaults.set("to", IsoDate(s.EndDate));
   for (int r = 0; r < 2; ++r) {
-    const DstRule& rule = s.DstRules[r];
+    const RuleListPositions rule = ListPositionsOf(s.DstRules[r]);
     val positions = val::array();
-    for (const int p : {rule.OccurrenceIndex, rule.WeekdayIndex, rule.MonthIndex,
-                        rule.AtHourIndex, rule.NewHourIndex})
+    for (const int p : {rule.Occurrence, rule.Weekday, rule.Month, rule.Hour, rule.NewHour})
       positions.call<void>("push", p);
     defaults.set(r == 0 ? "rule0" : "rule1", positions);
   }
@@ -205,12 +203,11 @@ std::optional<tavren_file> ReadFile(const std::string& bytes, val& out) {
 }
 
 std::optional<ShownPlace> PlaceOf(const val& form, const tavren_file& file) {
-  ShownPlace p{
-      ParsePlaceAngle(Text(form, "latitude") + " " + Text(form, "latitudeHemisphere"),
-                      FieldNames.Latitude, 'N', 'S'),
-      ParsePlaceAngle(Text(form, "longitude") + " " + Text(form, "longitudeHemisphere"),
-                      FieldNames.Longitude, 'E', 'W'),
-      0};
+  ShownPlace p{{ParsePlaceAngle(Text(form, "latitude") + " " + Text(form, "latitudeHemisphere"),
+                                FieldNames.Latitude, 'N', 'S'),
+                ParsePlaceAngle(Text(form, "longitude") + " " + Text(form, "longitudeHemisphere"),
+                                FieldNames.Longitude, 'E', 'W')},
+               0};
   const int zoneMinutes = file.start[TAVREN_START_ZONE];
   if (zoneMinutes % 60 != 0) return std::nullopt;
   p.Zone = static_cast<Int16>(zoneMinutes / 60);
@@ -219,18 +216,13 @@ std::optional<ShownPlace> PlaceOf(const val& form, const tavren_file& file) {
 
 // The place as the file holds it, "41° 23' N, 2° 11' E", for a form whose
 // latitude and longitude are accepted; empty otherwise.
-std::string PlaceText(const val& form) {
+std::string PlaceOfForm(const val& form) {
   try {
-    const auto text = [](const PlaceAngle& a, char positive, char negative) {
-      return std::to_string(static_cast<int>(std::abs(a.Degrees))) + "° " +
-             std::to_string(static_cast<int>(std::abs(a.Minutes))) + "' " +
-             (a.Degrees < 0 || a.Minutes < 0 ? negative : positive);
-    };
-    const PlaceAngle latitude = ParsePlaceAngle(
+    const Int16 latitude = ParsePlaceAngle(
         Text(form, "latitude") + " " + Text(form, "latitudeHemisphere"), "", 'N', 'S');
-    const PlaceAngle longitude = ParsePlaceAngle(
+    const Int16 longitude = ParsePlaceAngle(
         Text(form, "longitude") + " " + Text(form, "longitudeHemisphere"), "", 'E', 'W');
-    return text(latitude, 'N', 'S') + ", " + text(longitude, 'E', 'W');
+    return PlaceText(latitude, 'N', 'S') + ", " + PlaceText(longitude, 'E', 'W');
   } catch (const std::exception&) {
     return {};
   }
@@ -270,7 +262,8 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form)
     out.set("sign", SignLine(day));
     out.set("head", List(ShownHead(place.has_value())));
     val rows = val::array();
-    for (const ShownTime& t : day.Times) rows.call<void>("push", List(ShownRow(t, place.has_value())));
+    for (const ShownTime& t : day.Times)
+      rows.call<void>("push", List(ShownRow(t, place.has_value())));
     out.set("rows", rows);
     out.set("status", List(StatusLines(day)));
   } catch (const std::exception& e) {
@@ -288,6 +281,6 @@ EMSCRIPTEN_BINDINGS(tavren) {
   emscripten::function("generate", &tavren::Generate);
   emscripten::function("show", &tavren::Show);
   emscripten::function("ruleText", &tavren::RuleText);
-  emscripten::function("placeText", &tavren::PlaceText);
+  emscripten::function("placeText", &tavren::PlaceOfForm);
   emscripten::function("positionTexts", &tavren::PositionTexts);
 }

@@ -56,7 +56,7 @@ LocalMoment LocalMomentOf(double julianDay, Int16 zone) {
 // Everything the command shows, computed before anything is printed.
 struct DayReport {
   Int16 Day = 0, Month = 0, Year = 0, Zone = 0;
-  PlaceAngle Latitude, Longitude;
+  tavren::Place Where;
   double JulianDayMidnight = 0, JulianDayNoon = 0, ModifiedJulian = 0;
   DayNumber Midnight = 0, Noon = 0;
   Int16 Weekday = 0;
@@ -73,11 +73,10 @@ struct DayReport {
 DayReport ComputeDay(const DayOptions& o) {
   const GenerationSettings defaults = DefaultGenerationSettings();
   DayReport r;
-  r.Latitude = {defaults.LatitudeDegrees, defaults.LatitudeMinutes};
-  r.Longitude = {defaults.LongitudeDegrees, defaults.LongitudeMinutes};
+  r.Where = defaults.Place;
   r.Zone = defaults.ZoneHours;
-  if (o.Latitude) r.Latitude = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
-  if (o.Longitude) r.Longitude = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
+  if (o.Latitude) r.Where.Latitude = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
+  if (o.Longitude) r.Where.Longitude = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
   if (o.Zone) r.Zone = ParseZoneHours(*o.Zone, "--zone");
   r.Langs = ChosenLanguages(o.Lang);
   const std::chrono::year_month_day date = ParseDate(o.Date, "DATE");
@@ -86,16 +85,12 @@ DayReport ComputeDay(const DayOptions& o) {
   r.Day = static_cast<Int16>(static_cast<unsigned>(date.day()));
 
   GenerationSettings zone = defaults;
-  zone.LatitudeDegrees = r.Latitude.Degrees;
-  zone.LatitudeMinutes = r.Latitude.Minutes;
-  zone.LongitudeDegrees = r.Longitude.Degrees;
-  zone.LongitudeMinutes = r.Longitude.Minutes;
+  zone.Place = r.Where;
   zone.ZoneHours = r.Zone;
   zone.StartDate = date;
   const ZoneFill fill{!o.Zone, true, true, !o.Latitude, !o.Longitude};
   r.Summer = ReadClockOptions(o.Clock, zone, fill, r.Notes);
-  r.Latitude = {zone.LatitudeDegrees, zone.LatitudeMinutes};
-  r.Longitude = {zone.LongitudeDegrees, zone.LongitudeMinutes};
+  r.Where = zone.Place;
   r.Zone = zone.ZoneHours;
 
   r.JulianDayMidnight = JulianDay(r.Day, r.Month, r.Year, 0, Gregorian);
@@ -109,8 +104,7 @@ DayReport ComputeDay(const DayOptions& o) {
     r.RomanTexts.push_back(RomanDateText(r.Day, r.Month, r.Year, l.Id));
   }
 
-  r.Place = MakeObserver(r.Noon, r.Latitude.Degrees, r.Latitude.Minutes, r.Longitude.Degrees,
-                         r.Longitude.Minutes);
+  r.Place = MakeObserver(r.Noon, r.Where);
   r.Sun = ComputeDayEvents(r.Noon, tavren::Sun, r.Place, r.Zone);
   r.Moon = ComputeDayEvents(r.Noon, tavren::Moon, r.Place, r.Zone);
   r.Lunation = tavren::Lunation(r.Noon);
@@ -121,12 +115,6 @@ DayReport ComputeDay(const DayOptions& o) {
 }
 
 // ---- text ----
-
-std::string PlaceText(const PlaceAngle& a, char positive, char negative) {
-  const bool south = a.Degrees < 0 || a.Minutes < 0;
-  return Shortest(std::fabs(a.Degrees)) + "° " + Shortest(std::fabs(a.Minutes)) + "' " +
-         (south ? negative : positive);
-}
 
 std::string MomentText(const LocalMoment& m) {
   return IsoDateText(m.Year, m.Month, m.Day) + " " + ClockText(m.Hour, m.Minute);
@@ -261,8 +249,8 @@ std::string ClockNote(const DayReport& r) {
 std::string DayText(const DayReport& r) {
   std::ostringstream out;
   out << "Day " << IsoDateText(r.Year, r.Month, r.Day) << " (Gregorian) at "
-      << PlaceText(r.Latitude, 'N', 'S') << ", " << PlaceText(r.Longitude, 'E', 'W') << ", zone "
-      << ZoneText(r.Zone) << " h\n"
+      << PlaceText(r.Where.Latitude, 'N', 'S') << ", " << PlaceText(r.Where.Longitude, 'E', 'W')
+      << ", zone " << ZoneText(r.Zone) << " h\n"
       << ClockNote(r) << "\n";
 
   TextTable facts({TextTable::Align::Left, TextTable::Align::Right, TextTable::Align::Left});
@@ -340,11 +328,7 @@ std::string DayJson(const DayReport& r) {
   }
   const Json doc = {{"Date", IsoDateText(r.Year, r.Month, r.Day)},
                     {"ZoneHours", r.Zone},
-                    {"Place",
-                     {{"LatitudeDegrees", r.Latitude.Degrees},
-                      {"LatitudeMinutes", r.Latitude.Minutes},
-                      {"LongitudeDegrees", r.Longitude.Degrees},
-                      {"LongitudeMinutes", r.Longitude.Minutes}}},
+                    {"Place", ToJson(r.Where)},
                     {"JulianDay", r.JulianDayMidnight},
                     {"JulianDayAtNoon", r.JulianDayNoon},
                     {"ModifiedJulianDay", r.ModifiedJulian},

@@ -98,7 +98,7 @@ struct PositionReport {
   Int16 Zone = 0;
   bool Geocentric = true;
   BodyPosition Position;
-  std::optional<PlaceAngle> Latitude, Longitude;
+  std::optional<tavren::Place> Where;
   Observer Place;
   TopocentricCoords Topocentric;
   std::optional<LunationInfo> MoonAge;
@@ -117,8 +117,10 @@ PositionReport ComputePosition(const PositionOptions& o) {
         "--heliocentric: the topocentric position needs the geocentric one; leave out "
         "--latitude and --longitude");
   }
-  if (o.Latitude) r.Latitude = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
-  if (o.Longitude) r.Longitude = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
+  if (o.Latitude) {
+    r.Where = {ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S'),
+               ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W')};
+  }
   if (o.DayNumberText) {
     r.Day = ParseDayNumber(*o.DayNumberText);
   } else {
@@ -133,9 +135,8 @@ PositionReport ComputePosition(const PositionOptions& o) {
 
   const BodyPosition sun = SunPosition(r.Day);
   r.Position = r.Which == Sun ? sun : BodyPositionOf(r.Which, r.Day, sun, r.Geocentric ? -1 : 0);
-  if (r.Latitude) {
-    r.Place = MakeObserver(r.Day, r.Latitude->Degrees, r.Latitude->Minutes, r.Longitude->Degrees,
-                           r.Longitude->Minutes);
+  if (r.Where) {
+    r.Place = MakeObserver(r.Day, *r.Where);
     r.Topocentric = TopocentricPosition(r.Position, r.Place);
   }
   if (r.Which == Moon) r.MoonAge = Lunation(r.Day);
@@ -203,7 +204,7 @@ std::string PositionText(const PositionReport& r) {
   }
   out << t.Text();
 
-  if (r.Latitude) {
+  if (r.Where) {
     TextTable place({A::Left, A::Right, A::Left});
     place.AddRow({"Latitude", Fixed(r.Place.Latitude), "°"});
     place.AddRow({"Longitude", Fixed(r.Place.Longitude), "°"});
@@ -246,7 +247,7 @@ std::string PositionJson(const PositionReport& r) {
               {"Geocentric", r.Geocentric},
               {"BodyPosition", ToJson(r.Position)}};
   if (r.At) doc["ZoneHours"] = r.Zone;
-  if (r.Latitude) {
+  if (r.Where) {
     doc["Observer"] = ToJson(r.Place);
     doc["TopocentricCoords"] = ToJson(r.Topocentric);
   }

@@ -4,8 +4,11 @@
 #include "app/cli/cli_show.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
@@ -38,39 +41,108 @@ std::string DayText(const ShownDay& day, bool exact) {
   return out.str();
 }
 
-Json StatusJson(tavren_status status) {
-  return status == TAVREN_OK ? Json(nullptr) : Json(tavren_status_text(status));
+// One object written as Json::dump(2) prints it, member by member, without
+// building it: the longest range has a million members.
+class JsonObject {
+ public:
+  JsonObject(std::string& out, int depth) : out_(out), depth_(depth) { out_ += '{'; }
+
+  void Add(std::string_view key, int value) {
+    Key(key);
+    out_ += std::to_string(value);
+  }
+  void Add(std::string_view key, bool value) {
+    Key(key);
+    out_ += value ? "true" : "false";
+  }
+  void Add(std::string_view key, std::nullptr_t) {
+    Key(key);
+    out_ += "null";
+  }
+  // Strings and fractions in the library's own notation.
+  void Add(std::string_view key, const Json& value) {
+    Key(key);
+    out_ += value.dump();
+  }
+  template <typename T>
+  void Add(std::string_view key, const std::optional<T>& value) {
+    if (value) return Add(key, Json(*value));
+    Add(key, nullptr);
+  }
+  JsonObject Object(std::string_view key) {
+    Key(key);
+    return JsonObject(out_, depth_ + 1);
+  }
+  void Close() {
+    if (members_) out_.append("\n").append(2 * depth_, ' ');
+    out_ += '}';
+  }
+
+ private:
+  // The keys are the program's own words, which need no escapes.
+  void Key(std::string_view key) {
+    out_.append(members_++ ? ",\n" : "\n").append(2 * depth_ + 2, ' ');
+    out_.append("\"").append(key).append("\": ");
+  }
+
+  std::string& out_;
+  const int depth_;
+  int members_ = 0;
+};
+
+void AddStatus(JsonObject& object, std::string_view key, tavren_status status) {
+  if (status == TAVREN_OK) return object.Add(key, nullptr);
+  object.Add(key, Json(tavren_status_text(status)));
 }
 
-Json DayJson(const ShownDay& day, bool exact) {
-  Json times = Json::object();
+// A day of the "days" array, `depth` levels in.
+void AppendDayJson(std::string& out, int depth, const ShownDay& day, bool exact) {
+  JsonObject object(out, depth);
+  object.Add("date", Json(IsoDate(day.Date)));
+  JsonObject times = object.Object("times");
   for (const ShownTime& t : day.Times) {
-    Json time = {{"minutes", t.Device ? Json(*t.Device) : Json(nullptr)},
-                 {"clock", t.Device ? Json(ClockOfDay(*t.Device + t.ClockOffset)) : Json(nullptr)}};
-    if (!t.Note.empty()) time["note"] = t.Note;
-    if (exact) {
-      time["exactMinutes"] = t.Exact ? Json(*t.Exact) : Json(nullptr);
-      time["difference"] = t.Device && t.Exact ? Json(*t.Device - *t.Exact) : Json(nullptr);
-      if (!t.ExactNote.empty()) time["exactNote"] = t.ExactNote;
+    JsonObject time = times.Object(t.Key);
+    time.Add("minutes", t.Device);
+    if (t.Device) {
+      time.Add("clock", Json(ClockOfDay(*t.Device + t.ClockOffset)));
+    } else {
+      time.Add("clock", nullptr);
     }
-    times[t.Key] = std::move(time);
+    if (!t.Note.empty()) time.Add("note", Json(t.Note));
+    if (exact) {
+      time.Add("exactMinutes", t.Exact);
+      if (t.Device && t.Exact) {
+        time.Add("difference", Json(*t.Device - *t.Exact));
+      } else {
+        time.Add("difference", nullptr);
+      }
+      if (!t.ExactNote.empty()) time.Add("exactNote", Json(t.ExactNote));
+    }
+    time.Close();
   }
-  Json dst = day.Dst == TAVREN_OK
-                 ? Json{{"inForce", day.DstAtNoon.in_force},
-                        {"offsetMinutes", day.DstAtNoon.offset_minutes},
-                        {"clock", ClockText(day.DstAtNoon.clock_hour, day.DstAtNoon.clock_minute)}}
-                 : Json{{"unavailable", tavren_status_text(day.Dst)}};
-  Json sign = day.Sign == TAVREN_OK ? Json{{"sign", day.SignAtNoon.sign},
-                                           {"longitude", 30 * day.SignAtNoon.sign},
-                                           {"nextSign", day.SignAtNoon.next_sign},
-                                           {"next", MomentText(day.SignAtNoon.next)}}
-                                    : Json{{"unavailable", tavren_status_text(day.Sign)}};
-  return {{"date", IsoDate(day.Date)},
-          {"times", std::move(times)},
-          {"sunUnavailable", StatusJson(day.Sun)},
-          {"moonUnavailable", StatusJson(day.Moon)},
-          {"dstAtNoon", std::move(dst)},
-          {"signAtNoon", std::move(sign)}};
+  times.Close();
+  AddStatus(object, "sunUnavailable", day.Sun);
+  AddStatus(object, "moonUnavailable", day.Moon);
+  JsonObject dst = object.Object("dstAtNoon");
+  if (day.Dst == TAVREN_OK) {
+    dst.Add("inForce", day.DstAtNoon.in_force);
+    dst.Add("offsetMinutes", day.DstAtNoon.offset_minutes);
+    dst.Add("clock", Json(ClockText(day.DstAtNoon.clock_hour, day.DstAtNoon.clock_minute)));
+  } else {
+    dst.Add("unavailable", Json(tavren_status_text(day.Dst)));
+  }
+  dst.Close();
+  JsonObject sign = object.Object("signAtNoon");
+  if (day.Sign == TAVREN_OK) {
+    sign.Add("sign", day.SignAtNoon.sign);
+    sign.Add("longitude", 30 * day.SignAtNoon.sign);
+    sign.Add("nextSign", day.SignAtNoon.next_sign);
+    sign.Add("next", Json(MomentText(day.SignAtNoon.next)));
+  } else {
+    sign.Add("unavailable", Json(tavren_status_text(day.Sign)));
+  }
+  sign.Close();
+  object.Close();
 }
 
 struct ShowOptions {
@@ -117,8 +189,8 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
   cmd->callback([o, streams] {
     std::optional<ShownPlace> place;
     if (o->Latitude) {
-      place = ShownPlace{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
-                         ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')};
+      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
+                          ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')}};
     }
     std::optional<year_month_day> first, last;
     if (o->Date) first = last = ParseDate(*o->Date, "--date");
@@ -156,34 +228,46 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       place->Zone = static_cast<Int16>(zoneMinutes / 60);
     }
 
-    Json shown = Json::array();
-    std::string text;
+    // Day by day to the output, so that the longest range needs no more
+    // memory than one day.
     tavren_line_hint moonHint{};
-    for (sys_days d = sys_days{*first}; d <= sys_days{*last}; d += days{1}) {
-      const ShownDay day = ShowDay(file, year_month_day{d}, place, moonHint);
-      if (o->Json) {
-        shown.push_back(DayJson(day, place.has_value()));
-      } else {
-        text += (text.empty() ? "" : "\n") + DayText(day, place.has_value());
+    const auto eachDay = [&](const auto& write) {
+      for (sys_days d = sys_days{*first}; d <= sys_days{*last} && streams.out; d += days{1}) {
+        write(ShowDay(file, year_month_day{d}, place, moonHint), d == sys_days{*first});
       }
-    }
+    };
     if (o->Json) {
       Json doc = {{"file", o->File}, {"zoneMinutes", zoneMinutes}};
       if (place) {
-        doc["place"] = {{"latitudeDegrees", place->Latitude.Degrees},
-                        {"latitudeMinutes", place->Latitude.Minutes},
-                        {"longitudeDegrees", place->Longitude.Degrees},
-                        {"longitudeMinutes", place->Longitude.Minutes}};
+        const DegreesMinutes lat = SplitArcMinutes(place->Where.Latitude);
+        const DegreesMinutes lon = SplitArcMinutes(place->Where.Longitude);
+        doc["place"] = {{"latitudeDegrees", static_cast<double>(lat.Degrees)},
+                        {"latitudeMinutes", static_cast<double>(lat.Minutes)},
+                        {"longitudeDegrees", static_cast<double>(lon.Degrees)},
+                        {"longitudeMinutes", static_cast<double>(lon.Minutes)}};
       }
-      doc["days"] = std::move(shown);
-      streams.out << doc.dump(2) << "\n";
+      doc["days"] = Json::array();
+      // The document as one dump(2) would print it: the days, two levels in,
+      // replace the empty array that ends it.
+      const std::string head = doc.dump(2);
+      const std::size_t days = head.rfind("[]");
+      streams.out << std::string_view(head).substr(0, days) << "[";
+      std::string text;
+      eachDay([&](const ShownDay& day, bool firstDay) {
+        text = firstDay ? "\n    " : ",\n    ";
+        AppendDayJson(text, 2, day, place.has_value());
+        streams.out << text;
+      });
+      streams.out << "\n  ]" << std::string_view(head).substr(days + 2) << "\n";
     } else {
       std::string zone = Clock(std::abs(zoneMinutes));
       streams.out << "Device times from " << o->File << ", on the clock (zone "
                   << (zoneMinutes < 0 ? "-" : "+") << zone << " plus summer time where it holds)"
                   << (place ? "; exact times from the astronomy library, min = device - exact" : "")
-                  << "\n\n"
-                  << text;
+                  << "\n\n";
+      eachDay([&](const ShownDay& day, bool firstDay) {
+        streams.out << (firstDay ? "" : "\n") << DayText(day, place.has_value());
+      });
     }
   });
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/cli/cli_commands.h"
+#include "app/cli/report.h"
 #include "app/generation.h"
 #include "app/settings_text.h"
 #include "app/zones/tz_rules.h"
@@ -33,25 +34,22 @@ void PrintJson(std::ostream& out, const ZoneYear& zoneYear, Int16 zoneHours,
                const std::vector<RuleMismatch>& mismatches) {
   nlohmann::json rules = nlohmann::json::array();
   for (std::size_t row = 0; row < dst.Rules.size(); ++row) {
-    const DstRule& r = dst.Rules[row];
-    rules.push_back({{"Text", FormatDstRule(r)},
-                     {"OccurrenceIndex", r.OccurrenceIndex},
-                     {"WeekdayIndex", r.WeekdayIndex},
-                     {"MonthIndex", r.MonthIndex},
-                     {"AtHourIndex", r.AtHourIndex},
-                     {"NewHourIndex", r.NewHourIndex},
+    const RuleListPositions p = ListPositionsOf(dst.Rules[row]);
+    rules.push_back({{"Text", FormatDstRule(dst.Rules[row])},
+                     {"OccurrenceIndex", p.Occurrence},
+                     {"WeekdayIndex", p.Weekday},
+                     {"MonthIndex", p.Month},
+                     {"AtHourIndex", p.Hour},
+                     {"NewHourIndex", p.NewHour},
                      {"Date", dst.MovesClock ? nlohmann::json(IsoDate(zoneYear.Changes[row].Date))
                                              : nlohmann::json(nullptr)}});
   }
   nlohmann::json placeJson = nullptr;
   if (place) {
-    placeJson = {{"Latitude", place->Latitude},
-                 {"Longitude", place->Longitude},
-                 {"LatitudeDegrees", place->LatitudeAngle.Degrees},
-                 {"LatitudeMinutes", place->LatitudeAngle.Minutes},
-                 {"LongitudeDegrees", place->LongitudeAngle.Degrees},
-                 {"LongitudeMinutes", place->LongitudeAngle.Minutes},
-                 {"Source", place->Source}};
+    placeJson = nlohmann::json(ToJson(place->Where));
+    placeJson["Latitude"] = place->Latitude;
+    placeJson["Longitude"] = place->Longitude;
+    placeJson["Source"] = place->Source;
   }
   nlohmann::json misses = nlohmann::json::array();
   for (const RuleMismatch& m : mismatches) {

@@ -103,6 +103,15 @@ Json ToJson(const Observer& o) {
           {"LocalSiderealTime", o.LocalSiderealTime}};
 }
 
+Json ToJson(const Place& p) {
+  const DegreesMinutes lat = SplitArcMinutes(p.Latitude), lon = SplitArcMinutes(p.Longitude);
+  // As doubles, the form these numbers have always had in the output.
+  return {{"LatitudeDegrees", static_cast<double>(lat.Degrees)},
+          {"LatitudeMinutes", static_cast<double>(lat.Minutes)},
+          {"LongitudeDegrees", static_cast<double>(lon.Degrees)},
+          {"LongitudeMinutes", static_cast<double>(lon.Minutes)}};
+}
+
 Json ToJson(const TopocentricCoords& t) {
   return {{"HourAngle", t.HourAngle},
           {"GeocentricAltitude", t.GeocentricAltitude},

@@ -58,6 +58,8 @@ Json ToJson(const RectCoords& v);
 Json ToJson(const OrbitalElements& e);
 Json ToJson(const BodyPosition& p);
 Json ToJson(const Observer& o);
+// The place as whole degrees and minutes, both with the coordinate's sign.
+Json ToJson(const Place& p);
 Json ToJson(const TopocentricCoords& t);
 Json ToJson(const LunationInfo& l);
 Json ToJson(const RiseSetEvent& e);

@@ -5,7 +5,6 @@
 #include "app/cli/report.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
-#include "datafile/dst_block.h"
 
 namespace tavren {
 
@@ -20,20 +19,14 @@ struct Change {
   int Offset = 0;             // what the clock adds from then on
 };
 
-int Shift(const DstRule& rule) { return (rule.NewHourIndex - rule.AtHourIndex) * 60; }
+int Shift(const ClockRule& rule) { return (rule.NewHour - rule.Hour) * 60; }
 
-year_month_day ChangeDate(const DstRule& rule, int year) {
-  return NthWeekdayOfMonth(rule.OccurrenceIndex + 1, rule.WeekdayIndex + 1, rule.MonthIndex + 1,
-                           year);
-}
-
-std::array<Change, 2> ChangesOf(const std::array<DstRule, 2>& rules, int year) {
+std::array<Change, 2> ChangesOf(const std::array<ClockRule, 2>& rules, int year) {
   std::array<Change, 2> changes;
   for (int r = 0; r < 2; ++r) {
     // A change that ends summer time happens at the rule's hour of the summer clock.
     const int before = std::max(0, Shift(rules[1 - r]));
-    changes[r].Moment =
-        StandardMinuteOf(ChangeDate(rules[r], year)) + rules[r].AtHourIndex * 60 - before;
+    changes[r].Moment = StandardMinuteOf(rules[r].ChangeDate(year)) + rules[r].Hour * 60 - before;
     changes[r].Offset = std::max(0, Shift(rules[r]));
   }
   return changes;
@@ -61,9 +54,9 @@ int SummerTime::OffsetAt(StandardMinute moment) const {
 
 std::vector<std::string> SummerTime::ChangesText(int year) const {
   std::vector<std::string> texts;
-  for (const DstRule& rule : Rules) {
-    texts.push_back(IsoDate(ChangeDate(rule, year)) + " at " + ClockText(rule.AtHourIndex, 0) +
-                    " is " + ClockText(rule.NewHourIndex, 0));
+  for (const ClockRule& rule : Rules) {
+    texts.push_back(IsoDate(rule.ChangeDate(year)) + " at " + ClockText(rule.Hour, 0) + " is " +
+                    ClockText(rule.NewHour, 0));
   }
   return texts;
 }

@@ -25,7 +25,7 @@ using StandardMinute = std::int64_t;
 StandardMinute StandardMinuteOf(std::chrono::year_month_day date);
 
 struct SummerTime {
-  std::array<DstRule, 2> Rules{};
+  std::array<ClockRule, 2> Rules{};
 
   // Whether either rule moves the clock at all.
   bool MovesClock() const;

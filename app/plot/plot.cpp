@@ -48,8 +48,7 @@ struct PlotDay {
   std::optional<int> MoonRise, MoonSet;  // on the date only
 };
 
-std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, const PlaceAngle& lon,
-                              Int16 zone) {
+std::vector<PlotDay> PlotDays(const tavren_file& file, const Place& place, Int16 zone) {
   const int first = file.start[TAVREN_START_FIRST_DAY];
   const int range = file.start[TAVREN_START_LAST_DAY] - first + 1;
   const int count = std::clamp(range, MinDays, MaxDays);
@@ -74,7 +73,7 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const PlaceAngle& lat, co
     }
     const DayNumber noon = DayNumberAtNoon(static_cast<Int16>(d.day), static_cast<Int16>(d.month),
                                            CheckedInt16(d.year, "year of the date"));
-    const Observer o = MakeObserver(noon, lat.Degrees, lat.Minutes, lon.Degrees, lon.Minutes);
+    const Observer o = MakeObserver(noon, place);
     const DayEvents events = ComputeDayEvents(noon, Sun, o, zone);
     for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
       const int column = j + 1;
@@ -274,12 +273,10 @@ std::string ShortDate(year_month_day d) {
 }
 
 // "41° 23′ N" from a text the options took ("41 23 N"), for the title.
-std::string AngleText(const PlaceAngle& angle, char positive, char negative) {
-  const int degrees = static_cast<int>(std::abs(angle.Degrees));
-  const int minutes = static_cast<int>(std::abs(angle.Minutes));
-  const bool south = angle.Degrees < 0 || angle.Minutes < 0;
-  return std::to_string(degrees) + "° " + std::to_string(minutes) + "′ " +
-         (south ? negative : positive);
+std::string AngleText(Int16 arcMinutes, char positive, char negative) {
+  const DegreesMinutes p = SplitArcMinutes(arcMinutes);
+  return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "′ " +
+         (arcMinutes < 0 ? negative : positive);
 }
 
 void Stroke(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -589,8 +586,8 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
 
   // Title and axis names.
   cairo_set_source_rgb(cr, 0, 0, 0);
-  const PlaceAngle lat = ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S');
-  const PlaceAngle lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
+  const Int16 lat = ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S');
+  const Int16 lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
   const std::string title = "What the device reads from " +
                             std::filesystem::path(request.File).filename().string() + ": " +
                             AngleText(lat, 'N', 'S') + ", " + AngleText(lon, 'E', 'W') + ", zone " +
@@ -729,8 +726,8 @@ PlotLayout LayoutOf(int width, int height) {
 
 std::string WritePlot(const PlotRequest& request) {
   const PlotFormat format = CheckPlotRequest(request);
-  const PlaceAngle lat = ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S');
-  const PlaceAngle lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
+  const Place place{ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S'),
+                    ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W')};
   const std::string bytes = ReadDataFile(request.File);
   tavren_file file;
   const tavren_status status = tavren_parse(bytes.data(), bytes.size(), &file);
@@ -751,20 +748,17 @@ std::string WritePlot(const PlotRequest& request) {
   } catch (const std::runtime_error& e) {
     throw std::runtime_error("--output: " + std::string(e.what()));
   }
-  std::vector<PlotDay> days = PlotDays(file, lat, lon, zone);
+  std::vector<PlotDay> days = PlotDays(file, place, zone);
   if (request.Clock) ToClock(days, file);
   const std::vector<bool> breaks = BreakDays(days, bytes);
   std::optional<int> tolerance;
   if (file.blocks[TAVREN_BLOCK_SUN].present) {
     // The tolerance the run's fit needed for this place and zone.
-    GenerationSettings place;
-    place.LatitudeDegrees = lat.Degrees;
-    place.LatitudeMinutes = lat.Minutes;
-    place.LongitudeDegrees = lon.Degrees;
-    place.LongitudeMinutes = lon.Minutes;
-    place.ZoneHours = zone;
+    GenerationSettings settings;
+    settings.Place = place;
+    settings.ZoneHours = zone;
     DataFile scratch = DataFile::InMemory();
-    tolerance = WriteSunBlock(scratch, place).ToleranceMinutes;
+    tolerance = WriteSunBlock(scratch, settings).ToleranceMinutes;
   }
   const DrawInput input{days, breaks, tolerance, file.blocks[TAVREN_BLOCK_MOON].lines > 0};
 

@@ -35,11 +35,10 @@ TEST(DefaultGenerationSettings, FollowTheClock) {
   const GenerationSettings s = DefaultGenerationSettings();
   EXPECT_EQ(s.StartDate, 2024y / February / 29);
   EXPECT_EQ(s.EndDate, 2025y / February / 28);
-  EXPECT_EQ(s.LatitudeDegrees, 41);
-  EXPECT_EQ(s.LongitudeMinutes, 11);
+  EXPECT_EQ(s.Place, (Place{ArcMinutes(41, 23), ArcMinutes(2, 11)}));
   EXPECT_EQ(s.ZoneHours, 1);
-  EXPECT_EQ(s.DstRules[0], (DstRule{4, 6, 2, 2, 3}));
-  EXPECT_EQ(s.DstRules[1], (DstRule{4, 6, 9, 3, 2}));
+  EXPECT_EQ(s.DstRules[0], (ClockRule{5, 7, 3, 2, 3}));
+  EXPECT_EQ(s.DstRules[1], (ClockRule{5, 7, 10, 3, 2}));
   EXPECT_TRUE(s.WantSunData && s.WantMoonTimes && s.WantDaylightSaving && s.WantSigns);
   EXPECT_EQ(OneYearLater(2024y / December / 21), 2025y / December / 21);
 }
@@ -83,7 +82,7 @@ TEST(RunGeneration, RefusalsLeaveAnEarlierFileAsItWas) {
       {"typed rule text",
        [](GenerationSettings& s) {
          s.WantDaylightSaving = true;
-         s.DstRules[0].WeekdayIndex = -1;
+         s.DstRules[0].Weekday = 0;
        }},
   };
   for (const Case& c : cases) {
@@ -119,8 +118,7 @@ TEST(RunGeneration, ReturnsTheSunBlocksFiguresAndItsWarnings) {
   GenerationSettings s = OptionsOff();
   EXPECT_FALSE(RunGeneration(s, folder / "ZAstro1.txt").Sun) << "no sun block, no figures";
   s.WantSunData = true;
-  s.LatitudeDegrees = 60;
-  s.LatitudeMinutes = 0;
+  s.Place.Latitude = ArcMinutes(60, 0);
   s.EndDate = 2031y / January / 1;
   const GenerationResult result = RunGeneration(s, folder / "ZAstro1.txt");
   ASSERT_TRUE(result.Sun);

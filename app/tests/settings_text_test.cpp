@@ -71,18 +71,26 @@ TEST(SettingsText, ZonesAreWholeHoursOfTheWorld) {
   }
 }
 
-TEST(SettingsText, PlaceAnglesNegateBothNumbersInTheSouthAndWest) {
-  const PlaceAngle north = ParsePlaceAngle("41 23 N", "--latitude", 'N', 'S');
-  EXPECT_EQ(north.Degrees, 41);
-  EXPECT_EQ(north.Minutes, 23);
-  const PlaceAngle south = ParsePlaceAngle(" 0  30 S", "--latitude", 'N', 'S');
-  EXPECT_EQ(south.Degrees, 0);
-  EXPECT_EQ(south.Minutes, -30);
-  const PlaceAngle west = ParsePlaceAngle("2 11 W", "--longitude", 'E', 'W');
-  EXPECT_EQ(west.Degrees, -2);
-  EXPECT_EQ(west.Minutes, -11);
-  EXPECT_EQ(ParsePlaceAngle("90 0 S", "--latitude", 'N', 'S').Degrees, -90);
-  EXPECT_EQ(ParsePlaceAngle("180 0 W", "--longitude", 'E', 'W').Degrees, -180);
+TEST(SettingsText, PlaceAnglesAreSignedByTheirHemisphere) {
+  EXPECT_EQ(ParsePlaceAngle("41 23 N", "--latitude", 'N', 'S'), 41 * 60 + 23);
+  EXPECT_EQ(ParsePlaceAngle(" 0  30 S", "--latitude", 'N', 'S'), -30);
+  EXPECT_EQ(ParsePlaceAngle("2 11 W", "--longitude", 'E', 'W'), -(2 * 60 + 11));
+  EXPECT_EQ(ParsePlaceAngle("90 0 S", "--latitude", 'N', 'S'), -90 * 60);
+  EXPECT_EQ(ParsePlaceAngle("180 0 W", "--longitude", 'E', 'W'), -180 * 60);
+  // The window's box: only the capital letter of the south or west turns the sign.
+  EXPECT_EQ(PlaceCoordinate(41, 23, "S", 'S', "lat", "lat minutes"), -(41 * 60 + 23));
+  EXPECT_EQ(PlaceCoordinate(41, 23, "s", 'S', "lat", "lat minutes"), 41 * 60 + 23);
+  EXPECT_EQ(PlaceCoordinate(2, 11, "W", 'W', "lon", "lon minutes"), -(2 * 60 + 11));
+  EXPECT_EQ(PlaceCoordinate(2, 11, "E", 'W', "lon", "lon minutes"), 2 * 60 + 11);
+  try {
+    PlaceCoordinate(41, 60, "N", 'S', "lat", "lat minutes");
+    ADD_FAILURE() << "60 minutes accepted";
+  } catch (const SettingsError& e) {
+    EXPECT_EQ(e.Setting(), "lat minutes");
+    EXPECT_EQ(e.Problem(), "minutes run from 0 to 59, not 60");
+  }
+  EXPECT_THROW(PlaceCoordinate(90, 1, "S", 'S', "lat", "lat minutes"), SettingsError);
+  EXPECT_THROW(PlaceCoordinate(180, 1, "E", 'W', "lon", "lon minutes"), SettingsError);
   for (const char* bad : {"41 23", "41 N", "41 23 E", "x 23 N", "41 23 N extra"}) {
     EXPECT_THROW(ParsePlaceAngle(bad, "--latitude", 'N', 'S'), SettingsError) << bad;
   }
@@ -92,22 +100,25 @@ TEST(SettingsText, DecimalDegreesBecomeTheNearestWholeMinute) {
   struct Case {
     const char* text;
     bool latitude;
-    double degrees, minutes;
+    int arcMinutes;
   };
   const Case cases[] = {
-      {"41.3833 N", true, 41, 23},     {"41.38333 S", true, -41, -23},
-      {"2.1833 W", false, -2, -11},    {"0.5 S", true, 0, -30},
-      {"41.9999 N", true, 42, 0},      {"+41.5 N", true, 41, 30},
-      {"89.99999 N", true, 90, 0},     {"179.999 E", false, 180, 0},
-      {"0.125 N", true, 0, 8},   // 7.5 minutes: the even 8
-      {"0.375 N", true, 0, 22},  // 22.5 minutes: the even 22
-      {" 41.3833   N ", true, 41, 23},
+      {"41.3833 N", true, 41 * 60 + 23},
+      {"41.38333 S", true, -(41 * 60 + 23)},
+      {"2.1833 W", false, -(2 * 60 + 11)},
+      {"0.5 S", true, -30},
+      {"41.9999 N", true, 42 * 60},
+      {"+41.5 N", true, 41 * 60 + 30},
+      {"89.99999 N", true, 90 * 60},
+      {"179.999 E", false, 180 * 60},
+      {"0.125 N", true, 8},   // 7.5 minutes: the even 8
+      {"0.375 N", true, 22},  // 22.5 minutes: the even 22
+      {" 41.3833   N ", true, 41 * 60 + 23},
   };
   for (const Case& c : cases) {
-    const PlaceAngle a = c.latitude ? ParsePlaceAngle(c.text, "--latitude", 'N', 'S')
-                                    : ParsePlaceAngle(c.text, "--longitude", 'E', 'W');
-    EXPECT_EQ(a.Degrees, c.degrees) << c.text;
-    EXPECT_EQ(a.Minutes, c.minutes) << c.text;
+    const Int16 angle = c.latitude ? ParsePlaceAngle(c.text, "--latitude", 'N', 'S')
+                                   : ParsePlaceAngle(c.text, "--longitude", 'E', 'W');
+    EXPECT_EQ(angle, c.arcMinutes) << c.text;
   }
 }
 
@@ -141,6 +152,10 @@ TEST(SettingsText, PlacesThatDoNotExistAreRefused) {
        "--longitude: a longitude is at most 180 degrees, not 999 degrees 59 minutes"},
       {"-41.5 N", true, "--latitude: " + negative("-41.5 N", "N or S", "41 23 N", "41.3833 N")},
       {"90.01 N", true, "--latitude: a latitude is at most 90 degrees, not 90 degrees 1 minutes"},
+      {"1e9.5 N", true,
+       "--latitude: \"1e9.5\" is not a number of degrees (for example \"41 23 N\" "
+       "or \"41.3833 N\")"},
+      {"99999.5 N", true, "--latitude: \"99999.5\" is outside the 16-bit range -32768..32767"},
       {"41.5.2 N", true,
        "--latitude: \"41.5.2\" is not a number of degrees (for example \"41 23 N\" or "
        "\"41.3833 N\")"},
@@ -180,17 +195,23 @@ TEST(SettingsText, DatesInIsoAndWindowForms) {
 TEST(SettingsText, RuleRowsReadAsSentences) {
   struct Case {
     const char* text;
-    DstRule rule;
+    ClockRule rule;
   };
   const Case cases[] = {
-      {"Last Sunday of March at 02:00 is 03:00", {4, 6, 2, 2, 3}},
-      {"  last   sunday OF october\tat 03:00 is 02:00 ", {4, 6, 9, 3, 2}},
-      {"First Monday of April at 0:00 is 23:00", {0, 0, 3, 0, 23}},
-      {"second MOONDAY of january AT 12 IS 13:00", {1, 0, 0, 12, 13}},
+      {"Last Sunday of March at 02:00 is 03:00", {5, 7, 3, 2, 3}},
+      {"  last   sunday OF october\tat 03:00 is 02:00 ", {5, 7, 10, 3, 2}},
+      {"First Monday of April at 0:00 is 23:00", {1, 1, 4, 0, 23}},
+      {"second MOONDAY of january AT 12 IS 13:00", {2, 1, 1, 12, 13}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseDstRule(c.text, "--dst1"), c.rule) << c.text;
-  EXPECT_EQ(FormatDstRule({4, 6, 9, 3, 2}), "Last Sunday of October at 03:00 is 02:00");
-  EXPECT_EQ(FormatDstRule({0, 0, 0, 0, 0}), "First Moonday of January at 00:00 is 00:00");
+  EXPECT_EQ(FormatDstRule({5, 7, 10, 3, 2}), "Last Sunday of October at 03:00 is 02:00");
+  EXPECT_EQ(FormatDstRule({1, 1, 1, 0, 0}), "First Moonday of January at 00:00 is 00:00");
+  // The window's positions: "Last" "Sunday" "March" "02:00" "03:00".
+  const ClockRule spring = RuleAtListPositions({4, 6, 2, 2, 3});
+  EXPECT_EQ(spring, (ClockRule{LastOccurrence, 7, 3, 2, 3}));
+  const RuleListPositions back = ListPositionsOf(spring);
+  EXPECT_EQ(std::vector<int>({back.Occurrence, back.Weekday, back.Month, back.Hour, back.NewHour}),
+            std::vector<int>({4, 6, 2, 2, 3}));
   for (const char* bad :
        {"", "Fifth Sunday of March at 02:00 is 03:00", "Last Sun of March at 02:00 is 03:00",
         "Last Sunday of Mars at 2 is 3", "Last Sunday of March at 02:30 is 03:00",

@@ -80,7 +80,7 @@ QString Indexed(const char* name, int index) {
 // Each control gets its name, its place and the plain face explicitly, so that
 // a frame's bold caption face does not pass on to what it holds.
 template <typename Control>
-Control* Place(Control* control, const QString& name, Twips at) {
+Control* PlaceControl(Control* control, const QString& name, Twips at) {
   control->setObjectName(name);
   control->setFont(DesignFont(false));
   control->setGeometry(ToPixels(at));
@@ -88,7 +88,7 @@ Control* Place(Control* control, const QString& name, Twips at) {
 }
 
 QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, Twips at) {
-  auto* frame = Place(new QGroupBox(QString::fromUtf8(caption), parent), name, at);
+  auto* frame = PlaceControl(new QGroupBox(QString::fromUtf8(caption), parent), name, at);
   frame->setFont(DesignFont(true));
   return frame;
 }
@@ -99,7 +99,7 @@ const char* const SizedToText = "sizedToText";
 
 QLabel* Label(QWidget* parent, const QString& name, const QString& caption, Twips at,
               Sizing sizing) {
-  auto* label = Place(new QLabel(caption, parent), name, at);
+  auto* label = PlaceControl(new QLabel(caption, parent), name, at);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (sizing == Sizing::ToText) {
     label->setProperty(SizedToText, true);
@@ -109,13 +109,13 @@ QLabel* Label(QWidget* parent, const QString& name, const QString& caption, Twip
 }
 
 QLineEdit* TextBox(QWidget* parent, const QString& name, const char* text, Twips at) {
-  return Place(new QLineEdit(QString::fromUtf8(text), parent), name, at);
+  return PlaceControl(new QLineEdit(QString::fromUtf8(text), parent), name, at);
 }
 
 // A drop-down combo box: the user picks an item or types into its text part.
 QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items,
                  const QString& text, Twips at) {
-  auto* combo = Place(new QComboBox(parent), name, at);
+  auto* combo = PlaceControl(new QComboBox(parent), name, at);
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->addItems(items);
@@ -126,7 +126,7 @@ QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items,
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption, Twips at, bool enabled) {
   // "&&" in a caption shows a single "&", as in Qt's own mnemonic syntax.
-  auto* check = Place(new QCheckBox(QString::fromUtf8(caption), parent), name, at);
+  auto* check = PlaceControl(new QCheckBox(QString::fromUtf8(caption), parent), name, at);
   check->setChecked(true);
   check->setEnabled(enabled);
   return check;
@@ -362,8 +362,8 @@ void GeneratorWindow::BuildControls() {
     cboHourE_[r] = Combo(f, Indexed("cboHourE", r), {}, t.to, {4995, y, 780, 315});
   }
 
-  cmdGenerate_ = Place(new QPushButton(QStringLiteral("Generate INI file"), this),
-                       QStringLiteral("cmdGenerate"), {3555, 270, 2130, 465});
+  cmdGenerate_ = PlaceControl(new QPushButton(QStringLiteral("Generate INI file"), this),
+                              QStringLiteral("cmdGenerate"), {3555, 270, 2130, 465});
 
   // Enter anywhere in the form generates, as in a dialog.
   cmdGenerate_->setDefault(true);
@@ -498,18 +498,40 @@ GenerationSettings GeneratorWindow::ReadSettings() const {
     }
     return value;
   };
+  // A refusal of the run's checks, pointed at the control behind the setting.
+  const auto atControl = [this](const SettingsError& e) {
+    const std::pair<std::string_view, WindowField> fields[] = {
+        {"StartDate", {txtInitial_->objectName(), QStringLiteral("Starting Date")}},
+        {"EndDate", {txtFinal_->objectName(), QStringLiteral("Final Date")}},
+        {"ZoneHours", {txtTimeZone_->objectName(), QStringLiteral("Time Zone")}},
+        {"Place.Latitude", {txtDegrees_[0]->objectName(), QStringLiteral("Latitude degrees")}},
+        {"Place.LatitudeMinutes", {txtMin_[0]->objectName(), QStringLiteral("Latitude minutes")}},
+        {"Place.Longitude", {txtDegrees_[1]->objectName(), QStringLiteral("Longitude degrees")}},
+        {"Place.LongitudeMinutes", {txtMin_[1]->objectName(), QStringLiteral("Longitude minutes")}},
+    };
+    for (const auto& [setting, field] : fields) {
+      if (e.Setting() == setting) throw ControlError(field, QString::fromStdString(e.Problem()));
+    }
+    throw e;
+  };
+  const auto coordinate = [this, &part](int i, const QComboBox* hemisphere, char negative,
+                                        const char* degreesName, const char* minutesName,
+                                        const char* letters) {
+    const Int16 degrees = part(txtDegrees_[i], degreesName, "degrees", letters);
+    const Int16 minutes = part(txtMin_[i], minutesName, "minutes", letters);
+    return PlaceCoordinate(degrees, minutes, hemisphere->currentText().toStdString(), negative,
+                           i == 0 ? "Place.Latitude" : "Place.Longitude",
+                           i == 0 ? "Place.LatitudeMinutes" : "Place.LongitudeMinutes");
+  };
   GenerationSettings s;
-  s.LatitudeDegrees = part(txtDegrees_[0], "Latitude degrees", "degrees", "N or S");
-  s.LatitudeMinutes = part(txtMin_[0], "Latitude minutes", "minutes", "N or S");
-  if (cboNS_->currentText() == QLatin1String("S")) {
-    s.LatitudeDegrees = -s.LatitudeDegrees;
-    s.LatitudeMinutes = -s.LatitudeMinutes;
-  }
-  s.LongitudeDegrees = part(txtDegrees_[1], "Longitude degrees", "degrees", "E or W");
-  s.LongitudeMinutes = part(txtMin_[1], "Longitude minutes", "minutes", "E or W");
-  if (cboEW_->currentText() == QLatin1String("W")) {
-    s.LongitudeDegrees = -s.LongitudeDegrees;
-    s.LongitudeMinutes = -s.LongitudeMinutes;
+  try {
+    s.Place.Latitude = coordinate(0, cboNS_, 'S', "Latitude degrees", "Latitude minutes", "N or S");
+    s.Place.Longitude =
+        coordinate(1, cboEW_, 'W', "Longitude degrees", "Longitude minutes", "E or W");
+  } catch (const ControlError&) {
+    throw;
+  } catch (const SettingsError& e) {
+    atControl(e);
   }
   s.ZoneHours = number(txtTimeZone_, "Time Zone", "hours");
   s.WantSunData = chkSunData_->isChecked();
@@ -523,39 +545,27 @@ GenerationSettings GeneratorWindow::ReadSettings() const {
 
   const QString hours = QStringLiteral("00:00 to 23:00");
   for (int r = 0; r < 2; ++r) {
-    DstRule& rule = s.DstRules[r];
+    RuleListPositions p;
     if (!s.WantDaylightSaving) {
-      rule = {ListPosition(cboLast_[r]), ListPosition(cboSunday_[r]), ListPosition(cboMonth_[r]),
-              ListPosition(cboHourS_[r]), ListPosition(cboHourE_[r])};
-      continue;
+      p = {ListPosition(cboLast_[r]), ListPosition(cboSunday_[r]), ListPosition(cboMonth_[r]),
+           ListPosition(cboHourS_[r]), ListPosition(cboHourE_[r])};
+    } else {
+      p.Occurrence = RequiredListPosition(cboLast_[r], r, "occurrence",
+                                          Items(OccurrenceItems).join(QStringLiteral(", ")));
+      p.Weekday = RequiredListPosition(cboSunday_[r], r, "weekday",
+                                       Items(WeekdayItems).join(QStringLiteral(", ")));
+      p.Month =
+          RequiredListPosition(cboMonth_[r], r, "month", QStringLiteral("January to December"));
+      p.Hour = RequiredListPosition(cboHourS_[r], r, "hour of the change", hours);
+      p.NewHour = RequiredListPosition(cboHourE_[r], r, "new hour", hours);
     }
-    rule.OccurrenceIndex = RequiredListPosition(cboLast_[r], r, "occurrence",
-                                                Items(OccurrenceItems).join(QStringLiteral(", ")));
-    rule.WeekdayIndex = RequiredListPosition(cboSunday_[r], r, "weekday",
-                                             Items(WeekdayItems).join(QStringLiteral(", ")));
-    rule.MonthIndex =
-        RequiredListPosition(cboMonth_[r], r, "month", QStringLiteral("January to December"));
-    rule.AtHourIndex = RequiredListPosition(cboHourS_[r], r, "hour of the change", hours);
-    rule.NewHourIndex = RequiredListPosition(cboHourE_[r], r, "new hour", hours);
+    s.DstRules[r] = RuleAtListPositions(p);
   }
 
-  // The run's own checks, pointed at the control behind the refused setting.
   try {
     ValidateSettings(s);
   } catch (const SettingsError& e) {
-    const std::pair<std::string_view, WindowField> fields[] = {
-        {"StartDate", {txtInitial_->objectName(), QStringLiteral("Starting Date")}},
-        {"EndDate", {txtFinal_->objectName(), QStringLiteral("Final Date")}},
-        {"ZoneHours", {txtTimeZone_->objectName(), QStringLiteral("Time Zone")}},
-        {"LatitudeDegrees", {txtDegrees_[0]->objectName(), QStringLiteral("Latitude degrees")}},
-        {"LatitudeMinutes", {txtMin_[0]->objectName(), QStringLiteral("Latitude minutes")}},
-        {"LongitudeDegrees", {txtDegrees_[1]->objectName(), QStringLiteral("Longitude degrees")}},
-        {"LongitudeMinutes", {txtMin_[1]->objectName(), QStringLiteral("Longitude minutes")}},
-    };
-    for (const auto& [setting, field] : fields) {
-      if (e.Setting() == setting) throw ControlError(field, QString::fromStdString(e.Problem()));
-    }
-    throw;
+    atControl(e);
   }
   return s;
 }

@@ -95,10 +95,8 @@ std::string ChangeList(const std::vector<ClockChange>& changes) {
 
 bool OnTheHour(ch::seconds t) { return t % 1h == 0s; }
 
-ClockChange RuleChange(const DstRule& rule, int year) {
-  return {
-      NthWeekdayOfMonth(rule.OccurrenceIndex + 1, rule.WeekdayIndex + 1, rule.MonthIndex + 1, year),
-      ch::hours{rule.AtHourIndex}, ch::hours{rule.NewHourIndex}};
+ClockChange RuleChange(const ClockRule& rule, int year) {
+  return {rule.ChangeDate(year), ch::hours{rule.Hour}, ch::hours{rule.NewHour}};
 }
 
 bool EarlierChange(const ClockChange& a, const ClockChange& b) {
@@ -164,8 +162,11 @@ std::optional<ZonePlace> FindInTable(const std::string& table, const std::string
                       Quoted(coordinates) + " of " + name +
                       " are not ±DDMM±DDDMM or ±DDMMSS±DDDMMSS");
     }
-    return ZonePlace{*latitude, *longitude, ParsePlaceAngle(*latitude, "--latitude", 'N', 'S'),
-                     ParsePlaceAngle(*longitude, "--longitude", 'E', 'W'), name + " in " + table};
+    return ZonePlace{*latitude,
+                     *longitude,
+                     {ParsePlaceAngle(*latitude, "--latitude", 'N', 'S'),
+                      ParsePlaceAngle(*longitude, "--longitude", 'E', 'W')},
+                     name + " in " + table};
   }
   return std::nullopt;
 }
@@ -237,7 +238,7 @@ ZoneDstRules DeriveDstRules(const ZoneYear& zoneYear) {
   }
   if (zoneYear.Changes.empty()) {
     out.Rules = DefaultGenerationSettings().DstRules;
-    for (DstRule& rule : out.Rules) rule.NewHourIndex = rule.AtHourIndex;
+    for (ClockRule& rule : out.Rules) rule.NewHour = rule.Hour;
     return out;
   }
   out.MovesClock = true;
@@ -250,19 +251,18 @@ ZoneDstRules DeriveDstRules(const ZoneYear& zoneYear) {
     const unsigned day = static_cast<unsigned>(c.Date.day());
     const unsigned lastDay = static_cast<unsigned>(
         ch::year_month_day_last{c.Date.year(), ch::month_day_last{c.Date.month()}}.day());
-    DstRule& rule = out.Rules[row];
-    rule.OccurrenceIndex = CheckedInt16(day + 7 > lastDay ? 4 : (day - 1) / 7, "OccurrenceIndex");
-    rule.WeekdayIndex =
-        CheckedInt16(ch::weekday{ch::sys_days{c.Date}}.iso_encoding() - 1, "WeekdayIndex");
-    rule.MonthIndex = CheckedInt16(static_cast<unsigned>(c.Date.month()) - 1, "MonthIndex");
-    rule.AtHourIndex = CheckedInt16(c.At / 1h, "AtHourIndex");
-    rule.NewHourIndex = CheckedInt16(c.New / 1h, "NewHourIndex");
+    ClockRule& rule = out.Rules[row];
+    rule.Occurrence = day + 7 > lastDay ? LastOccurrence : static_cast<Int16>((day - 1) / 7 + 1);
+    rule.Weekday = CheckedInt16(ch::weekday{ch::sys_days{c.Date}}.iso_encoding(), "Weekday");
+    rule.Month = CheckedInt16(static_cast<unsigned>(c.Date.month()), "Month");
+    rule.Hour = CheckedInt16(c.At / 1h, "Hour");
+    rule.NewHour = CheckedInt16(c.New / 1h, "NewHour");
   }
   return out;
 }
 
 std::vector<RuleMismatch> RuleMismatches(std::string_view zone,
-                                         const std::array<DstRule, 2>& rules) {
+                                         const std::array<ClockRule, 2>& rules) {
   const std::vector<Transition> transitions =
       Transitions(FindZone(zone), FirstTableYear, LastTableYear);
   std::vector<RuleMismatch> out;
@@ -272,8 +272,8 @@ std::vector<RuleMismatch> RuleMismatches(std::string_view zone,
     for (; next != transitions.end() && static_cast<int>(next->Change.Date.year()) == y; ++next) {
       year.Database.push_back(next->Change);
     }
-    for (const DstRule& rule : rules) {
-      if (rule.AtHourIndex != rule.NewHourIndex) year.Rules.push_back(RuleChange(rule, y));
+    for (const ClockRule& rule : rules) {
+      if (rule.Hour != rule.NewHour) year.Rules.push_back(RuleChange(rule, y));
     }
     std::sort(year.Rules.begin(), year.Rules.end(), EarlierChange);
     if (year.Database != year.Rules) out.push_back(std::move(year));
@@ -365,14 +365,8 @@ std::vector<std::string> ApplyZone(GenerationSettings& settings, std::string_vie
                       " names no principal city in zone1970.tab or zone.tab; give the latitude "
                       "and longitude");
     }
-    if (fill.Latitude) {
-      settings.LatitudeDegrees = place->LatitudeAngle.Degrees;
-      settings.LatitudeMinutes = place->LatitudeAngle.Minutes;
-    }
-    if (fill.Longitude) {
-      settings.LongitudeDegrees = place->LongitudeAngle.Degrees;
-      settings.LongitudeMinutes = place->LongitudeAngle.Minutes;
-    }
+    if (fill.Latitude) settings.Place.Latitude = place->Where.Latitude;
+    if (fill.Longitude) settings.Place.Longitude = place->Where.Longitude;
     const std::string used = fill.Latitude && fill.Longitude
                                  ? "place " + place->Latitude + ", " + place->Longitude
                              : fill.Latitude ? "latitude " + place->Latitude

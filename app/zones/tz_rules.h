@@ -65,7 +65,7 @@ struct ZoneDstRules {
   // Row 0 the first change of the year, row 1 the second. A zone without a
   // change that year gets the window's default days with the same hour before
   // and after, so neither row moves the clock.
-  std::array<DstRule, 2> Rules{};
+  std::array<ClockRule, 2> Rules{};
   bool MovesClock = false;
 };
 
@@ -86,13 +86,12 @@ struct RuleMismatch {
 // (NthWeekdayOfMonth), give other change days or hours than the database.
 // Throws ZoneError for an unknown zone.
 std::vector<RuleMismatch> RuleMismatches(std::string_view zone,
-                                         const std::array<DstRule, 2>& rules);
+                                         const std::array<ClockRule, 2>& rules);
 
 struct ZonePlace {
   std::string Latitude;   // "40 24 N", as --latitude takes it
   std::string Longitude;  // "3 41 W", as --longitude takes it
-  PlaceAngle LatitudeAngle;
-  PlaceAngle LongitudeAngle;
+  tavren::Place Where;
   std::string Source;  // "Europe/Madrid in zone1970.tab"
 };
 

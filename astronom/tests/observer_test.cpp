@@ -9,17 +9,34 @@ namespace {
 
 using testing::MatchesDigits;
 
+constexpr Place Barcelona{ArcMinutes(41, 23), ArcMinutes(2, 11)};
+
 TEST(MakeObserver, PlaceInDecimalDegrees) {
-  const Observer o = MakeObserver(0, 41, 23, 2, 11);
+  const Observer o = MakeObserver(0, Barcelona);
   EXPECT_TRUE(MatchesDigits(o.Latitude, "41.3833333333"));
   EXPECT_TRUE(MatchesDigits(o.Longitude, "2.1833333333"));
-  EXPECT_EQ(o.Reserved, 0);
 
-  // South and west come with degrees and minutes both negative.
-  const Observer sw = MakeObserver(0, -33, -52, -151, -12);
+  // South and west: the minutes count with the degrees, away from zero.
+  const Observer sw = MakeObserver(0, {-ArcMinutes(33, 52), -ArcMinutes(151, 12)});
   EXPECT_TRUE(MatchesDigits(sw.Latitude, "-33.8666666667"));
   EXPECT_TRUE(MatchesDigits(sw.Longitude, "-151.2"));
-  EXPECT_EQ(sw.Reserved, 0);
+  EXPECT_TRUE(MatchesDigits(MakeObserver(0, {-30, 0}).Latitude, "-0.5"));
+}
+
+TEST(Place, DecimalDegreesAreTheDegreesPlusTheMinutesOverSixty) {
+  // The sum in this order is the double every place has always had.
+  for (int degrees : {0, 1, 41, 89, 90}) {
+    for (int minutes : {0, 1, 23, 59}) {
+      if (degrees == 90 && minutes) continue;
+      const Int16 m = ArcMinutes(degrees, minutes);
+      EXPECT_EQ(DecimalDegrees(m), degrees + minutes / 60.0) << degrees << " " << minutes;
+      EXPECT_EQ(DecimalDegrees(static_cast<Int16>(-m)), -degrees + -minutes / 60.0)
+          << degrees << " " << minutes;
+      const DegreesMinutes south = SplitArcMinutes(static_cast<Int16>(-m));
+      EXPECT_EQ(south.Degrees, -degrees);
+      EXPECT_EQ(south.Minutes, -minutes);
+    }
+  }
 }
 
 TEST(MakeObserver, LocalSiderealTime) {
@@ -36,9 +53,7 @@ TEST(MakeObserver, LocalSiderealTime) {
       {"-1.25 truncates to day -1", -1.25, "0.6790057321"},
   };
   for (const Case& c : cases) {
-    const Observer o = MakeObserver(c.d, 41, 23, 2, 11);
-    EXPECT_TRUE(MatchesDigits(o.LocalSiderealTime, c.hours)) << c.name;
-    EXPECT_EQ(o.Reserved, 0) << c.name;
+    EXPECT_TRUE(MatchesDigits(MakeObserver(c.d, Barcelona).LocalSiderealTime, c.hours)) << c.name;
   }
 }
 

@@ -92,7 +92,12 @@ Fields Compute(const nlohmann::json& row) {
   }
   if (function == "TopocentricPosition") {
     const auto& place = row.at("place");
-    const Observer o = MakeObserver(d, place[0], place[1], place[2], place[3]);
+    // Degrees and minutes with the sign of the hemisphere on both.
+    const auto coordinate = [](int degrees, int minutes) {
+      return static_cast<Int16>(degrees * ArcMinutesPerDegree + minutes);
+    };
+    const Observer o =
+        MakeObserver(d, {coordinate(place[0], place[1]), coordinate(place[2], place[3])});
     const BodyPosition pos = body == Sun ? sun : BodyPositionOf(body, d, sun, -1);
     return FieldsOf(TopocentricPosition(pos, o));
   }

@@ -41,8 +41,8 @@ constexpr RiseSetOutcome AlwaysBelow = RiseSetOutcome::AlwaysBelow;
 
 TEST(ComputeDayEvents, SunAtMidsummerReferenceValues) {
   // The worked examples on 2000 June 21 at 41 23 N 2 11 E and at 60 N.
-  const DayEvents barcelona =
-      ComputeDayEvents(June21Noon, Sun, MakeObserver(June21Noon, 41, 23, 2, 11), 1);
+  const DayEvents barcelona = ComputeDayEvents(
+      June21Noon, Sun, MakeObserver(June21Noon, {ArcMinutes(41, 23), ArcMinutes(2, 11)}), 1);
   EXPECT_TRUE(MatchesDigits(barcelona.Transit, "12.8838362294"));
   ExpectEvents("41 23 N 2 11 E, zone +1", barcelona,
                {
@@ -55,7 +55,7 @@ TEST(ComputeDayEvents, SunAtMidsummerReferenceValues) {
   // North of about 48.5 degrees the deep twilights are not reached: the
   // first estimate, 12h, is kept.
   const DayEvents north =
-      ComputeDayEvents(June21Noon, Sun, MakeObserver(June21Noon, 60, 0, 0, 0), 0);
+      ComputeDayEvents(June21Noon, Sun, MakeObserver(June21Noon, {ArcMinutes(60, 0), 0}), 0);
   ExpectEvents("60 N, zone 0", north,
                {
                    {4, nullptr, 0, 50, Settled},
@@ -73,7 +73,7 @@ TEST(ComputeDayEvents, SunAtMidsummerReferenceValues) {
 TEST(ComputeDayEvents, EventsBeforeMidnightUtKeepTheirDay) {
   // The worked example at 0 N 179 W, day number 10.5: the rise falls on the
   // UT day before.
-  const DayEvents e = ComputeDayEvents(10.5, Sun, MakeObserver(10.5, 0, 0, -179, 0), 0);
+  const DayEvents e = ComputeDayEvents(10.5, Sun, MakeObserver(10.5, {0, -ArcMinutes(179, 0)}), 0);
   ExpectEvents("0 N 179 W", e,
                {
                    {0, "-5.9336526033", -5, -57, Settled},
@@ -85,7 +85,7 @@ TEST(ComputeDayEvents, EventsBeforeMidnightUtKeepTheirDay) {
   // within one iteration, and without the unwrapping the estimates swing a
   // day apart until the passes run out. Every event settles, and moves by a
   // minute or two from one day to the next (or by a whole day less that).
-  const Observer place = MakeObserver(0, -45, 0, -178, 0);
+  const Observer place = MakeObserver(0, {-ArcMinutes(45, 0), -ArcMinutes(178, 0)});
   double before[2] = {0, 0};
   for (DayNumber d = 5.5; d <= 20.5; d += 1) {
     const DayEvents day = ComputeDayEvents(d, Sun, place, 0);
@@ -104,7 +104,7 @@ TEST(ComputeDayEvents, EventsBeforeMidnightUtKeepTheirDay) {
 TEST(ComputeDayEvents, BodyThatStaysAboveOrBelowAllDay) {
   struct Case {
     const char* name;
-    double latitude;
+    int latitude;  // degrees
     DayNumber d;
     std::size_t index;
     Int16 zone;
@@ -122,7 +122,8 @@ TEST(ComputeDayEvents, BodyThatStaysAboveOrBelowAllDay) {
       {"polar night at the north pole", 90, 356.5, 0, 0, AlwaysBelow},
   };
   for (const Case& c : cases) {
-    const DayEvents e = ComputeDayEvents(c.d, Sun, MakeObserver(c.d, c.latitude, 0, 0, 0), c.zone);
+    const DayEvents e =
+        ComputeDayEvents(c.d, Sun, MakeObserver(c.d, {ArcMinutes(c.latitude, 0), 0}), c.zone);
     const RiseSetEvent& ev = e.Events[c.index];
     EXPECT_EQ(ev.Outcome, c.outcome) << c.name;
     EXPECT_EQ(ev.Time, 12 + c.zone) << c.name;
@@ -135,12 +136,12 @@ TEST(ComputeDayEvents, BodyThatStaysAboveOrBelowAllDay) {
 }
 
 TEST(RiseSetTime, TransitIsWrittenOnlyByPassesThatMakeAnEstimate) {
-  const Observer barcelona = MakeObserver(June21Noon, 41, 23, 2, 11);
+  const Observer barcelona = MakeObserver(June21Noon, {ArcMinutes(41, 23), ArcMinutes(2, 11)});
   double transit = 777;
   RiseSetTime(June21Noon, Sun, barcelona, 0, true, transit, 1);
   EXPECT_TRUE(MatchesDigits(transit, "12.8838362294"));  // the worked example
 
-  const Observer north = MakeObserver(June21Noon, 60, 0, 0, 0);
+  const Observer north = MakeObserver(June21Noon, {ArcMinutes(60, 0), 0});
   transit = 777;
   const RiseSetEvent e = RiseSetTime(June21Noon, Sun, north, -18, false, transit, 0);
   EXPECT_EQ(e.Outcome, AlwaysAbove);
@@ -155,7 +156,7 @@ TEST(RiseSetTime, PassesThatRunOutGiveTheMarker) {
   // estimates swing between about 12.0h and 12.6h and close in too slowly to
   // settle within the passes.
   const DayNumber d = 67.5;
-  const Observer o = MakeObserver(d, 87, 0, 0, 0);
+  const Observer o = MakeObserver(d, {ArcMinutes(87, 0), 0});
   double transit = 0;
   const RiseSetEvent e = RiseSetTime(d, Moon, o, 0, true, transit, 3);
   EXPECT_EQ(e.Time, NotSettledTime);
@@ -173,19 +174,20 @@ TEST(SearchRiseSetTime, FindsTheCrossingTheIterationSettlesOn) {
   struct Case {
     const char* name;
     Body body;
-    double latitude, longitude;
+    Place place;
     DayNumber d;
     Int16 zone;
   };
+  constexpr Place barcelona{ArcMinutes(41, 23), ArcMinutes(2, 11)};
   const Case cases[] = {
-      {"Sun at 41 N", Sun, 41.38, 2.18, June21Noon, 1},
-      {"Sun at 60 N in winter", Sun, 60, 10, 356.5, 1},
-      {"Sun south of the equator", Sun, -33.87, 151.2, 20.5, 10},
-      {"Moon at 41 N", Moon, 41.38, 2.18, 100.5, 1},
-      {"Moon at 61 S", Moon, -61.4, 155.9, 9300.5, 10},
+      {"Sun at 41 N", Sun, barcelona, June21Noon, 1},
+      {"Sun at 60 N in winter", Sun, {ArcMinutes(60, 0), ArcMinutes(10, 0)}, 356.5, 1},
+      {"Sun south of the equator", Sun, {-ArcMinutes(33, 52), ArcMinutes(151, 12)}, 20.5, 10},
+      {"Moon at 41 N", Moon, barcelona, 100.5, 1},
+      {"Moon at 61 S", Moon, {-ArcMinutes(61, 24), ArcMinutes(155, 54)}, 9300.5, 10},
   };
   for (const Case& c : cases) {
-    const Observer o = MakeObserver(c.d, c.latitude, 0, c.longitude, 0);
+    const Observer o = MakeObserver(c.d, c.place);
     const DayEvents iterated = ComputeDayEvents(c.d, c.body, o, c.zone);
     const std::size_t n = c.body == Sun ? 12 : 2;
     for (std::size_t i = 0; i < n; ++i) {
@@ -205,7 +207,7 @@ TEST(SearchRiseSetTime, GivesTheNextRiseAndTheLastSetBeyondTheDay) {
   // after it, which may fall outside the day; the search gives the first rise
   // from the day's 0h and the last set before its 24h, which is what the Moon
   // block makes of the iteration's times. A lunar month at 41 N.
-  const Observer o = MakeObserver(100.5, 41.38, 0, 2.18, 0);
+  const Observer o = MakeObserver(100.5, {ArcMinutes(41, 23), ArcMinutes(2, 11)});
   const auto iterate = [&](DayNumber d, bool rise) {
     double transit = 0;
     return RiseSetTime(d, Moon, o, 0, rise, transit, 1).Time;
@@ -221,7 +223,7 @@ TEST(SearchRiseSetTime, GivesTheNextRiseAndTheLastSetBeyondTheDay) {
 
   // Polar night: no crossing in the hours searched.
   const RiseSetEvent night =
-      SearchRiseSetTime(356.5, Sun, MakeObserver(356.5, 80, 0, 0, 0), 0, true, 2);
+      SearchRiseSetTime(356.5, Sun, MakeObserver(356.5, {ArcMinutes(80, 0), 0}), 0, true, 2);
   EXPECT_EQ(night.Outcome, RiseSetOutcome::AlwaysBelow);
   EXPECT_EQ(night.Time, 14);
 }
@@ -230,7 +232,7 @@ TEST(ComputeSettledDayEvents, ReplacesOnlyTheEventsThatRanOut) {
   // The unsettled rise of the marker test above gets the Moon's rise of the
   // sky; the set, which settled, is the iteration's own.
   const DayNumber d = 67.5;
-  const Observer o = MakeObserver(d, 87, 0, 0, 0);
+  const Observer o = MakeObserver(d, {ArcMinutes(87, 0), 0});
   const DayEvents iterated = ComputeDayEvents(d, Moon, o, 3);
   const DayEvents settled = ComputeSettledDayEvents(d, Moon, o, 3);
   ASSERT_EQ(iterated.Events[0].Outcome, RiseSetOutcome::NotSettled);
@@ -248,19 +250,20 @@ TEST(ComputeDayEvents, AreTheSingleCallsToTheBit) {
     const char* name;
     Body body;
     DayNumber d;
-    double lat, lon;
+    Place place;
     Int16 zone;
   };
+  constexpr Place barcelona{ArcMinutes(41, 23), ArcMinutes(2, 11)};
   const Case cases[] = {
-      {"Sun, 41 23 N", Sun, June21Noon, 41 + 23 / 60.0, 2 + 11 / 60.0, 1},
-      {"Sun, 33 52 S", Sun, 9122.5, -33 - 52 / 60.0, 151.2, 10},
-      {"Sun, 60 N", Sun, June21Noon, 60, 0, 0},
-      {"Moon, 41 23 N", Moon, 9130.5, 41 + 23 / 60.0, 2 + 11 / 60.0, 1},
-      {"Moon, 87 N", Moon, 67.5, 87, 0, 0},
-      {"Mars, 41 23 N", Mars, 9130.5, 41 + 23 / 60.0, 2 + 11 / 60.0, 1},
+      {"Sun, 41 23 N", Sun, June21Noon, barcelona, 1},
+      {"Sun, 33 52 S", Sun, 9122.5, {-ArcMinutes(33, 52), ArcMinutes(151, 12)}, 10},
+      {"Sun, 60 N", Sun, June21Noon, {ArcMinutes(60, 0), 0}, 0},
+      {"Moon, 41 23 N", Moon, 9130.5, barcelona, 1},
+      {"Moon, 87 N", Moon, 67.5, {ArcMinutes(87, 0), 0}, 0},
+      {"Mars, 41 23 N", Mars, 9130.5, barcelona, 1},
   };
   for (const Case& c : cases) {
-    const Observer o = MakeObserver(c.d, c.lat, 0, c.lon, 0);
+    const Observer o = MakeObserver(c.d, c.place);
     const DayEvents all = ComputeDayEvents(c.d, c.body, o, c.zone);
     const std::size_t count = c.body == Sun ? 12 : 2;
     for (std::size_t i = 0; i < 12; ++i) {
@@ -287,7 +290,7 @@ TEST(ComputeDayEvents, AreTheSingleCallsToTheBit) {
 }
 
 TEST(RiseSetTime, BadInputIsAnError) {
-  const Observer o = MakeObserver(June21Noon, 41, 23, 2, 11);
+  const Observer o = MakeObserver(June21Noon, {ArcMinutes(41, 23), ArcMinutes(2, 11)});
   double transit = 0;
   EXPECT_THROW(RiseSetTime(June21Noon, 9, o, 0, true, transit, 1), std::invalid_argument);
   EXPECT_THROW(RiseSetTime(June21Noon, Sun, o, 0, true, transit, 32767), std::overflow_error);

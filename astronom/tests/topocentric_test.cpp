@@ -16,7 +16,7 @@ using testing::MatchesDigits;
 TEST(TopocentricPosition, MoonAndSunAtDayZero) {
   const BodyPosition sun = SunPosition(0);
   const BodyPosition moon = BodyPositionOf(Moon, 0, sun, -1);
-  const Observer o = MakeObserver(0, 41, 23, 2, 11);
+  const Observer o = MakeObserver(0, {ArcMinutes(41, 23), ArcMinutes(2, 11)});
 
   // The worked example at 41 23 N 2 11 E, day number 0.
   const TopocentricCoords m = TopocentricPosition(moon, o);
@@ -44,12 +44,13 @@ TEST(TopocentricPosition, MoonAndSunAtDayZero) {
 TEST(TopocentricPosition, DeclinationAtTheEquatorIsTheLimitOfItsNeighbours) {
   const BodyPosition sun = SunPosition(100.25);
   const BodyPosition moon = BodyPositionOf(Moon, 100.25, sun, -1);
-  for (double lon : {0.0, 95.0, -120.0}) {
-    const TopocentricCoords equator = TopocentricPosition(moon, MakeObserver(100.25, 0, 0, lon, 0));
-    const TopocentricCoords north =
-        TopocentricPosition(moon, MakeObserver(100.25, 0, 1e-6, lon, 0));
-    const TopocentricCoords south =
-        TopocentricPosition(moon, MakeObserver(100.25, 0, -1e-6, lon, 0));
+  for (int lon : {0, 95, -120}) {
+    Observer at = MakeObserver(100.25, {0, static_cast<Int16>(lon * ArcMinutesPerDegree)});
+    const TopocentricCoords equator = TopocentricPosition(moon, at);
+    at.Latitude = 1e-6 / 60;
+    const TopocentricCoords north = TopocentricPosition(moon, at);
+    at.Latitude = -1e-6 / 60;
+    const TopocentricCoords south = TopocentricPosition(moon, at);
     ASSERT_TRUE(std::isfinite(equator.TopocentricDeclination)) << lon;
     EXPECT_NEAR(equator.TopocentricDeclination, north.TopocentricDeclination, 1e-6) << lon;
     EXPECT_NEAR(equator.TopocentricDeclination, south.TopocentricDeclination, 1e-6) << lon;

@@ -74,14 +74,14 @@ TEST(SolsticeFields, SineAndScaleFigures) {
 TEST(SunBlock, ItsFiguresAreThoseOfThePiecesWritten) {
   struct Case {
     const char* name;
-    testing::Place place;
+    testing::PlaceAndZone place;
     int tolerance, pieces, riseSetWithin;
   };
   const Case cases[] = {
       // 15 pieces as in the reference file's header
       {"Barcelona", testing::Barcelona, 2, 15, 4},
       // sunrise up to 17 minutes off at 60 degrees north, as a device there shows it
-      {"60 N", {60, 0, 2, 11, 1}, 15, 19, 17},
+      {"60 N", {{ArcMinutes(60, 0), ArcMinutes(2, 11)}, 1}, 15, 19, 17},
   };
   for (const Case& c : cases) {
     const GenerationSettings s = testing::ReferenceSettings(c.place);
@@ -263,26 +263,26 @@ TEST(MoonBlock, DaysWhoseIterationDoesNotSettleGetTheSearchedTime) {
   // day and event; each such run used to be refused. The line of that day
   // holds the searched crossing and every other line is the iteration's.
   struct Case {
-    testing::Place place;
+    testing::PlaceAndZone place;
     year_month_day day;
     bool rise;
   };
   const Case cases[] = {
-      {{61, 30, 32, 19, 2}, 2025y / May / 15, true},
-      {{-61, -23, 155, 56, 10}, 2025y / July / 22, false},
-      {{-61, -50, 24, 53, 2}, 2025y / November / 7, true},
-      {{61, 21, -77, -15, -5}, 2025y / September / 1, true},
-      {{74, 52, -160, -32, -11}, 2025y / July / 26, false},
-      {{87, 0, 0, 0, 0}, 2000y / March / 7, true},
+      {{{ArcMinutes(61, 30), ArcMinutes(32, 19)}, 2}, 2025y / May / 15, true},
+      {{{-ArcMinutes(61, 23), ArcMinutes(155, 56)}, 10}, 2025y / July / 22, false},
+      {{{-ArcMinutes(61, 50), ArcMinutes(24, 53)}, 2}, 2025y / November / 7, true},
+      {{{ArcMinutes(61, 21), -ArcMinutes(77, 15)}, -5}, 2025y / September / 1, true},
+      {{{ArcMinutes(74, 52), -ArcMinutes(160, 32)}, -11}, 2025y / July / 26, false},
+      {{{ArcMinutes(87, 0), 0}, 0}, 2000y / March / 7, true},
   };
   for (const Case& c : cases) {
     GenerationSettings s = testing::ReferenceSettings(c.place);
     s.StartDate = year_month_day{sys_days{c.day} - days{3}};
     s.EndDate = year_month_day{sys_days{c.day} + days{3}};
-    const std::string at = IsoDate(c.day) + " at " + std::to_string(c.place.LatitudeDegrees);
+    const std::string at =
+        IsoDate(c.day) + " at " + std::to_string(c.place.Place.LatitudeDegrees());
     const DayNumber d = DayNumberOfDate(c.day, 12);
-    const Observer o = MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees,
-                                    s.LongitudeMinutes);
+    const Observer o = MakeObserver(d, s.Place);
     const RiseSetEvent iterated = ComputeDayEvents(d, Moon, o, s.ZoneHours).Events[c.rise ? 0 : 1];
     EXPECT_EQ(iterated.Outcome, RiseSetOutcome::NotSettled) << at << ": no longer a failing day";
     DataFile file = DataFile::InMemory();

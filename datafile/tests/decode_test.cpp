@@ -385,16 +385,16 @@ TEST(DecodeDataFile, ExtremeValuesDecodeAndMeanSomething) {
 TEST(DstChangeDate, GivesBackTheDatesOfTheRules) {
   struct Case {
     const char* name;
-    DstRule rule;
+    ClockRule rule;
   };
   const Case cases[] = {
-      {"last Sunday of March", {4, 6, 2, 2, 3}},
-      {"last Sunday of October", {4, 6, 9, 3, 2}},
-      {"first Monday of January", {0, 0, 0, 1, 2}},
-      {"last Sunday of February, the leap day in 2004", {4, 6, 1, 2, 3}},
-      {"fourth Saturday of February", {3, 5, 1, 2, 3}},
-      {"last Friday of December", {4, 4, 11, 23, 0}},
-      {"first Sunday of March", {0, 6, 2, 0, 1}},
+      {"last Sunday of March", {LastOccurrence, 7, 3, 2, 3}},
+      {"last Sunday of October", {LastOccurrence, 7, 10, 3, 2}},
+      {"first Monday of January", {1, 1, 1, 1, 2}},
+      {"last Sunday of February, the leap day in 2004", {LastOccurrence, 7, 2, 2, 3}},
+      {"fourth Saturday of February", {4, 6, 2, 2, 3}},
+      {"last Friday of December", {LastOccurrence, 5, 12, 23, 0}},
+      {"first Sunday of March", {1, 7, 3, 0, 1}},
   };
   for (const Case& c : cases) {
     GenerationSettings s;
@@ -404,13 +404,10 @@ TEST(DstChangeDate, GivesBackTheDatesOfTheRules) {
     const DecodedDataFile f = DecodeDataFile(StartBlock + file.Contents() + MoonOff);
     ASSERT_TRUE(f.Dst.has_value()) << c.name;
     const DstLine& line = (*f.Dst)[0];
-    EXPECT_EQ(line.AtHour, c.rule.AtHourIndex) << c.name;
-    EXPECT_EQ(line.NewHour, c.rule.NewHourIndex) << c.name;
+    EXPECT_EQ(line.AtHour, c.rule.Hour) << c.name;
+    EXPECT_EQ(line.NewHour, c.rule.NewHour) << c.name;
     for (int y = FirstTableYear; y <= LastTableYear; ++y) {
-      EXPECT_EQ(DstChangeDate(line, y),
-                NthWeekdayOfMonth(c.rule.OccurrenceIndex + 1, c.rule.WeekdayIndex + 1,
-                                  c.rule.MonthIndex + 1, y))
-          << c.name << " " << y;
+      EXPECT_EQ(DstChangeDate(line, y), c.rule.ChangeDate(y)) << c.name << " " << y;
     }
   }
   EXPECT_THROW(DstChangeDate(DstLine{}, 1999), std::out_of_range);

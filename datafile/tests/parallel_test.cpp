@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "datafile/moon_block.h"
@@ -27,7 +29,8 @@ TEST(ParallelFor, EveryItemOnceAndEachFailureAtItsIndex) {
   for (const unsigned threads : {1u, 3u, 8u}) {
     constexpr std::size_t Count = 1000;
     std::vector<std::atomic<int>> calls(Count);
-    const auto errors = ParallelFor(Count, threads, 1, [&](std::size_t i) {
+    // Each item worth a helper, so that every thread is started.
+    const auto errors = ParallelFor(Count, threads, MicrosecondsPerHelper, [&](std::size_t i) {
       ++calls[i];
       if (i % 97 == 5) throw std::runtime_error(std::to_string(i));
     });
@@ -52,9 +55,9 @@ TEST(WorkTeam, JobsShareTheTeamAndADroppedJobStopsCleanly) {
   WorkTeam team(4);
   constexpr std::size_t Count = 2000;
   std::vector<std::atomic<int>> first(Count), second(Count), third(Count);
-  auto a = team.Add(Count, 1, [&](std::size_t i) { ++first[i]; });
-  auto b = team.Add(Count, 1, [&](std::size_t i) { ++second[i]; });
-  auto c = team.Add(Count, 1, [&](std::size_t i) { ++third[i]; });
+  auto a = team.Add(Count, MicrosecondsPerHelper, [&](std::size_t i) { ++first[i]; });
+  auto b = team.Add(Count, MicrosecondsPerHelper, [&](std::size_t i) { ++second[i]; });
+  auto c = team.Add(Count, MicrosecondsPerHelper, [&](std::size_t i) { ++third[i]; });
   b = WorkTeam::JobHandle();  // dropped: what ran, ran once; nothing runs after
   int secondRuns = 0;
   for (const auto& n : second) {
@@ -71,6 +74,33 @@ TEST(WorkTeam, JobsShareTheTeamAndADroppedJobStopsCleanly) {
   for (const auto& n : second) secondRunsLater += n;
   EXPECT_EQ(secondRunsLater, secondRuns);
   EXPECT_TRUE(a.Wait().empty());  // waited already
+}
+
+// The threads a process runs, itself included.
+std::size_t ThreadsRunning() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator("/proc/self/task")) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(WorkTeam, StartsAHelperOnlyForWorkThatPaysForIt) {
+  const std::size_t before = ThreadsRunning();
+  WorkTeam team(8);
+  constexpr std::size_t Count = 500;
+  std::vector<std::thread::id> ran(Count);
+  const auto record = [&](std::size_t i) { ran[i] = std::this_thread::get_id(); };
+  // Less than a helper's worth: the calling thread does it all.
+  auto small = team.Add(Count, MicrosecondsPerHelper / Count - 1, record);
+  EXPECT_EQ(ThreadsRunning(), before);
+  small.Wait();
+  for (const std::thread::id id : ran) EXPECT_EQ(id, std::this_thread::get_id());
+  // Another job brings the queued work to two threads' worth: one helper.
+  auto more = team.Add(Count, MicrosecondsPerHelper / Count + 1, record);
+  EXPECT_EQ(ThreadsRunning(), before + 1);
+  more.Wait();
 }
 
 TEST(ParallelFor, AnEmptyRangeCallsNothing) {
@@ -118,15 +148,21 @@ std::string Written(const std::function<void(DataFile&)>& write) {
 TEST(BlockWriters, TheThreadCountChangesNoByteAndNoError) {
   struct Case {
     const char* name;
-    testing::Place place;
+    testing::PlaceAndZone place;
     year_month_day start, end;
   };
   // At 87 N the Moon's iteration does not settle on 7 March 2000 and later
   // days: those days come from the search, on whichever thread.
   const Case cases[] = {
       {"Barcelona, three years", testing::Barcelona, 2024y / December / 21, 2027y / December / 21},
-      {"87 N, an unsettled moonrise", {87, 0, 0, 0, 0}, 2000y / March / 1, 2000y / July / 1},
-      {"72 N, polar day and night", {72, 0, -20, 0, -1}, 1990y / January / 1, 1992y / January / 1},
+      {"87 N, an unsettled moonrise",
+       {{ArcMinutes(87, 0), 0}, 0},
+       2000y / March / 1,
+       2000y / July / 1},
+      {"72 N, polar day and night",
+       {{ArcMinutes(72, 0), -ArcMinutes(20, 0)}, -1},
+       1990y / January / 1,
+       1992y / January / 1},
   };
   for (const Case& c : cases) {
     GenerationSettings s = testing::ReferenceSettings(c.place);
@@ -145,7 +181,7 @@ TEST(BlockWriters, TheThreadCountChangesNoByteAndNoError) {
           << at;
     }
   }
-  GenerationSettings polar = testing::ReferenceSettings({87, 0, 0, 0, 0});
+  GenerationSettings polar = testing::ReferenceSettings({{ArcMinutes(87, 0), 0}, 0});
   polar.StartDate = 2000y / March / 1;
   polar.EndDate = 2000y / July / 1;
   EXPECT_EQ(Written([&](DataFile& f) { WriteMoonBlock(f, polar, true, 8); }).substr(0, 6),

@@ -47,28 +47,19 @@ TEST(Settings, ValidationRefusesWhatTheFileCannotHold) {
        "ZoneHours: -546 hours is not a zone of the world (-12 to +14 hours)"},
       {"the poles and the date line",
        [](GenerationSettings& s) {
-         s.LatitudeDegrees = -90;
-         s.LatitudeMinutes = 0;
-         s.LongitudeDegrees = 179;
-         s.LongitudeMinutes = 59;
+         s.Place = {-ArcMinutes(90, 0), ArcMinutes(179, 59)};
        },
        ""},
-      {"latitude past a pole",
-       [](GenerationSettings& s) {
-         s.LatitudeDegrees = 90;
-         s.LatitudeMinutes = 30;
-       },
-       "LatitudeDegrees: a latitude is at most 90 degrees, not 90 degrees 30 minutes"},
-      {"southern latitude past the pole", [](GenerationSettings& s) { s.LatitudeDegrees = -180; },
-       "LatitudeDegrees: a latitude is at most 90 degrees, not 180 degrees 23 minutes"},
-      {"longitude past the date line", [](GenerationSettings& s) { s.LongitudeDegrees = -181; },
-       "LongitudeDegrees: a longitude is at most 180 degrees, not 181 degrees 11 minutes"},
-      {"sixty minutes", [](GenerationSettings& s) { s.LatitudeMinutes = 60; },
-       "LatitudeMinutes: minutes run from 0 to 59, not 60"},
-      {"western minutes past 59", [](GenerationSettings& s) { s.LongitudeMinutes = -75; },
-       "LongitudeMinutes: minutes run from 0 to 59, not 75"},
-      {"not a number", [](GenerationSettings& s) { s.LatitudeDegrees = std::nan(""); },
-       "LatitudeDegrees: a latitude is at most 90 degrees, not nan degrees 23 minutes"},
+      {"latitude past a pole", [](GenerationSettings& s) { s.Place.Latitude = ArcMinutes(90, 30); },
+       "Place.Latitude: a latitude is at most 90 degrees, not 90 degrees 30 minutes"},
+      {"southern latitude past the pole",
+       [](GenerationSettings& s) { s.Place.Latitude = -ArcMinutes(180, 23); },
+       "Place.Latitude: a latitude is at most 90 degrees, not 180 degrees 23 minutes"},
+      {"longitude past the date line",
+       [](GenerationSettings& s) { s.Place.Longitude = -ArcMinutes(180, 1); },
+       "Place.Longitude: a longitude is at most 180 degrees, not 180 degrees 1 minutes"},
+      {"the largest arc-minutes", [](GenerationSettings& s) { s.Place.Longitude = Int16Max; },
+       "Place.Longitude: a longitude is at most 180 degrees, not 546 degrees 7 minutes"},
       {"Moon range too long",
        [](GenerationSettings& s) {
          s.StartDate = 1950y / January / 1;
@@ -83,17 +74,19 @@ TEST(Settings, ValidationRefusesWhatTheFileCannotHold) {
          s.WantMoonTimes = false;
        },
        ""},
-      {"typed occurrence", [](GenerationSettings& s) { s.DstRules[1].OccurrenceIndex = -1; },
-       "DstRules[1].OccurrenceIndex: position -1 is not an item of its list (0..4)"},
-      {"weekday past the list", [](GenerationSettings& s) { s.DstRules[0].WeekdayIndex = 7; },
-       "DstRules[0].WeekdayIndex: position 7 is not an item of its list (0..6)"},
-      {"typed month", [](GenerationSettings& s) { s.DstRules[0].MonthIndex = -1; },
-       "DstRules[0].MonthIndex: position -1 is not an item of its list (0..11)"},
-      {"typed hour", [](GenerationSettings& s) { s.DstRules[0].NewHourIndex = -1; },
-       "DstRules[0].NewHourIndex: position -1 is not an item of its list (0..23)"},
+      {"no occurrence", [](GenerationSettings& s) { s.DstRules[1].Occurrence = 0; },
+       "DstRules[1].Occurrence: 0 is not 1..5 (first to fourth, or last)"},
+      {"weekday past Sunday", [](GenerationSettings& s) { s.DstRules[0].Weekday = 8; },
+       "DstRules[0].Weekday: 8 is not 1..7 (Monday to Sunday)"},
+      {"no month", [](GenerationSettings& s) { s.DstRules[0].Month = 0; },
+       "DstRules[0].Month: 0 is not 1..12 (January to December)"},
+      {"hour 24", [](GenerationSettings& s) { s.DstRules[0].Hour = 24; },
+       "DstRules[0].Hour: 24 is not 0..23 (an hour of the day)"},
+      {"no new hour", [](GenerationSettings& s) { s.DstRules[0].NewHour = -1; },
+       "DstRules[0].NewHour: -1 is not 0..23 (an hour of the day)"},
       {"rules unused without the block",
        [](GenerationSettings& s) {
-         s.DstRules[0].MonthIndex = -1;
+         s.DstRules[0].Month = 0;
          s.WantDaylightSaving = false;
        },
        ""},

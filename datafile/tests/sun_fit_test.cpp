@@ -36,13 +36,13 @@ void ExpectBlockShape(const SegmentTable& pieces, const char* name) {
 TEST(FitSunPieces, TheDeviceReadsEveryYearCloserThanFromTheOneYearFit) {
   struct Case {
     const char* name;
-    testing::Place place;
+    testing::PlaceAndZone place;
     double riseSetWithin;  // minutes, as the device reads them in every year
   };
   const Case cases[] = {
-      {"45 N", {45, 0, 7, 0, 1}, 2.5},
-      {"52 30 N", {52, 30, 13, 24, 1}, 4.5},
-      {"59 55 N", {59, 55, 10, 45, 1}, 6},
+      {"45 N", {{ArcMinutes(45, 0), ArcMinutes(7, 0)}, 1}, 2.5},
+      {"52 30 N", {{ArcMinutes(52, 30), ArcMinutes(13, 24)}, 1}, 4.5},
+      {"59 55 N", {{ArcMinutes(59, 55), ArcMinutes(10, 45)}, 1}, 6},
   };
   for (const Case& c : cases) {
     const GenerationSettings s = testing::ReferenceSettings(c.place);

@@ -1,9 +1,9 @@
 // Prints Easter 2025 and the Sun's right ascension and declination at the
 // 2000 epoch, by the reference method and the precise one, through the
-// installed headers and libraries.
+// installed headers and libraries, included both ways a consumer may write them.
 #include <cstdio>
+#include <tavren/astronom/sun.h>
 
-#include "astronom/sun.h"
 #include "calendar/rules.h"
 #include "precise/sky.h"
 

@@ -307,23 +307,23 @@ TEST(Reader, ReadsTheDaylightSavingChangesOfTheReferenceFile) {
 }
 
 TEST(Reader, ReadsFilesMadeAroundTheWorldWithinTheFitsTolerance) {
-  struct Place {
+  struct Case {
     const char* name;
-    testing::Place place;
+    testing::PlaceAndZone place;
   };
-  const Place places[] = {
-      {"north, zone +1", testing::Barcelona},          {"south, zone +10", testing::Sydney},
-      {"south, zone -12", {-13, -50, -171, -45, -12}}, {"south, zone +12", {-41, -17, 174, 47, 12}},
-      {"north, zone -5", {40, 43, -74, 0, -5}},        {"zone 0", {51, 29, 0, 0, 0}},
-      {"far north, polar days", {69, 39, 18, 57, 1}},
+  const Case places[] = {
+      {"north, zone +1", testing::Barcelona},     {"south, zone +10", testing::Sydney},
+      {"south, zone -12", testing::Samoa},        {"south, zone +12", testing::Wellington},
+      {"north, zone -5", testing::NewYork},       {"zone 0", testing::Greenwich},
+      {"far north, polar days", testing::Tromso},
   };
-  for (const Place& p : places) {
+  for (const Case& p : places) {
     GenerationSettings s = testing::ReferenceSettings(p.place);
     s.EndDate = 2025y / January / 20;
-    if (p.place.LatitudeDegrees < 0 && p.place.ZoneHours < 0) {
+    if (p.place.Place.Latitude < 0 && p.place.ZoneHours < 0) {
       // The southern rules of a zone west of UT: summer time from October to April.
-      s.DstRules[0] = {0, 6, 8, 2, 3};  // first Sunday of September, 02:00 is 03:00
-      s.DstRules[1] = {0, 6, 3, 3, 2};  // first Sunday of April, 03:00 is 02:00
+      s.DstRules[0] = {1, 7, 9, 2, 3};  // first Sunday of September, 02:00 is 03:00
+      s.DstRules[1] = {1, 7, 4, 3, 2};  // first Sunday of April, 03:00 is 02:00
     }
     DataFile out = DataFile::InMemory();
     WriteDataFile(out, s);

@@ -32,31 +32,28 @@ constexpr int FirstYear = 2025, LastYear = 2030;
 constexpr double MinutesPerDay = 1440;
 constexpr double AlmanacRefraction = -34.0 / 60;  // the Moon's upper limb at rise and set
 
-struct Place {
+struct NamedPlace {
   const char* name;
-  double latDegrees, latMinutes, lonDegrees, lonMinutes;
+  Place where;
   Int16 zone;
-  double Latitude() const { return latDegrees + latMinutes / 60; }
-  double Longitude() const { return lonDegrees + lonMinutes / 60; }
+  double Latitude() const { return where.LatitudeDegrees(); }
+  double Longitude() const { return where.LongitudeDegrees(); }
 };
 
-const Place Places[] = {
-    {"0° N 0° E, zone 0", 0, 0, 0, 0, 0},
-    {"23° 24′ N 0° E, zone 0", 23, 24, 0, 0, 0},
-    {"41° 23′ N 2° 11′ E, zone +1", 41, 23, 2, 11, 1},
-    {"52° 30′ N 13° 24′ E, zone +1", 52, 30, 13, 24, 1},
-    {"60° N 0° E, zone 0", 60, 0, 0, 0, 0},
-    {"65° N 0° E, zone 0", 65, 0, 0, 0, 0},
-    {"33° 52′ S 151° 12′ E, zone +10", -33, -52, 151, 12, 10},
+const NamedPlace Places[] = {
+    {"0° N 0° E, zone 0", {0, 0}, 0},
+    {"23° 24′ N 0° E, zone 0", {ArcMinutes(23, 24), 0}, 0},
+    {"41° 23′ N 2° 11′ E, zone +1", {ArcMinutes(41, 23), ArcMinutes(2, 11)}, 1},
+    {"52° 30′ N 13° 24′ E, zone +1", {ArcMinutes(52, 30), ArcMinutes(13, 24)}, 1},
+    {"60° N 0° E, zone 0", {ArcMinutes(60, 0), 0}, 0},
+    {"65° N 0° E, zone 0", {ArcMinutes(65, 0), 0}, 0},
+    {"33° 52′ S 151° 12′ E, zone +10", {-ArcMinutes(33, 52), ArcMinutes(151, 12)}, 10},
 };
 constexpr std::size_t PlaceCount = std::size(Places);
 
-GenerationSettings SettingsFor(const Place& p) {
+GenerationSettings SettingsFor(const NamedPlace& p) {
   GenerationSettings s = DefaultGenerationSettings();
-  s.LatitudeDegrees = p.latDegrees;
-  s.LatitudeMinutes = p.latMinutes;
-  s.LongitudeDegrees = p.lonDegrees;
-  s.LongitudeMinutes = p.lonMinutes;
+  s.Place = p.where;
   s.ZoneHours = p.zone;
   s.WantSunData = s.WantMoonTimes = s.WantSigns = true;
   s.WantDaylightSaving = false;
@@ -67,7 +64,9 @@ GenerationSettings SettingsFor(const Place& p) {
 
 // Runs task(0) .. task(n - 1) on the machine's cores.
 void ParallelTasks(std::size_t n, std::function<void(std::size_t)> task) {
-  for (const std::exception_ptr& e : ParallelFor(n, AllCores, 1, std::move(task))) {
+  // Each task is many milliseconds, worth a helper of its own.
+  for (const std::exception_ptr& e :
+       ParallelFor(n, AllCores, MicrosecondsPerHelper, std::move(task))) {
     if (e) std::rethrow_exception(e);
   }
 }
@@ -109,7 +108,7 @@ struct Sky {
   double first = 0;  // the day number of the range's first local day
 };
 
-double Altitude(int row, const Place& p, double t) {
+double Altitude(int row, const NamedPlace& p, double t) {
   if (row < SunEvents) return reference::TopocentricAltitude(Sun, t, p.Latitude(), p.Longitude());
   return reference::MoonUpperLimbAltitude(t, p.Latitude(), p.Longitude());
 }
@@ -119,8 +118,8 @@ double Threshold(int row) { return row < SunEvents ? DayEventAltitudes[row] : Al
 bool IsRise(int row) { return row < SunEvents ? IsRiseEvent(row) : row == MoonRise; }
 
 // The crossings in [from, to) of the rows whose samples these are.
-void Crossings(const Place& p, const std::vector<double>& t, const std::vector<double>& altitude,
-               std::initializer_list<int> rows, Sky& sky) {
+void Crossings(const NamedPlace& p, const std::vector<double>& t,
+               const std::vector<double>& altitude, std::initializer_list<int> rows, Sky& sky) {
   for (const int row : rows) {
     const double h = Threshold(row);
     const bool rise = IsRise(row);
@@ -139,7 +138,7 @@ void Crossings(const Place& p, const std::vector<double>& t, const std::vector<d
 
 // The Sun's upper transit nearest to `guess` (day number), from its hour
 // angle, which turns about 360 degrees a day.
-double Transit(const Place& p, double guess) {
+double Transit(const NamedPlace& p, double guess) {
   double t = guess;
   for (int i = 0; i < 4; ++i) t -= reference::HourAngle(Sun, t, p.Longitude()) / 360;
   return t;
@@ -160,7 +159,7 @@ std::array<Sky, PlaceCount> SkyOfPlaces() {
   const int chunks = (days + ChunkDays - 1) / ChunkDays;
   std::vector<Sky> parts(PlaceCount * chunks);
   ParallelTasks(parts.size(), [&](std::size_t k) {
-    const Place& p = Places[k / chunks];
+    const NamedPlace& p = Places[k / chunks];
     const int chunk = static_cast<int>(k % chunks);
     const double start = first - p.zone / 24.0 + chunk * ChunkDays - (chunk == 0 ? 0.125 : 0);
     const double end = first - p.zone / 24.0 + std::min(days, (chunk + 1) * ChunkDays) +
@@ -193,7 +192,7 @@ std::array<Sky, PlaceCount> SkyOfPlaces() {
 
 // The sky's events of one row around local day `index` of the range, in zone
 // hours of that day, from three hours before its start to three after its end.
-std::vector<double> SkyAround(const Sky& sky, const Place& p, int row, int index) {
+std::vector<double> SkyAround(const Sky& sky, const NamedPlace& p, int row, int index) {
   const double day = sky.first + index;
   const double from = day - p.zone / 24.0 - 0.125, to = from + 1.25;
   const std::vector<double>& all = sky.events[row];
@@ -258,21 +257,21 @@ void Compare(Stats& stats, std::optional<double> method, const std::vector<doubl
 // print beside the device's) and its data file.
 struct Method {
   const char* name;
-  std::function<DayTimes(const Place&, DayNumber)> exact;
+  std::function<DayTimes(const NamedPlace&, DayNumber)> exact;
   std::function<void(DataFile&, const GenerationSettings&)> write;
 };
 
 // The reference method's times of the local day that begins at 0h zone time
 // of day number `day`, as the data file's writers compute them (at 12h UT).
-DayTimes ReferenceExact(const Place& p, DayNumber day) {
+DayTimes ReferenceExact(const NamedPlace& p, DayNumber day) {
   DayTimes r;
   const double d = day + 0.5;
-  const Observer o = MakeObserver(d, p.latDegrees, p.latMinutes, p.lonDegrees, p.lonMinutes);
+  const Observer o = MakeObserver(d, p.where);
   const DayEvents sun = ComputeDayEvents(d, Sun, o, p.zone);
   for (int i = 0; i < SunEvents; ++i) r[i] = OnTheDay(sun.Events[i]);
   r[TransitRow] = sun.Transit;
   auto moonOn = [&](double dd) {
-    const Observer od = MakeObserver(dd, p.latDegrees, p.latMinutes, p.lonDegrees, p.lonMinutes);
+    const Observer od = MakeObserver(dd, p.where);
     const DayEvents e = ComputeSettledDayEvents(dd, Moon, od, p.zone);
     return MoonBlockJob::Day{e.Events[0], e.Events[1]};
   };
@@ -307,7 +306,7 @@ std::vector<double> InTheDay(const std::vector<double>& times) {
   return in;
 }
 
-std::vector<double> SkyTime(const Sky& sky, const Place& p, int j, int index) {
+std::vector<double> SkyTime(const Sky& sky, const NamedPlace& p, int j, int index) {
   if (RowOfTime[j] >= 0) return InTheDay(SkyAround(sky, p, RowOfTime[j], index));
   const std::vector<double> rise = InTheDay(SkyAround(sky, p, 2, index)),
                             set = InTheDay(SkyAround(sky, p, 3, index));
@@ -334,7 +333,7 @@ std::optional<double> OnTheDay(int day, int minutes) {
 }
 
 // The file of one place by one method read for every day of the range.
-std::array<Stats, DeviceRows> DeviceStats(const Sky& sky, const Place& p,
+std::array<Stats, DeviceRows> DeviceStats(const Sky& sky, const NamedPlace& p,
                                           const std::string& bytes) {
   const tavren_file file = Parse(bytes);
   std::array<Stats, DeviceRows> stats;
@@ -394,7 +393,7 @@ std::vector<double> SignDifferences(const std::string& bytes, int zone) {
 // The start block's sunrise and sunset at the December and June solstices of
 // 2000, less the sky's on the zone's date of each solstice (the moment the
 // Sun's apparent longitude reaches 270 and 90 degrees), in minutes.
-std::vector<double> SolsticeDifferences(const Place& p, const std::string& bytes) {
+std::vector<double> SolsticeDifferences(const NamedPlace& p, const std::string& bytes) {
   const tavren_file file = Parse(bytes);
   const struct {
     double target, guess;
@@ -451,7 +450,7 @@ Measured Measure() {
       files[pi] = file.Contents();
     });
     ParallelTasks(PlaceCount, [&](std::size_t pi) {
-      const Place& p = Places[pi];
+      const NamedPlace& p = Places[pi];
       for (int day = 0; day < days; ++day) {
         for (int row = 0; row < Rows; ++row) {
           Compare(m.exact[mi][pi][row], times[pi * days + day][row],
@@ -560,7 +559,8 @@ void PrintSignsAndSolstices(const Measured& m) {
 // The largest of a summary's figure over the places and rows that pass `take`.
 template <std::size_t N>
 double Worst(const std::array<std::array<Stats, N>, PlaceCount>& stats,
-             const std::function<bool(const Place&, int, const Stats&)>& take, bool p95 = false) {
+             const std::function<bool(const NamedPlace&, int, const Stats&)>& take,
+             bool p95 = false) {
   double worst = 0;
   for (std::size_t pi = 0; pi < PlaceCount; ++pi) {
     for (int row = 0; row < static_cast<int>(N); ++row) {
@@ -585,19 +585,19 @@ void PrintTargets(const Measured& m) {
   std::printf("\n");
   // A sun time whose depth the Sun reaches every day at the place.
   const auto always = [](int j, const Stats& s) { return j < BlockTimes && s.extra == 0; };
-  const auto moon = [](const Place& p, int j, const Stats&) {
+  const auto moon = [](const NamedPlace& p, int j, const Stats&) {
     return std::fabs(p.Latitude()) <= 60 && j >= BlockTimes;
   };
-  const auto below50 = [&](const Place& p, int j, const Stats& s) {
+  const auto below50 = [&](const NamedPlace& p, int j, const Stats& s) {
     return std::fabs(p.Latitude()) < 50 && always(j, s);
   };
-  const auto at52 = [&](const Place& p, int j, const Stats& s) {
+  const auto at52 = [&](const NamedPlace& p, int j, const Stats& s) {
     return p.Latitude() == 52.5 && always(j, s);
   };
-  const auto at60 = [](const Place& p, int j, const Stats&) {
+  const auto at60 = [](const NamedPlace& p, int j, const Stats&) {
     return p.Latitude() == 60 && (j == TAVREN_SUNRISE || j == TAVREN_SUNSET);
   };
-  const auto sunAnywhere = [](const Place&, int j, const Stats&) { return j < BlockTimes; };
+  const auto sunAnywhere = [](const NamedPlace&, int j, const Stats&) { return j < BlockTimes; };
   struct Target {
     const char* what;
     double limit;

@@ -67,7 +67,7 @@ TEST(DayCommand, JsonReadsBackTheLibraryValuesOfMidsummer2000) {
   EXPECT_EQ(j["DayOfWeek"].get<int>(), 3);
   EXPECT_EQ(j["WeekdayName"]["English"], "Wednesday");
 
-  const Observer place = MakeObserver(173.5, 41, 23, 2, 11);
+  const Observer place = MakeObserver(173.5, {ArcMinutes(41, 23), ArcMinutes(2, 11)});
   EXPECT_EQ(j["Observer"]["LocalSiderealTime"].get<double>(), place.LocalSiderealTime);
   const DayEvents sun = ComputeDayEvents(173.5, Sun, place, 1);
   ExpectSameEvents(j["Sun"], sun, 12, "Sun");
@@ -358,7 +358,7 @@ void ExpectFields(const json& j, const std::vector<std::pair<std::string, double
 
 TEST(PositionCommand, RecordsOfDayNumberZeroReadBackExactly) {
   const BodyPosition sun = SunPosition(0);
-  const Observer place = MakeObserver(0, 41, 23, 2, 11);
+  const Observer place = MakeObserver(0, {ArcMinutes(41, 23), ArcMinutes(2, 11)});
   struct Case {
     std::vector<std::string> args;
     BodyPosition expected;

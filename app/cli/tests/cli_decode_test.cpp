@@ -26,9 +26,9 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-using testing::Place;
+using testing::PlaceAndZone;
 
-GenerationSettings Settings(const Place& p, year_month_day from, year_month_day to, bool sun,
+GenerationSettings Settings(const PlaceAndZone& p, year_month_day from, year_month_day to, bool sun,
                             bool dst, bool signs, bool moon) {
   GenerationSettings s = testing::ReferenceSettings(p);
   s.StartDate = from;
@@ -41,9 +41,7 @@ GenerationSettings Settings(const Place& p, year_month_day from, year_month_day 
 }
 
 DayEvents Events(const GenerationSettings& s, DayNumber d, Body body, Int16 zone) {
-  const Observer o =
-      MakeObserver(d, s.LatitudeDegrees, s.LatitudeMinutes, s.LongitudeDegrees, s.LongitudeMinutes);
-  return ComputeDayEvents(d, body, o, zone);
+  return ComputeDayEvents(d, body, MakeObserver(d, s.Place), zone);
 }
 
 // The values of every block, computed here from the libraries the writers use.
@@ -114,26 +112,24 @@ TEST(DecodeRoundTrip, GivesBackTheValuesTheWritersComputed) {
     const char* name;
     GenerationSettings settings;
   };
-  const Place barcelona = testing::Barcelona, sydney = testing::Sydney;
-  const Place samoa{-13, -50, -171, -45, -12}, wellington{-41, -17, 174, 47, 12};
-  const Place newYork{40, 43, -74, 0, -5}, greenwich{51, 29, 0, 0, 0};
-  const Place tromso{69, 39, 18, 57, 1};  // polar day and night in the sun table
+  using testing::Barcelona, testing::Sydney, testing::Samoa, testing::Wellington;
+  using testing::NewYork, testing::Greenwich, testing::Tromso;
   const Case cases[] = {
       {"north, zone +1, everything",
-       Settings(barcelona, 2024y / December / 21, 2025y / January / 10, true, true, true, true)},
+       Settings(Barcelona, 2024y / December / 21, 2025y / January / 10, true, true, true, true)},
       {"south, zone +10, everything",
-       Settings(sydney, 2025y / March / 1, 2025y / March / 15, true, true, true, true)},
+       Settings(Sydney, 2025y / March / 1, 2025y / March / 15, true, true, true, true)},
       {"south, zone -12, no sun block",
-       Settings(samoa, 2030y / June / 1, 2030y / June / 8, false, true, true, true)},
+       Settings(Samoa, 2030y / June / 1, 2030y / June / 8, false, true, true, true)},
       {"south, zone +12, sun and Moon",
-       Settings(wellington, 2000y / January / 1, 2000y / January / 3, true, false, false, true)},
+       Settings(Wellington, 2000y / January / 1, 2000y / January / 3, true, false, false, true)},
       {"north, zone -5, end before start",
-       Settings(newYork, 2024y / December / 21, 2024y / December / 16, false, false, true, true)},
+       Settings(NewYork, 2024y / December / 21, 2024y / December / 16, false, false, true, true)},
       {"far north, polar days",
-       Settings(tromso, 2024y / December / 21, 2024y / December / 31, true, false, false, true)},
+       Settings(Tromso, 2024y / December / 21, 2024y / December / 31, true, false, false, true)},
       {"zone 0, one day",
-       Settings(greenwich, 2024y / February / 29, 2024y / February / 29, false, true, false, true)},
-      {"every option off", Settings(greenwich, 2024y / December / 21, 2025y / December / 21, false,
+       Settings(Greenwich, 2024y / February / 29, 2024y / February / 29, false, true, false, true)},
+      {"every option off", Settings(Greenwich, 2024y / December / 21, 2025y / December / 21, false,
                                     false, false, false)},
   };
   for (const Case& c : cases) {
@@ -157,13 +153,12 @@ TEST(DecodeRoundTrip, GivesBackTheValuesTheWritersComputed) {
 
     ASSERT_EQ(f.Dst.has_value(), s.WantDaylightSaving) << c.name;
     for (int r = 0; f.Dst && r < DstRuleCount; ++r) {
-      const DstRule& rule = s.DstRules[r];
+      const ClockRule& rule = s.DstRules[r];
       const DstLine& line = (*f.Dst)[r];
-      EXPECT_EQ(line.AtHour, rule.AtHourIndex) << c.name;
-      EXPECT_EQ(line.NewHour, rule.NewHourIndex) << c.name;
+      EXPECT_EQ(line.AtHour, rule.Hour) << c.name;
+      EXPECT_EQ(line.NewHour, rule.NewHour) << c.name;
       for (int y = FirstTableYear; y <= LastTableYear; ++y) {
-        const year_month_day date = NthWeekdayOfMonth(
-            rule.OccurrenceIndex + 1, rule.WeekdayIndex + 1, rule.MonthIndex + 1, y);
+        const year_month_day date = rule.ChangeDate(y);
         EXPECT_EQ(line.BaseDay + line.Offsets[y - FirstTableYear], DaysSinceMarch1(date))
             << c.name << " rule " << r << " " << y;
         EXPECT_EQ(DstChangeDate(line, y), date) << c.name << " rule " << r << " " << y;

@@ -67,6 +67,8 @@ TEST(CliShow, JsonHoldsTheReadersMinutesAndTheLibrarysAcrossAClockChange) {
   ASSERT_EQ(r.code, 0) << r.err;
   const auto doc = nlohmann::json::parse(r.out);
   ASSERT_EQ(doc["days"].size(), 3u);
+  // Written day by day, yet as one document's dump prints it.
+  EXPECT_EQ(nlohmann::ordered_json::parse(r.out).dump(2) + "\n", r.out);
 
   const std::string bytes = ReadDataFile(Reference());
   tavren_file file;
@@ -80,8 +82,7 @@ TEST(CliShow, JsonHoldsTheReadersMinutesAndTheLibrarysAcrossAClockChange) {
     ASSERT_EQ(tavren_sun_times(&file, date, &sun), TAVREN_OK);
     ASSERT_EQ(tavren_moon_times(&file, date, &moon), TAVREN_OK);
     const DayNumber noon = DayNumberAtNoon(static_cast<Int16>(29 + i), 3, 2025);
-    const Observer o = MakeObserver(noon, place.LatitudeDegrees, place.LatitudeMinutes,
-                                    place.LongitudeDegrees, place.LongitudeMinutes);
+    const Observer o = MakeObserver(noon, place.Place);
     const DayEvents events = ComputeDayEvents(noon, Sun, o, place.ZoneHours);
     const auto& sunrise = day["times"]["sunrise"];
     EXPECT_EQ(sunrise["minutes"], sun.minutes[TAVREN_SUNRISE]) << i;

@@ -356,10 +356,12 @@ TEST_F(WindowTest, PlaceAndZoneTextsBecomeSignedWholeNumbers) {
     const auto window = Open();
     for (const auto& [control, text] : c.texts) Type(*window, control, text);
     const GenerationSettings s = window->ReadSettings();
-    EXPECT_EQ(s.LatitudeDegrees, c.latDeg) << c.name;
-    EXPECT_EQ(s.LatitudeMinutes, c.latMin) << c.name;
-    EXPECT_EQ(s.LongitudeDegrees, c.lonDeg) << c.name;
-    EXPECT_EQ(s.LongitudeMinutes, c.lonMin) << c.name;
+    const DegreesMinutes lat = SplitArcMinutes(s.Place.Latitude);
+    const DegreesMinutes lon = SplitArcMinutes(s.Place.Longitude);
+    EXPECT_EQ(lat.Degrees, c.latDeg) << c.name;
+    EXPECT_EQ(lat.Minutes, c.latMin) << c.name;
+    EXPECT_EQ(lon.Degrees, c.lonDeg) << c.name;
+    EXPECT_EQ(lon.Minutes, c.lonMin) << c.name;
     EXPECT_EQ(s.ZoneHours, c.zone) << c.name;
   }
 }
@@ -372,13 +374,13 @@ TEST_F(WindowTest, TypedRuleTextSelectsTheItemItEquals) {
   Type(*window, "cboHourS(1)", "05:00");
   Type(*window, "cboHourE(1)", "23:00");
   const GenerationSettings s = window->ReadSettings();
-  EXPECT_EQ(s.DstRules[0], (DstRule{0, 0, 2, 2, 3}));
-  EXPECT_EQ(s.DstRules[1], (DstRule{4, 6, 3, 5, 23}));
+  EXPECT_EQ(s.DstRules[0], (ClockRule{1, 1, 3, 2, 3}));
+  EXPECT_EQ(s.DstRules[1], (ClockRule{5, 7, 4, 5, 23}));
 
   // Without the daylight-saving block an unmatched text is no reason to refuse.
   Untick(*window, {"chkDST"});
   Type(*window, "cboSunday(1)", "Sundy");
-  EXPECT_EQ(window->ReadSettings().DstRules[1].WeekdayIndex, -1);
+  EXPECT_EQ(window->ReadSettings().DstRules[1].Weekday, 0);
 }
 
 TEST_F(WindowTest, DaylightSavingBoxEnablesTheRuleFrame) {
@@ -560,8 +562,8 @@ TEST_F(WindowTest, RemembersThePlaceZoneAndRulesButNotTheDates) {
   }
   EXPECT_EQ(Find<QLineEdit>(*window, "txtInitial")->text(), "04-Mar-2025");
   const GenerationSettings s = window->ReadSettings();
-  EXPECT_EQ(s.LatitudeDegrees, -33);
-  EXPECT_EQ(s.DstRules[1].MonthIndex, 3) << "the list's position follows the remembered text";
+  EXPECT_EQ(s.Place.Latitude, -ArcMinutes(33, 52));
+  EXPECT_EQ(s.DstRules[1].Month, 4) << "the list's position follows the remembered text";
   EXPECT_EQ(s.ZoneHours, 10);
 }
 
@@ -576,14 +578,11 @@ TEST_F(WindowTest, GenerateWritesWhatTheRunWritesForTheSameSettings) {
   GenerationSettings defaults = DefaultsOn(December21);
   defaults.WantSunData = defaults.WantDaylightSaving = defaults.WantSigns = false;
   GenerationSettings west;
-  west.LatitudeDegrees = -12;
-  west.LatitudeMinutes = -3;
-  west.LongitudeDegrees = -77;
-  west.LongitudeMinutes = -2;
+  west.Place = {-ArcMinutes(12, 3), -ArcMinutes(77, 2)};
   west.ZoneHours = -5;
   west.StartDate = 2000y / January / 1;
   west.EndDate = 1999y / December / 31;
-  west.DstRules = {DstRule{0, 0, 0, 0, 1}, DstRule{4, 6, 9, 3, 2}};
+  west.DstRules = {ClockRule{1, 1, 1, 0, 1}, ClockRule{5, 7, 10, 3, 2}};
   const Case cases[] = {
       {"defaults", {}, {"chkSunData", "chkDST", "chkSeasons"}, defaults},
       {"south-west, end before start, Moon off",

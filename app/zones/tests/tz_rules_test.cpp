@@ -13,34 +13,34 @@ using namespace std::chrono;
 // Reference values: the zones' civil rules (EU since 1996, US since 2007, New
 // South Wales since 2008, Brazil until 2019), read off the published dates.
 TEST(TzRules, DerivesZoneAndRulesOfAYear) {
-  const DstRule madridSpring{4, 6, 2, 2, 3}, madridAutumn{4, 6, 9, 3, 2};
+  const ClockRule madridSpring{5, 7, 3, 2, 3}, madridAutumn{5, 7, 10, 3, 2};
   struct Case {
     std::string zone;
     int year;
     Int16 zoneHours;
     bool movesClock;
-    DstRule row0, row1;
+    ClockRule row0, row1;
   };
   const Case cases[] = {
       {"Europe/Madrid", 2024, 1, true, madridSpring, madridAutumn},
-      {"Europe/London", 2024, 0, true, {4, 6, 2, 1, 2}, {4, 6, 9, 2, 1}},
+      {"Europe/London", 2024, 0, true, {5, 7, 3, 1, 2}, {5, 7, 10, 2, 1}},
       // Debian's data marks Irish winter time as the daylight one; the smaller
       // offset is still the standard one.
-      {"Europe/Dublin", 2024, 0, true, {4, 6, 2, 1, 2}, {4, 6, 9, 2, 1}},
-      {"America/New_York", 2024, -5, true, {1, 6, 2, 2, 3}, {0, 6, 10, 2, 1}},
+      {"Europe/Dublin", 2024, 0, true, {5, 7, 3, 1, 2}, {5, 7, 10, 2, 1}},
+      {"America/New_York", 2024, -5, true, {2, 7, 3, 2, 3}, {1, 7, 11, 2, 1}},
       // Southern zones: row 0 is the autumn change of April, and the offset in
       // force at the new year is the daylight one.
-      {"Australia/Sydney", 2024, 10, true, {0, 6, 3, 3, 2}, {0, 6, 9, 2, 3}},
-      {"America/Sao_Paulo", 2018, -3, true, {2, 6, 1, 0, 23}, {0, 6, 10, 0, 1}},
+      {"Australia/Sydney", 2024, 10, true, {1, 7, 4, 3, 2}, {1, 7, 10, 2, 3}},
+      {"America/Sao_Paulo", 2018, -3, true, {3, 7, 2, 0, 23}, {1, 7, 11, 0, 1}},
       // No daylight saving: the window's default days, the clock left alone.
-      {"America/Sao_Paulo", 2024, -3, false, {4, 6, 2, 2, 2}, {4, 6, 9, 3, 3}},
-      {"Asia/Tokyo", 2024, 9, false, {4, 6, 2, 2, 2}, {4, 6, 9, 3, 3}},
+      {"America/Sao_Paulo", 2024, -3, false, {5, 7, 3, 2, 2}, {5, 7, 10, 3, 3}},
+      {"Asia/Tokyo", 2024, 9, false, {5, 7, 3, 2, 2}, {5, 7, 10, 3, 3}},
       // The occurrence boundary. 24 March 2023, the Friday before the last
       // Sunday, is the fourth Friday: the last seven days of March are 25..31.
-      {"Asia/Jerusalem", 2023, 2, true, {3, 4, 2, 2, 3}, {4, 6, 9, 2, 1}},
+      {"Asia/Jerusalem", 2023, 2, true, {4, 5, 3, 2, 3}, {5, 7, 10, 2, 1}},
       // 25 October 2026 and 24 September 2023 open their months' last seven days.
       {"Europe/Madrid", 2026, 1, true, madridSpring, madridAutumn},
-      {"Pacific/Auckland", 2023, 12, true, {0, 6, 3, 3, 2}, {4, 6, 8, 2, 3}},
+      {"Pacific/Auckland", 2023, 12, true, {1, 7, 4, 3, 2}, {5, 7, 9, 2, 3}},
   };
   for (const Case& c : cases) {
     const std::string name = c.zone + " " + std::to_string(c.year);
@@ -165,16 +165,31 @@ TEST(TzRules, PrincipalPlaceComesFromTheZoneTables) {
   struct Case {
     std::string zone;
     std::string latitude, longitude, source;
-    double latDeg, latMin, lonDeg, lonMin;
+    Place where;
   };
   const Case cases[] = {
-      {"Europe/Madrid", "40 24 N", "3 41 W", "Europe/Madrid in zone1970.tab", 40, 24, -3, -41},
+      {"Europe/Madrid",
+       "40 24 N",
+       "3 41 W",
+       "Europe/Madrid in zone1970.tab",
+       {ArcMinutes(40, 24), -ArcMinutes(3, 41)}},
       // +513030-0000731: 30' 30" is a tie and stays 30; 7' 31" rounds up.
-      {"Europe/London", "51 30 N", "0 8 W", "Europe/London in zone1970.tab", 51, 30, 0, -8},
-      {"Australia/Sydney", "33 52 S", "151 13 E", "Australia/Sydney in zone1970.tab", -33, -52, 151,
-       13},
+      {"Europe/London",
+       "51 30 N",
+       "0 8 W",
+       "Europe/London in zone1970.tab",
+       {ArcMinutes(51, 30), -ArcMinutes(0, 8)}},
+      {"Australia/Sydney",
+       "33 52 S",
+       "151 13 E",
+       "Australia/Sydney in zone1970.tab",
+       {-ArcMinutes(33, 52), ArcMinutes(151, 13)}},
       // A link is looked up under the zone it points to.
-      {"US/Eastern", "40 43 N", "74 0 W", "America/New_York in zone1970.tab", 40, 43, -74, 0},
+      {"US/Eastern",
+       "40 43 N",
+       "74 0 W",
+       "America/New_York in zone1970.tab",
+       {ArcMinutes(40, 43), -ArcMinutes(74, 0)}},
   };
   for (const Case& c : cases) {
     const std::optional<ZonePlace> place = PrincipalPlace(c.zone);
@@ -182,10 +197,7 @@ TEST(TzRules, PrincipalPlaceComesFromTheZoneTables) {
     EXPECT_EQ(place->Latitude, c.latitude) << c.zone;
     EXPECT_EQ(place->Longitude, c.longitude) << c.zone;
     EXPECT_EQ(place->Source, c.source) << c.zone;
-    EXPECT_EQ(place->LatitudeAngle.Degrees, c.latDeg) << c.zone;
-    EXPECT_EQ(place->LatitudeAngle.Minutes, c.latMin) << c.zone;
-    EXPECT_EQ(place->LongitudeAngle.Degrees, c.lonDeg) << c.zone;
-    EXPECT_EQ(place->LongitudeAngle.Minutes, c.lonMin) << c.zone;
+    EXPECT_EQ(place->Where, c.where) << c.zone;
   }
   EXPECT_FALSE(PrincipalPlace("Etc/UTC").has_value());
 }
@@ -212,15 +224,14 @@ TEST(TzRules, ApplyZoneFillsOnlyWhatIsNotGiven) {
   GenerationSettings s = DefaultGenerationSettings();
   s.StartDate = 2024y / December / 21;
   s.ZoneHours = 7;
-  s.DstRules[1] = {0, 0, 0, 5, 5};  // given: leaves the clock alone
+  s.DstRules[1] = {1, 1, 1, 5, 5};  // given: leaves the clock alone
   const std::vector<std::string> notes =
       ApplyZone(s, "America/New_York", {false, true, false, false, true});
   EXPECT_EQ(s.ZoneHours, 7);
-  EXPECT_EQ(s.DstRules[0], (DstRule{1, 6, 2, 2, 3}));
-  EXPECT_EQ(s.DstRules[1], (DstRule{0, 0, 0, 5, 5}));
-  EXPECT_EQ(s.LatitudeDegrees, 41);
-  EXPECT_EQ(s.LongitudeDegrees, -74);
-  EXPECT_EQ(s.LongitudeMinutes, 0);
+  EXPECT_EQ(s.DstRules[0], (ClockRule{2, 7, 3, 2, 3}));
+  EXPECT_EQ(s.DstRules[1], (ClockRule{1, 1, 1, 5, 5}));
+  EXPECT_EQ(s.Place.Latitude, DefaultGenerationSettings().Place.Latitude);
+  EXPECT_EQ(s.Place.Longitude, -ArcMinutes(74, 0));
   ASSERT_GE(notes.size(), 3u);
   EXPECT_EQ(notes[0], "longitude 74 0 W (America/New_York in zone1970.tab)");
   EXPECT_EQ(notes[1], "rules of 2024: dst1 Second Sunday of March at 02:00 is 03:00");
@@ -232,7 +243,7 @@ TEST(TzRules, ApplyZoneFillsOnlyWhatIsNotGiven) {
 
   GenerationSettings noBlock = DefaultGenerationSettings();
   noBlock.WantDaylightSaving = false;
-  const std::array<DstRule, 2> before = noBlock.DstRules;
+  const std::array<ClockRule, 2> before = noBlock.DstRules;
   const std::vector<std::string> quiet = ApplyZone(noBlock, "Asia/Tokyo", {});
   EXPECT_EQ(noBlock.DstRules, before);
   EXPECT_EQ(noBlock.ZoneHours, 9);
