@@ -1,14 +1,16 @@
-// Whole generation runs and the segment fit, with the peak resident memory of
+// Whole generation runs and the sun pieces' fits, with the peak resident memory of
 // the process as a counter.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "app/generation.h"
 #include "datafile/datafile.h"
 #include "datafile/sun_block.h"
+#include "datafile/sun_fit.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
 
@@ -81,5 +83,30 @@ void BM_FitSegments(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tavren::FitSegments(table, 0, 366, 1 / 60.0));
 }
 BENCHMARK(BM_FitSegments)->Unit(benchmark::kMicrosecond);
+
+// The best fit over six years of daily times, at the reference place and at
+// 60 degrees north, whose twilights bend most; wall time on the threads given.
+void FitSunPieces(benchmark::State& state, const tavren::testing::PlaceAndZone& place) {
+  const GenerationSettings s = tavren::testing::ReferenceSettings(place);
+  std::vector<tavren::SunYearTable> years;
+  for (int y = 2025; y <= 2030; ++y) years.push_back(tavren::ReferenceSunYear(s, y));
+  for (auto _ : state) benchmark::DoNotOptimize(tavren::FitSunPieces(years, Threads(state)));
+}
+void BM_FitSunPieces(benchmark::State& state) { FitSunPieces(state, tavren::testing::Barcelona); }
+void BM_FitSunPieces60N(benchmark::State& state) {
+  FitSunPieces(state, {{tavren::ArcMinutes(59, 55), tavren::ArcMinutes(10, 45)}, 1});
+}
+BENCHMARK(BM_FitSunPieces)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitSunPieces60N)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

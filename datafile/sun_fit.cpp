@@ -9,6 +9,7 @@
 #include "datafile/block_values.h"
 #include "datafile/datafile.h"
 #include "datafile/layout.h"
+#include "datafile/parallel.h"
 #include "datafile/sun_block.h"
 #include "reader/tavren_reader.h"
 
@@ -21,25 +22,36 @@ constexpr int LastRow = SunTableRows - 1;
 constexpr int Times = SunTableColumns - 1;        // the time columns 1..11, as 0..10 here
 constexpr int ShortestPiece = 3;                  // days, for every piece but the last
 constexpr int RiseSetFirst = 4, RiseSetLast = 6;  // sunrise, midpoint, sunset
+constexpr int Midpoint = MidpointColumn - 1;
 
-// How much further a twilight time may lie off than sunrise and sunset for the
-// same pieces: at high latitudes the twilights bend far more sharply, and
-// weighed alike they would take the breaks that sunrise and sunset need.
-constexpr double TwilightWeight = 2;
+// A piece that starts more than this many rows before the furthest row its
+// count of pieces reaches seldom reaches further than one that starts nearer;
+// leaving those out makes the search for breaks several times faster.
+constexpr int Beam = 4;
 // A cell whose event does not happen holds only a continuation of its column;
-// it keeps the line from running off, but it has no time to be right about.
-constexpr double UnseenWeight = 3;
+// it keeps the line from running off, but it has no time to be right about,
+// and held close it would cost the days beside it that do.
+constexpr double UnseenWeight = 6;
 // Below this (minutes) two bounds count as the same in the search for the
-// smallest one.
-constexpr double BoundResolution = 1.0 / 128;
+// smallest one, and the twilight times' bound is found to this part of itself.
+constexpr double BoundResolution = 1.0 / 32;
+constexpr double TwilightResolution = 1.0 / 16;
+// What sunrise and sunset give up so that the twilight times find breaks
+// that serve them too (minutes).
+constexpr double RiseSetGiven = 0.4;
 // Rounding a line's value to the minute at exactly half a minute goes to the
 // even one; a band edge is kept off the half so that the edge never depends
 // on it or on the last bit of a division.
 constexpr double HalfEdge = 0.5 - 1e-9;
 
-double Weight(int column) {
-  return column >= RiseSetFirst && column <= RiseSetLast ? 1 : TwilightWeight;
-}
+bool IsRiseSet(int column) { return column >= RiseSetFirst && column <= RiseSetLast; }
+
+// How far each time may read off: sunrise, sunset and their midpoint, and
+// the twilight times.
+struct Bounds {
+  double RiseSet = Infinity, Twilight = Infinity;
+  double Of(int column) const { return IsRiseSet(column) ? RiseSet : Twilight; }
+};
 
 // The spread of one cell over the years, in minutes: the largest and smallest
 // time of the years whose event happens there and of those where it does not.
@@ -108,22 +120,55 @@ class LineSet {
  public:
   void Reset(double low, double high) {
     constexpr double Steepest = 1440;  // minutes a day; no time moves faster
-    points_ = {{low, -Steepest}, {high, -Steepest}, {high, Steepest}, {low, Steepest}};
+    count_ = 4;
+    Point* p = points_[now_].data();
+    p[0] = {low, -Steepest, 0};
+    p[1] = {high, -Steepest, 0};
+    p[2] = {high, Steepest, 0};
+    p[3] = {low, Steepest, 0};
   }
 
-  bool Empty() const { return points_.empty(); }
+  bool Empty() const { return count_ == 0; }
 
   // Keeps the lines whose value `days` after the first row lies in the band.
   void Keep(int days, const Band& band) {
-    if (band.High < Infinity) Clip(days, band.High, 1);
-    if (band.Low > -Infinity) Clip(days, band.Low, -1);
+    double low = Infinity, high = -Infinity;
+    Point* p = points_[now_].data();
+    for (int k = 0; k < count_; ++k) {
+      p[k].At = p[k].Value + p[k].Slope * days;
+      low = std::min(low, p[k].At);
+      high = std::max(high, p[k].At);
+    }
+    // Most rows of a piece cut nothing once its first rows have.
+    if (high > band.High) Clip(band.High, 1);
+    if (low < band.Low) Clip(band.Low, -1);
+  }
+
+  // The values `days` after the first row of the kept lines that start at
+  // `first`; Low > High when none does.
+  Band From(double first, int days) const {
+    double low = Infinity, high = -Infinity;
+    const Point* p = points_[now_].data();
+    for (int k = 0; k < count_; ++k) {
+      const Point& a = p[k];
+      const Point& b = p[k + 1 == count_ ? 0 : k + 1];
+      if ((a.Value - first) * (b.Value - first) > 0) continue;
+      const double slope = a.Value == b.Value ? a.Slope
+                                              : a.Slope + (first - a.Value) / (b.Value - a.Value) *
+                                                              (b.Slope - a.Slope);
+      const double other = a.Value == b.Value ? b.Slope : slope;
+      low = std::min({low, slope, other});
+      high = std::max({high, slope, other});
+    }
+    return {first + low * days, first + high * days};
   }
 
   // The values the kept lines take `days` after the first row.
   Band At(int days) const {
     Band band{Infinity, -Infinity};
-    for (const Point& p : points_) {
-      const double v = p.Value + p.Slope * days;
+    const Point* p = points_[now_].data();
+    for (int k = 0; k < count_; ++k) {
+      const double v = p[k].Value + p[k].Slope * days;
       band.Low = std::min(band.Low, v);
       band.High = std::max(band.High, v);
     }
@@ -133,27 +178,33 @@ class LineSet {
  private:
   struct Point {
     double Value, Slope;
+    double At;  // the value on the row being kept
   };
+  // A corner past these is left out, which only narrows the lines kept.
+  static constexpr int MostPoints = 32;
 
-  // Keeps side * (value + slope * days) <= side * limit.
-  void Clip(int days, double limit, double side) {
-    if (points_.empty()) return;
-    clipped_.clear();
-    const auto excess = [&](const Point& p) { return side * (p.Value + p.Slope * days - limit); };
-    for (std::size_t k = 0; k < points_.size(); ++k) {
-      const Point& p = points_[k];
-      const Point& q = points_[(k + 1) % points_.size()];
-      const double ep = excess(p), eq = excess(q);
-      if (ep <= 0) clipped_.push_back(p);
-      if ((ep < 0 && eq > 0) || (ep > 0 && eq < 0)) {
+  // Keeps side * At <= side * limit.
+  void Clip(double limit, double side) {
+    const Point* from = points_[now_].data();
+    Point* to = points_[1 - now_].data();
+    int n = 0;
+    for (int k = 0; k < count_; ++k) {
+      const Point& p = from[k];
+      const Point& q = from[k + 1 == count_ ? 0 : k + 1];
+      const double ep = side * (p.At - limit), eq = side * (q.At - limit);
+      if (ep <= 0 && n < MostPoints) to[n++] = p;
+      if (((ep < 0 && eq > 0) || (ep > 0 && eq < 0)) && n < MostPoints) {
         const double f = ep / (ep - eq);
-        clipped_.push_back({p.Value + f * (q.Value - p.Value), p.Slope + f * (q.Slope - p.Slope)});
+        to[n++] = {p.Value + f * (q.Value - p.Value), p.Slope + f * (q.Slope - p.Slope),
+                   p.At + f * (q.At - p.At)};
       }
     }
-    points_.swap(clipped_);
+    now_ = 1 - now_;
+    count_ = n;
   }
 
-  std::vector<Point> points_, clipped_;
+  std::array<std::array<Point, MostPoints>, 2> points_;  // the polygon and a spare
+  int now_ = 0, count_ = 0;
 };
 
 struct Reach {
@@ -163,44 +214,54 @@ struct Reach {
   std::array<Band, Times> Values{};  // what each time may be at this row
 };
 
-// The breaks of the fewest pieces whose lines stay within `bound` (times the
-// columns' weights) of the years, or nothing when more than the block's
-// pieces would be needed. The lines' values at the breaks are shared, so each
-// row carries the values its best way there leaves open.
-std::vector<int> Breaks(const Spreads& spreads, double bound) {
+// The breaks of the fewest pieces whose lines read within `bounds` of the
+// years, or nothing when more than the block's pieces would be needed. The
+// lines' values at the breaks are shared, so each row carries the values its
+// best way there leaves open. A column without a bound takes no part.
+std::vector<int> Breaks(const Spreads& spreads, const Bounds& bounds) {
+  // The midpoint's lines are those of sunrise and sunset halved: it needs no
+  // breaks of its own.
+  std::vector<int> columns;
+  for (int j = 0; j < Times; ++j) {
+    if (bounds.Of(j) < Infinity && j != Midpoint) columns.push_back(j);
+  }
   std::vector<std::array<Band, Times>> bands(SunTableRows);
   for (int i = 0; i < SunTableRows; ++i) {
-    for (int j = 0; j < Times; ++j) bands[i][j] = BandOf(spreads[i][j], bound * Weight(j));
+    for (int j : columns) bands[i][j] = BandOf(spreads[i][j], bounds.Of(j));
   }
   std::vector<Reach> reach(SunTableRows);
   reach[0].Pieces = 0;
-  for (int j = 0; j < Times; ++j) {
+  for (int j : columns) {
     if (bands[0][j].Low > bands[0][j].High) return {};
     reach[0].Values[j] = bands[0][j];
   }
   std::array<LineSet, Times> lines;
+  // The furthest row each count of pieces reaches.
+  std::array<int, SunMaxSegments + 1> furthest{};
   for (int a = 0; a < LastRow; ++a) {
     const Reach& from = reach[a];
-    if (from.Pieces >= SunMaxSegments) continue;
-    for (int j = 0; j < Times; ++j) lines[j].Reset(from.Values[j].Low, from.Values[j].High);
+    if (from.Pieces >= SunMaxSegments || a < furthest[from.Pieces] - Beam) continue;
+    for (int j : columns) lines[j].Reset(from.Values[j].Low, from.Values[j].High);
     for (int b = a + 1; b <= LastRow; ++b) {
       bool open = true;
-      for (int j = 0; j < Times && open; ++j) {
-        lines[j].Keep(b - a, bands[b][j]);
-        open = !lines[j].Empty();
+      for (std::size_t c = 0; c < columns.size() && open; ++c) {
+        LineSet& line = lines[columns[c]];
+        line.Keep(b - a, bands[b][columns[c]]);
+        open = !line.Empty();
       }
       if (!open) break;
       if (b - a < ShortestPiece && b != LastRow) continue;
       Reach& to = reach[b];
       if (from.Pieces + 1 > to.Pieces) continue;
-      std::array<Band, Times> values;
+      std::array<Band, Times> values{};
       double slack = Infinity;
-      for (int j = 0; j < Times; ++j) {
+      for (int j : columns) {
         values[j] = lines[j].At(b - a);
-        slack = std::min(slack, (values[j].High - values[j].Low) / Weight(j));
+        slack = std::min(slack, (values[j].High - values[j].Low) / bounds.Of(j));
       }
       if (from.Pieces + 1 < to.Pieces || slack > to.Slack) {
         to = {from.Pieces + 1, a, slack, values};
+        furthest[to.Pieces] = std::max(furthest[to.Pieces], b);
       }
     }
   }
@@ -211,63 +272,134 @@ std::vector<int> Breaks(const Spreads& spreads, double bound) {
   return breaks;
 }
 
-// Whole-minute values of one column at the breaks whose lines keep within
-// `bound` of the years, or nothing. Each break's values are those some value
-// at the break before reaches; every one is kept, as a whole minute that
-// narrows one way may be the only one that goes on.
+// Whole-minute values of one column at the breaks whose lines read within
+// `bound` of the years, or nothing. Each break keeps every value that some
+// value at the break before reaches, as a whole minute that narrows one way
+// may be the only one that goes on.
 std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<int>& breaks,
                               double bound) {
-  struct Value {
-    int Minutes;
-    int From;  // index among the values at the break before
+  // At each break: the smallest value held, and for each value from there on
+  // the index of the value it came from (-1: not reached).
+  std::vector<int> lowest(breaks.size());
+  std::vector<std::vector<int>> from(breaks.size());
+  std::vector<Band> bands(SunTableRows);
+  for (int i = 0; i < SunTableRows; ++i) bands[i] = BandOf(spreads[i][j], bound);
+  for (std::size_t k = 0; k < breaks.size(); ++k) {
+    const Band& at = bands[breaks[k]];
+    if (!(at.Low <= at.High)) return {};
+    lowest[k] = static_cast<int>(std::ceil(at.Low));
+    from[k].assign(static_cast<std::size_t>(std::floor(at.High) - lowest[k] + 1), k == 0 ? 0 : -1);
+  }
+  LineSet lines;
+  struct Range {
+    int First, Last, From;
   };
-  std::vector<std::vector<Value>> at(breaks.size());
-  const Band first = BandOf(spreads[0][j], bound);
-  for (double v = std::ceil(first.Low); v <= first.High; ++v) at[0].push_back({int(v), -1});
-  std::vector<Band> bands;
-  for (std::size_t k = 1; k < breaks.size() && !at[k - 1].empty(); ++k) {
+  std::vector<Range> ranges;
+  for (std::size_t k = 1; k < breaks.size(); ++k) {
     const int a = breaks[k - 1], b = breaks[k];
-    bands.clear();
-    for (int i = a + 1; i <= b; ++i) bands.push_back(BandOf(spreads[i][j], bound));
-    for (std::size_t n = 0; n < at[k - 1].size(); ++n) {
-      const double u = at[k - 1][n].Minutes;
-      double low = -Infinity, high = Infinity;
-      for (int i = a + 1; i <= b; ++i) {
-        // The line from u at row a to v at row b passes u + (v - u) t at row i.
-        const double t = double(i - a) / (b - a);
-        const Band& band = bands[i - a - 1];
-        low = std::max(low, u + (band.Low - u) / t);
-        high = std::min(high, u + (band.High - u) / t);
-      }
-      for (double v = std::ceil(low); v <= high; ++v) {
-        const int minutes = int(v);
-        const bool known = std::any_of(at[k].begin(), at[k].end(),
-                                       [&](const Value& w) { return w.Minutes == minutes; });
-        if (!known) at[k].push_back({minutes, int(n)});
-      }
+    lines.Reset(lowest[k - 1], lowest[k - 1] + static_cast<double>(from[k - 1].size()) - 1);
+    for (int i = a + 1; i <= b; ++i) lines.Keep(i - a, bands[i]);
+    if (lines.Empty()) return {};
+    // Each value reached once, from the first of the ranges ordered by start.
+    ranges.clear();
+    for (std::size_t n = 0; n < from[k - 1].size(); ++n) {
+      if (from[k - 1][n] < 0) continue;
+      const Band to = lines.From(lowest[k - 1] + static_cast<double>(n), b - a);
+      const int first = static_cast<int>(std::max(std::ceil(to.Low) - lowest[k], 0.0));
+      const int last = static_cast<int>(
+          std::min(std::floor(to.High) - lowest[k], static_cast<double>(from[k].size()) - 1));
+      if (first <= last) ranges.push_back({first, last, static_cast<int>(n)});
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Range& x, const Range& y) { return x.First < y.First; });
+    int filled = -1;
+    for (const Range& r : ranges) {
+      for (int v = std::max(r.First, filled + 1); v <= r.Last; ++v) from[k][v] = r.From;
+      filled = std::max(filled, r.Last);
     }
   }
-  if (at.back().empty()) return {};
-  // The last value nearest the middle of what is open, then back along the way there.
+  // The last value in the middle of those reached, then back along its way.
+  std::vector<std::size_t> reached;
+  for (std::size_t n = 0; n < from.back().size(); ++n) {
+    if (from.back()[n] >= 0) reached.push_back(n);
+  }
+  if (reached.empty()) return {};
   std::vector<int> values(breaks.size());
-  const auto& last = at.back();
-  std::size_t n = last.size() / 2;
+  std::size_t n = reached[reached.size() / 2];
   for (std::size_t k = breaks.size(); k-- > 0;) {
-    values[k] = at[k][n].Minutes;
-    n = static_cast<std::size_t>(at[k][n].From);
+    values[k] = lowest[k] + static_cast<int>(n);
+    n = static_cast<std::size_t>(from[k][n]);
   }
   return values;
 }
 
-// The smallest bound in low..high (minutes) for which `fits` holds, which it
-// must at high.
+// How many bounds a step of a search tries at once: as many whatever the
+// threads, so that the result is the same.
+constexpr unsigned Tries = 3;
+using TriedBounds = std::array<double, Tries>;
+
+// The index of the first of the bounds (ascending) for which `fits` holds, or
+// Tries; they are tried on up to `threads` threads.
 template <typename Fits>
-double SmallestBound(double low, double high, const Fits& fits) {
-  while (high - low > BoundResolution) {
-    const double middle = 0.5 * (low + high);
-    (fits(middle) ? high : low) = middle;
+unsigned FirstFit(const TriedBounds& bound, unsigned threads, const Fits& fits) {
+  std::array<char, Tries> fit{};
+  for (const std::exception_ptr& error :
+       ParallelFor(Tries, threads, 1, [&](std::size_t k) { fit[k] = fits(bound[k]); })) {
+    if (error) std::rethrow_exception(error);
+  }
+  unsigned k = 0;
+  while (k < Tries && !fit[k]) ++k;
+  return k;
+}
+
+// The smallest bound (minutes) above `low` for which `fits` holds, to within
+// the larger of BoundResolution and `relative` times the bound: low + width,
+// low + 2 width, low + 4 width ... until one fits, then evenly between it and
+// the last that did not.
+template <typename Fits>
+double SmallestBound(double low, double width, double relative, unsigned threads,
+                     const Fits& fits) {
+  TriedBounds bound{};
+  double high = 0;
+  while (high == 0) {
+    for (unsigned k = 0; k < Tries; ++k) bound[k] = low + width * (1 << k);
+    const unsigned k = FirstFit(bound, threads, fits);
+    if (k < Tries) high = bound[k];
+    if (k > 0) low = bound[k - 1];
+    width *= 1 << Tries;
+  }
+  while (high - low > std::max(BoundResolution, relative * high)) {
+    for (unsigned k = 0; k < Tries; ++k) bound[k] = low + (high - low) * (k + 1) / (Tries + 1);
+    const unsigned k = FirstFit(bound, threads, fits);
+    if (k < Tries) high = bound[k];
+    if (k > 0) low = bound[k - 1];
   }
   return high;
+}
+
+// The smallest bound of column j with the breaks fixed (as SmallestBound
+// finds it from 0 in steps that start at `step`), and its values.
+std::vector<int> BestColumnValues(const Spreads& spreads, int j, const std::vector<int>& breaks,
+                                  double step, double relative, double* bound = nullptr) {
+  const double own = SmallestBound(
+      0, step, relative, 1, [&](double b) { return !ColumnValues(spreads, j, breaks, b).empty(); });
+  if (bound) *bound = own;
+  return ColumnValues(spreads, j, breaks, own);
+}
+
+// A bound below which no pieces read sunrise and sunset right in every year:
+// the spread of their times over the years about the nearest whole minute.
+double RiseSetLeast(const Spreads& spreads) {
+  double least = 0;
+  for (const auto& row : spreads) {
+    for (int j = RiseSetFirst; j <= RiseSetLast; ++j) {
+      const Spread& s = row[j];
+      if (s.SeenLow > s.SeenHigh) continue;
+      const double middle = std::round(0.5 * (s.SeenLow + s.SeenHigh));
+      least = std::max({least, s.SeenHigh - middle, middle - s.SeenLow});
+    }
+  }
+  return least;
 }
 
 }  // namespace
@@ -278,15 +410,33 @@ int ReadRows(int marchYear) {
   return leap ? 366 : 365;
 }
 
-SegmentTable FitSunPieces(const std::vector<SunYearTable>& years) {
+SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads) {
   if (years.empty()) throw std::invalid_argument("the sun pieces need the times of a year");
   const Spreads spreads = SpreadsOf(years);
 
-  double high = 1;
-  while (Breaks(spreads, high).empty()) high *= 2;
-  const double bound =
-      SmallestBound(0, high, [&](double b) { return !Breaks(spreads, b).empty(); });
-  const std::vector<int> breaks = Breaks(spreads, bound);
+  // Sunrise and sunset first, then the twilight times as close as the
+  // breaks that serve sunrise and sunset allow, at most as far as those
+  // breaks alone leave them.
+  const double riseSet = SmallestBound(RiseSetLeast(spreads), 0.25, 0, threads,
+                                       [&](double b) {
+                                         return !Breaks(spreads, {b, Infinity}).empty();
+                                       }) +
+                         RiseSetGiven;
+  const std::vector<int> riseSetBreaks = Breaks(spreads, {riseSet, Infinity});
+  std::array<double, Times> alone{};
+  for (const std::exception_ptr& error : ParallelFor(Times, threads, 1, [&](std::size_t j) {
+         if (!IsRiseSet(static_cast<int>(j))) {
+           BestColumnValues(spreads, static_cast<int>(j), riseSetBreaks, 1, 1.0 / 8, &alone[j]);
+         }
+       })) {
+    if (error) std::rethrow_exception(error);
+  }
+  const double most = *std::max_element(alone.begin(), alone.end());
+  const double twilight = SmallestBound(0, most / 4, TwilightResolution, threads, [&](double b) {
+    return !Breaks(spreads, {riseSet, b}).empty();
+  });
+  const Bounds bounds{riseSet, twilight};
+  const std::vector<int> breaks = Breaks(spreads, bounds);
 
   SegmentTable pieces;
   pieces.Rows.assign(breaks.size(), SegmentRow{});
@@ -294,17 +444,19 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years) {
   for (std::size_t k = 1; k < breaks.size(); ++k) {
     pieces.Rows[k][0] = CheckedInt16(breaks[k] - breaks[k - 1], "piece length");
   }
+  // With the breaks fixed every column is its own problem.
+  std::vector<std::vector<int>> values(Times);
+  for (const std::exception_ptr& error : ParallelFor(Times, threads, 1, [&](std::size_t j) {
+         // Whole minutes at the breaks cost at most half a minute more.
+         const int column = static_cast<int>(j);
+         values[j] =
+             BestColumnValues(spreads, column, breaks, (bounds.Of(column) + 0.5) / 4, 1.0 / 64);
+       })) {
+    if (error) std::rethrow_exception(error);
+  }
   for (int j = 0; j < Times; ++j) {
-    // With the breaks fixed every column is its own problem; whole minutes
-    // at the breaks cost at most half a minute over the shared bound.
-    const double columnHigh = bound * Weight(j) + 0.5;
-    double top = columnHigh;
-    while (ColumnValues(spreads, j, breaks, top).empty()) top += columnHigh;
-    const double own = SmallestBound(
-        0, top, [&](double b) { return !ColumnValues(spreads, j, breaks, b).empty(); });
-    const std::vector<int> values = ColumnValues(spreads, j, breaks, own);
     for (std::size_t k = 0; k < breaks.size(); ++k) {
-      const int change = k == 0 ? values[0] : values[k] - values[k - 1];
+      const int change = k == 0 ? values[j][0] : values[j][k] - values[j][k - 1];
       pieces.Rows[k][j + 1] = FileValue(change, "sun", SunFirstDayNumber + breaks[k],
                                         k == 0 ? "first line's time" : "change over a piece");
     }

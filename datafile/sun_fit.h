@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "datafile/parallel.h"
 #include "datafile/segments.h"
 
 namespace tavren {
@@ -34,8 +35,10 @@ int ReadRows(int marchYear);
 // the twilight times: fewer than 20 pieces, each at least 3 days long but the
 // last, each later time the sum of whole-minute changes that track the fitted
 // line instead of adding up their roundings. Throws std::invalid_argument
-// without a year, and BlockError when a time leaves what the file holds.
-SegmentTable FitSunPieces(const std::vector<SunYearTable>& years);
+// without a year, and BlockError when a time leaves what the file holds. The
+// search runs on up to `threads` threads (see RunThreads); the pieces are the
+// same for any count.
+SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads = AllCores);
 
 // For each time column, the largest difference in minutes between the times
 // the device reads from `pieces` and the daily times of every year, over the

@@ -41,7 +41,7 @@ TEST(FitSunPieces, TheDeviceReadsEveryYearCloserThanFromTheOneYearFit) {
   };
   const Case cases[] = {
       {"45 N", {{ArcMinutes(45, 0), ArcMinutes(7, 0)}, 1}, 2.5},
-      {"52 30 N", {{ArcMinutes(52, 30), ArcMinutes(13, 24)}, 1}, 4.5},
+      {"52 30 N", {{ArcMinutes(52, 30), ArcMinutes(13, 24)}, 1}, 4},
       {"59 55 N", {{ArcMinutes(59, 55), ArcMinutes(10, 45)}, 1}, 6},
   };
   for (const Case& c : cases) {
@@ -50,6 +50,7 @@ TEST(FitSunPieces, TheDeviceReadsEveryYearCloserThanFromTheOneYearFit) {
     for (int y = 2025; y <= 2030; ++y) years.push_back(ReferenceSunYear(s, y));
     const SegmentTable pieces = FitSunPieces(years);
     ExpectBlockShape(pieces, c.name);
+    EXPECT_EQ(FitSunPieces(years, 1).Rows, pieces.Rows) << c.name << ": one thread";
     const auto read = ReadDifferences(pieces, years);
     EXPECT_LE(Largest(read, 5, 7), c.riseSetWithin) << c.name;
     EXPECT_LE(Largest(read, 1, 11), 15) << c.name;  // twilight, on the days it happens
