@@ -77,17 +77,28 @@ SunYearTable ReferenceSunYear(const GenerationSettings& settings, int marchYear)
   SunYearTable year;
   year.Year = marchYear;
   const DayNumber first = DayNumberAtNoon(1, 3, marchYear);
+  double transit = 0;
   for (int i = 0; i < SunTableRows; ++i) {
     auto& row = year.Table[i];
     const DayEvents events = FillSunRow(settings, first + i, row, year.Happens[i]);
     row[0] = SunFirstDayNumber + i;
+    // The transit halfway between a rise and a set of the day; a day with
+    // neither (polar night) keeps the day before's.
+    transit = i == 0 ? events.Transit : transit;
+    for (std::size_t e = 0; e + 1 < events.Events.size(); e += 2) {
+      if (events.Events[e].Outcome == RiseSetOutcome::Settled &&
+          events.Events[e + 1].Outcome == RiseSetOutcome::Settled) {
+        transit = 0.5 * (events.Events[e].Time + events.Events[e + 1].Time);
+        break;
+      }
+    }
     // A depth the Sun does not reach continues as its lowest point, one it
     // does not leave as its highest; the midpoint then follows the transit.
     for (int j = 1; j < SunTableColumns; ++j) {
       if (year.Happens[i][j]) continue;
       const bool above = j != MidpointColumn &&
                          events.Events[EventOfColumn[j]].Outcome == RiseSetOutcome::AlwaysAbove;
-      row[j] = events.Transit + (!above ? 0 : j < MidpointColumn ? -12 : 12);
+      row[j] = transit + (!above ? 0 : j < MidpointColumn ? -12 : 12);
     }
   }
   return year;
@@ -124,8 +135,9 @@ SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventD
   return figures;
 }
 
-SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years) {
-  const SegmentTable pieces = FitSunPieces(years);
+SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years,
+                              unsigned threads) {
+  const SegmentTable pieces = FitSunPieces(years, threads);
   WriteSunPieces(file, pieces);
   SunBlockFit figures{0, pieces.SegmentCount, 0, 0};
   AddDifferences(figures, ReadDifferences(pieces, years));

@@ -39,7 +39,8 @@ SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads = Al
 
 // The reference astronomy's daily times for the March year `marchYear` at the
 // settings' place and zone, each cell whose event does not happen continued by
-// the Sun's transit (or the lower culmination, where it stays above a depth).
+// the Sun's transit (or the lower culmination, where it stays above a depth),
+// taken halfway between a rise and a set of the day.
 SunYearTable ReferenceSunYear(const GenerationSettings& settings, int marchYear);
 
 // What the written pieces cost: how far the times a reader takes from them
@@ -61,9 +62,10 @@ void WriteSunPieces(DataFile& file, const SegmentTable& pieces);
 // pieces suffice, writes the block and returns what the fit cost.
 SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventDays& happens);
 
-// Writes the block of FitSunPieces(years) and returns what the device reads
-// from it in those years (ToleranceMinutes 0).
-SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years);
+// Writes the block of FitSunPieces(years, threads) and returns what the
+// device reads from it in those years (ToleranceMinutes 0).
+SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years,
+                              unsigned threads = AllCores);
 
 // Builds the table for the settings' place and zone and writes the block.
 SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings,

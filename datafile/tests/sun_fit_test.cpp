@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "datafile/datafile.h"
+#include "datafile/layout.h"
 #include "datafile/sun_block.h"
 #include "testing/reference_settings.h"
 
@@ -65,6 +67,23 @@ TEST(FitSunPieces, TheDeviceReadsEveryYearCloserThanFromTheOneYearFit) {
     const auto before = ReadDifferences(greedy, years);
     EXPECT_LT(Largest(read, 5, 7), Largest(before, 5, 7) - 1) << c.name;
   }
+}
+
+TEST(WriteBestSunBlock, APolarPlaceReadsItsSunriseAndSunsetNearTheSky) {
+  // Polar night and midnight sun: the days without a sunrise hold the Sun's
+  // highest or lowest point, which keeps the pieces beside them in line.
+  const GenerationSettings s = testing::ReferenceSettings(testing::Tromso);
+  std::vector<SunYearTable> years;
+  for (int y = 2025; y <= 2027; ++y) years.push_back(ReferenceSunYear(s, y));
+  DataFile file = DataFile::InMemory();
+  const SunBlockFit fit = WriteBestSunBlock(file, years);
+  EXPECT_EQ(fit.ToleranceMinutes, 0);
+  EXPECT_EQ(fit.FirstYear, 2025);
+  EXPECT_EQ(fit.LastYear, 2027);
+  EXPECT_LT(fit.SegmentCount, 20);
+  EXPECT_TRUE(file.Contents().starts_with(HeaderLine(BlockKind::Sun, fit.SegmentCount) + "\r\n"));
+  EXPECT_LE(fit.RiseSetDifferenceMinutes, 15);
+  EXPECT_LE(fit.TwilightDifferenceMinutes, 20);
 }
 
 // Every column of one year: row i's times from minutes(i, j).
