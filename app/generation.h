@@ -65,7 +65,8 @@ GenerationResult RunGeneration(const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure = {},
                                unsigned threads = AllCores);
 
-// Writes the blocks of a run into `file` without checking the settings.
+// Writes the blocks of a run into `file` without checking the settings, by
+// the settings' method.
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure = {},
                                unsigned threads = AllCores);

@@ -39,7 +39,8 @@ MoonLine MoonLineTimes(const MoonDay& today, const std::function<MoonDay(int)>& 
   return {rise, set};
 }
 
-MoonBlockJob::MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, WorkTeam& team)
+MoonBlockJob::MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, WorkTeam& team,
+                           LineOfDate lineOf)
     : settings_(settings), want_(wantMoonTimes) {
   using namespace std::chrono;
   try {
@@ -53,6 +54,13 @@ MoonBlockJob::MoonBlockJob(const GenerationSettings& settings, bool wantMoonTime
     return;
   }
   if (!want_ || count_ < 0) return;
+  if (lineOf) {
+    lines_.resize(static_cast<std::size_t>(count_) + 1);
+    job_ = team.Add(lines_.size(), 16, [this, lineOf](std::size_t i) {
+      lines_[i] = lineOf(year_month_day{sys_days{settings_.StartDate} + days{i}});
+    });
+    return;
+  }
   days_.resize(static_cast<std::size_t>(count_) + 1);
   job_ = team.Add(days_.size(), 5, [this](std::size_t i) {
     days_[i] = MoonDayAt(settings_, first_ + static_cast<double>(i));
@@ -65,6 +73,20 @@ void MoonBlockJob::Write(DataFile& file) {
   if (!want_ || count_ < 0) return;
 
   const std::vector<std::exception_ptr> errors = job_.Wait();
+  const auto write = [&](DayNumber d, const MoonLine& times) {
+    std::string line;
+    AppendEncoded(line, FileValue(times.Rise * 60, Block, d, "moonrise"));
+    AppendEncoded(line, FileValue(times.Set * 60, Block, d, "moonset"));
+    line.push_back(LineTerminator);
+    file.WriteLine(line);
+  };
+  if (!lines_.empty()) {
+    for (int i = 0; i <= count_; ++i) {
+      if (errors[i]) std::rethrow_exception(errors[i]);
+      write(first_ + i, lines_[i]);
+    }
+    return;
+  }
   // The day before and the day after the range, which only a line's
   // corrections may need, are computed when they are needed.
   const auto dayAt = [&](int i) {
@@ -72,15 +94,8 @@ void MoonBlockJob::Write(DataFile& file) {
     if (errors[i]) std::rethrow_exception(errors[i]);
     return days_[i];
   };
-  std::string line;
   for (int i = 0; i <= count_; ++i) {
-    const DayNumber d = first_ + i;
-    const MoonLine times = MoonLineTimes(dayAt(i), [&](int k) { return dayAt(i + k); });
-    line.clear();
-    AppendEncoded(line, FileValue(times.Rise * 60, Block, d, "moonrise"));
-    AppendEncoded(line, FileValue(times.Set * 60, Block, d, "moonset"));
-    line.push_back(LineTerminator);
-    file.WriteLine(line);
+    write(first_ + i, MoonLineTimes(dayAt(i), [&](int k) { return dayAt(i + k); }));
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -24,9 +25,19 @@ void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wan
 // The Moon block in two steps: the days of the range are queued on a team when
 // the job is made; Write waits for them and writes the block, computing the
 // day before or after the range on its own thread if a line needs it.
+// The rise and set a line holds, in zone hours of its date's 0h.
+struct MoonLine {
+  double Rise, Set;
+};
+
 class MoonBlockJob {
  public:
-  MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, WorkTeam& team);
+  // The rise and set a line holds for a date, computed by another method.
+  using LineOfDate = std::function<MoonLine(std::chrono::year_month_day date)>;
+
+  // `lineOf` empty: the reference method's days with their corrections.
+  MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, WorkTeam& team,
+               LineOfDate lineOf = {});
   MoonBlockJob(const MoonBlockJob&) = delete;
   MoonBlockJob& operator=(const MoonBlockJob&) = delete;
 
@@ -44,7 +55,8 @@ class MoonBlockJob {
   Int16 count_ = 0;
   std::exception_ptr setupError_;  // thrown by Write, where the count is written
   std::vector<Day> days_;
-  WorkTeam::JobHandle job_;  // last: the days stop before their slots go
+  std::vector<MoonLine> lines_;  // when computed by another method
+  WorkTeam::JobHandle job_;      // last: the days stop before their slots go
 };
 
 // The rise and set a line holds for day `d`, in zone hours of its 0h, from the
@@ -52,9 +64,6 @@ class MoonBlockJob {
 // rise + 24 h, a set after its end by the previous day's set - 24 h.
 // `dayAt(+1)` and `dayAt(-1)` give those days and are called only when a
 // line needs them. The days' events are those of ComputeSettledDayEvents.
-struct MoonLine {
-  double Rise, Set;
-};
 MoonLine MoonLineTimes(const MoonBlockJob::Day& today,
                        const std::function<MoonBlockJob::Day(int)>& dayAt);
 

@@ -13,6 +13,11 @@
 
 namespace tavren {
 
+// How a run computes its times: the reference method, whose files never
+// change, or the precise method of the precise library. Both write the same
+// blocks in the same format.
+enum class GenerationMethod : Int16 { Reference, Precise };
+
 struct GenerationSettings {
   tavren::Place Place;
   Int16 ZoneHours = 0;  // hours east of UT
@@ -23,6 +28,7 @@ struct GenerationSettings {
   std::chrono::year_month_day StartDate{};
   std::chrono::year_month_day EndDate{};
   std::array<ClockRule, 2> DstRules{};  // the upper rule row, then the lower
+  GenerationMethod Method = GenerationMethod::Reference;
 
   friend bool operator==(const GenerationSettings&, const GenerationSettings&) = default;
 };

@@ -56,13 +56,14 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
   return MomentOf(SearchSunLongitude(start, target), target, zoneHours, onFailure, year);
 }
 
-SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, WorkTeam& team)
+SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, WorkTeam& team, Search search)
     : zoneHours_(settings.ZoneHours) {
-  searches_ = team.Add(ends_.size(), 1, [this](std::size_t n) {
+  if (!search) search = SearchSunLongitude;
+  searches_ = team.Add(ends_.size(), 1, [this, search](std::size_t n) {
     const int year = FirstTableYear + static_cast<int>(n) / SignsPerYear;
     const int k = static_cast<int>(n) % SignsPerYear;
     // Months 13 and 14 are January and February of the next year.
-    ends_[n] = SearchSunLongitude(DayNumberAtNoon(1, k + 3, year), 30.0 * k);
+    ends_[n] = search(DayNumberAtNoon(1, k + 3, year), 30.0 * k);
   });
 }
 

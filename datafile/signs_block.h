@@ -44,7 +44,13 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
 // its own thread, pair by pair in file order.
 class SignsBlockJob {
  public:
-  SignsBlockJob(const GenerationSettings& settings, WorkTeam& team);
+  struct SearchEnd;
+  // Where the Sun reaches `target` degrees, searched from day number `start`
+  // (noon of the 1st of the month the entry falls in).
+  using Search = std::function<SearchEnd(DayNumber start, double target)>;
+
+  // `search` empty: the reference method's iteration.
+  SignsBlockJob(const GenerationSettings& settings, WorkTeam& team, Search search = {});
   SignsBlockJob(const SignsBlockJob&) = delete;
   SignsBlockJob& operator=(const SignsBlockJob&) = delete;
 

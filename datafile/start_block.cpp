@@ -11,7 +11,9 @@ Int16 WholeDayNumber(std::chrono::year_month_day date) {
   return RoundToInt16(DayNumberOfDate(date), "day number of " + IsoDate(date));
 }
 
-void WriteStartBlock(DataFile& file, const GenerationSettings& settings) {
+namespace {
+
+void WriteStartFields(DataFile& file, const GenerationSettings& settings) {
   file.WriteLine(HeaderLine(BlockKind::Start));
   const Int16 start = WholeDayNumber(settings.StartDate);
   std::string line;
@@ -20,7 +22,19 @@ void WriteStartBlock(DataFile& file, const GenerationSettings& settings) {
   AppendEncoded(line, start);
   AppendEncoded(line, CheckedInt16(settings.ZoneHours * 60, "ZoneHours x 60"));
   file.WriteText(line);
+}
+
+}  // namespace
+
+void WriteStartBlock(DataFile& file, const GenerationSettings& settings) {
+  WriteStartFields(file, settings);
   WriteSolsticeFigures(file, settings);
+}
+
+void WriteStartBlock(DataFile& file, const GenerationSettings& settings,
+                     const std::string& solsticeFields) {
+  WriteStartFields(file, settings);
+  file.WriteLine(solsticeFields + LineTerminator);
 }
 
 }  // namespace tavren

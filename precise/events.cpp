@@ -22,25 +22,35 @@ struct Observed {
   double hourAngle;  // degrees, (-180, 180]
 };
 
-Observed Observe(const Sky& sky, Body body, DayNumber ut, const Location& place) {
+// What an observation needs of the place, once.
+struct Site {
+  explicit Site(const Location& place)
+      : longitude(place.Longitude * ERFA_DD2R),
+        sinLat(std::sin(place.Latitude * ERFA_DD2R)),
+        cosLat(std::cos(place.Latitude * ERFA_DD2R)) {
+    double xyz[3];
+    eraGd2gc(1, longitude, place.Latitude * ERFA_DD2R, 0, xyz);
+    axis = std::hypot(xyz[0], xyz[1]) / 1000;
+    height = xyz[2] / 1000;
+  }
+  double longitude;  // radians
+  double sinLat, cosLat;
+  double axis, height;  // km from the Earth's axis and above its equator
+};
+
+Observed Observe(const Sky& sky, Body body, DayNumber ut, const Site& site) {
   const std::array<double, 3> v = sky.Vector(body, ut);
-  const double phi = place.Latitude * ERFA_DD2R;
-  double xyz[3];
-  eraGd2gc(1, place.Longitude * ERFA_DD2R, phi, 0, xyz);
-  const double local = sky.SiderealTime(ut) * ERFA_DD2R + place.Longitude * ERFA_DD2R;
+  const double local = sky.SiderealTime(ut) * ERFA_DD2R + site.longitude;
+  const double c = std::cos(local), s = std::sin(local);
   // The observer on the true equator of date (polar motion left out), km.
-  const double r = std::hypot(xyz[0], xyz[1]) / 1000;
-  const double t[3] = {v[0] - r * std::cos(local), v[1] - r * std::sin(local),
-                       v[2] - xyz[2] / 1000};
+  const double t[3] = {v[0] - site.axis * c, v[1] - site.axis * s, v[2] - site.height};
   const double distance = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-  const double up[3] = {std::cos(phi) * std::cos(local), std::cos(phi) * std::sin(local),
-                        std::sin(phi)};
-  const double sinAlt = (t[0] * up[0] + t[1] * up[1] + t[2] * up[2]) / distance;
+  const double sinAlt = (site.cosLat * (t[0] * c + t[1] * s) + site.sinLat * t[2]) / distance;
   const double hourAngle = eraAnpm(local - std::atan2(t[1], t[0])) * ERFA_DR2D;
   return {std::asin(std::clamp(sinAlt, -1.0, 1.0)) * ERFA_DR2D, distance, hourAngle};
 }
 
-double MoonExcess(const Sky& sky, DayNumber ut, const Location& place) {
+double MoonExcess(const Sky& sky, DayNumber ut, const Site& place) {
   const Observed o = Observe(sky, Moon, ut, place);
   return o.altitude + StandardRefraction + std::asin(MoonRadiusKm / o.distance) * ERFA_DR2D;
 }
@@ -75,8 +85,7 @@ double Root(const G& g, double a, double ga, double b, double gb) {
 }
 
 // The moment near `t` at which the body's hour angle is `target` degrees.
-DayNumber Culmination(const Sky& sky, Body body, DayNumber t, double target,
-                      const Location& place) {
+DayNumber Culmination(const Sky& sky, Body body, DayNumber t, double target, const Site& place) {
   const double rate = body == Sun ? SolarDayRate : LunarDayRate;
   for (int i = 0; i < 5; ++i) {
     const double off = eraAnpm((Observe(sky, body, t, place).hourAngle - target) * ERFA_DD2R);
@@ -120,6 +129,19 @@ Extreme ExtremeNear(const G& g, DayNumber t, double sign, double halfWidth) {
   return sign * mid.value >= sign * atT.value ? mid : atT;
 }
 
+// The Sun's extreme altitude near a culmination at t: its declination moves
+// the extreme by minutes at most, where the altitude is a parabola.
+template <class G>
+Extreme VertexNear(const G& g, DayNumber t) {
+  constexpr double h = 0.01;  // days
+  const double a = g(t - h), b = g(t), c = g(t + h);
+  const double curvature = a - 2 * b + c;
+  if (curvature == 0) return {t, b};
+  const double x = std::clamp(0.5 * (a - c) / curvature, -1.0, 1.0);
+  const Extreme vertex{t + x * h, g(t + x * h)};
+  return (curvature < 0) == (vertex.value > b) ? vertex : Extreme{t, b};
+}
+
 RiseSetEvent EventAt(double hours, RiseSetOutcome outcome) {
   RiseSetEvent e;
   e.Time = hours;
@@ -132,28 +154,27 @@ RiseSetEvent EventAt(double hours, RiseSetOutcome outcome) {
 }  // namespace
 
 double Altitude(const Sky& sky, Body body, DayNumber ut, const Location& place) {
-  return Observe(sky, body, ut, place).altitude;
+  return Observe(sky, body, ut, Site(place)).altitude;
 }
 
 double MoonHorizonAltitude(const Sky& sky, DayNumber ut, const Location& place) {
   return -StandardRefraction -
-         std::asin(MoonRadiusKm / Observe(sky, Moon, ut, place).distance) * ERFA_DR2D;
+         std::asin(MoonRadiusKm / Observe(sky, Moon, ut, Site(place)).distance) * ERFA_DR2D;
 }
 
 DayNumber ZoneMidnight(std::chrono::year_month_day date, Int16 zone) {
   return DayNumberOfDate(date) - zone / 24.0;
 }
 
-DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const Location& place,
+DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const Location& location,
                        Int16 zone) {
+  const Site place(location);
   const DayNumber midnight = ZoneMidnight(date, zone);
-  const auto altitude = [&](DayNumber t) { return Altitude(sky, Sun, t, place); };
+  const auto altitude = [&](DayNumber t) { return Observe(sky, Sun, t, place).altitude; };
   const DayNumber transit = Culmination(sky, Sun, midnight + 0.5, 0, place);
-  const Extreme high = ExtremeNear(altitude, transit, 1, 0.05);
-  const Extreme lowBefore =
-      ExtremeNear(altitude, Culmination(sky, Sun, transit - 0.5, 180, place), -1, 0.05);
-  const Extreme lowAfter =
-      ExtremeNear(altitude, Culmination(sky, Sun, transit + 0.5, 180, place), -1, 0.05);
+  const Extreme high = VertexNear(altitude, transit);
+  const Extreme lowBefore = VertexNear(altitude, Culmination(sky, Sun, transit - 0.5, 180, place));
+  const Extreme lowAfter = VertexNear(altitude, Culmination(sky, Sun, transit + 0.5, 180, place));
   const auto hours = [&](DayNumber t) { return (t - midnight) * 24; };
 
   DayEvents events;
@@ -174,8 +195,9 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
   return events;
 }
 
-MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date, const Location& place,
-                            Int16 zone) {
+MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date,
+                            const Location& location, Int16 zone) {
+  const Site place(location);
   const DayNumber midnight = ZoneMidnight(date, zone);
   const auto g = [&](DayNumber t) { return MoonExcess(sky, t, place); };
   // Hourly samples from an hour before the day to an hour after it; the
@@ -223,12 +245,13 @@ MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date, co
 
 MoonLine MoonLineOf(const Sky& sky, std::chrono::year_month_day date, const Location& place,
                     Int16 zone) {
+  const Site site(place);
   using namespace std::chrono;
   constexpr int SearchDays = 20;
   const MoonCrossings today = MoonDayEvents(sky, date, place, zone);
   const auto none = [&] {
     const DayNumber noon = ZoneMidnight(date, zone) + 0.5;
-    const bool above = MoonExcess(sky, noon, place) > 0;
+    const bool above = MoonExcess(sky, noon, site) > 0;
     return EventAt(12 + zone, above ? RiseSetOutcome::AlwaysAbove : RiseSetOutcome::AlwaysBelow);
   };
   const auto covered = [&](int k) {

@@ -3,6 +3,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -155,31 +156,37 @@ double ApparentSiderealTime(DayNumber ut) {
 double SunApparentLongitude(DayNumber ut) { return ApparentPlaceOf(Sun, ut).EclipticLongitude; }
 
 DayNumber SunLongitudeMoment(double target, DayNumber from) {
-  // A first guess from the mean Sun and the two largest terms of its centre
-  // (good to about 0.01 degree), then Newton steps on the apparent longitude
-  // at the rate the Earth's velocity gives.
+  // A first guess from the mean Sun, the two largest terms of its centre,
+  // the aberration and the largest term of the nutation (good to a few
+  // thousandths of a degree), then one Newton step on the apparent longitude,
+  // which leaves well under a second.
   const auto rough = [](DayNumber d, double& rate) {
     const double n = d - 1.5;  // days from J2000.0
     const double g = (357.528 + 0.9856003 * n) * ERFA_DD2R;
+    const double node = (125.04 - 0.052954 * n) * ERFA_DD2R;
     rate = 0.9856474 + (1.915 * std::cos(g) + 0.040 * std::cos(2 * g)) * 0.9856003 * ERFA_DD2R;
-    return 280.460 + 0.9856474 * n + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g);
+    return 280.460 + 0.9856474 * n + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g) - 0.00569 -
+           0.00478 * std::sin(node);
   };
   double rate = 0;
   DayNumber t = from + eraAnp((target - rough(from, rate)) * ERFA_DD2R) * ERFA_DR2D / 0.9856;
   for (int i = 0; i < 3; ++i) {
-    const double off = eraAnpm((rough(t, rate) - target) * ERFA_DD2R) * ERFA_DR2D;
-    t -= off / rate;
+    t -= eraAnpm((rough(t, rate) - target) * ERFA_DD2R) * ERFA_DR2D / rate;
   }
-  for (int i = 0; i < 2; ++i) {
-    const double off = eraAnpm((SunApparentLongitude(t) - target) * ERFA_DD2R) * ERFA_DR2D;
-    t -= off / rate;
-    if (std::fabs(off / rate) < 1e-6) break;
-  }
-  return t;
+  return t - eraAnpm((SunApparentLongitude(t) - target) * ERFA_DD2R) * ERFA_DR2D / rate;
 }
 
-Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& parallel) {
+Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& parallel)
+    : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, parallel) {}
+
+Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo,
+         const ParallelWork& parallel)
+    : Sky(std::min(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, parallel) {}
+
+Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
+         const ParallelWork& parallel) {
   if (to < from) std::swap(from, to);
+  if (moonTo < moonFrom) std::swap(moonFrom, moonTo);
   const auto run = [&](std::size_t count, const std::function<void(std::size_t)>& work) {
     if (parallel) {
       parallel(count, work);
@@ -200,9 +207,9 @@ Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& par
     n.sunDistance = eraPm(e.position);
     n.equationOfEquinoxes = eraEe00b(Epoch, tt);
   });
-  if (bodies != SkyBodies::SunAndMoon) return;
-  moonFirst_ = std::floor(from - Margin) - 2 * MoonStep;
-  moon_.resize(static_cast<std::size_t>(std::ceil((to + Margin - moonFirst_) / MoonStep)) + 3);
+  if (!withMoon) return;
+  moonFirst_ = std::floor(moonFrom - Margin) - 2 * MoonStep;
+  moon_.resize(static_cast<std::size_t>(std::ceil((moonTo + Margin - moonFirst_) / MoonStep)) + 3);
   run(moon_.size(), [this](std::size_t i) {
     const double ut = moonFirst_ + MoonStep * static_cast<double>(i);
     // The Earth's velocity and distance change little in a few days: taken

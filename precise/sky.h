@@ -65,6 +65,9 @@ enum class SkyBodies { Sun, SunAndMoon };
 class Sky {
  public:
   Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& parallel = {});
+  // The Sun over one span and the Moon over another within it.
+  Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo,
+      const ParallelWork& parallel = {});
 
   // Geocentric apparent vector on the true equator of date, km.
   std::array<double, 3> Vector(Body body, DayNumber ut) const;
@@ -80,6 +83,8 @@ class Sky {
     double sunDistance = 0;                 // au
     double equationOfEquinoxes = 0;         // radians
   };
+  Sky(DayNumber sunFrom, DayNumber sunTo, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
+      const ParallelWork& parallel);
   std::size_t NodeIndex(DayNumber ut, DayNumber first, double step, std::size_t count) const;
 
   DayNumber sunFirst_ = 0;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calendar/clock.h"
+#include "reader/tavren_reader.h"
+#include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
 
 namespace tavren {
@@ -227,6 +230,93 @@ TEST(SunFitText, OneFigureWhenBothKindsOfTimeRoundUpAlike) {
             "3 min of the twilight times");
   EXPECT_EQ(SunFitText({0, 19, 2.0, 1.2, 2024, 2030}),
             "sun pieces: 19 (best fit to 2024 to 2030), read within 2 min of the daily times");
+}
+
+}  // namespace
+}  // namespace tavren
+
+namespace tavren {
+namespace {
+
+// The Moon's rise on a date as the device reads it from a file.
+int DeviceMoonrise(const std::string& bytes, int y, int m, int d) {
+  tavren_file file;
+  EXPECT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK);
+  tavren_moon moon;
+  EXPECT_EQ(tavren_moon_times(&file, tavren_date{y, m, d}, &moon), TAVREN_OK);
+  return moon.rise;
+}
+
+TEST(RunGeneration, ThePreciseMethodWritesTheSameBlocksFromThePreciseSky) {
+  struct Case {
+    const char* name;
+    testing::PlaceAndZone place;
+    year_month_day start;
+  };
+  const Case cases[] = {
+      // Refused once by the reference method's unsettled moonrise of 15 May.
+      {"61 30 N 32 19 E", {{ArcMinutes(61, 30), ArcMinutes(32, 19)}, 2}, 2025y / January / 1},
+      {"Sydney", testing::Sydney, 2024y / December / 21},
+  };
+  for (const Case& c : cases) {
+    GenerationSettings s = testing::ReferenceSettings(c.place);
+    s.StartDate = c.start;
+    s.EndDate = OneYearLater(c.start);
+    TempFolder folder;
+    RunGeneration(s, folder / "reference.txt");
+    s.Method = GenerationMethod::Precise;
+    const GenerationResult result = RunGeneration(s, folder / "precise.txt");
+    const std::string reference = ReadFile(folder / "reference.txt");
+    const std::string precise = ReadFile(folder / "precise.txt");
+    EXPECT_NE(precise, reference) << c.name;
+    // The same blocks, which an unchanged device reads: the same lines in
+    // each but the sun block, whose pieces are chosen anew, and the same
+    // range and zone.
+    tavren_file a, b;
+    ASSERT_EQ(tavren_parse(reference.data(), reference.size(), &a), TAVREN_OK) << c.name;
+    ASSERT_EQ(tavren_parse(precise.data(), precise.size(), &b), TAVREN_OK) << c.name;
+    for (int k = 0; k < TAVREN_BLOCK_KINDS; ++k) {
+      EXPECT_EQ(a.blocks[k].present, b.blocks[k].present) << c.name << " block " << k;
+      if (k != TAVREN_BLOCK_SUN) {
+        EXPECT_EQ(a.blocks[k].lines, b.blocks[k].lines) << c.name;
+      }
+    }
+    for (int f = 0; f <= TAVREN_START_ZONE; ++f) EXPECT_EQ(a.start[f], b.start[f]) << c.name;
+    ASSERT_TRUE(result.Sun) << c.name;
+    EXPECT_EQ(result.Sun->FirstYear, 2024) << c.name;
+    EXPECT_EQ(result.Sun->LastYear, 2025) << c.name;
+  }
+}
+
+TEST(RunGeneration, ThePreciseSolsticeFiguresAreThoseOfTheSolsticeDays) {
+  // Sydney on 21 December 2000, the day of the solstice there: sunrise 05:41
+  // and sunset 20:05 summer time, as published. The reference method takes
+  // the zone's hours as days and computes 1 January 2001.
+  GenerationSettings s = testing::ReferenceSettings(testing::Sydney);
+  s.Method = GenerationMethod::Precise;
+  s.WantSunData = s.WantMoonTimes = s.WantSigns = s.WantDaylightSaving = false;
+  TempFolder folder;
+  RunGeneration(s, folder / "ZAstro1.txt");
+  const std::string bytes = ReadFile(folder / "ZAstro1.txt");
+  tavren_file file;
+  ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK);
+  EXPECT_NEAR(file.start[TAVREN_START_DECEMBER_SUNRISE], 4 * 60 + 41, 1);
+  EXPECT_NEAR(file.start[TAVREN_START_DECEMBER_SUNSET], 19 * 60 + 5, 1);
+}
+
+TEST(RunGeneration, ThePreciseMethodHasTheMoonrisesTheReferenceMisses) {
+  // At Sydney the Moon rises at 00:33 on 25 January 2025; the reference
+  // method's iteration misses it and gives the next day's rise.
+  GenerationSettings s = testing::ReferenceSettings(testing::Sydney);
+  s.WantSunData = s.WantSigns = s.WantDaylightSaving = false;
+  s.StartDate = 2025y / January / 20;
+  s.EndDate = 2025y / January / 30;
+  TempFolder folder;
+  RunGeneration(s, folder / "reference.txt");
+  EXPECT_GE(DeviceMoonrise(ReadFile(folder / "reference.txt"), 2025, 1, 25), 1440);
+  s.Method = GenerationMethod::Precise;
+  RunGeneration(s, folder / "precise.txt");
+  EXPECT_EQ(DeviceMoonrise(ReadFile(folder / "precise.txt"), 2025, 1, 25), 33);
 }
 
 }  // namespace
