@@ -1,6 +1,7 @@
 #include "app/device_day.h"
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include "astronom/observer.h"
@@ -31,20 +32,6 @@ int ClockOffset(const tavren_file& file, year_month_day date, int minute) {
   const DaysAndMinute split = SplitDays(minute);
   const tavren_date on = ReaderDate(year_month_day{sys_days{date} + days{split.Days}});
   return tavren_dst_at(&file, on, split.Minute, &dst) == TAVREN_OK ? dst.offset_minutes : 0;
-}
-
-DayEvents EventsOf(const ShownPlace& p, DayNumber d, Body body) {
-  return ComputeDayEvents(d, body, MakeObserver(d, p.Where), p.Zone);
-}
-
-// The Moon's rise and set as the Moon block's writer takes them: a rise before
-// the day from the next day, a set after it from the day before.
-std::array<double, 2> ExactMoon(const ShownPlace& p, DayNumber noon) {
-  const DayEvents today = EventsOf(p, noon, Moon);
-  double rise = today.Events[0].Time, set = today.Events[1].Time;
-  if (rise < 0) rise = EventsOf(p, noon + 1, Moon).Events[0].Time + 24;
-  if (set > 24) set = EventsOf(p, noon - 1, Moon).Events[1].Time - 24;
-  return {rise * 60, set * 60};
 }
 
 std::string Difference(double minutes) {
@@ -87,6 +74,12 @@ int ExactMinute(double exact) { return static_cast<int>(RoundHalfEven(exact)); }
 
 ShownDay ShowDay(const tavren_file& file, year_month_day date,
                  const std::optional<ShownPlace>& place, tavren_line_hint& moonHint) {
+  const std::unique_ptr<ExactTimes> exact = place ? ReferenceExactTimes(*place) : nullptr;
+  return ShowDay(file, date, exact.get(), moonHint);
+}
+
+ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes* exact,
+                 tavren_line_hint& moonHint) {
   ShownDay day;
   day.Date = date;
   const tavren_date d = ReaderDate(date);
@@ -95,11 +88,9 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date,
 
   std::optional<DayEvents> sunEvents;
   std::optional<std::array<double, 2>> moonExact;
-  const DayNumber noon = DayNumberAtNoon(static_cast<Int16>(d.day), static_cast<Int16>(d.month),
-                                         CheckedInt16(d.year, "year of the date"));
-  if (place) {
-    sunEvents = EventsOf(*place, noon, Sun);
-    moonExact = ExactMoon(*place, noon);
+  if (exact) {
+    sunEvents = exact->Sun(date);
+    moonExact = exact->Moon(date);
   }
 
   tavren_sun sun;
@@ -141,7 +132,7 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date,
       if (moved > 0) t.Note = "next day: no moonrise on the date";
       if (moved < 0) t.Note = "day before: no moonset on the date";
     }
-    if (moonExact) t.Exact = (*moonExact)[k];
+    if (moonExact) t.Exact = 60 * (*moonExact)[k];
     day.Times.push_back(std::move(t));
   }
   // Found from the exact moment itself: the device may have no time to lend

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exact_times.h"
 #include "app/settings_text.h"
 #include "reader/tavren_reader.h"
 
@@ -47,15 +48,13 @@ struct ShownDay {
   std::vector<ShownTime> Times;  // the eleven sun times, then moonrise and moonset
 };
 
-// The place of the exact times; the zone is the file's.
-struct ShownPlace {
-  tavren::Place Where;
-  Int16 Zone = 0;
-};
-
-// The day's times from `file` and, with a place, the exact ones. `moonHint`
+// The day's times from `file` and, with `exact`, the exact ones. `moonHint`
 // carries the Moon line found for the date before, so that a long range reads
 // the block once.
+ShownDay ShowDay(const tavren_file& file, std::chrono::year_month_day date, const ExactTimes* exact,
+                 tavren_line_hint& moonHint);
+
+// The same with the reference method's exact times at `place`, when given.
 ShownDay ShowDay(const tavren_file& file, std::chrono::year_month_day date,
                  const std::optional<ShownPlace>& place, tavren_line_hint& moonHint);
 

@@ -149,6 +149,18 @@ Int16 ParseZoneHours(std::string_view text, std::string_view setting) {
   return hours;
 }
 
+std::string_view MethodName(GenerationMethod method) {
+  return method == GenerationMethod::Precise ? "precise" : "reference";
+}
+
+GenerationMethod ParseMethod(std::string_view text, std::string_view setting) {
+  for (const GenerationMethod m : {GenerationMethod::Reference, GenerationMethod::Precise}) {
+    if (Trim(text) == MethodName(m)) return m;
+  }
+  throw SettingsError(std::string(setting) + ": " + Quoted(text) +
+                      " is not a method: reference or precise");
+}
+
 Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, char negative,
                       const std::string& degreesSetting, const std::string& minutesSetting) {
   ValidateAngle(degrees, minutes, negative == 'S' ? 90 : 180, degreesSetting, minutesSetting);

@@ -45,6 +45,12 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::str
 // A zone in whole hours, one of the world's (-12 to +14).
 Int16 ParseZoneHours(std::string_view text, std::string_view setting);
 
+// "reference" or "precise".
+std::string_view MethodName(GenerationMethod method);
+
+// A method by its name; SettingsError naming `setting` for any other text.
+GenerationMethod ParseMethod(std::string_view text, std::string_view setting);
+
 // One coordinate of the place in arc-minutes from whole degrees and minutes,
 // neither negative, and the hemisphere's text as the window's box holds it:
 // exactly `negative` ("S" or "W") makes it south or west, any other text north

@@ -214,7 +214,8 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
                                      "--longitude", request->Longitude,
                                      "--output",    request->Output,
                                      "--width",     std::to_string(request->Width),
-                                     "--height",    std::to_string(request->Height)};
+                                     "--height",    std::to_string(request->Height),
+                                     "--method",    request->Method};
     if (request->Clock) args.push_back("--clock");
     args.insert(args.end(), {"--", request->File});
     const Run run = RunProgram(program, args);

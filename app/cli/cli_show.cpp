@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
 #include "app/device_day.h"
+#include "app/exact/precise_times.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
@@ -148,6 +150,7 @@ void AppendDayJson(std::string& out, int depth, const ShownDay& day, bool exact)
 struct ShowOptions {
   std::string File;
   std::optional<std::string> Date, From, To, Latitude, Longitude;
+  std::string Method = "precise";
   bool Json = false;
 };
 
@@ -185,8 +188,14 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       cmd->add_option("--longitude", o->Longitude, "Degrees, minutes and E or W");
   latitude->needs(longitude);
   longitude->needs(latitude);
+  // The file cannot say which method wrote it; what the user holds the device
+  // against is the sky.
+  cmd->add_option("--method", o->Method,
+                  "The exact times' method, reference or precise (default precise: the sky)")
+      ->needs(latitude);
   cmd->add_flag("--json", o->Json, "Print JSON");
   cmd->callback([o, streams] {
+    const GenerationMethod method = ParseMethod(o->Method, "--method");
     std::optional<ShownPlace> place;
     if (o->Latitude) {
       place = ShownPlace{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
@@ -230,10 +239,12 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
 
     // Day by day to the output, so that the longest range needs no more
     // memory than one day.
+    const std::unique_ptr<ExactTimes> exact =
+        place ? MakeExactTimes(method, *place, *first, *last) : nullptr;
     tavren_line_hint moonHint{};
     const auto eachDay = [&](const auto& write) {
       for (sys_days d = sys_days{*first}; d <= sys_days{*last} && streams.out; d += days{1}) {
-        write(ShowDay(file, year_month_day{d}, place, moonHint), d == sys_days{*first});
+        write(ShowDay(file, year_month_day{d}, exact.get(), moonHint), d == sys_days{*first});
       }
     };
     if (o->Json) {
@@ -245,6 +256,7 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
                         {"latitudeMinutes", static_cast<double>(lat.Minutes)},
                         {"longitudeDegrees", static_cast<double>(lon.Degrees)},
                         {"longitudeMinutes", static_cast<double>(lon.Minutes)}};
+        doc["method"] = MethodName(method);
       }
       doc["days"] = Json::array();
       // The document as one dump(2) would print it: the days, two levels in,
@@ -263,7 +275,9 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       std::string zone = Clock(std::abs(zoneMinutes));
       streams.out << "Device times from " << o->File << ", on the clock (zone "
                   << (zoneMinutes < 0 ? "-" : "+") << zone << " plus summer time where it holds)"
-                  << (place ? "; exact times from the astronomy library, min = device - exact" : "")
+                  << (place ? "; exact times by the " + std::string(MethodName(method)) +
+                                  " method, min = device - exact"
+                            : "")
                   << "\n\n";
       eachDay([&](const ShownDay& day, bool firstDay) {
         streams.out << (firstDay ? "" : "\n") << DayText(day, place.has_value());

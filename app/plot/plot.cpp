@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/exact/precise_times.h"
 #include "app/settings_text.h"
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
@@ -48,10 +49,15 @@ struct PlotDay {
   std::optional<int> MoonRise, MoonSet;  // on the date only
 };
 
-std::vector<PlotDay> PlotDays(const tavren_file& file, const Place& place, Int16 zone) {
+// The days drawn: from the file's first on, at least a year and at most three.
+int PlotDayCount(const tavren_file& file) {
+  const int range = file.start[TAVREN_START_LAST_DAY] - file.start[TAVREN_START_FIRST_DAY] + 1;
+  return std::clamp(range, MinDays, MaxDays);
+}
+
+std::vector<PlotDay> PlotDays(const tavren_file& file, const ExactTimes& exact) {
   const int first = file.start[TAVREN_START_FIRST_DAY];
-  const int range = file.start[TAVREN_START_LAST_DAY] - first + 1;
-  const int count = std::clamp(range, MinDays, MaxDays);
+  const int count = PlotDayCount(file);
   std::vector<PlotDay> days;
   tavren_line_hint moonHint{};
   for (int i = 0; i < count; ++i) {
@@ -71,10 +77,7 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const Place& place, Int16
       if (moon.rise_day == 0) day.MoonRise = moon.rise;
       if (moon.set_day == 0) day.MoonSet = moon.set;
     }
-    const DayNumber noon = DayNumberAtNoon(static_cast<Int16>(d.day), static_cast<Int16>(d.month),
-                                           CheckedInt16(d.year, "year of the date"));
-    const Observer o = MakeObserver(noon, place);
-    const DayEvents events = ComputeDayEvents(noon, Sun, o, zone);
+    const DayEvents events = exact.Sun(day.Date);
     for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
       const int column = j + 1;
       if (column == MidpointColumn) {
@@ -588,11 +591,11 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   cairo_set_source_rgb(cr, 0, 0, 0);
   const Int16 lat = ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S');
   const Int16 lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
-  const std::string title = "What the device reads from " +
-                            std::filesystem::path(request.File).filename().string() + ": " +
-                            AngleText(lat, 'N', 'S') + ", " + AngleText(lon, 'E', 'W') + ", zone " +
-                            ZoneText(zone) + " h, from " + IsoDate(days.front().Date) + " to " +
-                            IsoDate(days.back().Date);
+  const std::string title =
+      "What the device reads from " + std::filesystem::path(request.File).filename().string() +
+      ": " + AngleText(lat, 'N', 'S') + ", " + AngleText(lon, 'E', 'W') + ", zone " +
+      ZoneText(zone) + " h, from " + IsoDate(days.front().Date) + " to " +
+      IsoDate(days.back().Date) + "; exact times by the " + request.Method + " method";
   // As large as the text beside the plot, smaller where it would not fit the width.
   cairo_set_font_size(cr, font * 1.25);
   cairo_text_extents_t extents;
@@ -748,7 +751,11 @@ std::string WritePlot(const PlotRequest& request) {
   } catch (const std::runtime_error& e) {
     throw std::runtime_error("--output: " + std::string(e.what()));
   }
-  std::vector<PlotDay> days = PlotDays(file, place, zone);
+  const int first = file.start[TAVREN_START_FIRST_DAY];
+  const std::unique_ptr<ExactTimes> exact =
+      MakeExactTimes(ParseMethod(request.Method, "--method"), ShownPlace{place, zone},
+                     DateOfDay(first), DateOfDay(first + PlotDayCount(file) - 1));
+  std::vector<PlotDay> days = PlotDays(file, *exact);
   if (request.Clock) ToClock(days, file);
   const std::vector<bool> breaks = BreakDays(days, bytes);
   std::optional<int> tolerance;

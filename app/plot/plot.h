@@ -5,8 +5,9 @@
 // their own. Drawn with Cairo,
 // in tavren-plot alone, so that no other command loads the drawing library.
 // This folder may include the reader, the data file, astronomy and calendar
-// libraries and the run's settings texts; nothing of the window, nor of the
-// command line, which starts it as a program.
+// libraries, the run's settings texts and the exact times of either method
+// (app/exact); nothing of the window, nor of the command line, which starts
+// it as a program.
 #pragma once
 
 #include <string>

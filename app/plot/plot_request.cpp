@@ -27,11 +27,14 @@ void AddPlotOptions(CLI::App& cmd, PlotRequest& r) {
   cmd.add_flag("--clock", r.Clock,
                "Times as the clock shows them, the summer hour added where the file has it in "
                "force (default: local standard time)");
+  cmd.add_option("--method", r.Method,
+                 "The exact times' method, reference or precise (default precise: the sky)");
 }
 
 PlotFormat CheckPlotRequest(const PlotRequest& r) {
   ParsePlaceAngle(r.Latitude, "--latitude", 'N', 'S');
   ParsePlaceAngle(r.Longitude, "--longitude", 'E', 'W');
+  ParseMethod(r.Method, "--method");
   for (const auto& [value, name] :
        {std::pair{r.Width, "--width"}, std::pair{r.Height, "--height"}}) {
     if (value < MinSide || value > MaxSide) {

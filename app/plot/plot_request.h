@@ -16,17 +16,18 @@ struct PlotRequest {
   std::string Output;               // ending in .png or .svg
   int Width = 1200, Height = 800;   // pixels
   bool Clock = false;               // times on the clock, summer time added
+  std::string Method = "precise";   // of the exact times
 };
 
 enum class PlotFormat { Png, Svg };
 
-// Adds FILE, --latitude, --longitude, --output, --width, --height and --clock
-// to `cmd`.
+// Adds FILE, --latitude, --longitude, --output, --width, --height, --clock
+// and --method to `cmd`.
 void AddPlotOptions(CLI::App& cmd, PlotRequest& request);
 
 // The picture's format from the output's extension (any case). Throws
 // SettingsError naming --output for any other extension, and for a width or
-// height outside 200..8000.
+// height outside 200..8000 or a method that is none.
 PlotFormat CheckPlotRequest(const PlotRequest& request);
 
 }  // namespace tavren

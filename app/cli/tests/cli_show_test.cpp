@@ -1,12 +1,14 @@
 // tavren-cli show end to end: the device reader's times of a reference file on
-// the clock, beside the astronomy library's exact times, as text and JSON.
+// the clock, beside the exact times of either method, as text and JSON.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/cli/tests/cli_run.h"
 #include "app/settings_text.h"
@@ -15,6 +17,7 @@
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
 #include "reader/tavren_reader.h"
+#include "testing/ephemeris.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
 
@@ -34,7 +37,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST(CliShow, PrintsTheDevicesTimesBesideTheExactOnes) {
   const CliRun r = RunTool({"show", Reference(), "--date", "2025-07-03", "--latitude", "41 23 N",
-                            "--longitude", "2 11 E"});
+                            "--longitude", "2 11 E", "--method", "reference"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   // Summer time: the file's standard-time minutes and the exact ones, plus one hour.
@@ -54,16 +57,17 @@ TEST(CliShow, ExactTimesWithoutADeviceTimeAreOnTheClockToo) {
                      "--longitude", "2 11 E", "--output", noSun})
                 .code,
             0);
-  const CliRun r = RunTool(
-      {"show", noSun, "--date", "2025-07-03", "--latitude", "41 23 N", "--longitude", "2 11 E"});
+  const CliRun r = RunTool({"show", noSun, "--date", "2025-07-03", "--latitude", "41 23 N",
+                            "--longitude", "2 11 E", "--method", "reference"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "  sunrise         —  06:24\n")) << r.out;
 }
 
 TEST(CliShow, JsonHoldsTheReadersMinutesAndTheLibrarysAcrossAClockChange) {
   // Summer time begins on 30 March 2025 at 02:00 standard time.
-  const CliRun r = RunTool({"show", Reference(), "--from", "2025-03-29", "--to", "2025-03-31",
-                            "--latitude", "41 23 N", "--longitude", "2 11 E", "--json"});
+  const CliRun r =
+      RunTool({"show", Reference(), "--from", "2025-03-29", "--to", "2025-03-31", "--latitude",
+               "41 23 N", "--longitude", "2 11 E", "--json", "--method", "reference"});
   ASSERT_EQ(r.code, 0) << r.err;
   const auto doc = nlohmann::json::parse(r.out);
   ASSERT_EQ(doc["days"].size(), 3u);
@@ -97,6 +101,72 @@ TEST(CliShow, JsonHoldsTheReadersMinutesAndTheLibrarysAcrossAClockChange) {
     EXPECT_EQ(day["dstAtNoon"]["inForce"], i > 0) << i;
     EXPECT_EQ(day["times"]["moonrise"]["minutes"], moon.rise) << i;
     EXPECT_EQ(day["times"]["moonset"]["minutes"], moon.set) << i;
+  }
+}
+
+// The first crossing of `f` rising (or setting) through zero within the
+// local day of `midnight` (UT day number), in minutes from that midnight;
+// sampled every ten minutes and narrowed by halving.
+std::optional<double> SkyCrossing(const std::function<double(double)>& f, double midnight,
+                                  bool rise) {
+  for (int k = 0; k < 144; ++k) {
+    double lo = midnight + k / 144.0, hi = midnight + (k + 1) / 144.0;
+    if ((f(lo) < 0) != rise || (f(hi) < 0) == rise) continue;
+    for (int i = 0; i < 20; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      ((f(mid) < 0) == rise ? lo : hi) = mid;
+    }
+    return (lo - midnight) * 1440;
+  }
+  return std::nullopt;
+}
+
+TEST(CliShow, TheMethodChoosesTheExactTimes) {
+  // Sydney on 2025-01-25: the Moon rises at 00:33, which the reference
+  // method misses (its line holds the next day's rise); the precise method's
+  // times are the sky's, the almanacs' moonrise and sunrise at -0.833°.
+  testing::TempFolder folder;
+  const std::string file = (folder / "sydney.txt").string();
+  const std::vector<std::string> place = {"--latitude", "33 52 S", "--longitude", "151 12 E"};
+  std::vector<std::string> generate = {"generate", "--zone",     "+10",      "--from", "2025-01-20",
+                                       "--to",     "2025-01-30", "--output", file};
+  generate.insert(generate.end(), place.begin(), place.end());
+  ASSERT_EQ(RunTool(generate).code, 0);
+
+  const double latitude = -(33 + 52 / 60.0), longitude = 151.2;
+  const double midnight = DayNumberOf(25, 1, 2025, 0, 0, 0, 0, -1) - 10 / 24.0;
+  const auto sunrise = SkyCrossing(
+      [&](double t) {
+        return reference::TopocentricAltitude(0, t, latitude, longitude) - DayEventAltitudes[2];
+      },
+      midnight, true);
+  const auto moonrise = SkyCrossing(
+      [&](double t) {
+        return reference::MoonUpperLimbAltitude(t, latitude, longitude) + 34.0 / 60;
+      },
+      midnight, true);
+  ASSERT_TRUE(sunrise && moonrise);
+  ASSERT_LT(*moonrise, 60);
+
+  for (const std::string method : {"precise", "reference", ""}) {
+    std::vector<std::string> args = {"show", file, "--date", "2025-01-25", "--json"};
+    args.insert(args.end(), place.begin(), place.end());
+    if (!method.empty()) args.insert(args.end(), {"--method", method});
+    const CliRun r = RunTool(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto doc = nlohmann::json::parse(r.out);
+    const auto& times = doc["days"][0]["times"];
+    const double rise = times["moonrise"]["exactMinutes"].get<double>();
+    const double sun = times["sunrise"]["exactMinutes"].get<double>();
+    if (method == "reference") {
+      EXPECT_EQ(doc["method"], "reference");
+      EXPECT_GT(rise, 1440) << "the reference method's line has the next day's rise";
+      EXPECT_GT(std::fabs(sun - *sunrise), 0.5) << "its hour-angle rate puts sunrise late";
+    } else {
+      EXPECT_EQ(doc["method"], "precise") << "the default is the precise method";
+      EXPECT_NEAR(rise, *moonrise, 0.1);
+      EXPECT_NEAR(sun, *sunrise, 0.1);
+    }
   }
 }
 
@@ -167,6 +237,10 @@ TEST(CliShow, RefusesBadUsageAndDamagedFiles) {
        2,
        ""},
       {{"show", Reference(), "--latitude", "41 23 N"}, 2, ""},
+      {{"show", Reference(), "--method", "precise"}, 2, ""},
+      {{"show", Reference(), "--latitude", "41 23 N", "--longitude", "2 11 E", "--method", "exact"},
+       1,
+       "tavren-cli: --method: \"exact\" is not a method: reference or precise\n"},
       {{"show", Reference(), "--from", "2025-07-04", "--to", "2025-07-01"},
        2,
        "tavren-cli: --to (2025-07-01) lies before --from (2025-07-04)\n"},

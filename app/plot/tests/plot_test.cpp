@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -214,7 +215,7 @@ TEST(Plot, SvgTextsAreTextAndNameTheDepthsNotReached) {
   for (const Case& c : cases) {
     const std::string svg = (folder / "year.svg").string();
     const Ran r = RunBuilt(folder.Path(), {"plot", c.file, "--latitude", c.latitude, "--longitude",
-                                           c.longitude, "--output", svg});
+                                           c.longitude, "--output", svg, "--method", "reference"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string text = testing::ReadFile(svg);
     EXPECT_EQ(text.find("glyph"), std::string::npos) << "no outlines of glyphs";
@@ -224,6 +225,31 @@ TEST(Plot, SvgTextsAreTextAndNameTheDepthsNotReached) {
     for (const std::string& n : c.named) EXPECT_NE(text.find(n), std::string::npos) << n;
     for (const std::string& n : c.absent) EXPECT_EQ(text.find(n), std::string::npos) << n;
   }
+}
+
+TEST(Plot, TheMethodChoosesTheExactCurves) {
+  // The precise sky by default; the reference method's times lie a minute or
+  // so from it, which moves the exact curves' pixels.
+  testing::TempFolder folder;
+  std::map<std::string, std::string> pictures;
+  for (const std::string method : {"", "precise", "reference"}) {
+    const std::string png = (folder / ("year-" + method + ".png")).string();
+    const std::string svg = (folder / ("year-" + method + ".svg")).string();
+    for (const std::string& output : {png, svg}) {
+      std::vector<std::string> args =
+          testing::Joined({"plot", Reference(), "--output", output}, Place());
+      if (!method.empty()) args = testing::Joined(args, {"--method", method});
+      const Ran r = RunBuilt(folder.Path(), args);
+      ASSERT_EQ(r.code, 0) << r.err;
+    }
+    pictures[method] = testing::ReadFile(png);
+    const std::string named = method.empty() ? "precise" : method;
+    EXPECT_NE(testing::ReadFile(svg).find("exact times by the " + named + " method"),
+              std::string::npos)
+        << method;
+  }
+  EXPECT_EQ(pictures[""], pictures["precise"]);
+  EXPECT_NE(pictures["precise"], pictures["reference"]);
 }
 
 TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
@@ -248,6 +274,8 @@ TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
            "\" ends neither in .png nor in .svg\n"},
       {request(Reference(), earlier, {"--width", "20"}), 1,
        "tavren-cli: --width: 20 is outside 200..8000 pixels\n"},
+      {request(Reference(), earlier, {"--method", "exact"}), 1,
+       "tavren-cli: --method: \"exact\" is not a method: reference or precise\n"},
       {{"plot", Reference(), "--output", earlier}, 2, ""},
       {request(missing, earlier), 1,
        "tavren-cli: cannot open " + missing + ": No such file or directory\n"},
