@@ -50,7 +50,7 @@ WEB_TEST_PACKAGES = \
   chromium \
   $(if $(shell command -v npm),,npm)
 
-.PHONY: all deps configure build run test bench gui accuracy sanitize fuzz package check-package web \
+.PHONY: all deps configure build run test bench bench-process gui accuracy sanitize fuzz package check-package web \
   serve-web test-web clean
 
 all: build
@@ -77,6 +77,12 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/tavren_bench
+
+# tavren-cli as whole processes: --version, a year, the longest range, a batch
+# and show, with their CPU time and peak memory; TAVREN_CLI=PATH measures
+# another build's program with the same runs.
+bench-process: build
+	@$(BUILD)/bench/tavren_process_bench
 
 gui: build
 	@$(BUILD)/app/tavren

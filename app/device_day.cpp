@@ -8,7 +8,7 @@
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
 #include "calendar/roman.h"
-#include "datafile/segments.h"
+#include "datafile/sun_columns.h"
 
 namespace tavren {
 
@@ -105,16 +105,11 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes*
       if (sun.after_last) t.Note = "after the last piece";
     }
     if (sunEvents) {
-      const int column = j + 1;
-      if (column == MidpointColumn) {
-        t.Exact = 30 * (sunEvents->Events[2].Time + sunEvents->Events[3].Time);
+      const SunColumnTime e = SunColumnOf(*sunEvents, j + 1);
+      if (e.Outcome == RiseSetOutcome::Settled) {
+        t.Exact = 60 * e.Hours;
       } else {
-        const RiseSetEvent& e = sunEvents->Events[EventOfColumn[column]];
-        if (e.Outcome == RiseSetOutcome::Settled) {
-          t.Exact = 60 * e.Time;
-        } else {
-          t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? "did not settle" : "no event";
-        }
+        t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? "did not settle" : "no event";
       }
     }
     day.Times.push_back(std::move(t));

@@ -2,6 +2,7 @@
 
 #include "astronom/observer.h"
 #include "calendar/daynumber.h"
+#include "datafile/moon_block.h"
 
 namespace tavren {
 
@@ -15,13 +16,10 @@ class Reference final : public ExactTimes {
     return EventsOf(Noon(date), tavren::Sun);
   }
 
+  // As the Moon block's writer takes them.
   std::array<double, 2> Moon(std::chrono::year_month_day date) const override {
-    const DayNumber noon = Noon(date);
-    const DayEvents today = EventsOf(noon, tavren::Moon);
-    double rise = today.Events[0].Time, set = today.Events[1].Time;
-    if (rise < 0) rise = EventsOf(noon + 1, tavren::Moon).Events[0].Time + 24;
-    if (set > 24) set = EventsOf(noon - 1, tavren::Moon).Events[1].Time - 24;
-    return {rise, set};
+    const MoonHours line = MoonLineAt(place_.Where, place_.Zone, Noon(date));
+    return {line.Rise, line.Set};
   }
 
  private:

@@ -115,7 +115,7 @@ SignsBlockJob::SearchEnd PreciseSignSearch(DayNumber start, double target) {
   return {precise::SunLongitudeMoment(target, std::floor(start)), false};
 }
 
-MoonLine PreciseMoonLine(const GenerationSettings& s, const precise::Sky& sky,
+MoonHours PreciseMoonLine(const GenerationSettings& s, const precise::Sky& sky,
                          year_month_day date) {
   const precise::MoonLine line = precise::MoonLineOf(sky, date, PreciseLocation(s), s.ZoneHours);
   return {line.Rise.Time, line.Set.Time};

@@ -43,7 +43,7 @@ std::string PreciseSolsticeFields(const GenerationSettings& settings);
 SignsBlockJob::SearchEnd PreciseSignSearch(DayNumber start, double target);
 
 // The Moon block's line for a date.
-MoonLine PreciseMoonLine(const GenerationSettings& settings, const precise::Sky& sky,
+MoonHours PreciseMoonLine(const GenerationSettings& settings, const precise::Sky& sky,
                          std::chrono::year_month_day date);
 
 }  // namespace tavren

@@ -47,15 +47,14 @@ void PerturbMoonLanes(EclipticPlace* p, const OrbitalElements* el,
         Mm - Ms,       D,        Mm + Ms,   2 * F - twoD,  Mm - 4 * D,    F - twoD,  Mm - F - twoD,
         Mm + F - twoD, F + twoD, 2 * Mm + F};
     for (int t = 0; t < Sines; ++t) arg[t][k] = row[t];
-    cosEvection[k] = evection;
-    cosTwoD[k] = twoD;
   }
-  for (int t = 0; t < Sines; ++t) {
-    for (int k = 0; k < N; ++k) sine[t][k] = SinDeg(arg[t][k]);
-  }
+  // The evection and 2D are in the distance too, as cosines.
   for (int k = 0; k < N; ++k) {
-    cosEvection[k] = CosDeg(cosEvection[k]);
-    cosTwoD[k] = CosDeg(cosTwoD[k]);
+    SinCosDeg(arg[0][k], sine[0][k], cosEvection[k]);
+    SinCosDeg(arg[1][k], sine[1][k], cosTwoD[k]);
+  }
+  for (int t = 2; t < Sines; ++t) {
+    for (int k = 0; k < N; ++k) sine[t][k] = SinDeg(arg[t][k]);
   }
   for (int k = 0; k < N; ++k) {
     const auto v = [&](int t) { return sine[t][k]; };

@@ -59,6 +59,14 @@ inline double SinDeg(double x) { return std::sin(RadiansPerDegree * x); }
 inline double CosDeg(double x) { return std::cos(RadiansPerDegree * x); }
 inline double TanDeg(double x) { return std::tan(RadiansPerDegree * x); }
 
+// SinDeg(x) and CosDeg(x) side by side, which the compiler makes one sincos
+// call of the same bits.
+inline void SinCosDeg(double x, double& sine, double& cosine) {
+  const double radians = RadiansPerDegree * x;
+  sine = std::sin(radians);
+  cosine = std::cos(radians);
+}
+
 // Inverse sine in radians, atan(x / sqrt(1 - x^2)), in (-pi/2, pi/2). At x = 1
 // or -1 (where the quotient divides by zero) it is HalfPi or -HalfPi; for
 // |x| > 1 it has no value and the result is NaN.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/cli/batch.h"
+#include "bench/places_csv.h"
 #include "datafile/parallel.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
@@ -14,16 +15,8 @@ namespace {
 
 constexpr int PlaceCount = 1000;
 
-// Places spread over both hemispheres, each with its own zone.
 std::vector<tavren::BatchRow> Places() {
-  std::string csv = "name,latitude,longitude,zone\n";
-  for (int i = 0; i < PlaceCount; ++i) {
-    const int longitude = i * 37 % 180;
-    csv += "P" + std::to_string(i) + "," + std::to_string(i * 7 % 66) + " " +
-           std::to_string(i * 13 % 60) + (i % 2 ? " S," : " N,") + std::to_string(longitude) +
-           (i % 3 ? " 0 W," : " 0 E,") + std::to_string((i % 3 ? -1 : 1) * longitude / 15) + "\n";
-  }
-  return tavren::ReadPlaces(csv, {});
+  return tavren::ReadPlaces(tavren::bench::PlacesCsv(PlaceCount), {});
 }
 
 // The argument is the number of jobs; 0 for the cores this process may use.

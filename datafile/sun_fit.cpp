@@ -119,7 +119,7 @@ Band BandOf(const Spread& s, double bound) {
 class LineSet {
  public:
   void Reset(double low, double high) {
-    constexpr double Steepest = 1440;  // minutes a day; no time moves faster
+    constexpr double Steepest = MinutesPerDay;  // no time moves faster than a day a day
     count_ = 4;
     Point* p = points_[now_].data();
     p[0] = {low, -Steepest, 0};

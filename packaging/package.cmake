@@ -31,11 +31,11 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "calendar, astronomy, data file and reader libraries of Tavren\n\
 Static libraries with their headers, a CMake package (find_package(Tavren))\n\
-and pkg-config files (tavren; tavren-reader for C): day numbers, calendar rules, Easter,\n\
-Roman-style dates, orbital elements, positions of the Sun, Moon and planets,\n\
-rise, set and twilight times, the precise method's sky and events (on\n\
-ERFA) and the data file's writers (C++20), and the device reader of the\n\
-data file (C99).")
+and pkg-config files (tavren; tavren-reader for C): day numbers, calendar\n\
+rules, Easter, Roman-style dates, orbital elements, positions of the Sun,\n\
+Moon and planets, rise, set and twilight times, the precise method's sky and\n\
+events (on ERFA) and the data file's writers (C++20), and the device reader\n\
+of the data file (C99).")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev, liberfa-dev, pkg-config")
 
 include(CPack)

@@ -12,6 +12,7 @@ readme=${1:-README.md}
 
 declare -A skipped=(
   ["make bench"]="minutes of measuring, which no test may depend on"
+  ["make bench-process"]="minutes of measuring, which no test may depend on"
   ["make sanitize"]="a stage of .ci/run of its own"
   ["make check-package"]="a stage of .ci/run of its own"
   ["make test-web"]="a stage of .ci/run of its own"

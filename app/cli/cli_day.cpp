@@ -162,7 +162,7 @@ std::string ClockMomentText(const DayReport& r, const LocalMoment& m) {
 // The transit was never computed when the rise search stopped in its first
 // pass; the record then holds 0, which is no time.
 bool TransitComputed(const DayEvents& events) {
-  return events.Events[0].Outcome == RiseSetOutcome::Settled || events.Transit != 0;
+  return events.Events[HorizonRiseEvent].Outcome == RiseSetOutcome::Settled || events.Transit != 0;
 }
 
 std::string TransitText(const DayReport& r, const DayEvents& events) {

@@ -122,7 +122,7 @@ std::string MomentText(Int16 day, Int16 minutes) {
 // The summer hours in minutes at a moment of the zone's standard time.
 int SummerMinutes(const YearReport& r, const SignMoment& m) {
   if (!r.Summer || !r.Summer->MovesClock()) return 0;
-  return r.Summer->OffsetAt(StandardMinute{m.Day} * 1440 + m.Minutes);
+  return r.Summer->OffsetAt(StandardMinute{m.Day} * MinutesPerDay + m.Minutes);
 }
 
 // The moment on the clock and the offset it carries: "2025-06-21 04:27  UT +2 h".

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "astronom/tests/digits.h"
@@ -31,6 +33,23 @@ TEST(Reductions, FloorMakesNegativeAnglesPositiveAndNothingReducesTwice) {
   EXPECT_TRUE(MatchesDigits(NormalizeRadians(7), "0.71681469282042"));
   EXPECT_TRUE(MatchesDigits(NormalizeRadians(-1), "5.28318530717958"));
   EXPECT_EQ(NormalizeRadians(TwoPi), 0);
+}
+
+// The pair from one call must keep every bit of the two separate calls, which
+// the tests call through pointers so that the compiler cannot pair them too.
+TEST(SineAndCosine, OneCallGivesTheBitsOfTwo) {
+  double (*volatile sinDeg)(double) = SinDeg;
+  double (*volatile cosDeg)(double) = CosDeg;
+  const auto same = [&](double x) {
+    double sine = 0, cosine = 0;
+    SinCosDeg(x, sine, cosine);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(sine), std::bit_cast<std::uint64_t>(sinDeg(x))) << x;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(cosine), std::bit_cast<std::uint64_t>(cosDeg(x))) << x;
+  };
+  // The Moon's arguments reach some thousands of degrees; their reduction is
+  // where a different path would show.
+  for (double x = -40000; x <= 40000; x += 0.3779) same(x);
+  for (const double x : {0.0, -0.0, 90.0, 180.0, 270.0, 360.0, 1e-300, 1e22, -1e22}) same(x);
 }
 
 TEST(ArcTangents, HalfTurnIsAddedExactlyWhenXIsNegative) {

@@ -29,7 +29,6 @@ namespace tavren {
 namespace {
 
 constexpr int FirstYear = 2025, LastYear = 2030;
-constexpr double MinutesPerDay = 1440;
 constexpr double AlmanacRefraction = -34.0 / 60;  // the Moon's upper limb at rise and set
 
 struct NamedPlace {
@@ -270,12 +269,7 @@ DayTimes ReferenceExact(const NamedPlace& p, DayNumber day) {
   const DayEvents sun = ComputeDayEvents(d, Sun, o, p.zone);
   for (int i = 0; i < SunEvents; ++i) r[i] = OnTheDay(sun.Events[i]);
   r[TransitRow] = sun.Transit;
-  auto moonOn = [&](double dd) {
-    const Observer od = MakeObserver(dd, p.where);
-    const DayEvents e = ComputeSettledDayEvents(dd, Moon, od, p.zone);
-    return MoonBlockJob::Day{e.Events[0], e.Events[1]};
-  };
-  const MoonLine line = MoonLineTimes(moonOn(d), [&](int k) { return moonOn(d + k); });
+  const MoonHours line = MoonLineAt(p.where, p.zone, d);
   r[MoonRise] = OnTheDay(line.Rise);
   r[MoonSet] = OnTheDay(line.Set);
   return r;
@@ -364,7 +358,7 @@ double SolveLongitude(const std::function<double(double)>& f, double target, dou
 }
 
 double DayNumberOfMoment(const tavren_moment& m, int zone) {
-  return tavren_day_number(m.date) + m.minute / MinutesPerDay - zone / 24.0;
+  return tavren_day_number(m.date) + m.minute / static_cast<double>(MinutesPerDay) - zone / 24.0;
 }
 
 // The entries as a device reads them from the sign block of a file in zone
