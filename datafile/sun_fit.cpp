@@ -1,13 +1,16 @@
 #include "datafile/sun_fit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
+#include "calendar/daynumber.h"
 #include "datafile/block_values.h"
 #include "datafile/datafile.h"
+#include "datafile/encoding.h"
 #include "datafile/layout.h"
 #include "datafile/parallel.h"
 #include "datafile/sun_block.h"
@@ -64,19 +67,20 @@ using Spreads = std::vector<std::array<Spread, Times>>;
 
 Spreads SpreadsOf(const std::vector<SunYearTable>& years) {
   Spreads spreads(SunTableRows);
-  std::array<bool, SunTableRows> read{};
+  std::array<bool, SunTableRows> readByAny{};
   for (const SunYearTable& y : years) {
-    for (int i = 0; i < ReadRows(y.Year); ++i) read[i] = true;
+    for (int i = 0; i < ReadRows(y.Year); ++i) readByAny[i] = true;
   }
   for (const SunYearTable& y : years) {
     // A row that no year reads still joins the pieces; every year's own
     // times there keep it in line with its neighbours.
     for (int i = 0; i < SunTableRows; ++i) {
-      if (read[i] && i >= ReadRows(y.Year)) continue;
+      if (readByAny[i] && i >= ReadRows(y.Year)) continue;
       for (int j = 0; j < Times; ++j) {
         const double minutes = 60 * y.Table[i][j + 1];
         if (!std::isfinite(minutes)) {
-          ThrowBlockError("sun", y.Table[i][0], "daily time", "the time is not a number");
+          const int day = DayOfDate(std::chrono::year{y.Year} / std::chrono::March / 1) + i;
+          ThrowBlockError("sun", day, "daily time", "the time is not a number");
         }
         Spread& s = spreads[i][j];
         if (y.Happens[i][j + 1]) {
@@ -285,10 +289,12 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
   std::vector<Band> bands(SunTableRows);
   for (int i = 0; i < SunTableRows; ++i) bands[i] = BandOf(spreads[i][j], bound);
   for (std::size_t k = 0; k < breaks.size(); ++k) {
-    const Band& at = bands[breaks[k]];
-    if (!(at.Low <= at.High)) return {};
-    lowest[k] = static_cast<int>(std::ceil(at.Low));
-    from[k].assign(static_cast<std::size_t>(std::floor(at.High) - lowest[k] + 1), k == 0 ? 0 : -1);
+    // Only what the file holds.
+    const double low = std::max(std::ceil(bands[breaks[k]].Low), double(EncodableMin));
+    const double high = std::min(std::floor(bands[breaks[k]].High), double(EncodableMax));
+    if (low > high) return {};
+    lowest[k] = static_cast<int>(low);
+    from[k].assign(static_cast<std::size_t>(high - low + 1), k == 0 ? 0 : -1);
   }
   LineSet lines;
   struct Range {
@@ -432,9 +438,10 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threa
     if (error) std::rethrow_exception(error);
   }
   const double most = *std::max_element(alone.begin(), alone.end());
-  const double twilight = SmallestBound(0, most / 4, TwilightResolution, threads, [&](double b) {
-    return !Breaks(spreads, {riseSet, b}).empty();
-  });
+  const double twilight = SmallestBound(0, std::max(most / 4, BoundResolution), TwilightResolution,
+                                        threads, [&](double b) {
+                                          return !Breaks(spreads, {riseSet, b}).empty();
+                                        });
   const Bounds bounds{riseSet, twilight};
   const std::vector<int> breaks = Breaks(spreads, bounds);
 
