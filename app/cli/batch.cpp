@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The refusals of a row name its columns.
-constexpr SettingNames ColumnSettingNames{"latitude", "longitude", "zone", "from",
-                                          "to",       "dst1",      "dst2", "tz"};
+constexpr SettingNames ColumnSettingNames{"latitude", "longitude", "zone", "from",  "to",
+                                          "dst1",     "dst2",      "tz",   "method"};
 
 // The place's folder right inside the output folder, made when missing; a
 // link there is refused, as it would lead the file out of the output folder.

@@ -103,8 +103,9 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
   cmd->footer(
       "PLACES is a CSV file with a header row naming its columns: name, then latitude,\n"
       "longitude and zone (texts as generate takes them), or tz (a zone of the tz\n"
-      "database, as generate --tz), or both; optional from, to, dst1 and dst2. An empty\n"
-      "cell is a setting not given. For example:\n"
+      "database, as generate --tz), or both; optional from, to, dst1, dst2 and method\n"
+      "(reference or precise, as generate --method). An empty cell is a setting not\n"
+      "given. For example:\n"
       "\n"
       "    name,latitude,longitude,zone\n"
       "    Barcelona,41 23 N,2 11 E,+1\n"
@@ -137,6 +138,7 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
          "--jobs,-j", o->Jobs,
          "Places run at the same time, 1 to 4096 (default: the cores this process may run on)")
       ->check(CLI::Range(1, 4096).description(""));
+  AddMethodOption(*cmd, o->Common);
   AddBlockFlags(*cmd, o->Common);
   cmd->add_flag("-q,--quiet", o->Quiet,
                 "Report only the rows that failed: no notes on what a tz filled, no warnings");

@@ -129,9 +129,9 @@ std::string PlaceNameProblem(std::string_view name) {
 
 namespace {
 
-enum Column { Name, Latitude, Longitude, Zone, Tz, From, To, Dst1, Dst2, ColumnCount };
+enum Column { Name, Latitude, Longitude, Zone, Tz, From, To, Dst1, Dst2, Method, ColumnCount };
 constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
-    "name", "latitude", "longitude", "zone", "tz", "from", "to", "dst1", "dst2"};
+    "name", "latitude", "longitude", "zone", "tz", "from", "to", "dst1", "dst2", "method"};
 
 }  // namespace
 
@@ -156,7 +156,7 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
       throw PlacesFileError(header.Line,
                             "header: unknown column " + Quoted(name) +
                                 " (the columns are name, latitude, longitude, zone, tz, from, to, "
-                                "dst1 and dst2)");
+                                "dst1, dst2 and method)");
     }
     int& column = index[known - ColumnNames.begin()];
     if (column >= 0)
@@ -215,6 +215,7 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
     o.Tz = cell(Tz);
     o.Dst1 = cell(Dst1);
     o.Dst2 = cell(Dst2);
+    if (const auto method = cell(Method)) o.Method = method;
     if (const auto from = cell(From)) {
       o.From = from;
       o.To = cell(To);

@@ -50,12 +50,12 @@ struct BatchRow {
 
 // The rows of a places file: a header naming the columns (any order, any
 // case) name, then latitude, longitude and zone or tz or both, and optionally
-// from, to, dst1 and dst2; then a row a place. Cells are trimmed; an empty cell
+// from, to, dst1, dst2 and method; then a row a place. Cells are trimmed; an empty cell
 // is a text not given. A row's from and to go before `common`'s, and a row's
-// own from brings its own one-year range; the block choice comes from
-// `common`. Names are checked here (PlaceNameProblem, and no name twice
-// without regard to ASCII case), values when the row runs. Throws
-// PlacesFileError for a header without rows to read.
+// own from brings its own one-year range; a row's method goes before
+// `common`'s; the block choice comes from `common`. Names are checked here (PlaceNameProblem, and
+// no name twice without regard to ASCII case), values when the row runs. Throws PlacesFileError for
+// a header without rows to read.
 std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& common);
 
 }  // namespace tavren

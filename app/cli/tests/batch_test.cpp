@@ -115,7 +115,7 @@ TEST(BatchHeader, AHeaderNoRowCanBeReadByIsRefused) {
       {"\r\n\r\n", "no header row (such as name,latitude,longitude,zone or name,tz)"},
       {"name,latitude,longitude,zone,height\n",
        "header: unknown column \"height\" (the columns are name, latitude, longitude, zone, tz, "
-       "from, to, dst1 and dst2)"},
+       "from, to, dst1, dst2 and method)"},
       {"name,tz,TZ\n", "header: column \"tz\" twice"},
       {"name;tz\r\nMadrid;Europe/Madrid\r\n",
        "header: \"name;tz\" is one column: fields are separated by commas"},
@@ -165,6 +165,33 @@ TEST(BatchHeader, ARowsOwnDatesGoBeforeTheCommands) {
     EXPECT_EQ(rows[i].Options.From, expected[i].first) << rows[i].Name;
     EXPECT_EQ(rows[i].Options.To, expected[i].second) << rows[i].Name;
     EXPECT_TRUE(rows[i].Options.NoMoon);
+  }
+}
+
+TEST(Batch, AMethodColumnChoosesEachRowsMethod) {
+  // A row's method goes before the command's, and each file is the one
+  // generate writes with that method.
+  TempFolder folder;
+  const auto out = folder / "out";
+  const std::string csv = (folder / "places.csv").string();
+  WriteFile(csv,
+            "name,latitude,longitude,zone,method\n"
+            "Own,33 52 S,151 12 E,+10,precise\n"
+            "Common,33 52 S,151 12 E,+10,\n"
+            "Bad,33 52 S,151 12 E,+10,exact\n");
+  const std::vector<std::string> dates = {"--from", "2025-01-01", "--to", "2025-03-01"};
+  const CliRun r =
+      RunTool(Joined({"batch", csv, "--output-dir", out.string(), "--method", "reference"}, dates));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, csv + ":4: method: \"exact\" is not a method: reference or precise\n" +
+                       "2 places written to " + out.string() + ", 1 failed\n");
+  for (const auto& [name, method] : {std::pair{"Own", "precise"}, {"Common", "reference"}}) {
+    const std::string path = (folder / (std::string(name) + ".txt")).string();
+    const CliRun g = RunTool(Joined({"generate", "--latitude", "33 52 S", "--longitude", "151 12 E",
+                                     "--zone", "+10", "--method", method, "--output", path},
+                                    dates));
+    ASSERT_EQ(g.code, 0) << g.err;
+    EXPECT_EQ(ReadFile(out / name / "ZAstro1.txt"), ReadFile(path)) << name;
   }
 }
 
