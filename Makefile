@@ -40,9 +40,7 @@ CHECK_PACKAGE_PACKAGES = \
 # npm, whose client comes with Debian's package when node did not bring one.
 WEB_PACKAGES = \
   cmake \
-  dpkg-dev \
   emscripten \
-  liberfa-dev \
   make \
   node-acorn \
   python3
@@ -135,9 +133,9 @@ check-package: package
 	  $(CHECK_PACKAGE_PACKAGES)
 	@packaging/check-package.sh $(BUILD)
 
-# The page in $(WEB_BUILD)/site: the libraries built to WebAssembly, ERFA's
-# Debian source among them, and the static files that open it from any static
-# server. Debian's emscripten runs
+# The page in $(WEB_BUILD)/site: the libraries built to WebAssembly (without
+# the precise method, see web/tavren_web.cpp), and the static files that open
+# it from any static server. Debian's emscripten runs
 # on node and finds its packages in /usr/share/nodejs, where a node that is
 # not Debian's does not look.
 WEB_BUILD ?= build-web
@@ -145,9 +143,7 @@ WEB_PORT ?= 8000
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	@tools/install-deps.sh "emscripten and python3, for the page" $(WEB_PACKAGES)
-	@tools/erfa-source.sh $(WEB_BUILD)/erfa-source
-	@{ $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DTAVREN_ERFA_SOURCE=$(abspath $(WEB_BUILD))/erfa-source >/dev/null; } 2>&1 | \
+	@{ $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null; } 2>&1 | \
 	  sed '/^configure: /d' >&2
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target tavren_site | \
 	  sed -E '/^\[ *[0-9]+%\] Built target/d'

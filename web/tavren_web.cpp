@@ -1,7 +1,13 @@
 // The page's door to the libraries (embind): the form's texts in, the file's
 // bytes, the sun block's budget, the warnings and every refusal out, in the
-// command line's words; and a data file's device view and year. The page's
-// JavaScript holds no rule of its own, only what these functions return.
+// command line's words; and a data file's device view. The page's JavaScript
+// holds no rule of its own, only what these functions return.
+//
+// The page writes the reference method's files alone. The precise method
+// built here (with Debian's ERFA source) wrote other bytes than the native
+// program for about a third of random settings, its sky's last bits following
+// the C library's mathematics; a page must never offer a file the native
+// program would not write.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -27,8 +33,9 @@ using emscripten::val;
 using namespace std::chrono;
 
 // The page's fields as refusals name them, and the field each one marks.
-constexpr SettingNames FieldNames{"Latitude",   "Longitude",  "Time zone",   "Starting date",
-                                  "Final date", "First rule", "Second rule", "Browser zone"};
+constexpr SettingNames FieldNames{"Latitude",      "Longitude",    "Time zone",
+                                  "Starting date", "Final date",   "First rule",
+                                  "Second rule",   "Browser zone", "Method"};
 
 struct Field {
   std::string_view Id, Name;

@@ -143,8 +143,9 @@ try {
   await page.waitForFunction(() => document.querySelector('#day h3')?.textContent.startsWith('2025-07-03'));
   const shown = await page.$$eval('#dayTable tbody tr', (rows) =>
     rows.map((r) => [...r.cells].map((c) => c.textContent).filter((t, i, all) => t !== '' || i < all.length - 1)));
+  // The page's exact times are the reference method's, whose files it writes.
   const printed = execFileSync(cli, ['show', file, '--date', '2025-07-03', '--latitude', '33 52 S',
-    '--longitude', '151 12 E'], { encoding: 'utf8' });
+    '--longitude', '151 12 E', '--method', 'reference'], { encoding: 'utf8' });
   const lines = printed.split('\n');
   const head = lines.findIndex((l) => /^ +device +exact +min$/.test(l));
   const table = lines.slice(head + 1, head + 14).map((l) => l.trim().split(/ {2,}/));
