@@ -8,7 +8,7 @@
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
 #include "calendar/roman.h"
-#include "datafile/segments.h"
+#include "datafile/sun_columns.h"
 
 namespace tavren {
 
@@ -87,7 +87,7 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes*
   day.Sign = tavren_sign_at(&file, d, SignMinute, &day.SignAtNoon);
 
   std::optional<DayEvents> sunEvents;
-  std::optional<std::array<double, 2>> moonExact;
+  std::optional<std::array<RiseSetEvent, 2>> moonExact;
   if (exact) {
     sunEvents = exact->Sun(date);
     moonExact = exact->Moon(date);
@@ -105,16 +105,11 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes*
       if (sun.after_last) t.Note = "after the last piece";
     }
     if (sunEvents) {
-      const int column = j + 1;
-      if (column == MidpointColumn) {
-        t.Exact = 30 * (sunEvents->Events[2].Time + sunEvents->Events[3].Time);
+      const SunColumnTime e = SunColumnOf(*sunEvents, j + 1);
+      if (e.Outcome == RiseSetOutcome::Settled) {
+        t.Exact = 60 * e.Hours;
       } else {
-        const RiseSetEvent& e = sunEvents->Events[EventOfColumn[column]];
-        if (e.Outcome == RiseSetOutcome::Settled) {
-          t.Exact = 60 * e.Time;
-        } else {
-          t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? "did not settle" : "no event";
-        }
+        t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? "did not settle" : "no event";
       }
     }
     day.Times.push_back(std::move(t));
@@ -132,7 +127,7 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes*
       if (moved > 0) t.Note = "next day: no moonrise on the date";
       if (moved < 0) t.Note = "day before: no moonset on the date";
     }
-    if (moonExact) t.Exact = 60 * (*moonExact)[k];
+    if (moonExact) t.Exact = 60 * (*moonExact)[k].Time;
     day.Times.push_back(std::move(t));
   }
   // Found from the exact moment itself: the device may have no time to lend

@@ -16,19 +16,6 @@
 
 namespace tavren {
 
-// A count of minutes as whole days, rounded down, and the minute of the day
-// (0..1439): -1 is 23:59 of the day before, -1441 23:59 two days before.
-struct DaysAndMinute {
-  std::int64_t Days = 0;
-  int Minute = 0;
-};
-
-constexpr DaysAndMinute SplitDays(std::int64_t minutes) {
-  constexpr std::int64_t PerDay = 1440;
-  const std::int64_t days = minutes / PerDay - (minutes % PerDay < 0 ? 1 : 0);
-  return {days, static_cast<int>(minutes - days * PerDay)};
-}
-
 // One time of the day: what the device reads and, with a place, the exact one.
 struct ShownTime {
   std::string Name, Key;        // "dawn -18°" and "dawn-18"

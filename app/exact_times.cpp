@@ -1,11 +1,22 @@
 #include "app/exact_times.h"
 
+#include <cmath>
+
 #include "astronom/observer.h"
 #include "calendar/daynumber.h"
+#include "datafile/moon_block.h"
 
 namespace tavren {
 
 namespace {
+
+// The event at `time`, its hour and minute told as the iteration tells them.
+RiseSetEvent At(double time, RiseSetEvent e) {
+  e.Time = time;
+  e.Hour = static_cast<Int16>(std::trunc(e.Time));
+  e.Minute = static_cast<Int16>(std::floor(60 * (e.Time - e.Hour)));
+  return e;
+}
 
 class Reference final : public ExactTimes {
  public:
@@ -15,13 +26,15 @@ class Reference final : public ExactTimes {
     return EventsOf(Noon(date), tavren::Sun);
   }
 
-  std::array<double, 2> Moon(std::chrono::year_month_day date) const override {
+  // As the Moon block's writer takes them, each with the outcome of the day
+  // it was taken from.
+  std::array<RiseSetEvent, 2> Moon(std::chrono::year_month_day date) const override {
     const DayNumber noon = Noon(date);
-    const DayEvents today = EventsOf(noon, tavren::Moon);
-    double rise = today.Events[0].Time, set = today.Events[1].Time;
-    if (rise < 0) rise = EventsOf(noon + 1, tavren::Moon).Events[0].Time + 24;
-    if (set > 24) set = EventsOf(noon - 1, tavren::Moon).Events[1].Time - 24;
-    return {rise, set};
+    const auto dayAt = [&](int k) { return MoonDayAt(place_.Where, place_.Zone, noon + k); };
+    const MoonBlockJob::Day today = dayAt(0);
+    const MoonHours line = MoonLineTimes(today, dayAt);
+    return {At(line.Rise, line.Rise == today.Rise.Time ? today.Rise : dayAt(1).Rise),
+            At(line.Set, line.Set == today.Set.Time ? today.Set : dayAt(-1).Set)};
   }
 
  private:

@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 
+#ifdef TAVREN_PRECISE_METHOD
 #include "app/precise_blocks.h"
+#endif
 #include "calendar/clock.h"
 #include "datafile/dst_block.h"
 #include "datafile/layout.h"
@@ -126,45 +128,14 @@ std::vector<std::string> RunWarnings(const GenerationSettings& s,
   return warnings;
 }
 
-namespace {
-
-// The precise method's run: its skies first, computed on the team, then the
-// same blocks from its values, the later ones computed while the earlier are
-// written.
-GenerationResult WritePreciseBlocks(DataFile& file, const GenerationSettings& settings,
-                                    unsigned threads) {
-  WorkTeam team(threads);
-  const precise::ParallelWork parallel = [&team](std::size_t count,
-                                                 const std::function<void(std::size_t)>& work) {
-    WorkTeam::JobHandle job = team.Add(count, 4, work);
-    for (const std::exception_ptr& error : job.Wait()) {
-      if (error) std::rethrow_exception(error);
-    }
-  };
-  const precise::Sky sky = PreciseSky(settings, parallel);
-  std::optional<SignsBlockJob> signs;
-  if (settings.WantSigns) signs.emplace(settings, team, PreciseSignSearch);
-  MoonBlockJob moon(settings, settings.WantMoonTimes, team,
-                    [&](year_month_day date) { return PreciseMoonLine(settings, sky, date); });
-
-  GenerationResult result;
-  WriteStartBlock(file, settings, PreciseSolsticeFields(settings));
-  if (settings.WantSunData) {
-    result.Sun = WriteBestSunBlock(file, PreciseSunYears(settings, sky, parallel));
-  }
-  if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
-  if (signs) signs->Write(file, {});
-  moon.Write(file);
-  result.Warnings = RunWarnings(settings, result.Sun);
-  return result;
-}
-
-}  // namespace
-
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure, unsigned threads) {
   if (settings.Method == GenerationMethod::Precise) {
-    return WritePreciseBlocks(file, settings, threads);
+#ifdef TAVREN_PRECISE_METHOD
+    return WritePreciseDataFile(file, settings, threads);
+#else
+    throw SettingsError("Method", "the precise method is not part of this build");
+#endif
   }
   // Every block's days are queued first, in file order, so that the team
   // computes the later blocks while this thread fits and writes the earlier.

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <functional>
+#include <optional>
 #include <utility>
 
+#include "app/generation.h"
 #include "calendar/daynumber.h"
 #include "datafile/block_values.h"
+#include "datafile/dst_block.h"
 #include "datafile/layout.h"
+#include "datafile/parallel.h"
 #include "datafile/solstice.h"
+#include "datafile/start_block.h"
+#include "datafile/sun_block.h"
 
 namespace tavren {
 
@@ -115,10 +123,38 @@ SignsBlockJob::SearchEnd PreciseSignSearch(DayNumber start, double target) {
   return {precise::SunLongitudeMoment(target, std::floor(start)), false};
 }
 
-MoonLine PreciseMoonLine(const GenerationSettings& s, const precise::Sky& sky,
-                         year_month_day date) {
+MoonHours PreciseMoonLine(const GenerationSettings& s, const precise::Sky& sky,
+                          year_month_day date) {
   const precise::MoonLine line = precise::MoonLineOf(sky, date, PreciseLocation(s), s.ZoneHours);
   return {line.Rise.Time, line.Set.Time};
+}
+
+GenerationResult WritePreciseDataFile(DataFile& file, const GenerationSettings& settings,
+                                      unsigned threads) {
+  WorkTeam team(threads);
+  const precise::ParallelWork parallel = [&team](std::size_t count,
+                                                 const std::function<void(std::size_t)>& work) {
+    WorkTeam::JobHandle job = team.Add(count, 4, work);
+    for (const std::exception_ptr& error : job.Wait()) {
+      if (error) std::rethrow_exception(error);
+    }
+  };
+  const precise::Sky sky = PreciseSky(settings, parallel);
+  std::optional<SignsBlockJob> signs;
+  if (settings.WantSigns) signs.emplace(settings, team, PreciseSignSearch);
+  MoonBlockJob moon(settings, settings.WantMoonTimes, team,
+                    [&](year_month_day date) { return PreciseMoonLine(settings, sky, date); });
+
+  GenerationResult result;
+  WriteStartBlock(file, settings, PreciseSolsticeFields(settings));
+  if (settings.WantSunData) {
+    result.Sun = WriteBestSunBlock(file, PreciseSunYears(settings, sky, parallel), threads);
+  }
+  if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
+  if (signs) signs->Write(file, {});
+  moon.Write(file);
+  result.Warnings = RunWarnings(settings, result.Sun);
+  return result;
 }
 
 }  // namespace tavren

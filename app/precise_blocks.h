@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/generation.h"
 #include "datafile/moon_block.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
@@ -43,7 +44,13 @@ std::string PreciseSolsticeFields(const GenerationSettings& settings);
 SignsBlockJob::SearchEnd PreciseSignSearch(DayNumber start, double target);
 
 // The Moon block's line for a date.
-MoonLine PreciseMoonLine(const GenerationSettings& settings, const precise::Sky& sky,
+MoonHours PreciseMoonLine(const GenerationSettings& settings, const precise::Sky& sky,
                          std::chrono::year_month_day date);
+
+// The precise method's file: its sky first, computed on up to `threads`
+// threads, then the same blocks from its values, the later ones computed
+// while the earlier are written. Unchecked settings, as WriteDataFile.
+GenerationResult WritePreciseDataFile(DataFile& file, const GenerationSettings& settings,
+                                      unsigned threads);
 
 }  // namespace tavren

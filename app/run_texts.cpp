@@ -48,6 +48,7 @@ GenerationSettings SettingsOfTexts(const GenerateOptions& o, const GenerationSet
   s.EndDate = o.To ? ParseDate(*o.To, names.To) : OneYearLater(s.StartDate);
   if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, names.Dst1);
   if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, names.Dst2);
+  if (o.Method) s.Method = ParseMethod(*o.Method, names.Method);
   s.WantSunData = !o.NoSun;
   s.WantDaylightSaving = !o.NoDst;
   s.WantSigns = !o.NoSigns;

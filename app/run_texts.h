@@ -15,7 +15,7 @@ namespace tavren {
 
 // The texts of one run; an empty optional is a setting not given.
 struct GenerateOptions {
-  std::optional<std::string> Latitude, Longitude, Zone, From, To, Dst1, Dst2, Tz;
+  std::optional<std::string> Latitude, Longitude, Zone, From, To, Dst1, Dst2, Tz, Method;
   bool NoSun = false, NoDst = false, NoSigns = false, NoMoon = false;
 };
 
@@ -23,7 +23,8 @@ struct GenerateOptions {
 // the page's fields.
 struct SettingNames {
   std::string_view Latitude = "--latitude", Longitude = "--longitude", Zone = "--zone",
-                   From = "--from", To = "--to", Dst1 = "--dst1", Dst2 = "--dst2", Tz = "--tz";
+                   From = "--from", To = "--to", Dst1 = "--dst1", Dst2 = "--dst2", Tz = "--tz",
+                   Method = "--method";
 };
 
 // The settings of the texts given, the others from `defaults`; the end date

@@ -149,16 +149,16 @@ Int16 ParseZoneHours(std::string_view text, std::string_view setting) {
   return hours;
 }
 
-std::string_view MethodName(GenerationMethod method) {
-  return method == GenerationMethod::Precise ? "precise" : "reference";
+GenerationMethod ParseMethod(std::string_view text, std::string_view setting) {
+  const std::vector<std::string_view> words = Words(text);
+  for (const GenerationMethod m : {GenerationMethod::Reference, GenerationMethod::Precise}) {
+    if (words.size() == 1 && SameWord(words[0], MethodName(m))) return m;
+  }
+  Refuse(setting, Quoted(text) + " is not a method: reference or precise");
 }
 
-GenerationMethod ParseMethod(std::string_view text, std::string_view setting) {
-  for (const GenerationMethod m : {GenerationMethod::Reference, GenerationMethod::Precise}) {
-    if (Trim(text) == MethodName(m)) return m;
-  }
-  throw SettingsError(std::string(setting) + ": " + Quoted(text) +
-                      " is not a method: reference or precise");
+std::string_view MethodName(GenerationMethod method) {
+  return method == GenerationMethod::Precise ? "precise" : "reference";
 }
 
 Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, char negative,

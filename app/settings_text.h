@@ -45,11 +45,11 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::str
 // A zone in whole hours, one of the world's (-12 to +14).
 Int16 ParseZoneHours(std::string_view text, std::string_view setting);
 
-// "reference" or "precise".
-std::string_view MethodName(GenerationMethod method);
-
-// A method by its name; SettingsError naming `setting` for any other text.
+// "reference" or "precise", in any case, blanks around it allowed.
 GenerationMethod ParseMethod(std::string_view text, std::string_view setting);
+
+// The method's name as ParseMethod reads it.
+std::string_view MethodName(GenerationMethod method);
 
 // One coordinate of the place in arc-minutes from whole degrees and minutes,
 // neither negative, and the hemisphere's text as the window's box holds it:

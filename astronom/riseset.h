@@ -42,6 +42,9 @@ struct DayEvents {
 inline constexpr std::array<double, 12> DayEventAltitudes = {0,   0,   -0.833, -0.833, -6,  -6,
                                                              -12, -12, -15,    -15,    -18, -18};
 constexpr bool IsRiseEvent(std::size_t index) { return index % 2 == 0; }
+// The rise and set at the horizon, and sunrise and sunset, among them.
+inline constexpr std::size_t HorizonRiseEvent = 0, HorizonSetEvent = 1;
+inline constexpr std::size_t SunriseEvent = 2, SunsetEvent = 3;
 
 // The time at which `body` crosses `altitude` (degrees, centre of the body)
 // rising or setting on the day d truncated toward zero, seen from the

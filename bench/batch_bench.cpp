@@ -2,7 +2,6 @@
 // on every core: places per second, files on the disk included.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
 #include "app/cli/batch.h"
@@ -26,11 +25,9 @@ void BM_Batch1000Places(benchmark::State& state) {
   const int jobs = state.range(0) > 0 ? static_cast<int>(state.range(0))
                                       : static_cast<int>(tavren::UsableCores());
   for (auto _ : state) {
-    const auto reports =
+    const tavren::BatchTotals totals =
         tavren::RunBatch(rows, folder.Path(), tavren::testing::ReferenceSettings(), jobs);
-    const bool allWritten = std::all_of(reports.begin(), reports.end(),
-                                        [](const tavren::BatchReport& r) { return r.Written; });
-    if (!allWritten) state.SkipWithError("a place was not written");
+    if (totals.Failed > 0) state.SkipWithError("a place was not written");
   }
   state.SetItemsProcessed(state.iterations() * PlaceCount);
   state.counters["jobs"] = jobs;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "calendar/numbers.h"
@@ -27,6 +28,20 @@ inline constexpr double ModifiedJulianEpoch = 2400000.5;  // JD of MJD 0
 
 inline constexpr Int16 Gregorian = -1;  // the flag every caller in the system passes
 inline constexpr Int16 Julian = 0;
+
+inline constexpr int MinutesPerDay = 1440;
+
+// A count of minutes as whole days, rounded down, and the minute of the day
+// (0..1439): -1 is 23:59 of the day before, -1441 23:59 two days before.
+struct DaysAndMinute {
+  std::int64_t Days = 0;
+  int Minute = 0;
+};
+
+constexpr DaysAndMinute SplitDays(std::int64_t minutes) {
+  const std::int64_t days = minutes / MinutesPerDay - (minutes % MinutesPerDay < 0 ? 1 : 0);
+  return {days, static_cast<int>(minutes - days * MinutesPerDay)};
+}
 
 // Julian Day of the date plus `dayFraction` of a day from its midnight
 // (0.5 is noon UT). Years above 27967 overflow the 16-bit year + 4800 step,

@@ -477,9 +477,9 @@ std::string EncodeDataFile(const DecodedDataFile& file) {
 }
 
 LocalMoment MomentOf(int dayNumber, int minutes) {
-  constexpr int MinutesPerDay = 1440;
-  const int moved = minutes >= 0 ? minutes / MinutesPerDay : -((-minutes - 1) / MinutesPerDay) - 1;
-  return {DateOfDay(dayNumber + moved), minutes - moved * MinutesPerDay, moved};
+  const DaysAndMinute split = SplitDays(minutes);
+  const int moved = static_cast<int>(split.Days);
+  return {DateOfDay(dayNumber + moved), split.Minute, moved};
 }
 
 year_month_day DstChangeDate(const DstLine& rule, int year) {

@@ -24,14 +24,22 @@ constexpr std::string_view Block = "Moon";
 using MoonDay = MoonBlockJob::Day;
 
 MoonDay MoonDayAt(const GenerationSettings& s, DayNumber d) {
-  const Observer observer = MakeObserver(d, s.Place);
-  const DayEvents events = ComputeSettledDayEvents(d, Moon, observer, s.ZoneHours);
-  return {events.Events[0], events.Events[1]};
+  return MoonDayAt(s.Place, s.ZoneHours, d);
 }
 
 }  // namespace
 
-MoonLine MoonLineTimes(const MoonDay& today, const std::function<MoonDay(int)>& dayAt) {
+MoonDay MoonDayAt(const Place& place, Int16 zoneHours, DayNumber d) {
+  const DayEvents events = ComputeSettledDayEvents(d, Moon, MakeObserver(d, place), zoneHours);
+  return {events.Events[HorizonRiseEvent], events.Events[HorizonSetEvent]};
+}
+
+MoonHours MoonLineAt(const Place& place, Int16 zoneHours, DayNumber d) {
+  return MoonLineTimes(MoonDayAt(place, zoneHours, d),
+                       [&](int k) { return MoonDayAt(place, zoneHours, d + k); });
+}
+
+MoonHours MoonLineTimes(const MoonDay& today, const std::function<MoonDay(int)>& dayAt) {
   double rise = today.Rise.Time;
   double set = today.Set.Time;
   if (rise < 0) rise = dayAt(1).Rise.Time + 24;
@@ -73,7 +81,7 @@ void MoonBlockJob::Write(DataFile& file) {
   if (!want_ || count_ < 0) return;
 
   const std::vector<std::exception_ptr> errors = job_.Wait();
-  const auto write = [&](DayNumber d, const MoonLine& times) {
+  const auto write = [&](DayNumber d, const MoonHours& times) {
     std::string line;
     AppendEncoded(line, FileValue(times.Rise * 60, Block, d, "moonrise"));
     AppendEncoded(line, FileValue(times.Set * 60, Block, d, "moonset"));

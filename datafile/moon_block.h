@@ -26,14 +26,14 @@ void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wan
 // the job is made; Write waits for them and writes the block, computing the
 // day before or after the range on its own thread if a line needs it.
 // The rise and set a line holds, in zone hours of its date's 0h.
-struct MoonLine {
+struct MoonHours {
   double Rise, Set;
 };
 
 class MoonBlockJob {
  public:
   // The rise and set a line holds for a date, computed by another method.
-  using LineOfDate = std::function<MoonLine(std::chrono::year_month_day date)>;
+  using LineOfDate = std::function<MoonHours(std::chrono::year_month_day date)>;
 
   // `lineOf` empty: the reference method's days with their corrections.
   MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, WorkTeam& team,
@@ -55,16 +55,23 @@ class MoonBlockJob {
   Int16 count_ = 0;
   std::exception_ptr setupError_;  // thrown by Write, where the count is written
   std::vector<Day> days_;
-  std::vector<MoonLine> lines_;  // when computed by another method
-  WorkTeam::JobHandle job_;      // last: the days stop before their slots go
+  std::vector<MoonHours> lines_;  // when computed by another method
+  WorkTeam::JobHandle job_;       // last: the days stop before their slots go
 };
 
-// The rise and set a line holds for day `d`, in zone hours of its 0h, from the
+// The Moon's rise and set at the place on the day of day number d (noon UT),
+// from ComputeSettledDayEvents.
+MoonBlockJob::Day MoonDayAt(const Place& place, Int16 zoneHours, DayNumber d);
+
+// The rise and set a line holds for a day, in zone hours of its 0h, from the
 // day's events: a rise before the day's start is replaced by the next day's
 // rise + 24 h, a set after its end by the previous day's set - 24 h.
 // `dayAt(+1)` and `dayAt(-1)` give those days and are called only when a
-// line needs them. The days' events are those of ComputeSettledDayEvents.
-MoonLine MoonLineTimes(const MoonBlockJob::Day& today,
-                       const std::function<MoonBlockJob::Day(int)>& dayAt);
+// line needs them.
+MoonHours MoonLineTimes(const MoonBlockJob::Day& today,
+                        const std::function<MoonBlockJob::Day(int)>& dayAt);
+
+// MoonLineTimes of the day of day number d (noon UT) at the place.
+MoonHours MoonLineAt(const Place& place, Int16 zoneHours, DayNumber d);
 
 }  // namespace tavren

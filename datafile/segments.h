@@ -6,22 +6,16 @@
 #include <vector>
 
 #include "calendar/numbers.h"
+#include "datafile/sun_columns.h"
 
 namespace tavren {
 
 inline constexpr int SunTableRows = 367;  // 1 March 2000 to 2 March 2001
-inline constexpr int SunTableColumns = 12;
 
 // Column 0: day number at 0h UT; columns 1..11: hours of local standard time of
 // the -18, -15, -12, -6 and -0.833 degree morning events, the midpoint of
 // sunrise and sunset, and the evening events from -0.833 to -18 degrees.
 using SunTable = std::array<std::array<double, SunTableColumns>, SunTableRows>;
-
-// The day's event (index into DayEvents::Events) behind each time column; the
-// midpoint column 6 and the day column 0 have none (-1).
-inline constexpr std::array<int, SunTableColumns> EventOfColumn = {-1, 10, 8, 6, 4, 2,
-                                                                   -1, 3,  5, 7, 9, 11};
-inline constexpr int MidpointColumn = 6;
 
 // Whether each cell of a SunTable holds the time of an event that happens on
 // that day; the others hold what the iteration left (12 hours plus the zone

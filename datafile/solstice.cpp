@@ -28,9 +28,9 @@ SunriseSunset SolsticeDay(const GenerationSettings& s, DayNumber noon) {
   const Observer observer = MakeObserver(d, s.Place);
   const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, 0);
   SunriseSunset result;
-  for (const int index : {2, 3}) {
+  for (const std::size_t index : {SunriseEvent, SunsetEvent}) {
     const RiseSetEvent& e = events.Events[index];
-    (index == 2 ? result.Rise : result.Set) =
+    (index == SunriseEvent ? result.Rise : result.Set) =
         FileValue(60 * (s.ZoneHours + e.Time), Block, d, EventName(index));
   }
   return result;

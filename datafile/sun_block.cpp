@@ -25,13 +25,10 @@ DayEvents FillSunRow(const GenerationSettings& s, DayNumber d,
   const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, s.ZoneHours);
   row[0] = d - 0.5;
   for (int j = 1; j < SunTableColumns; ++j) {
-    if (j == MidpointColumn) continue;
-    const RiseSetEvent& e = events.Events[EventOfColumn[j]];
-    row[j] = e.Time;
-    happens[j] = e.Outcome == RiseSetOutcome::Settled;
+    const SunColumnTime t = SunColumnOf(events, j);
+    row[j] = t.Hours;
+    happens[j] = t.Outcome == RiseSetOutcome::Settled;
   }
-  row[MidpointColumn] = 0.5 * (row[5] + row[7]);
-  happens[MidpointColumn] = happens[5] && happens[7];
   return events;
 }
 
@@ -40,7 +37,7 @@ DayEvents FillSunRow(const GenerationSettings& s, DayNumber d,
 void AddDifferences(SunBlockFit& figures, const std::array<double, SunTableColumns>& differences) {
   for (int j = 1; j < SunTableColumns; ++j) {
     double& group =
-        j >= 5 && j <= 7 ? figures.RiseSetDifferenceMinutes : figures.TwilightDifferenceMinutes;
+        IsRiseSetColumn(j) ? figures.RiseSetDifferenceMinutes : figures.TwilightDifferenceMinutes;
     group = std::max(group, differences[j]);
   }
 }
@@ -96,8 +93,8 @@ SunYearTable ReferenceSunYear(const GenerationSettings& settings, int marchYear)
     // does not leave as its highest; the midpoint then follows the transit.
     for (int j = 1; j < SunTableColumns; ++j) {
       if (year.Happens[i][j]) continue;
-      const bool above = j != MidpointColumn &&
-                         events.Events[EventOfColumn[j]].Outcome == RiseSetOutcome::AlwaysAbove;
+      const bool above =
+          j != MidpointColumn && SunColumnOf(events, j).Outcome == RiseSetOutcome::AlwaysAbove;
       row[j] = transit + (!above ? 0 : j < MidpointColumn ? -12 : 12);
     }
   }

@@ -1,13 +1,16 @@
 #include "datafile/sun_fit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
+#include "calendar/daynumber.h"
 #include "datafile/block_values.h"
 #include "datafile/datafile.h"
+#include "datafile/encoding.h"
 #include "datafile/layout.h"
 #include "datafile/parallel.h"
 #include "datafile/sun_block.h"
@@ -32,10 +35,12 @@ constexpr int Beam = 4;
 // it keeps the line from running off, but it has no time to be right about,
 // and held close it would cost the days beside it that do.
 constexpr double UnseenWeight = 6;
-// Below this (minutes) two bounds count as the same in the search for the
-// smallest one, and the twilight times' bound is found to this part of itself.
-constexpr double BoundResolution = 1.0 / 32;
+// How closely (minutes) the searches find the smallest bound: sunrise and
+// sunset's, the twilight times' (which matter less, and cost most), and each
+// column's at its fixed breaks.
+constexpr double RiseSetResolution = 1.0 / 32;
 constexpr double TwilightResolution = 1.0 / 16;
+constexpr double ValuesResolution = 1.0 / 32;
 // What sunrise and sunset give up so that the twilight times find breaks
 // that serve them too (minutes).
 constexpr double RiseSetGiven = 0.4;
@@ -64,19 +69,20 @@ using Spreads = std::vector<std::array<Spread, Times>>;
 
 Spreads SpreadsOf(const std::vector<SunYearTable>& years) {
   Spreads spreads(SunTableRows);
-  std::array<bool, SunTableRows> read{};
+  std::array<bool, SunTableRows> readByAny{};
   for (const SunYearTable& y : years) {
-    for (int i = 0; i < ReadRows(y.Year); ++i) read[i] = true;
+    for (int i = 0; i < ReadRows(y.Year); ++i) readByAny[i] = true;
   }
   for (const SunYearTable& y : years) {
     // A row that no year reads still joins the pieces; every year's own
     // times there keep it in line with its neighbours.
     for (int i = 0; i < SunTableRows; ++i) {
-      if (read[i] && i >= ReadRows(y.Year)) continue;
+      if (readByAny[i] && i >= ReadRows(y.Year)) continue;
       for (int j = 0; j < Times; ++j) {
         const double minutes = 60 * y.Table[i][j + 1];
         if (!std::isfinite(minutes)) {
-          ThrowBlockError("sun", y.Table[i][0], "daily time", "the time is not a number");
+          const int day = DayOfDate(std::chrono::year{y.Year} / std::chrono::March / 1) + i;
+          ThrowBlockError("sun", day, "daily time", "the time is not a number");
         }
         Spread& s = spreads[i][j];
         if (y.Happens[i][j + 1]) {
@@ -119,7 +125,7 @@ Band BandOf(const Spread& s, double bound) {
 class LineSet {
  public:
   void Reset(double low, double high) {
-    constexpr double Steepest = 1440;  // minutes a day; no time moves faster
+    constexpr double Steepest = MinutesPerDay;  // no time moves faster than a day a day
     count_ = 4;
     Point* p = points_[now_].data();
     p[0] = {low, -Steepest, 0};
@@ -285,10 +291,12 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
   std::vector<Band> bands(SunTableRows);
   for (int i = 0; i < SunTableRows; ++i) bands[i] = BandOf(spreads[i][j], bound);
   for (std::size_t k = 0; k < breaks.size(); ++k) {
-    const Band& at = bands[breaks[k]];
-    if (!(at.Low <= at.High)) return {};
-    lowest[k] = static_cast<int>(std::ceil(at.Low));
-    from[k].assign(static_cast<std::size_t>(std::floor(at.High) - lowest[k] + 1), k == 0 ? 0 : -1);
+    // Only what the file holds.
+    const double low = std::max(std::ceil(bands[breaks[k]].Low), double(EncodableMin));
+    const double high = std::min(std::floor(bands[breaks[k]].High), double(EncodableMax));
+    if (low > high) return {};
+    lowest[k] = static_cast<int>(low);
+    from[k].assign(static_cast<std::size_t>(high - low + 1), k == 0 ? 0 : -1);
   }
   LineSet lines;
   struct Range {
@@ -353,11 +361,10 @@ unsigned FirstFit(const TriedBounds& bound, unsigned threads, const Fits& fits) 
 }
 
 // The smallest bound (minutes) above `low` for which `fits` holds, to within
-// the larger of BoundResolution and `relative` times the bound: low + width,
-// low + 2 width, low + 4 width ... until one fits, then evenly between it and
-// the last that did not.
+// `resolution`: low + width, low + 2 width, low + 4 width ... until one fits,
+// then evenly between it and the last that did not.
 template <typename Fits>
-double SmallestBound(double low, double width, double relative, unsigned threads,
+double SmallestBound(double low, double width, double resolution, unsigned threads,
                      const Fits& fits) {
   TriedBounds bound{};
   double high = 0;
@@ -368,7 +375,7 @@ double SmallestBound(double low, double width, double relative, unsigned threads
     if (k > 0) low = bound[k - 1];
     width *= 1 << Tries;
   }
-  while (high - low > std::max(BoundResolution, relative * high)) {
+  while (high - low > resolution) {
     for (unsigned k = 0; k < Tries; ++k) bound[k] = low + (high - low) * (k + 1) / (Tries + 1);
     const unsigned k = FirstFit(bound, threads, fits);
     if (k < Tries) high = bound[k];
@@ -377,24 +384,25 @@ double SmallestBound(double low, double width, double relative, unsigned threads
   return high;
 }
 
-// The smallest bound of column j with the breaks fixed (as SmallestBound
-// finds it from 0 in steps that start at `step`), and its values.
+// The values of column j at the breaks for its smallest bound (as
+// SmallestBound finds it from 0 in steps that start at `step`).
 std::vector<int> BestColumnValues(const Spreads& spreads, int j, const std::vector<int>& breaks,
-                                  double step, double relative, double* bound = nullptr) {
-  const double own = SmallestBound(
-      0, step, relative, 1, [&](double b) { return !ColumnValues(spreads, j, breaks, b).empty(); });
-  if (bound) *bound = own;
+                                  double step) {
+  const double own = SmallestBound(0, step, ValuesResolution, 1, [&](double b) {
+    return !ColumnValues(spreads, j, breaks, b).empty();
+  });
   return ColumnValues(spreads, j, breaks, own);
 }
 
-// A bound below which no pieces read sunrise and sunset right in every year:
-// the spread of their times over the years about the nearest whole minute.
-double RiseSetLeast(const Spreads& spreads) {
+// A bound below which no pieces read the times of sunrise and sunset (or the
+// twilight times) right in every year: the spread of each over the years about
+// the nearest whole minute.
+double LeastBound(const Spreads& spreads, bool riseSet) {
   double least = 0;
   for (const auto& row : spreads) {
-    for (int j = RiseSetFirst; j <= RiseSetLast; ++j) {
+    for (int j = 0; j < Times; ++j) {
       const Spread& s = row[j];
-      if (s.SeenLow > s.SeenHigh) continue;
+      if (IsRiseSet(j) != riseSet || s.SeenLow > s.SeenHigh) continue;
       const double middle = std::round(0.5 * (s.SeenLow + s.SeenHigh));
       least = std::max({least, s.SeenHigh - middle, middle - s.SeenLow});
     }
@@ -415,26 +423,16 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threa
   const Spreads spreads = SpreadsOf(years);
 
   // Sunrise and sunset first, then the twilight times as close as the
-  // breaks that serve sunrise and sunset allow, at most as far as those
-  // breaks alone leave them.
-  const double riseSet = SmallestBound(RiseSetLeast(spreads), 0.25, 0, threads,
+  // breaks that serve sunrise and sunset allow.
+  const double riseSet = SmallestBound(LeastBound(spreads, true), 0.25, RiseSetResolution, threads,
                                        [&](double b) {
                                          return !Breaks(spreads, {b, Infinity}).empty();
                                        }) +
                          RiseSetGiven;
-  const std::vector<int> riseSetBreaks = Breaks(spreads, {riseSet, Infinity});
-  std::array<double, Times> alone{};
-  for (const std::exception_ptr& error : ParallelFor(Times, threads, 1, [&](std::size_t j) {
-         if (!IsRiseSet(static_cast<int>(j))) {
-           BestColumnValues(spreads, static_cast<int>(j), riseSetBreaks, 1, 1.0 / 8, &alone[j]);
-         }
-       })) {
-    if (error) std::rethrow_exception(error);
-  }
-  const double most = *std::max_element(alone.begin(), alone.end());
-  const double twilight = SmallestBound(0, most / 4, TwilightResolution, threads, [&](double b) {
-    return !Breaks(spreads, {riseSet, b}).empty();
-  });
+  const double twilight =
+      SmallestBound(LeastBound(spreads, false), 0.5, TwilightResolution, threads, [&](double b) {
+        return !Breaks(spreads, {riseSet, b}).empty();
+      });
   const Bounds bounds{riseSet, twilight};
   const std::vector<int> breaks = Breaks(spreads, bounds);
 
@@ -449,8 +447,7 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threa
   for (const std::exception_ptr& error : ParallelFor(Times, threads, 1, [&](std::size_t j) {
          // Whole minutes at the breaks cost at most half a minute more.
          const int column = static_cast<int>(j);
-         values[j] =
-             BestColumnValues(spreads, column, breaks, (bounds.Of(column) + 0.5) / 4, 1.0 / 64);
+         values[j] = BestColumnValues(spreads, column, breaks, (bounds.Of(column) + 0.5) / 4);
        })) {
     if (error) std::rethrow_exception(error);
   }

@@ -1,10 +1,13 @@
-// Any text as a places file of `batch`: it is refused with PlacesFileError or
-// read into rows on increasing lines, and every row that will run has a name
-// that stays inside the output folder and no other row's name in any case.
+// Any text as a places file of `batch`, under limits small enough that inputs
+// go past them: it is refused with PlacesFileError or read into rows on
+// increasing lines, no record is longer than a row may be, reading it in
+// pieces of any size gives the same records, and every row that will run has
+// a name that stays inside the output folder and no other row's name in any case.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,11 +23,32 @@ void Require(bool condition, const char* what) {
   }
 }
 
-std::string Folded(std::string name) {
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+constexpr tavren::PlacesLimits Limits{4096, 256};
+
+// The records of `text`, or the line where the file's limit stopped them.
+struct Read {
+  std::vector<tavren::CsvRecord> Records;
+  std::optional<int> StoppedAt;
+};
+
+Read ReadAll(std::string_view text, std::size_t piece) {
+  tavren::CsvReader reader(
+      [&text, piece](char* buffer, std::size_t size) {
+        const std::size_t n = std::min({size, piece, text.size()});
+        text.copy(buffer, n);
+        text.remove_prefix(n);
+        return n;
+      },
+      Limits);
+  Read read;
+  try {
+    while (std::optional<tavren::CsvRecord> record = reader.Next()) {
+      read.Records.push_back(std::move(*record));
+    }
+  } catch (const tavren::PlacesFileError& e) {
+    read.StoppedAt = e.Line();
   }
-  return name;
+  return read;
 }
 
 }  // namespace
@@ -34,20 +58,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 
+  const Read whole = ReadAll(text, text.size() + 1);
+  Require(whole.StoppedAt.has_value() == (text.size() > Limits.FileBytes),
+          "the file's limit is not where it should be");
   int last = 0;
-  for (const CsvRecord& record : ReadCsvRecords(text)) {
+  for (const CsvRecord& record : whole.Records) {
     Require(record.Line > last && record.Line <= lines, "a record's line is out of order");
     last = record.Line;
+    std::size_t bytes = 0;
+    for (const std::string& field : record.Fields) bytes += field.size();
+    Require(bytes <= Limits.RecordBytes, "a record is longer than a row may be");
+  }
+  const Read pieces = ReadAll(text, size > 0 ? data[0] % 7 + 1 : 1);
+  Require(pieces.StoppedAt == whole.StoppedAt && pieces.Records.size() == whole.Records.size(),
+          "read in pieces, the records differ");
+  for (std::size_t i = 0; i < whole.Records.size(); ++i) {
+    const CsvRecord& a = whole.Records[i];
+    const CsvRecord& b = pieces.Records[i];
+    Require(a.Line == b.Line && a.Fields == b.Fields && a.Problem == b.Problem,
+            "read in pieces, a record differs");
   }
 
   std::vector<BatchRow> rows;
   try {
-    rows = ReadPlaces(text, {});
+    rows = ReadPlaces(text, {}, Limits);
   } catch (const PlacesFileError& e) {
-    Require(e.Line() >= 1 && e.Line() <= lines, "a header error's line is off");
+    Require(e.Line() >= 1 && e.Line() <= lines, "a places file error's line is off");
     return 0;
   }
-  std::set<std::string> names;
+  std::set<std::wstring> names;
   last = 1;
   for (const BatchRow& row : rows) {
     Require(row.Line > last && row.Line <= lines, "a row's line is out of order");
@@ -56,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(PlaceNameProblem(row.Name).empty(), "a row runs with a refused name");
     Require(row.Name.find('/') == std::string::npos && row.Name != "." && row.Name != "..",
             "a name leaves the output folder");
-    Require(names.insert(Folded(row.Name)).second, "two rows run with one name");
+    Require(names.insert(NameKey(row.Name)).second, "two rows run with one name");
     Require(row.Options.Tz || (row.Options.Latitude && row.Options.Longitude && row.Options.Zone),
             "a row runs without a place");
   }

@@ -10,6 +10,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -30,8 +33,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The refusals of a row name its columns.
-constexpr SettingNames ColumnSettingNames{"latitude", "longitude", "zone", "from",
-                                          "to",       "dst1",      "dst2", "tz"};
+constexpr SettingNames ColumnSettingNames{"latitude", "longitude", "zone", "from",  "to",
+                                          "dst1",     "dst2",      "tz",   "method"};
 
 // The place's folder right inside the output folder, made when missing; a
 // link there is refused, as it would lead the file out of the output folder.
@@ -93,58 +96,88 @@ BatchReport RunRow(const BatchRow& row, int output, const fs::path& outputPath,
 
 }  // namespace
 
-std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::path& outputFolder,
-                                  const GenerationSettings& defaults, int jobs,
-                                  const BatchListener& listener) {
-  const std::size_t total = rows.size();
-  std::vector<BatchReport> reports(total);
-  std::vector<std::size_t> work;  // the rows to run
-  bool anyTz = false;
-  for (std::size_t i = 0; i < total; ++i) {
-    reports[i].Line = rows[i].Line;
-    if (rows[i].Problem.empty()) {
-      work.push_back(i);
-      anyTz = anyTz || rows[i].Options.Tz.has_value();
-    } else {
-      reports[i].Messages = {rows[i].Problem};
-    }
-  }
+BatchTotals RunBatch(const BatchSource& source, const fs::path& outputFolder,
+                     const GenerationSettings& defaults, int jobs, const BatchListener& listener) {
   const Descriptor output(::open(outputFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!output) {
     throw std::runtime_error("cannot open the folder " + outputFolder.string() + ": " +
                              std::strerror(errno));
   }
   // Before the threads, so that they share one loaded database.
-  if (anyTz) LoadZoneDatabase();
+  if (source.MayUseZones) LoadZoneDatabase();
 
-  // Guarded by `mutex`: which rows are done and how many ran. A worker writes
-  // its row's report before it marks the row done.
+  // Guarded by `mutex`: the rows read and not yet taken (only the first few,
+  // read ahead to learn whether there are fewer places than jobs), whether the
+  // rows have ended (or why not), and the reports that wait for the ones
+  // before them. A row's number is its place in the file's order.
   std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<char> done(total, 0);
-  for (std::size_t i = 0; i < total; ++i) done[i] = !rows[i].Problem.empty();
-  std::size_t ran = 0;
+  std::condition_variable done, room;
+  std::deque<BatchRow> ahead;
+  bool ended = false;
+  std::exception_ptr unreadable;
+  std::size_t taken = 0;  // rows numbered
+  std::map<std::size_t, BatchReport> waiting;
+  std::size_t reported = 0;
+
+  const std::size_t wanted = static_cast<std::size_t>(std::max(jobs, 1));
+  const auto fromSource = [&]() -> std::optional<BatchRow> {
+    if (ended) return std::nullopt;
+    try {
+      if (std::optional<BatchRow> row = source.Next()) return row;
+    } catch (...) {
+      unreadable = std::current_exception();
+    }
+    ended = true;
+    return std::nullopt;
+  };
+  const auto read = [&]() -> std::optional<BatchRow> {  // with the lock held
+    if (ahead.empty()) return fromSource();
+    BatchRow row = std::move(ahead.front());
+    ahead.pop_front();
+    return row;
+  };
+  while (ahead.size() < wanted) {
+    std::optional<BatchRow> row = fromSource();
+    if (!row) break;
+    ahead.push_back(std::move(*row));
+  }
 
   // One thread a job, no more than there are places; only fewer places than
   // jobs leave a run threads of its own, no more than the usable cores.
-  const std::size_t wanted = static_cast<std::size_t>(std::max(jobs, 1));
-  const std::size_t threads = std::min(wanted, std::max<std::size_t>(work.size(), 1));
+  const std::size_t threads = std::min(wanted, std::max<std::size_t>(ahead.size(), 1));
   const auto innerThreads =
       static_cast<unsigned>(std::min<std::size_t>(wanted / threads, UsableCores()));
+  // Rows done ahead of the first one not done wait here, up to a bound, so
+  // that a slow place does not let the reports grow without end.
+  const std::size_t window = 64 * threads;
 
-  std::atomic<std::size_t> next{0};
   const auto worker = [&](std::stop_token stop) {
-    while (!stop.stop_requested()) {
-      const std::size_t k = next.fetch_add(1);
-      if (k >= work.size()) return;
-      const std::size_t i = work[k];
-      reports[i] = RunRow(rows[i], output.Get(), outputFolder, defaults, innerThreads);
+    for (;;) {
+      std::size_t number = 0;
+      std::optional<BatchRow> row;
+      {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [&] { return stop.stop_requested() || taken < reported + window; });
+        if (stop.stop_requested()) return;
+        row = read();
+        if (!row) {
+          done.notify_one();
+          return;
+        }
+        number = taken++;
+      }
+      BatchReport report;
+      if (row->Problem.empty()) {
+        report = RunRow(*row, output.Get(), outputFolder, defaults, innerThreads);
+      } else {
+        report.Line = row->Line;
+        report.Messages = {row->Problem};
+      }
       {
         const std::lock_guard lock(mutex);
-        done[i] = 1;
-        ++ran;
+        waiting.emplace(number, std::move(report));
       }
-      changed.notify_one();
+      done.notify_one();
     }
   };
 
@@ -155,7 +188,7 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
   EndingSignalsHeld signals;
   std::vector<std::jthread> workers;
   workers.reserve(threads);
-  for (std::size_t t = 0; t < threads && !work.empty(); ++t) {
+  for (std::size_t t = 0; t < threads && !ahead.empty(); ++t) {
     try {
       workers.emplace_back(worker);
     } catch (const std::system_error&) {
@@ -166,34 +199,63 @@ std::vector<BatchReport> RunBatch(const std::vector<BatchRow>& rows, const fs::p
   }
 
   // The listener runs here, outside the lock, in line order.
-  std::size_t reported = 0;
+  BatchTotals totals;
   auto lastProgress = std::chrono::steady_clock::now();
-  while (reported < total) {
-    std::size_t ready = reported, ranNow = 0;
+  for (;;) {
+    std::vector<BatchReport> ready;
+    bool finished = false;
     {
       std::unique_lock lock(mutex);
-      changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return done[reported] != 0; });
-      while (ready < total && done[ready]) ++ready;
-      ranNow = ran;
+      done.wait_for(lock, std::chrono::milliseconds(100),
+                    [&] { return waiting.contains(reported) || (ended && taken == reported); });
+      for (auto next = waiting.find(reported); next != waiting.end();
+           next = waiting.find(reported)) {
+        ready.push_back(std::move(next->second));
+        waiting.erase(next);
+        ++reported;
+      }
+      finished = ended && ahead.empty() && taken == reported;
     }
+    if (!ready.empty()) room.notify_all();
     if (signals.Pending()) {
       // The files being written are finished, the other places not begun.
       for (std::jthread& w : workers) w.request_stop();
+      // Taken once, so that no worker is between its look at the stop and its wait.
+      { const std::lock_guard lock(mutex); }
+      room.notify_all();
       workers.clear();
       signals.Release();
       throw std::runtime_error("interrupted");
     }
-    for (; reported < ready; ++reported) {
-      if (listener.OnReport) listener.OnReport(reports[reported]);
+    for (const BatchReport& report : ready) {
+      (report.Written ? totals.Written : totals.Failed) += 1;
+      if (listener.OnReport) listener.OnReport(report);
     }
+    if (finished) break;
     const auto now = std::chrono::steady_clock::now();
     if (listener.OnProgress && now - lastProgress >= std::chrono::milliseconds(100)) {
-      listener.OnProgress(total - work.size() + ranNow, total);
+      listener.OnProgress(totals.Written + totals.Failed);
       lastProgress = now;
     }
   }
-  if (listener.OnProgress) listener.OnProgress(total, total);
-  return reports;
+  workers.clear();
+  if (listener.OnProgress) listener.OnProgress(totals.Written + totals.Failed);
+  if (unreadable) std::rethrow_exception(unreadable);
+  return totals;
+}
+
+BatchTotals RunBatch(const std::vector<BatchRow>& rows, const fs::path& outputFolder,
+                     const GenerationSettings& defaults, int jobs, const BatchListener& listener) {
+  std::size_t next = 0;
+  BatchSource source;
+  source.Next = [&]() -> std::optional<BatchRow> {
+    if (next == rows.size()) return std::nullopt;
+    return rows[next++];
+  };
+  source.MayUseZones = std::any_of(rows.begin(), rows.end(), [](const BatchRow& row) {
+    return row.Problem.empty() && row.Options.Tz.has_value();
+  });
+  return RunBatch(source, outputFolder, defaults, jobs, listener);
 }
 
 }  // namespace tavren

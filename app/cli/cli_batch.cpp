@@ -1,12 +1,14 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "app/cli/cli_commands.h"
 #include "app/cli/cli_generate.h"
 #include "app/generation.h"
+#include "datafile/file_writer.h"
 #include "datafile/layout.h"
 #include "datafile/parallel.h"
 
@@ -25,15 +28,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadPlacesFile(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw std::runtime_error("cannot read " + path + ": a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("cannot read " + path);
-  return text.str();
+// The places file, open, with its size when it is a regular file. Refused
+// when it is a folder, or a regular file beyond the limit, before any row.
+struct PlacesInput {
+  Descriptor File;
+  std::optional<std::size_t> Size;
+};
+
+PlacesInput OpenPlacesFile(const std::string& path, const PlacesLimits& limits) {
+  PlacesInput input{Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), std::nullopt};
+  struct stat info {};
+  if (!input.File || ::fstat(input.File.Get(), &info) != 0) {
+    throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+  }
+  if (S_ISDIR(info.st_mode)) throw std::runtime_error("cannot read " + path + ": a folder");
+  if (S_ISREG(info.st_mode)) {
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > limits.FileBytes) {
+      std::ostringstream shown;
+      shown.precision(1);
+      shown << std::fixed << static_cast<double>(size) / (1 << 20);
+      throw std::runtime_error("cannot read " + path + ": " + shown.str() +
+                               " MiB, more than a places file may hold (" +
+                               std::to_string(limits.FileBytes >> 20) + " MiB)");
+    }
+    input.Size = size;
+  }
+  return input;
 }
 
 std::string Places(std::size_t count) {
@@ -52,17 +73,20 @@ class ProgressBar {
  public:
   explicit ProgressBar(std::ostream& out) : out_(out) {}
 
-  void Draw(std::size_t done, std::size_t total) {
+  // `part`: how much of the places file is read, when that is known.
+  void Draw(std::size_t done, std::optional<double> part) {
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     constexpr std::size_t Width = 30;
-    const std::size_t filled = total == 0 ? Width : done * Width / total;
-    std::string line = "\r[" + std::string(filled, '#') + std::string(Width - filled, '-') + "] " +
-                       std::to_string(done) + "/" + Places(total);
+    std::string line = "\r";
+    if (part) {
+      const auto filled = static_cast<std::size_t>(std::clamp(*part, 0.0, 1.0) * Width);
+      line += "[" + std::string(filled, '#') + std::string(Width - filled, '-') + "] ";
+    }
+    line += Places(done);
     if (done > 0 && elapsed > 0) {
-      const double rate = done / elapsed;
-      line += ", " + std::to_string(static_cast<long>(rate + 0.5)) + "/s, " +
-              Duration((total - done) / rate) + " left";
+      line += ", " + std::to_string(static_cast<long>(done / elapsed + 0.5)) + "/s";
+      if (part && *part > 0) line += ", " + Duration(elapsed * (1 - *part) / *part) + " left";
     }
     out_ << line << "\033[K" << std::flush;
     shown_ = true;
@@ -103,8 +127,9 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
   cmd->footer(
       "PLACES is a CSV file with a header row naming its columns: name, then latitude,\n"
       "longitude and zone (texts as generate takes them), or tz (a zone of the tz\n"
-      "database, as generate --tz), or both; optional from, to, dst1 and dst2. An empty\n"
-      "cell is a setting not given. For example:\n"
+      "database, as generate --tz), or both; optional from, to, dst1, dst2 and method\n"
+      "(reference or precise, as generate --method). An empty cell is a setting not\n"
+      "given. For example:\n"
       "\n"
       "    name,latitude,longitude,zone\n"
       "    Barcelona,41 23 N,2 11 E,+1\n"
@@ -117,10 +142,15 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
       std::string(DataFileName) +
       ", the file generate writes for it alone.\n"
       "A name must be a plain folder name (no \"/\", no control byte, no start of \".\"\n"
-      "or \"-\", at most 255 bytes) and differ from the others in more than case. A bad\n"
-      "row is reported as PLACES:LINE: problem and skipped; the others are still\n"
-      "written. Exit code 0 when every place was written, 1 when a row failed, 2 for\n"
-      "bad usage.\n");
+      "or \"-\", at most 255 bytes) and differ from the others in more than case (each\n"
+      "letter compared in lower case, as Unicode maps it: \"\xC3\x89"
+      "cole\" and \"\xC3\xA9"
+      "cole\" are one\n"
+      "name). A bad row is reported as PLACES:LINE: problem and skipped; the others are\n"
+      "still written. PLACES may hold up to 64 MiB, a row up to 64 KiB; the rows are read\n"
+      "as they are run. Only regular files inside DIR are written: a symbolic link at\n"
+      "a place's folder or file is refused. Exit code 0 when every place was written,\n"
+      "1 when a row failed, 2 for bad usage.\n");
   cmd->add_option("PLACES", o->Places, "CSV file of the places, one a row")
       ->required()
       ->type_name("FILE");
@@ -137,6 +167,7 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
          "--jobs,-j", o->Jobs,
          "Places run at the same time, 1 to 4096 (default: the cores this process may run on)")
       ->check(CLI::Range(1, 4096).description(""));
+  AddMethodOption(*cmd, o->Common);
   AddBlockFlags(*cmd, o->Common);
   cmd->add_flag("-q,--quiet", o->Quiet,
                 "Report only the rows that failed: no notes on what a tz filled, no warnings");
@@ -149,12 +180,26 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
       std::vector<std::string> none;
       SettingsFrom(o->Common, defaults, none);
     }
-    const std::string text = ReadPlacesFile(o->Places);
-    std::vector<BatchRow> rows;
+    const PlacesLimits limits;
+    PlacesInput input = OpenPlacesFile(o->Places, limits);
+    const int fd = input.File.Get();
+    const ByteSource source = [&](char* buffer, std::size_t size) -> std::size_t {
+      for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) {
+          throw std::runtime_error("cannot read " + o->Places + ": " + std::strerror(errno));
+        }
+      }
+    };
+    const auto located = [&](const PlacesFileError& e) {
+      return o->Places + ":" + std::to_string(e.Line()) + ": " + e.what();
+    };
+    std::optional<PlacesReader> reader;
     try {
-      rows = ReadPlaces(text, o->Common);
+      reader.emplace(source, o->Common, limits);
     } catch (const PlacesFileError& e) {
-      throw ReportedFailure(o->Places + ":" + std::to_string(e.Line()) + ": " + e.what());
+      throw ReportedFailure(located(e));
     }
     std::error_code ec;
     fs::create_directories(o->OutputDir, ec);
@@ -166,6 +211,14 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
     std::optional<ProgressBar> bar;
     if (IsTerminal(streams.err)) bar.emplace(streams.err);
     std::size_t written = 0, failed = 0;
+    std::atomic<std::size_t> bytesRead{0};
+    BatchSource rows;
+    rows.Next = [&] {
+      std::optional<BatchRow> row = reader->Next();
+      bytesRead = reader->BytesRead();
+      return row;
+    };
+    rows.MayUseZones = reader->HasTzColumn();
     BatchListener listener;
     listener.OnReport = [&](const BatchReport& report) {
       (report.Written ? written : failed) += 1;
@@ -175,14 +228,26 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
         streams.err << o->Places << ":" << report.Line << ": " << message << "\n";
       }
     };
-    if (bar)
-      listener.OnProgress = [&](std::size_t done, std::size_t total) { bar->Draw(done, total); };
-    RunBatch(rows, o->OutputDir, defaults, o->Jobs > 0 ? o->Jobs : MachineCores(), listener);
+    if (bar) {
+      listener.OnProgress = [&](std::size_t done) {
+        std::optional<double> part;
+        if (input.Size && *input.Size > 0) part = static_cast<double>(bytesRead) / *input.Size;
+        bar->Draw(done, part);
+      };
+    }
+    // A file that goes on past its limit stops the batch after the rows read.
+    std::optional<std::string> unread;
+    try {
+      RunBatch(rows, o->OutputDir, defaults, o->Jobs > 0 ? o->Jobs : MachineCores(), listener);
+    } catch (const PlacesFileError& e) {
+      unread = located(e);
+    }
     if (bar) bar->Clear();
+    if (unread) streams.err << *unread << "\n";
 
     const std::string summary =
         Places(written) + " written to " + o->OutputDir + ", " + std::to_string(failed) + " failed";
-    if (failed > 0) throw ReportedFailure(summary);
+    if (failed > 0 || unread) throw ReportedFailure(summary);
     streams.out << summary << "\n";
   });
 }

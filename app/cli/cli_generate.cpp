@@ -24,6 +24,12 @@ void AddBlockFlags(CLI::App& command, GenerateOptions& options) {
   command.add_flag("--no-moon", options.NoMoon, "Write the Moon block without its daily lines");
 }
 
+void AddMethodOption(CLI::App& command, GenerateOptions& options) {
+  command.add_option("--method", options.Method,
+                     "reference (the default: the times of every earlier file) or precise (the "
+                     "Sun and the Moon from the IAU's standard routines, in the same format)");
+}
+
 GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
                                 std::vector<std::string>& notes, const SettingNames& names) {
   GenerationSettings s = SettingsOfTexts(o, defaults, names);
@@ -63,6 +69,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("--tz", options->Tz,
                   "Zone of the tz database, such as Europe/Madrid: fills --zone, --dst1, --dst2 "
                   "and the place (its principal city) that are not given, from the year of --from");
+  AddMethodOption(*cmd, *options);
   AddBlockFlags(*cmd, *options);
   cmd->add_option(
       "--output", all->Output,

@@ -16,6 +16,9 @@ class App;
 
 namespace tavren {
 
+// The option --method.
+void AddMethodOption(CLI::App& command, GenerateOptions& options);
+
 // The options --no-sun, --no-dst, --no-signs and --no-moon.
 void AddBlockFlags(CLI::App& command, GenerateOptions& options);
 

@@ -1,9 +1,12 @@
 #include "app/cli/places_file.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <map>
+#include <cwchar>
+#include <cwctype>
 #include <optional>
 
 #include "app/settings_text.h"
@@ -21,89 +24,201 @@ std::string AsciiLower(std::string text) {
   return text;
 }
 
+// "64 MiB", "64 KiB", "100 bytes".
+std::string ByteCount(std::size_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 }  // namespace
 
-std::vector<CsvRecord> ReadCsvRecords(std::string_view t) {
-  if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+ByteSource TextSource(std::string_view text) {
+  return [text](char* buffer, std::size_t size) mutable {
+    const std::size_t n = std::min(size, text.size());
+    text.copy(buffer, n);
+    text.remove_prefix(n);
+    return n;
+  };
+}
+
+CsvReader::CsvReader(ByteSource source, PlacesLimits limits)
+    : source_(std::move(source)), limits_(limits) {}
+
+// Reads on, at most one byte past the file's limit: the rows before it are
+// read, and the file's limit is reported only when a row needs more.
+bool CsvReader::Fill() {
+  if (ended_) return false;
+  if (read_ > limits_.FileBytes) {
+    throw PlacesFileError(line_, "the file goes on past " + ByteCount(limits_.FileBytes) +
+                                     ", more than a places file may hold; the rows from here "
+                                     "on are not read");
+  }
+  if (at_ > 0 && at_ >= buffer_.size() / 2) {
+    buffer_.erase(0, at_);
+    at_ = 0;
+  }
+  const std::size_t chunk = std::min<std::size_t>(64 << 10, limits_.FileBytes + 1 - read_);
+  const std::size_t before = buffer_.size();
+  buffer_.resize(before + chunk);
+  const std::size_t got = source_(buffer_.data() + before, chunk);
+  buffer_.resize(before + got);
+  read_ += got;
+  ended_ = got == 0;
+  return got > 0;
+}
+
+// Where the record at at_ ends (its line feed), by the quotes alone; npos
+// while that is not in the buffer. A quote out of place can only make this
+// later than the record's true end, never earlier.
+std::size_t CsvReader::ScanRecordEnd() const {
+  bool quoted = false;
+  for (std::size_t i = at_; i < buffer_.size(); ++i) {
+    if (buffer_[i] == '"') quoted = !quoted;
+    if (buffer_[i] == '\n' && !quoted) return i;
+  }
+  return std::string::npos;
+}
+
+std::optional<CsvRecord> CsvReader::Next() {
+  if (read_ == 0) {
+    while (buffer_.size() < 3 && Fill()) {
+    }
+    if (std::string_view(buffer_).starts_with("\xEF\xBB\xBF")) at_ = 3;
+  }
+  for (;;) {
+    while (skipping_) {
+      const std::size_t end = buffer_.find('\n', at_);
+      if (end != std::string::npos) {
+        at_ = end + 1;
+        ++line_;
+        skipping_ = false;
+      } else {
+        at_ = buffer_.size();
+        skipping_ = Fill();
+      }
+    }
+    std::size_t end = ScanRecordEnd();
+    while (end == std::string::npos && buffer_.size() - at_ <= limits_.RecordBytes && Fill()) {
+      end = ScanRecordEnd();
+    }
+    if (at_ == buffer_.size()) return std::nullopt;
+    // The whole record, or as much as a record may hold; its line end is no
+    // part of its length.
+    std::size_t available = buffer_.size() - at_, text = available;
+    if (end != std::string::npos) {
+      available = end + 1 - at_;
+      text = available - 1 - (end > at_ && buffer_[end - 1] == '\r' ? 1 : 0);
+    }
+    const bool whole = text <= limits_.RecordBytes;
+    const std::size_t length = whole ? available : limits_.RecordBytes;
+    CsvRecord record = Parse(std::string_view(buffer_).substr(at_, length), whole);
+    if (record.Line > 0) return record;
+  }
+}
+
+// Reads one record from `t`, which holds it whole or (not `whole`) is cut at
+// the limit; advances past it. A blank line gives a record of line 0.
+CsvRecord CsvReader::Parse(std::string_view t, bool whole) {
   const std::size_t n = t.size();
   const auto atLineEnd = [&](std::size_t i) {
     return t[i] == '\n' || (t[i] == '\r' && i + 1 < n && t[i + 1] == '\n');
   };
-  std::vector<CsvRecord> records;
   std::size_t i = 0;
-  int line = 1;
-  // Past the end of the line that holds `from`.
+  // Past the end of the line that holds `from`, or on to it beyond `t`.
   const auto skipLine = [&](std::size_t from) {
     const std::size_t end = t.find('\n', from);
     i = end == std::string_view::npos ? n : end + 1;
+    skipping_ = end == std::string_view::npos && !whole;
   };
-  while (i < n) {
-    std::size_t j = i;
+  CsvRecord record;
+  std::size_t j = 0;
+  while (j < n && IsBlank(t[j])) ++j;
+  if (j == n || atLineEnd(j)) {
+    skipLine(j);
+    at_ += i;
+    if (!skipping_) ++line_;
+    return record;
+  }
+  const auto tooLong = [&] {
+    record.Fields.clear();
+    record.Problem = "longer than " + ByteCount(limits_.RecordBytes) +
+                     ", more than a row of a places file may hold";
+    i = n;
+    skipping_ = true;
+  };
+  record.Line = line_;
+  for (;;) {
+    std::string field;
+    j = i;
     while (j < n && IsBlank(t[j])) ++j;
-    if (j == n || atLineEnd(j)) {
-      skipLine(j);
-      ++line;
+    if (j < n && t[j] == '"') {
+      i = j + 1;
+      bool closed = false;
+      while (i < n) {
+        if (t[i] == '"') {
+          if (i + 1 < n && t[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          closed = true;
+          break;
+        }
+        if (t[i] == '\n') ++line_;
+        field += t[i++];
+      }
+      if (!closed) {
+        // Most likely a stray quote: the lines after it are rows of their own.
+        record.Problem = "a quoted field is not closed";
+        line_ = record.Line;
+        skipLine(0);
+        if (!skipping_) ++line_;
+        break;
+      }
+      while (i < n && IsBlank(t[i])) ++i;
+      if (i == n && !whole) {
+        tooLong();
+        break;
+      }
+      if (i < n && t[i] != ',' && !atLineEnd(i)) {
+        record.Problem = "text after the closing quote of a field";
+        skipLine(i);
+        if (!skipping_) ++line_;
+        break;
+      }
+    } else {
+      while (i < n && t[i] != ',' && !atLineEnd(i) && t[i] != '"') field += t[i++];
+      if (i == n && !whole) {
+        tooLong();
+        break;
+      }
+      if (i < n && t[i] == '"') {
+        record.Problem = "a quote inside a field (quote the whole field and double its quotes)";
+        skipLine(i);
+        if (!skipping_) ++line_;
+        break;
+      }
+    }
+    record.Fields.push_back(std::move(field));
+    if (i == n) break;
+    if (t[i] == ',') {
+      ++i;
       continue;
     }
-    CsvRecord record;
-    record.Line = line;
-    const std::size_t start = i;
-    for (;;) {
-      std::string field;
-      j = i;
-      while (j < n && IsBlank(t[j])) ++j;
-      if (j < n && t[j] == '"') {
-        i = j + 1;
-        bool closed = false;
-        while (i < n) {
-          if (t[i] == '"') {
-            if (i + 1 < n && t[i + 1] == '"') {
-              field += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            closed = true;
-            break;
-          }
-          if (t[i] == '\n') ++line;
-          field += t[i++];
-        }
-        if (!closed) {
-          // Most likely a stray quote: the lines after it are rows of their own.
-          record.Problem = "a quoted field is not closed";
-          line = record.Line + 1;
-          skipLine(start);
-          break;
-        }
-        while (i < n && IsBlank(t[i])) ++i;
-        if (i < n && t[i] != ',' && !atLineEnd(i)) {
-          record.Problem = "text after the closing quote of a field";
-          skipLine(i);
-          ++line;
-          break;
-        }
-      } else {
-        while (i < n && t[i] != ',' && !atLineEnd(i) && t[i] != '"') field += t[i++];
-        if (i < n && t[i] == '"') {
-          record.Problem = "a quote inside a field (quote the whole field and double its quotes)";
-          skipLine(i);
-          ++line;
-          break;
-        }
-      }
-      record.Fields.push_back(std::move(field));
-      if (i == n) break;
-      if (t[i] == ',') {
-        ++i;
-        continue;
-      }
-      i += t[i] == '\r' ? 2 : 1;
-      ++line;
-      break;
-    }
-    records.push_back(std::move(record));
+    i += t[i] == '\r' ? 2 : 1;
+    ++line_;
+    break;
   }
+  at_ += i;
+  return record;
+}
+
+std::vector<CsvRecord> ReadCsvRecords(std::string_view text, PlacesLimits limits) {
+  CsvReader reader(TextSource(text), limits);
+  std::vector<CsvRecord> records;
+  while (std::optional<CsvRecord> record = reader.Next()) records.push_back(std::move(*record));
   return records;
 }
 
@@ -127,23 +242,51 @@ std::string PlaceNameProblem(std::string_view name) {
   return "";
 }
 
+std::wstring NameKey(std::string_view name) {
+  // The C library's own UTF-8 locale, whatever the user's is, on this thread
+  // for the while.
+  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  std::wstring key;
+  if (utf8 == locale_t{}) {  // a system without it: ASCII letters alone
+    for (const char c : AsciiLower(std::string(name))) key += static_cast<unsigned char>(c);
+    return key;
+  }
+  const locale_t previous = ::uselocale(utf8);
+  std::mbstate_t state{};
+  while (!name.empty()) {
+    wchar_t c = 0;
+    const std::size_t length = std::mbrtowc(&c, name.data(), name.size(), &state);
+    if (length == 0 || length > name.size()) {
+      // A NUL byte or no UTF-8: the byte itself, kept apart from any letter.
+      key += static_cast<wchar_t>(0x110000 + static_cast<unsigned char>(name.front()));
+      name.remove_prefix(1);
+      state = {};
+      continue;
+    }
+    key += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    name.remove_prefix(length);
+  }
+  ::uselocale(previous);
+  return key;
+}
+
 namespace {
 
-enum Column { Name, Latitude, Longitude, Zone, Tz, From, To, Dst1, Dst2, ColumnCount };
+enum Column { Name, Latitude, Longitude, Zone, Tz, From, To, Dst1, Dst2, Method, ColumnCount };
 constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
-    "name", "latitude", "longitude", "zone", "tz", "from", "to", "dst1", "dst2"};
+    "name", "latitude", "longitude", "zone", "tz", "from", "to", "dst1", "dst2", "method"};
 
 }  // namespace
 
-std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& common) {
-  const std::vector<CsvRecord> records = ReadCsvRecords(text);
-  if (records.empty()) {
+PlacesReader::PlacesReader(ByteSource source, const GenerateOptions& common, PlacesLimits limits)
+    : csv_(std::move(source), limits), common_(common), index_(ColumnCount, -1) {
+  const std::optional<CsvRecord> first = csv_.Next();
+  if (!first) {
     throw PlacesFileError(1, "no header row (such as name,latitude,longitude,zone or name,tz)");
   }
-  const CsvRecord& header = records.front();
+  const CsvRecord& header = *first;
   if (!header.Problem.empty()) throw PlacesFileError(header.Line, "header: " + header.Problem);
-  std::array<int, ColumnCount> index;
-  index.fill(-1);
+  std::vector<int>& index = index_;
   for (std::size_t f = 0; f < header.Fields.size(); ++f) {
     const std::string name = AsciiLower(std::string(Trim(header.Fields[f])));
     const auto known = std::find(ColumnNames.begin(), ColumnNames.end(), name);
@@ -156,7 +299,7 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
       throw PlacesFileError(header.Line,
                             "header: unknown column " + Quoted(name) +
                                 " (the columns are name, latitude, longitude, zone, tz, from, to, "
-                                "dst1 and dst2)");
+                                "dst1, dst2 and method)");
     }
     int& column = index[known - ColumnNames.begin()];
     if (column >= 0)
@@ -168,53 +311,59 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
     throw PlacesFileError(header.Line,
                           "header: the columns latitude, longitude and zone, or tz, are needed");
   }
+  fields_ = header.Fields.size();
+}
 
-  std::vector<BatchRow> rows;
-  std::map<std::string, int> lineOfName;  // names folded to lower case
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const CsvRecord& record = records[r];
+bool PlacesReader::HasTzColumn() const { return index_[Tz] >= 0; }
+
+std::optional<BatchRow> PlacesReader::Next() {
+  for (;;) {
+    std::optional<CsvRecord> read = csv_.Next();
+    if (!read) return std::nullopt;
+    const CsvRecord& record = *read;
     // Spreadsheets save an empty row as commas alone.
     if (record.Problem.empty() &&
         std::all_of(record.Fields.begin(), record.Fields.end(),
                     [](const std::string& f) { return Trim(f).empty(); })) {
       continue;
     }
-    BatchRow& row = rows.emplace_back();
+    BatchRow row;
     row.Line = record.Line;
     if (!record.Problem.empty()) {
       row.Problem = record.Problem;
-      continue;
+      return row;
     }
-    if (record.Fields.size() != header.Fields.size()) {
+    if (record.Fields.size() != fields_) {
       row.Problem = std::to_string(record.Fields.size()) + " fields where the header has " +
-                    std::to_string(header.Fields.size());
-      continue;
+                    std::to_string(fields_);
+      return row;
     }
     const auto cell = [&](Column c) -> std::optional<std::string> {
-      if (index[c] < 0) return std::nullopt;
-      std::string value(Trim(record.Fields[static_cast<std::size_t>(index[c])]));
+      if (index_[c] < 0) return std::nullopt;
+      std::string value(Trim(record.Fields[static_cast<std::size_t>(index_[c])]));
       if (value.empty()) return std::nullopt;
       return value;
     };
     row.Name = cell(Name).value_or("");
     if (const std::string problem = PlaceNameProblem(row.Name); !problem.empty()) {
       row.Problem = "name: " + problem;
-      continue;
+      return row;
     }
-    const auto [earlier, fresh] = lineOfName.emplace(AsciiLower(row.Name), row.Line);
+    const auto [earlier, fresh] = lineOfName_.emplace(NameKey(row.Name), row.Line);
     if (!fresh) {
       row.Problem = "name: " + Quoted(row.Name) + " is used on line " +
                     std::to_string(earlier->second) + " already (names differ in more than case)";
-      continue;
+      return row;
     }
     GenerateOptions& o = row.Options;
-    o = common;
+    o = common_;
     o.Latitude = cell(Latitude);
     o.Longitude = cell(Longitude);
     o.Zone = cell(Zone);
     o.Tz = cell(Tz);
     o.Dst1 = cell(Dst1);
     o.Dst2 = cell(Dst2);
+    if (const auto method = cell(Method)) o.Method = method;
     if (const auto from = cell(From)) {
       o.From = from;
       o.To = cell(To);
@@ -229,7 +378,15 @@ std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& c
         }
       }
     }
+    return row;
   }
+}
+
+std::vector<BatchRow> ReadPlaces(std::string_view text, const GenerateOptions& common,
+                                 PlacesLimits limits) {
+  PlacesReader reader(TextSource(text), common, limits);
+  std::vector<BatchRow> rows;
+  while (std::optional<BatchRow> row = reader.Next()) rows.push_back(std::move(*row));
   return rows;
 }
 

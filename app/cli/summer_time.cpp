@@ -12,8 +12,6 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr StandardMinute MinutesPerDay = 1440;
-
 struct Change {
   StandardMinute Moment = 0;  // in standard time
   int Offset = 0;             // what the clock adds from then on

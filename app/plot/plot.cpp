@@ -28,6 +28,7 @@
 #include "datafile/file_writer.h"
 #include "datafile/segments.h"
 #include "datafile/sun_block.h"
+#include "datafile/sun_columns.h"
 #include "reader/tavren_reader.h"
 
 namespace tavren {
@@ -36,7 +37,6 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr int MinutesPerDay = 1440;
 constexpr int MinDays = 366;   // a whole year of the sun block, even for a short range
 constexpr int MaxDays = 1096;  // three years stay readable at 1200 pixels
 
@@ -79,16 +79,8 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const ExactTimes& exact) 
     }
     const DayEvents events = exact.Sun(day.Date);
     for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
-      const int column = j + 1;
-      if (column == MidpointColumn) {
-        if (events.Events[2].Outcome == RiseSetOutcome::Settled &&
-            events.Events[3].Outcome == RiseSetOutcome::Settled) {
-          day.Exact[j] = 30 * (events.Events[2].Time + events.Events[3].Time);
-        }
-        continue;
-      }
-      const RiseSetEvent& e = events.Events[EventOfColumn[column]];
-      if (e.Outcome == RiseSetOutcome::Settled) day.Exact[j] = 60 * e.Time;
+      const SunColumnTime e = SunColumnOf(events, j + 1);
+      if (e.Outcome == RiseSetOutcome::Settled) day.Exact[j] = 60 * e.Hours;
     }
     days.push_back(day);
   }

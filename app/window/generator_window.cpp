@@ -285,6 +285,8 @@ GeneratorWindow::GeneratorWindow(QWidget* parent)
   RestoreRemembered();
   FitFaceToDesign();
   lblStatus_->setFont(chkMoon_->font());  // the face the design's texts ended with
+  lblMethod_->setFont(chkMoon_->font());
+  cboMethod_->setFont(chkMoon_->font());
   const int statusHeight =
       StatusLines * QFontMetrics(lblStatus_->font()).lineSpacing() + 2 * lblStatus_->margin() + 4;
   status_->setGeometry(StatusMargin, DesignHeight, DesignWidth - 2 * StatusMargin, statusHeight);
@@ -367,6 +369,19 @@ void GeneratorWindow::BuildControls() {
 
   // Enter anywhere in the form generates, as in a dialog.
   cmdGenerate_->setDefault(true);
+
+  // The method's choice, added in the free room under the button so that no
+  // control of the design moves; it takes the design's face once fitted.
+  lblMethod_ = PlaceControl(new QLabel(QStringLiteral("Method"), this), QStringLiteral("lblMethod"),
+                            {3555, 840, 660, 195});
+  cboMethod_ =
+      PlaceControl(new QComboBox(this), QStringLiteral("cboMethod"), {4230, 795, 1455, 315});
+  cboMethod_->addItems({QStringLiteral("Reference"), QStringLiteral("Precise")});
+  cboMethod_->setToolTip(
+      QStringLiteral("Reference: the times of every earlier file. Precise: the Sun and the Moon "
+                     "from the IAU's standard routines, in the same format."));
+  for (QWidget* added : {static_cast<QWidget*>(lblMethod_), static_cast<QWidget*>(cboMethod_)})
+    added->setProperty(OutsideDesign, true);
 
   status_ = new QScrollArea(this);
   status_->setObjectName(QStringLiteral("scrStatus"));
@@ -538,6 +553,8 @@ GenerationSettings GeneratorWindow::ReadSettings() const {
   s.WantMoonTimes = chkMoon_->isChecked();
   s.WantDaylightSaving = chkDST_->isChecked();
   s.WantSigns = chkSeasons_->isChecked();
+  s.Method =
+      cboMethod_->currentIndex() == 1 ? GenerationMethod::Precise : GenerationMethod::Reference;
   s.StartDate = ReadWindowDate(txtInitial_->text(), locale,
                                {txtInitial_->objectName(), QStringLiteral("Starting Date")});
   s.EndDate = ReadWindowDate(txtFinal_->text(), locale,

@@ -123,6 +123,9 @@ class GeneratorWindow : public QWidget {
   std::array<QComboBox*, 2> cboHourS_{};
   std::array<QComboBox*, 2> cboHourE_{};
   QPushButton* cmdGenerate_ = nullptr;
+  // Beside the design, in the room under the button: which method computes.
+  QLabel* lblMethod_ = nullptr;
+  QComboBox* cboMethod_ = nullptr;
   QScrollArea* status_ = nullptr;
   QLabel* lblStatus_ = nullptr;
 

@@ -108,7 +108,7 @@ TEST(SunBlock, ItsFiguresAreThoseOfThePiecesWritten) {
           if (!happens[row + k][j]) continue;
           const double read = start[j - 1] + piece[j] * static_cast<double>(k) / days;
           const double off = std::fabs(read - 60 * table[row + k][j]);
-          double& worst = j >= 5 && j <= 7 ? riseSet : twilight;
+          double& worst = IsRiseSetColumn(j) ? riseSet : twilight;
           worst = std::max(worst, off);
         }
       }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
+#include "datafile/block_values.h"
 #include "datafile/datafile.h"
 #include "datafile/layout.h"
 #include "datafile/sun_block.h"
@@ -140,6 +142,9 @@ TEST(FitSunPieces, ThePiecesServeEveryYearAndOnlyTheRowsEachReads) {
   EXPECT_LE(ReadDifferences(pieces, {unseen})[9], 3);
 
   EXPECT_THROW(FitSunPieces({}), std::invalid_argument);
+  SunYearTable broken = early;
+  broken.Table[10][3] = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(FitSunPieces({broken}), BlockError);
 }
 
 }  // namespace

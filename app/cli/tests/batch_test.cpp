@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -85,6 +86,82 @@ TEST(BatchCsv, SplitsRecordsAndKeepsTheirLines) {
       EXPECT_EQ(records[i].Problem, c.records[i].Problem) << c.text;
       EXPECT_EQ(records[i].Fields, c.records[i].Fields) << c.text;
     }
+    // The same a byte at a time, as a slow pipe gives them.
+    std::string_view rest = c.text;
+    CsvReader reader([&](char* buffer, std::size_t) -> std::size_t {
+      if (rest.empty()) return 0;
+      buffer[0] = rest.front();
+      rest.remove_prefix(1);
+      return 1;
+    });
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::optional<CsvRecord> record = reader.Next();
+      ASSERT_TRUE(record) << c.text;
+      EXPECT_EQ(record->Line, records[i].Line) << c.text;
+      EXPECT_EQ(record->Problem, records[i].Problem) << c.text;
+      EXPECT_EQ(record->Fields, records[i].Fields) << c.text;
+    }
+    EXPECT_FALSE(reader.Next()) << c.text;
+  }
+}
+
+// A row longer than a row may be is refused and the reading goes on at the
+// next line; input past a file's limit stops the reading where it has got to.
+TEST(BatchCsv, HoldsToItsLimits) {
+  const PlacesLimits limits{64, 16};
+  const std::string tooLong = "longer than 16 bytes, more than a row of a places file may hold";
+  struct Case {
+    std::string text;
+    std::vector<CsvRecord> records;
+  };
+  const Case cases[] = {
+      {"a,b\n0123456789abcdefXYZ\nc,d\n",
+       {{1, {"a", "b"}, ""}, {2, {}, tooLong}, {3, {"c", "d"}, ""}}},
+      {"0123456789abcdef\n", {{1, {"0123456789abcdef"}, ""}}},  // the line end beyond
+      {"x,\"0123456789abcdefXYZ\"\nc\n",
+       {{1, {"x"}, "a quoted field is not closed"}, {2, {"c"}, ""}}},
+      {"                    \nc\n", {{2, {"c"}, ""}}},
+      {std::string(30, 'z') + "\n" + std::string(20, 'y') + "\nok\n",
+       {{1, {}, tooLong}, {2, {}, tooLong}, {3, {"ok"}, ""}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<CsvRecord> records = ReadCsvRecords(c.text, limits);
+    ASSERT_EQ(records.size(), c.records.size()) << c.text;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(records[i].Line, c.records[i].Line) << c.text;
+      EXPECT_EQ(records[i].Problem, c.records[i].Problem) << c.text;
+      EXPECT_EQ(records[i].Fields, c.records[i].Fields) << c.text;
+    }
+  }
+  // The file's limit, with the rows before it read; an endless line as well.
+  std::string rows = "a\nb\nc\n";
+  for (int i = 0; i < 100; ++i) rows += "d\n";
+  struct OverLimit {
+    std::string text;
+    std::vector<std::string> read;
+    int line;  // where the reading stops
+  };
+  const OverLimit overLimit[] = {
+      // 32 rows fill 64 bytes; the 33rd goes past them.
+      {rows, Joined({"a", "b", "c"}, std::vector<std::string>(29, "d")), 33},
+      {std::string(1000, '\0'), {tooLong}, 1},
+  };
+  for (const auto& [text, expected, line] : overLimit) {
+    CsvReader reader(TextSource(text), limits);
+    std::vector<std::string> read;
+    try {
+      while (const auto record = reader.Next()) {
+        read.push_back(record->Problem.empty() ? record->Fields[0] : record->Problem);
+      }
+      ADD_FAILURE() << "read to the end";
+    } catch (const PlacesFileError& e) {
+      EXPECT_STREQ(e.what(),
+                   "the file goes on past 64 bytes, more than a places file may hold; the rows "
+                   "from here on are not read");
+      EXPECT_EQ(e.Line(), line);
+    }
+    EXPECT_EQ(reader.BytesRead(), limits.FileBytes + 1);
+    EXPECT_EQ(read, expected);
   }
 }
 
@@ -109,13 +186,49 @@ TEST(BatchNames, OnlyPlainFolderNamesRightInsideTheOutputFolder) {
   for (const auto& [name, problem] : refused) EXPECT_EQ(PlaceNameProblem(name), problem) << name;
 }
 
+TEST(BatchNames, NamesThatDifferOnlyInCaseAreOne) {
+  const std::pair<std::string, std::string> same[] = {
+      {"Barcelona", "BARCELONA"},
+      {"\xC3\x89"
+       "cole",
+       "\xC3\xA9"
+       "cole"},  // Ecole, acute E
+      {"\xCE\x91\xCE\x98\xCE\x97\xCE\x9D\xCE\x91",
+       "\xCE\xB1\xCE\xB8\xCE\xB7\xCE\xBD\xCE\xB1"},  // Greek
+      {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+       "\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"},  // Cyrillic
+  };
+  for (const auto& [a, b] : same) EXPECT_EQ(NameKey(a), NameKey(b)) << a << " " << b;
+  const std::pair<std::string, std::string> apart[] = {
+      {"Stra\xC3\x9F"
+       "e",
+       "STRASSE"},                // only a full folding joins them
+      {"\xC3\xA9", "e\xCC\x81"},  // one accented letter, two spellings
+      {"a\xC3", "a\xE3"},         // bytes that are no UTF-8 stay themselves
+      {"\xC3", "\xC3\xA3"},
+  };
+  for (const auto& [a, b] : apart) EXPECT_NE(NameKey(a), NameKey(b)) << a << " " << b;
+
+  const std::vector<BatchRow> rows = ReadPlaces(
+      "name,tz\n\xC3\x89"
+      "cole,UTC\n\xC3\xA9"
+      "cole,UTC\nStra\xC3\x9F"
+      "e,UTC\nSTRASSE,UTC\n",
+      {});
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].Problem,
+            "name: \"\xC3\xA9"
+            "cole\" is used on line 2 already (names differ in more than case)");
+  EXPECT_EQ(rows[3].Problem, "");
+}
+
 TEST(BatchHeader, AHeaderNoRowCanBeReadByIsRefused) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "no header row (such as name,latitude,longitude,zone or name,tz)"},
       {"\r\n\r\n", "no header row (such as name,latitude,longitude,zone or name,tz)"},
       {"name,latitude,longitude,zone,height\n",
        "header: unknown column \"height\" (the columns are name, latitude, longitude, zone, tz, "
-       "from, to, dst1 and dst2)"},
+       "from, to, dst1, dst2 and method)"},
       {"name,tz,TZ\n", "header: column \"tz\" twice"},
       {"name;tz\r\nMadrid;Europe/Madrid\r\n",
        "header: \"name;tz\" is one column: fields are separated by commas"},
@@ -165,6 +278,33 @@ TEST(BatchHeader, ARowsOwnDatesGoBeforeTheCommands) {
     EXPECT_EQ(rows[i].Options.From, expected[i].first) << rows[i].Name;
     EXPECT_EQ(rows[i].Options.To, expected[i].second) << rows[i].Name;
     EXPECT_TRUE(rows[i].Options.NoMoon);
+  }
+}
+
+TEST(Batch, AMethodColumnChoosesEachRowsMethod) {
+  // A row's method goes before the command's, and each file is the one
+  // generate writes with that method.
+  TempFolder folder;
+  const auto out = folder / "out";
+  const std::string csv = (folder / "places.csv").string();
+  WriteFile(csv,
+            "name,latitude,longitude,zone,method\n"
+            "Own,33 52 S,151 12 E,+10,precise\n"
+            "Common,33 52 S,151 12 E,+10,\n"
+            "Bad,33 52 S,151 12 E,+10,exact\n");
+  const std::vector<std::string> dates = {"--from", "2025-01-01", "--to", "2025-03-01"};
+  const CliRun r =
+      RunTool(Joined({"batch", csv, "--output-dir", out.string(), "--method", "reference"}, dates));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, csv + ":4: method: \"exact\" is not a method: reference or precise\n" +
+                       "2 places written to " + out.string() + ", 1 failed\n");
+  for (const auto& [name, method] : {std::pair{"Own", "precise"}, {"Common", "reference"}}) {
+    const std::string path = (folder / (std::string(name) + ".txt")).string();
+    const CliRun g = RunTool(Joined({"generate", "--latitude", "33 52 S", "--longitude", "151 12 E",
+                                     "--zone", "+10", "--method", method, "--output", path},
+                                    dates));
+    ASSERT_EQ(g.code, 0) << g.err;
+    EXPECT_EQ(ReadFile(out / name / "ZAstro1.txt"), ReadFile(path)) << name;
   }
 }
 
@@ -265,6 +405,8 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
   }
 }
 
+// Many places on one thread and on eight: the same bytes, each that of a single
+// run, and the same messages, with today from the clock read once.
 // Many places on one thread and on eight: the same bytes, each that of a single
 // run, and the same messages, with today from the clock read once.
 TEST(Batch, AnyNumberOfJobsWritesTheSameBytes) {
@@ -429,6 +571,9 @@ TEST(Batch, RefusalsBeforeAnyRow) {
   const std::string csv = (folder / "places.csv").string();
   WriteFile(csv, "name,latitude,longitude,zone\nA,1 0 N,1 0 E,0\n");
   const std::string out = (folder / "out").string();
+  const std::string sparse = (folder / "sparse.csv").string();
+  WriteFile(sparse, "name,tz\n");
+  std::filesystem::resize_file(sparse, std::uintmax_t{3} << 30);
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -450,6 +595,15 @@ TEST(Batch, RefusalsBeforeAnyRow) {
        1,
        "tavren-cli: cannot read " + folder.Path().string() + ": a folder\n"},
       {{"batch", csv, "--output-dir", csv}, 1, "tavren-cli: cannot make the folder " + csv},
+      // Input without end: refused on its size, or where it goes past a limit.
+      {{"batch", sparse, "--output-dir", out},
+       1,
+       "tavren-cli: cannot read " + sparse +
+           ": 3072.0 MiB, more than a places file may hold (64 MiB)\n"},
+      {{"batch", "/dev/zero", "--output-dir", out},
+       1,
+       "/dev/zero:1: header: longer than 64 KiB, more than a row of a places file may hold\n"},
+      {{"batch", "/dev/urandom", "--output-dir", out}, 1, "/dev/urandom:"},
   };
   for (const Case& c : cases) {
     const CliRun r = RunTool(c.args);
@@ -468,6 +622,47 @@ TEST(Batch, RefusalsBeforeAnyRow) {
   EXPECT_EQ(header.code, 1);
   EXPECT_EQ(header.err,
             csv + ":1: header: the columns latitude, longitude and zone, or tz, are needed\n");
+}
+
+// The rows are run as they are read; input that goes past the file's limit
+// stops the batch once the rows before it are written and reported.
+TEST(Batch, RunsRowsAsTheyAreReadUpToTheFilesLimit) {
+  const std::string header = "name,latitude,longitude,zone,from,to\n";
+  std::string csv = header;
+  std::size_t tenRows = 0;
+  for (int i = 10; i < 40; ++i) {
+    csv += "P" + std::to_string(i) + ",1 0 N,1 0 E,0,2025-03-01,2025-03-08\n";
+    if (i == 19) tenRows = csv.size();
+  }
+  const PlacesLimits limits{tenRows, 1 << 10};
+  GenerationSettings defaults = testing::ReferenceSettings();
+  defaults.WantSunData = defaults.WantSigns = false;
+  TempFolder folder;
+  PlacesReader reader(TextSource(csv), {}, limits);
+  BatchSource source;
+  std::size_t asked = 0;
+  source.Next = [&] {
+    ++asked;
+    return reader.Next();
+  };
+  source.MayUseZones = reader.HasTzColumn();
+  std::vector<int> lines;
+  BatchListener listener;
+  listener.OnReport = [&](const BatchReport& report) {
+    EXPECT_TRUE(report.Written) << report.Line;
+    lines.push_back(report.Line);
+  };
+  try {
+    RunBatch(source, folder.Path(), defaults, 3, listener);
+    ADD_FAILURE() << "the whole file was read";
+  } catch (const PlacesFileError& e) {
+    EXPECT_EQ(e.Line(), 12);
+  }
+  std::vector<int> expected(10);
+  std::iota(expected.begin(), expected.end(), 2);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(testing::EntryCount(folder.Path()), 10);
+  EXPECT_EQ(asked, 11u);
 }
 
 // A batch on four threads killed as a temporary file gets its name, the n-th

@@ -80,7 +80,7 @@ SegmentTable ExpectedSun(const GenerationSettings& s) {
     for (int j = 1; j < SunTableColumns; ++j) {
       if (j != MidpointColumn) row[j] = e.Events[EventOfColumn[j]].Time;
     }
-    row[MidpointColumn] = 0.5 * (row[5] + row[7]);
+    row[MidpointColumn] = 0.5 * (row[SunriseColumn] + row[SunsetColumn]);
     d += 1;
   }
   for (int n = 1;; ++n) {

@@ -104,23 +104,6 @@ TEST(CliShow, JsonHoldsTheReadersMinutesAndTheLibrarysAcrossAClockChange) {
   }
 }
 
-// The first crossing of `f` rising (or setting) through zero within the
-// local day of `midnight` (UT day number), in minutes from that midnight;
-// sampled every ten minutes and narrowed by halving.
-std::optional<double> SkyCrossing(const std::function<double(double)>& f, double midnight,
-                                  bool rise) {
-  for (int k = 0; k < 144; ++k) {
-    double lo = midnight + k / 144.0, hi = midnight + (k + 1) / 144.0;
-    if ((f(lo) < 0) != rise || (f(hi) < 0) == rise) continue;
-    for (int i = 0; i < 20; ++i) {
-      const double mid = 0.5 * (lo + hi);
-      ((f(mid) < 0) == rise ? lo : hi) = mid;
-    }
-    return (lo - midnight) * 1440;
-  }
-  return std::nullopt;
-}
-
 TEST(CliShow, TheMethodChoosesTheExactTimes) {
   // Sydney on 2025-01-25: the Moon rises at 00:33, which the reference
   // method misses (its line holds the next day's rise); the precise method's
@@ -135,16 +118,17 @@ TEST(CliShow, TheMethodChoosesTheExactTimes) {
 
   const double latitude = -(33 + 52 / 60.0), longitude = 151.2;
   const double midnight = DayNumberOf(25, 1, 2025, 0, 0, 0, 0, -1) - 10 / 24.0;
-  const auto sunrise = SkyCrossing(
-      [&](double t) {
-        return reference::TopocentricAltitude(0, t, latitude, longitude) - DayEventAltitudes[2];
-      },
-      midnight, true);
-  const auto moonrise = SkyCrossing(
-      [&](double t) {
-        return reference::MoonUpperLimbAltitude(t, latitude, longitude) + 34.0 / 60;
-      },
-      midnight, true);
+  // Minutes from the local midnight.
+  const auto crossing = [&](const std::function<double(double)>& f) {
+    const auto t = reference::FirstCrossing(f, midnight, midnight + 1, true);
+    return t ? std::optional<double>((*t - midnight) * 1440) : std::nullopt;
+  };
+  const auto sunrise = crossing([&](double t) {
+    return reference::TopocentricAltitude(0, t, latitude, longitude) - DayEventAltitudes[2];
+  });
+  const auto moonrise = crossing([&](double t) {
+    return reference::MoonUpperLimbAltitude(t, latitude, longitude) + 34.0 / 60;
+  });
   ASSERT_TRUE(sunrise && moonrise);
   ASSERT_LT(*moonrise, 60);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "app/cli/tests/cli_run.h"
@@ -107,6 +108,27 @@ TEST(Cli, GenerateWritesTheFileAndPrintsItsPath) {
   EXPECT_EQ(r.out, path + "\n");
   const std::string file = ReadFile(path);
   EXPECT_EQ(file.substr(0, 28), "; INITS$\r\nBCJB+BE@O+BCJB+CL+");
+}
+
+TEST(Cli, GenerateByEitherMethod) {
+  // The reference method is the default; the precise one writes other times
+  // in the same blocks, also where the reference method once refused the place.
+  TempFolder folder;
+  const std::vector<std::string> args = {"generate",    "--latitude", "61 30 N",
+                                         "--longitude", "32 19 E",    "--zone",
+                                         "+2",          "--from",     "2025-01-01"};
+  std::map<std::string, std::string> files;
+  for (const std::string method : {"", "reference", "Precise"}) {
+    const std::string path = (folder / ("out-" + method + ".txt")).string();
+    std::vector<std::string> run = testing::Joined(args, {"--output", path});
+    if (!method.empty()) run = testing::Joined(run, {"--method", method});
+    const CliRun r = RunTool(run);
+    EXPECT_EQ(r.code, 0) << method << ": " << r.err;
+    files[method] = ReadFile(path);
+  }
+  EXPECT_EQ(files[""], files["reference"]);
+  EXPECT_NE(files["Precise"], files["reference"]);
+  EXPECT_EQ(files["Precise"].substr(0, 30), files["reference"].substr(0, 30));
 }
 
 TEST(Cli, GenerateReportsTheSunPiecesAndWarnsWhereTheDeviceFallsShort) {
@@ -254,6 +276,7 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
        "--dst1: \"Last Sunday October 03:00 02:00\"" + notARule},
       {{"--dst2", "is of Last at Sunday is October 03:00 02:00 of"},
        "--dst2: \"is of Last at Sunday is October 03:00 02:00 of\"" + notARule},
+      {{"--method", "exact"}, "--method: \"exact\" is not a method: reference or precise\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"generate", "--output", path};

@@ -76,7 +76,12 @@ class WindowTest : public ::testing::Test {
     if (auto* box = window.findChild<QLineEdit*>(QString::fromUtf8(name))) {
       box->setText(text);
     } else {
-      Find<QComboBox>(window, name)->setEditText(text);
+      auto* list = Find<QComboBox>(window, name);
+      if (list->isEditable()) {
+        list->setEditText(text);
+      } else {
+        list->setCurrentIndex(list->findText(text));  // a choice, not a text
+      }
     }
   }
 
@@ -210,6 +215,13 @@ TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
       continue;  // the status text scrolls within its area
     EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
         << control->objectName().toStdString() << " leaves its container";
+  }
+  // The method's choice sits in free room: it covers no control of the design.
+  for (const char* added : {"lblMethod", "cboMethod"}) {
+    const QRect at = Find<QWidget>(*window, added)->geometry();
+    for (const char* designed : {"Frame1", "fraLocalization", "fraWhat", "fraDST", "cmdGenerate"})
+      EXPECT_FALSE(at.intersects(Find<QWidget>(*window, designed)->geometry()))
+          << added << " covers " << designed;
   }
   // The stand-in face is condensed until the texts the window opens with show whole.
   EXPECT_GE(TextFit(*window), 1.0);
@@ -583,8 +595,14 @@ TEST_F(WindowTest, GenerateWritesWhatTheRunWritesForTheSameSettings) {
   west.StartDate = 2000y / January / 1;
   west.EndDate = 1999y / December / 31;
   west.DstRules = {ClockRule{1, 1, 1, 0, 1}, ClockRule{5, 7, 10, 3, 2}};
+  GenerationSettings precise = defaults;
+  precise.Method = GenerationMethod::Precise;
   const Case cases[] = {
       {"defaults", {}, {"chkSunData", "chkDST", "chkSeasons"}, defaults},
+      {"the precise method",
+       {{"cboMethod", "Precise"}},
+       {"chkSunData", "chkDST", "chkSeasons"},
+       precise},
       {"south-west, end before start, Moon off",
        {{"txtDegrees(0)", "12"},
         {"txtMin(0)", "3"},
