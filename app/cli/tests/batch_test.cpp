@@ -216,6 +216,14 @@ TEST(BatchNames, NamesThatDifferOnlyInCaseAreOne) {
       "e,UTC\nSTRASSE,UTC\n",
       {});
   ASSERT_EQ(rows.size(), 4u);
+  // Many names: each one's other case finds it, and no two names meet.
+  NameTable table;
+  for (int i = 0; i < 20000; ++i) {
+    EXPECT_EQ(table.Add(NameKey("\xC3\x89t" + std::to_string(i)), i), std::nullopt) << i;
+  }
+  for (int i = 0; i < 20000; ++i) {
+    EXPECT_EQ(table.Add(NameKey("\xC3\xA9T" + std::to_string(i)), -1), i) << i;
+  }
   EXPECT_EQ(rows[1].Problem,
             "name: \"\xC3\xA9"
             "cole\" is used on line 2 already (names differ in more than case)");
