@@ -87,7 +87,7 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes*
   day.Sign = tavren_sign_at(&file, d, SignMinute, &day.SignAtNoon);
 
   std::optional<DayEvents> sunEvents;
-  std::optional<std::array<double, 2>> moonExact;
+  std::optional<std::array<RiseSetEvent, 2>> moonExact;
   if (exact) {
     sunEvents = exact->Sun(date);
     moonExact = exact->Moon(date);
@@ -127,7 +127,7 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes*
       if (moved > 0) t.Note = "next day: no moonrise on the date";
       if (moved < 0) t.Note = "day before: no moonset on the date";
     }
-    if (moonExact) t.Exact = 60 * (*moonExact)[k];
+    if (moonExact) t.Exact = 60 * (*moonExact)[k].Time;
     day.Times.push_back(std::move(t));
   }
   // Found from the exact moment itself: the device may have no time to lend

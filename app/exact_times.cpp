@@ -1,5 +1,7 @@
 #include "app/exact_times.h"
 
+#include <cmath>
+
 #include "astronom/observer.h"
 #include "calendar/daynumber.h"
 #include "datafile/moon_block.h"
@@ -7,6 +9,14 @@
 namespace tavren {
 
 namespace {
+
+// The event at `time`, its hour and minute told as the iteration tells them.
+RiseSetEvent At(double time, RiseSetEvent e) {
+  e.Time = time;
+  e.Hour = static_cast<Int16>(std::trunc(e.Time));
+  e.Minute = static_cast<Int16>(std::floor(60 * (e.Time - e.Hour)));
+  return e;
+}
 
 class Reference final : public ExactTimes {
  public:
@@ -16,10 +26,15 @@ class Reference final : public ExactTimes {
     return EventsOf(Noon(date), tavren::Sun);
   }
 
-  // As the Moon block's writer takes them.
-  std::array<double, 2> Moon(std::chrono::year_month_day date) const override {
-    const MoonHours line = MoonLineAt(place_.Where, place_.Zone, Noon(date));
-    return {line.Rise, line.Set};
+  // As the Moon block's writer takes them, each with the outcome of the day
+  // it was taken from.
+  std::array<RiseSetEvent, 2> Moon(std::chrono::year_month_day date) const override {
+    const DayNumber noon = Noon(date);
+    const auto dayAt = [&](int k) { return MoonDayAt(place_.Where, place_.Zone, noon + k); };
+    const MoonBlockJob::Day today = dayAt(0);
+    const MoonHours line = MoonLineTimes(today, dayAt);
+    return {At(line.Rise, line.Rise == today.Rise.Time ? today.Rise : dayAt(1).Rise),
+            At(line.Set, line.Set == today.Set.Time ? today.Set : dayAt(-1).Set)};
   }
 
  private:

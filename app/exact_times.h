@@ -26,7 +26,7 @@ class ExactTimes {
   // The Moon's rise and set as a Moon line holds them, in zone hours from
   // the date's 0h: without a rise on the date the next one (24 h or more),
   // without a set the one before (below 0).
-  virtual std::array<double, 2> Moon(std::chrono::year_month_day date) const = 0;
+  virtual std::array<RiseSetEvent, 2> Moon(std::chrono::year_month_day date) const = 0;
 };
 
 // The reference method's times: the astronomy library's iteration from 12h UT

@@ -124,7 +124,7 @@ SignsBlockJob::SearchEnd PreciseSignSearch(DayNumber start, double target) {
 }
 
 MoonHours PreciseMoonLine(const GenerationSettings& s, const precise::Sky& sky,
-                         year_month_day date) {
+                          year_month_day date) {
   const precise::MoonLine line = precise::MoonLineOf(sky, date, PreciseLocation(s), s.ZoneHours);
   return {line.Rise.Time, line.Set.Time};
 }
@@ -148,7 +148,7 @@ GenerationResult WritePreciseDataFile(DataFile& file, const GenerationSettings& 
   GenerationResult result;
   WriteStartBlock(file, settings, PreciseSolsticeFields(settings));
   if (settings.WantSunData) {
-    result.Sun = WriteBestSunBlock(file, PreciseSunYears(settings, sky, parallel));
+    result.Sun = WriteBestSunBlock(file, PreciseSunYears(settings, sky, parallel), threads);
   }
   if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
   if (signs) signs->Write(file, {});

@@ -46,17 +46,45 @@ BENCHMARK(BM_DefaultRun)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same without the file system: the blocks alone, into memory.
-void BM_DefaultRunInMemory(benchmark::State& state) {
-  const GenerationSettings s = tavren::testing::ReferenceSettings();
+// The CPU time of the whole process, helper threads included, in ms.
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The blocks alone, into memory, with the CPU time of all the run's threads
+// a run as the counter process_cpu_ms.
+void RunInMemory(benchmark::State& state, const GenerationSettings& s) {
+  const double before = ProcessCpuMs();
   for (auto _ : state) {
     tavren::DataFile file = tavren::DataFile::InMemory();
     tavren::WriteDataFile(file, s, {}, Threads(state));
     benchmark::DoNotOptimize(file.Contents().data());
   }
+  state.counters["process_cpu_ms"] =
+      (ProcessCpuMs() - before) / static_cast<double>(state.iterations());
   ReportPeakMemory(state);
 }
+
+void BM_DefaultRunInMemory(benchmark::State& state) {
+  RunInMemory(state, tavren::testing::ReferenceSettings());
+}
 BENCHMARK(BM_DefaultRunInMemory)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same settings by the precise method.
+void BM_PreciseDefaultRunInMemory(benchmark::State& state) {
+  GenerationSettings s = tavren::testing::ReferenceSettings();
+  s.Method = tavren::GenerationMethod::Precise;
+  RunInMemory(state, s);
+}
+BENCHMARK(BM_PreciseDefaultRunInMemory)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(0)

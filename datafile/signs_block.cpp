@@ -36,8 +36,10 @@ SearchEnd SearchSunLongitude(DayNumber start, double target) {
   return {x, i >= SignSearchSteps};
 }
 
-SignMoment MomentOf(const SearchEnd& end, double target, Int16 zoneHours,
-                    const SignFailureHandler& onFailure, int year) {
+}  // namespace
+
+SignMoment SignMomentOf(const SearchEnd& end, double target, Int16 zoneHours,
+                        const SignFailureHandler& onFailure, int year) {
   const DayNumber x = end.Reached;
   if (end.Failed && onFailure) onFailure(SignSearchFailure{year, target, x});
 
@@ -49,11 +51,9 @@ SignMoment MomentOf(const SearchEnd& end, double target, Int16 zoneHours,
   return moment;
 }
 
-}  // namespace
-
 SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
                             const SignFailureHandler& onFailure, int year) {
-  return MomentOf(SearchSunLongitude(start, target), target, zoneHours, onFailure, year);
+  return SignMomentOf(SearchSunLongitude(start, target), target, zoneHours, onFailure, year);
 }
 
 SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, WorkTeam& team, Search search)
@@ -76,7 +76,7 @@ void SignsBlockJob::Write(DataFile& file, const SignFailureHandler& onFailure) {
     for (int k = 0; k < SignsPerYear; ++k) {
       const std::size_t n = static_cast<std::size_t>((year - FirstTableYear) * SignsPerYear + k);
       if (n < errors.size() && errors[n]) std::rethrow_exception(errors[n]);
-      const SignMoment moment = MomentOf(ends_[n], 30.0 * k, zoneHours_, onFailure, year);
+      const SignMoment moment = SignMomentOf(ends_[n], 30.0 * k, zoneHours_, onFailure, year);
       AppendEncoded(line, moment.Day);
       AppendEncoded(line, moment.Minutes);
     }

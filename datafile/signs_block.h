@@ -68,6 +68,12 @@ class SignsBlockJob {
   WorkTeam::JobHandle searches_;  // last: the searches stop before their slots go
 };
 
+// The moment where a search stopped, as the sign block holds it; `onFailure`
+// hears of a search that failed. BlockError when the day or the minutes leave
+// 16 bits.
+SignMoment SignMomentOf(const SignsBlockJob::SearchEnd& end, double target, Int16 zoneHours,
+                        const SignFailureHandler& onFailure = {}, int year = 0);
+
 // The header and one line a year from 2000 to 2030 with twelve (day, minutes)
 // pairs, for the longitudes 0, 30, ... 330 searched from 1 March, 1 April, ...
 // 1 February of the next year. The searches run on up to `threads` threads

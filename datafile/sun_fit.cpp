@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -35,10 +36,12 @@ constexpr int Beam = 4;
 // it keeps the line from running off, but it has no time to be right about,
 // and held close it would cost the days beside it that do.
 constexpr double UnseenWeight = 6;
-// Below this (minutes) two bounds count as the same in the search for the
-// smallest one, and the twilight times' bound is found to this part of itself.
-constexpr double BoundResolution = 1.0 / 32;
+// How closely (minutes) the searches find the smallest bound: sunrise and
+// sunset's, the twilight times' (which matter less, and cost most), and each
+// column's at its fixed breaks.
+constexpr double RiseSetResolution = 1.0 / 32;
 constexpr double TwilightResolution = 1.0 / 16;
+constexpr double ValuesResolution = 1.0 / 32;
 // What sunrise and sunset give up so that the twilight times find breaks
 // that serve them too (minutes).
 constexpr double RiseSetGiven = 0.4;
@@ -339,68 +342,80 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
   return values;
 }
 
-// How many bounds a step of a search tries at once: as many whatever the
-// threads, so that the result is the same.
+// How many bounds a step of a search tries at once, on the threads there are:
+// as many whatever the threads, so that the result is the same.
 constexpr unsigned Tries = 3;
 using TriedBounds = std::array<double, Tries>;
 
-// The index of the first of the bounds (ascending) for which `fits` holds, or
-// Tries; they are tried on up to `threads` threads.
-template <typename Fits>
-unsigned FirstFit(const TriedBounds& bound, unsigned threads, const Fits& fits) {
-  std::array<char, Tries> fit{};
-  for (const std::exception_ptr& error :
-       ParallelFor(Tries, threads, 1, [&](std::size_t k) { fit[k] = fits(bound[k]); })) {
+// Runs work(i) for every i in [0, count), each about `microseconds` of work,
+// on the team, or on this thread without one, and passes on the first failure.
+void ForEach(WorkTeam* team, std::size_t count, std::size_t microseconds,
+             const std::function<void(std::size_t)>& work) {
+  if (!team) {
+    for (std::size_t i = 0; i < count; ++i) work(i);
+    return;
+  }
+  WorkTeam::JobHandle job = team->Add(count, microseconds, work);
+  for (const std::exception_ptr& error : team->Wait(job)) {
     if (error) std::rethrow_exception(error);
   }
+}
+
+// The index of the first of the bounds (ascending) for which `fits` holds, or
+// Tries.
+template <typename Fits>
+unsigned FirstFit(const TriedBounds& bound, WorkTeam* team, const Fits& fits) {
+  std::array<char, Tries> fit{};
+  // A search for breaks takes about a millisecond.
+  ForEach(team, Tries, 1000, [&](std::size_t k) { fit[k] = fits(bound[k]); });
   unsigned k = 0;
   while (k < Tries && !fit[k]) ++k;
   return k;
 }
 
 // The smallest bound (minutes) above `low` for which `fits` holds, to within
-// the larger of BoundResolution and `relative` times the bound: low + width,
-// low + 2 width, low + 4 width ... until one fits, then evenly between it and
-// the last that did not.
+// `resolution`: low + width, low + 2 width, low + 4 width ... until one fits,
+// then evenly between it and the last that did not.
 template <typename Fits>
-double SmallestBound(double low, double width, double relative, unsigned threads,
+double SmallestBound(double low, double width, double resolution, WorkTeam* team,
                      const Fits& fits) {
   TriedBounds bound{};
   double high = 0;
   while (high == 0) {
     for (unsigned k = 0; k < Tries; ++k) bound[k] = low + width * (1 << k);
-    const unsigned k = FirstFit(bound, threads, fits);
+    const unsigned k = FirstFit(bound, team, fits);
     if (k < Tries) high = bound[k];
     if (k > 0) low = bound[k - 1];
     width *= 1 << Tries;
   }
-  while (high - low > std::max(BoundResolution, relative * high)) {
+  while (high - low > resolution) {
     for (unsigned k = 0; k < Tries; ++k) bound[k] = low + (high - low) * (k + 1) / (Tries + 1);
-    const unsigned k = FirstFit(bound, threads, fits);
+    const unsigned k = FirstFit(bound, team, fits);
     if (k < Tries) high = bound[k];
     if (k > 0) low = bound[k - 1];
   }
   return high;
 }
 
-// The smallest bound of column j with the breaks fixed (as SmallestBound
-// finds it from 0 in steps that start at `step`), and its values.
+// The values of column j at the breaks for its smallest bound (as
+// SmallestBound finds it from 0 in steps that start at `step`).
 std::vector<int> BestColumnValues(const Spreads& spreads, int j, const std::vector<int>& breaks,
-                                  double step, double relative, double* bound = nullptr) {
-  const double own = SmallestBound(
-      0, step, relative, 1, [&](double b) { return !ColumnValues(spreads, j, breaks, b).empty(); });
-  if (bound) *bound = own;
+                                  double step) {
+  const double own = SmallestBound(0, step, ValuesResolution, nullptr, [&](double b) {
+    return !ColumnValues(spreads, j, breaks, b).empty();
+  });
   return ColumnValues(spreads, j, breaks, own);
 }
 
-// A bound below which no pieces read sunrise and sunset right in every year:
-// the spread of their times over the years about the nearest whole minute.
-double RiseSetLeast(const Spreads& spreads) {
+// A bound below which no pieces read the times of sunrise and sunset (or the
+// twilight times) right in every year: the spread of each over the years about
+// the nearest whole minute.
+double LeastBound(const Spreads& spreads, bool riseSet) {
   double least = 0;
   for (const auto& row : spreads) {
-    for (int j = RiseSetFirst; j <= RiseSetLast; ++j) {
+    for (int j = 0; j < Times; ++j) {
       const Spread& s = row[j];
-      if (s.SeenLow > s.SeenHigh) continue;
+      if (IsRiseSet(j) != riseSet || s.SeenLow > s.SeenHigh) continue;
       const double middle = std::round(0.5 * (s.SeenLow + s.SeenHigh));
       least = std::max({least, s.SeenHigh - middle, middle - s.SeenLow});
     }
@@ -419,29 +434,19 @@ int ReadRows(int marchYear) {
 SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads) {
   if (years.empty()) throw std::invalid_argument("the sun pieces need the times of a year");
   const Spreads spreads = SpreadsOf(years);
+  WorkTeam team(threads);
 
   // Sunrise and sunset first, then the twilight times as close as the
-  // breaks that serve sunrise and sunset allow, at most as far as those
-  // breaks alone leave them.
-  const double riseSet = SmallestBound(RiseSetLeast(spreads), 0.25, 0, threads,
+  // breaks that serve sunrise and sunset allow.
+  const double riseSet = SmallestBound(LeastBound(spreads, true), 0.25, RiseSetResolution, &team,
                                        [&](double b) {
                                          return !Breaks(spreads, {b, Infinity}).empty();
                                        }) +
                          RiseSetGiven;
-  const std::vector<int> riseSetBreaks = Breaks(spreads, {riseSet, Infinity});
-  std::array<double, Times> alone{};
-  for (const std::exception_ptr& error : ParallelFor(Times, threads, 1, [&](std::size_t j) {
-         if (!IsRiseSet(static_cast<int>(j))) {
-           BestColumnValues(spreads, static_cast<int>(j), riseSetBreaks, 1, 1.0 / 8, &alone[j]);
-         }
-       })) {
-    if (error) std::rethrow_exception(error);
-  }
-  const double most = *std::max_element(alone.begin(), alone.end());
-  const double twilight = SmallestBound(0, std::max(most / 4, BoundResolution), TwilightResolution,
-                                        threads, [&](double b) {
-                                          return !Breaks(spreads, {riseSet, b}).empty();
-                                        });
+  const double twilight =
+      SmallestBound(LeastBound(spreads, false), 0.5, TwilightResolution, &team, [&](double b) {
+        return !Breaks(spreads, {riseSet, b}).empty();
+      });
   const Bounds bounds{riseSet, twilight};
   const std::vector<int> breaks = Breaks(spreads, bounds);
 
@@ -453,14 +458,11 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threa
   }
   // With the breaks fixed every column is its own problem.
   std::vector<std::vector<int>> values(Times);
-  for (const std::exception_ptr& error : ParallelFor(Times, threads, 1, [&](std::size_t j) {
-         // Whole minutes at the breaks cost at most half a minute more.
-         const int column = static_cast<int>(j);
-         values[j] =
-             BestColumnValues(spreads, column, breaks, (bounds.Of(column) + 0.5) / 4, 1.0 / 64);
-       })) {
-    if (error) std::rethrow_exception(error);
-  }
+  ForEach(&team, Times, 300, [&](std::size_t j) {
+    // Whole minutes at the breaks cost at most half a minute more.
+    const int column = static_cast<int>(j);
+    values[j] = BestColumnValues(spreads, column, breaks, (bounds.Of(column) + 0.5) / 4);
+  });
   for (int j = 0; j < Times; ++j) {
     for (std::size_t k = 0; k < breaks.size(); ++k) {
       const int change = k == 0 ? values[j][0] : values[j][k] - values[j][k - 1];

@@ -10,6 +10,7 @@
 #include <libnova/uranus.h>
 #include <libnova/venus.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -212,6 +213,21 @@ double MoonUpperLimbAltitude(double dayNumber, double latitude, double longitude
   constexpr double RadiusRatio = 0.2725076, EarthRadius = 6378137;  // metres
   const Topocentric t = TopocentricOf(1, dayNumber, latitude, longitude);
   return t.altitude + std::asin(RadiusRatio * EarthRadius / (t.distance * ERFA_DAU)) * ERFA_DR2D;
+}
+
+std::optional<double> FirstCrossing(const std::function<double(double)>& f, double from, double to,
+                                    bool rise) {
+  constexpr double Step = 10.0 / 1440;
+  for (double lo = from; lo < to; lo += Step) {
+    double a = lo, b = std::min(lo + Step, to);
+    if ((f(a) < 0) != rise || (f(b) < 0) == rise) continue;
+    for (int i = 0; i < 20; ++i) {
+      const double mid = 0.5 * (a + b);
+      ((f(mid) < 0) == rise ? a : b) = mid;
+    }
+    return 0.5 * (a + b);
+  }
+  return std::nullopt;
 }
 
 double HourAngle(int body, double dayNumber, double longitude) {

@@ -8,6 +8,9 @@
 // library's numbers: 0 Sun, 1 Moon, 2 Mercury to 8 Neptune. Angles in degrees.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 namespace tavren::reference {
 
 // Terrestrial Time less UT, seconds, for a decimal year: the precise
@@ -46,5 +49,11 @@ double MoonUpperLimbAltitude(double dayNumber, double latitude, double longitude
 // The body's apparent hour angle from the Earth's centre at east longitude
 // `longitude`, in (-180, 180]: 0 at its upper transit.
 double HourAngle(int body, double dayNumber, double longitude);
+
+// The first moment in [from, to) (day numbers) at which f(t) rises (or
+// sets) through zero, from samples ten minutes apart narrowed by halving to
+// well under a second; none without a crossing.
+std::optional<double> FirstCrossing(const std::function<double(double)>& f, double from, double to,
+                                    bool rise);
 
 }  // namespace tavren::reference

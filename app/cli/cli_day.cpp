@@ -1,5 +1,6 @@
 // tavren-cli day: the calendar and almanac facts of one date at one place.
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
 #include "app/cli/summer_time.h"
+#include "app/exact/precise_times.h"
 #include "app/generation.h"
 #include "app/settings_text.h"
 #include "astronom/astronomy.h"
@@ -22,6 +24,7 @@ namespace {
 struct DayOptions {
   std::string Date;
   std::optional<std::string> Latitude, Longitude, Zone, Lang;
+  std::string Method = "reference";
   ClockOptions Clock;
   bool Json = false;
 };
@@ -63,7 +66,8 @@ struct DayReport {
   std::vector<LanguageChoice> Langs;
   std::vector<std::string> WeekdayNames, RomanTexts;  // one per language of Langs
   Observer Place;
-  DayEvents Sun, Moon;
+  GenerationMethod Method = GenerationMethod::Reference;
+  DayEvents Sun, Moon;  // the precise Moon's events 0 and 1 only, no transit
   LunationInfo Lunation;
   LocalMoment NewMoon, FullMoon, NextNewMoon;
   std::optional<SummerTime> Summer;  // the clock's rules, when given
@@ -105,8 +109,18 @@ DayReport ComputeDay(const DayOptions& o) {
   }
 
   r.Place = MakeObserver(r.Noon, r.Where);
-  r.Sun = ComputeDayEvents(r.Noon, tavren::Sun, r.Place, r.Zone);
-  r.Moon = ComputeDayEvents(r.Noon, tavren::Moon, r.Place, r.Zone);
+  r.Method = ParseMethod(o.Method, "--method");
+  if (r.Method == GenerationMethod::Reference) {
+    r.Sun = ComputeDayEvents(r.Noon, tavren::Sun, r.Place, r.Zone);
+    r.Moon = ComputeDayEvents(r.Noon, tavren::Moon, r.Place, r.Zone);
+  } else {
+    const std::unique_ptr<ExactTimes> exact =
+        MakeExactTimes(r.Method, ShownPlace{r.Where, r.Zone}, date, date);
+    r.Sun = exact->Sun(date);
+    const std::array<RiseSetEvent, 2> moon = exact->Moon(date);
+    r.Moon.Events[0] = moon[0];
+    r.Moon.Events[1] = moon[1];
+  }
   r.Lunation = tavren::Lunation(r.Noon);
   r.NewMoon = LocalMomentOf(r.Lunation.NewMoon, r.Zone);
   r.NextNewMoon = LocalMomentOf(r.Lunation.NextNewMoon, r.Zone);
@@ -115,12 +129,6 @@ DayReport ComputeDay(const DayOptions& o) {
 }
 
 // ---- text ----
-
-std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
-  const DegreesMinutes p = SplitArcMinutes(arcMinutes);
-  return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "' " +
-         (arcMinutes < 0 ? negative : positive);
-}
 
 std::string MomentText(const LocalMoment& m) {
   return IsoDateText(m.Year, m.Month, m.Day) + " " + ClockText(m.Hour, m.Minute);
@@ -171,7 +179,23 @@ bool TransitComputed(const DayEvents& events) {
   return events.Events[HorizonRiseEvent].Outcome == RiseSetOutcome::Settled || events.Transit != 0;
 }
 
+// The precise Moon rises and sets with its upper limb at the horizon under
+// 34' of refraction.
+constexpr double PreciseMoonLimbAltitude = 34.0 / 60;
+
+// Where the times come from: the reference method's iteration from 12h UT,
+// or the precise sky of the date.
+std::string MethodHeading(const DayReport& r) {
+  if (r.Method == GenerationMethod::Precise) return "precise method (the sky of the date)";
+  return "day number " + Shortest(r.Noon) + " (12h UT)";
+}
+
+bool PreciseMoon(const DayReport& r, const DayEvents& events) {
+  return r.Method == GenerationMethod::Precise && &events == &r.Moon;
+}
+
 std::string TransitText(const DayReport& r, const DayEvents& events) {
+  if (PreciseMoon(r, events)) return "—  (the precise method gives the Moon's rise and set)";
   if (!TransitComputed(events)) return "—  (not computed: the body does not cross the horizon)";
   const double hour = std::trunc(events.Transit);
   const double minute = std::floor(60 * (events.Transit - hour));
@@ -203,7 +227,8 @@ std::string EventsText(const DayReport& r, const DayEvents& events, std::size_t 
   for (std::size_t i = 0; i < count; ++i) {
     const RiseSetEvent& e = events.Events[i];
     const std::string kind = IsRiseEvent(i) ? "rise" : "set";
-    const std::string altitude = Shortest(DayEventAltitudes[i]) + "°";
+    const std::string altitude =
+        PreciseMoon(r, events) ? "limb -34'" : Shortest(DayEventAltitudes[i]) + "°";
     std::string time = Fixed(e.Time), clock = ClockText(e.Hour, e.Minute), note;
     switch (e.Outcome) {
       case RiseSetOutcome::Settled:
@@ -274,12 +299,10 @@ std::string DayText(const DayReport& r) {
   }
   out << "\nWeekday and Roman-style date\n" << names.Text("  ");
 
-  out << "\nSun, day number " << Shortest(r.Noon) << " (12h UT), times in zone " << ZoneText(r.Zone)
-      << " h\n";
+  out << "\nSun, " << MethodHeading(r) << ", times in zone " << ZoneText(r.Zone) << " h\n";
   out << "  Transit  " << TransitText(r, r.Sun) << "\n"
       << EventsText(r, r.Sun, r.Sun.Events.size());
-  out << "\nMoon, day number " << Shortest(r.Noon) << " (12h UT), times in zone "
-      << ZoneText(r.Zone) << " h\n";
+  out << "\nMoon, " << MethodHeading(r) << ", times in zone " << ZoneText(r.Zone) << " h\n";
   out << "  Transit  " << TransitText(r, r.Moon) << "\n" << EventsText(r, r.Moon, 2);
 
   out << "\nLunation at day number " << Shortest(r.Noon) << " (12h UT), dates in zone "
@@ -307,7 +330,9 @@ Json EventsJson(const DayReport& r, const DayEvents& events, std::size_t count) 
   Json list = Json::array();
   for (std::size_t i = 0; i < count; ++i) {
     const RiseSetEvent& event = events.Events[i];
-    Json e = {{"Altitude", DayEventAltitudes[i]}, {"Rise", IsRiseEvent(i)}};
+    Json e = {
+        {"Altitude", PreciseMoon(r, events) ? -PreciseMoonLimbAltitude : DayEventAltitudes[i]},
+        {"Rise", IsRiseEvent(i)}};
     e.update(ToJson(event));
     if (summer && event.Outcome == RiseSetOutcome::Settled) {
       const ClockReading clock = ClockAt(r, *summer, event.Hour * 60 + event.Minute);
@@ -317,7 +342,8 @@ Json EventsJson(const DayReport& r, const DayEvents& events, std::size_t count) 
     }
     list.push_back(std::move(e));
   }
-  return {{"Transit", events.Transit}, {"Events", std::move(list)}};
+  return {{"Transit", PreciseMoon(r, events) ? Json(nullptr) : Json(events.Transit)},
+          {"Events", std::move(list)}};
 }
 
 // Null for standard time; else the year's changes, which the events' Clock follows.
@@ -332,26 +358,28 @@ std::string DayJson(const DayReport& r) {
     weekdays[std::string(r.Langs[i].Name)] = r.WeekdayNames[i];
     roman[std::string(r.Langs[i].Name)] = r.RomanTexts[i];
   }
-  const Json doc = {{"Date", IsoDateText(r.Year, r.Month, r.Day)},
-                    {"ZoneHours", r.Zone},
-                    {"Place", ToJson(r.Where)},
-                    {"JulianDay", r.JulianDayMidnight},
-                    {"JulianDayAtNoon", r.JulianDayNoon},
-                    {"ModifiedJulianDay", r.ModifiedJulian},
-                    {"DayNumber", r.Midnight},
-                    {"DayNumberAtNoon", r.Noon},
-                    {"DayOfWeek", r.Weekday},
-                    {"WeekdayName", weekdays},
-                    {"RomanDateText", roman},
-                    {"Observer", ToJson(r.Place)},
-                    {"DaylightSaving", DaylightSavingJson(r)},
-                    {"Sun", EventsJson(r, r.Sun, r.Sun.Events.size())},
-                    {"Moon", EventsJson(r, r.Moon, 2)},
-                    {"Lunation", ToJson(r.Lunation)},
-                    {"LunationDates",
-                     {{"NewMoon", MomentJson(r.NewMoon)},
-                      {"FullMoon", MomentJson(r.FullMoon)},
-                      {"NextNewMoon", MomentJson(r.NextNewMoon)}}}};
+  Json doc = {{"Date", IsoDateText(r.Year, r.Month, r.Day)},
+              {"ZoneHours", r.Zone},
+              {"Place", ToJson(r.Where)},
+              {"JulianDay", r.JulianDayMidnight},
+              {"JulianDayAtNoon", r.JulianDayNoon},
+              {"ModifiedJulianDay", r.ModifiedJulian},
+              {"DayNumber", r.Midnight},
+              {"DayNumberAtNoon", r.Noon},
+              {"DayOfWeek", r.Weekday},
+              {"WeekdayName", weekdays},
+              {"RomanDateText", roman},
+              {"Observer", ToJson(r.Place)},
+              {"DaylightSaving", DaylightSavingJson(r)},
+              {"Sun", EventsJson(r, r.Sun, r.Sun.Events.size())},
+              {"Moon", EventsJson(r, r.Moon, 2)},
+              {"Lunation", ToJson(r.Lunation)},
+              {"LunationDates",
+               {{"NewMoon", MomentJson(r.NewMoon)},
+                {"FullMoon", MomentJson(r.FullMoon)},
+                {"NextNewMoon", MomentJson(r.NextNewMoon)}}}};
+  // Only the precise method says so, so that the reference method's record stays as it was.
+  if (r.Method == GenerationMethod::Precise) doc["Method"] = MethodName(r.Method);
   return doc.dump(2) + "\n";
 }
 
@@ -373,6 +401,10 @@ void AddDayCommand(CLI::App& app, const CliStreams& streams) {
   AddClockOptions(*cmd, options->Clock);
   cmd->add_option("--lang", options->Lang,
                   "Only this language for the names: ca, es or en (default all three)");
+  cmd->add_option("--method", options->Method,
+                  "The Sun's and the Moon's times: reference (the default, as the data file's "
+                  "reference method computes them) or precise (the sky: ERFA's positions, the "
+                  "Moon's upper limb and refraction)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
   cmd->callback([options, streams] {
     const DayReport report = ComputeDay(*options);

@@ -14,6 +14,8 @@
 #include "app/settings_text.h"
 #include "astronom/astronomy.h"
 #include "calendar/daynumber.h"
+#include "precise/events.h"
+#include "precise/sky.h"
 
 namespace tavren {
 
@@ -27,6 +29,7 @@ constexpr std::string_view BodyTitles[] = {"Sun",     "Moon",   "Mercury", "Venu
 struct PositionOptions {
   std::string Body;
   std::optional<std::string> DayNumberText, At, Zone, Latitude, Longitude;
+  std::string Method = "reference";
   bool Heliocentric = false;
   bool Json = false;
 };
@@ -104,22 +107,27 @@ struct PositionReport {
   std::optional<LunationInfo> MoonAge;
 };
 
-PositionReport ComputePosition(const PositionOptions& o) {
-  PositionReport r;
+// The precise method's place of the Sun or the Moon: apparent, of date.
+struct PrecisePosition {
+  Body Which = 0;
+  DayNumber Day = 0;
+  std::optional<LocalTime> At;
+  Int16 Zone = 0;
+  precise::ApparentPlace Apparent;
+  double DeltaT = 0;        // seconds
+  double SiderealTime = 0;  // Greenwich apparent, degrees
+  std::optional<tavren::Place> Where;
+  double HourAngle = 0, Altitude = 0;  // degrees, topocentric, without refraction
+};
+
+// The moment and the place the options give, into `r`.
+template <typename Report>
+void ReadMoment(const PositionOptions& o, Report& r) {
   if (!o.DayNumberText && !o.At) throw UsageError("position: give --day-number or --at");
   r.Which = ParseBody(o.Body);
-  r.Geocentric = !o.Heliocentric;
-  if (o.Heliocentric && r.Which == Sun) {
-    throw UsageError("--heliocentric: the Sun's position is geocentric only");
-  }
-  if (o.Heliocentric && o.Latitude) {
-    throw UsageError(
-        "--heliocentric: the topocentric position needs the geocentric one; leave out "
-        "--latitude and --longitude");
-  }
   if (o.Latitude) {
-    r.Where = {ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S'),
-               ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W')};
+    r.Where = tavren::Place{ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S'),
+                            ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W')};
   }
   if (o.DayNumberText) {
     r.Day = ParseDayNumber(*o.DayNumberText);
@@ -131,6 +139,40 @@ PositionReport ComputePosition(const PositionOptions& o) {
                         CheckedInt16(static_cast<int>(r.At->Date.year()), "--at year"),
                         static_cast<Int16>(r.At->Hour), static_cast<Int16>(r.At->Minute),
                         static_cast<Int16>(r.At->Second), r.Zone, Gregorian);
+  }
+}
+
+PrecisePosition ComputePrecisePosition(const PositionOptions& o) {
+  PrecisePosition r;
+  ReadMoment(o, r);
+  if (r.Which != Sun && r.Which != Moon) {
+    throw UsageError("--method precise: the precise method places the Sun and the Moon only");
+  }
+  if (o.Heliocentric) throw UsageError("--heliocentric: the precise method places from the Earth");
+  r.Apparent = precise::ApparentPlaceOf(r.Which, r.Day);
+  r.DeltaT = precise::DeltaTSeconds(2000 + (r.Day - 1) / 365.25);
+  r.SiderealTime = precise::ApparentSiderealTime(r.Day);
+  if (r.Where) {
+    const precise::Location place{r.Where->LatitudeDegrees(), r.Where->LongitudeDegrees()};
+    const precise::Sky sky(r.Day - 1, r.Day + 1, precise::SkyBodies::SunAndMoon);
+    r.Altitude = precise::Altitude(sky, r.Which, r.Day, place);
+    r.HourAngle =
+        std::fmod(r.SiderealTime + place.Longitude - r.Apparent.RightAscension + 720, 360);
+  }
+  return r;
+}
+
+PositionReport ComputePosition(const PositionOptions& o) {
+  PositionReport r;
+  ReadMoment(o, r);
+  r.Geocentric = !o.Heliocentric;
+  if (o.Heliocentric && r.Which == Sun) {
+    throw UsageError("--heliocentric: the Sun's position is geocentric only");
+  }
+  if (o.Heliocentric && o.Latitude) {
+    throw UsageError(
+        "--heliocentric: the topocentric position needs the geocentric one; leave out "
+        "--latitude and --longitude");
   }
 
   const BodyPosition sun = SunPosition(r.Day);
@@ -145,9 +187,9 @@ PositionReport ComputePosition(const PositionOptions& o) {
 
 // ---- text ----
 
-std::string PositionText(const PositionReport& r) {
-  const bool moon = r.Which == Moon;
-  const std::string length = moon ? "Earth radii" : "AU";
+// "Sun at 2000-01-01 12:00:00 zone +1 h, day number 0.5": the moment as asked.
+template <typename Report>
+std::string MomentHead(const Report& r) {
   std::ostringstream out;
   out << BodyTitles[r.Which] << " at ";
   if (r.At) {
@@ -155,7 +197,15 @@ std::string PositionText(const PositionReport& r) {
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", r.At->Hour, r.At->Minute, r.At->Second);
     out << IsoDate(r.At->Date) << " " << clock << " zone " << ZoneText(r.Zone) << " h, ";
   }
-  out << "day number " << Shortest(r.Day) << ", ";
+  out << "day number " << Shortest(r.Day);
+  return out.str();
+}
+
+std::string PositionText(const PositionReport& r) {
+  const bool moon = r.Which == Moon;
+  const std::string length = moon ? "Earth radii" : "AU";
+  std::ostringstream out;
+  out << MomentHead(r) << ", ";
   if (r.Which == Sun || moon) {
     out << "geocentric" << (r.Geocentric ? "" : " (without the geocentric step)");
   } else {
@@ -239,7 +289,54 @@ std::string PositionText(const PositionReport& r) {
   return out.str();
 }
 
+std::string PrecisePositionText(const PrecisePosition& r) {
+  std::ostringstream out;
+  out << MomentHead(r) << ", apparent from the Earth's centre, of date (precise method)\n\n";
+  using A = TextTable::Align;
+  TextTable t({A::Left, A::Right, A::Left});
+  const auto row = [&t](std::string name, double value, std::string unit) {
+    t.AddRow({std::move(name), Fixed(value), std::move(unit)});
+  };
+  row("RightAscension", r.Apparent.RightAscension, "° (true equator and equinox)");
+  row("Declination", r.Apparent.Declination, "°");
+  row("Distance", r.Apparent.Distance, "km");
+  row("EclipticLongitude", r.Apparent.EclipticLongitude, "° (true ecliptic)");
+  row("EclipticLatitude", r.Apparent.EclipticLatitude, "°");
+  row("DeltaT", r.DeltaT, "s (Terrestrial Time less UT)");
+  row("ApparentSiderealTime", r.SiderealTime, "° (Greenwich)");
+  out << t.Text();
+  if (r.Where) {
+    TextTable place({A::Left, A::Right, A::Left});
+    place.AddRow({"Latitude", Fixed(r.Where->LatitudeDegrees()), "°"});
+    place.AddRow({"Longitude", Fixed(r.Where->LongitudeDegrees()), "°"});
+    place.AddRow({"HourAngle", Fixed(r.HourAngle), "°"});
+    place.AddRow({"Altitude", Fixed(r.Altitude), "° (the centre, topocentric, no refraction)"});
+    out << "\nObserver\n" << place.Text("  ");
+  }
+  return out.str();
+}
+
 // ---- JSON ----
+
+std::string PrecisePositionJson(const PrecisePosition& r) {
+  Json doc = {{"Body", std::string(BodyNames[r.Which])},
+              {"DayNumber", r.Day},
+              {"Method", "precise"},
+              {"ApparentPlace",
+               {{"RightAscension", r.Apparent.RightAscension},
+                {"Declination", r.Apparent.Declination},
+                {"DistanceKm", r.Apparent.Distance},
+                {"EclipticLongitude", r.Apparent.EclipticLongitude},
+                {"EclipticLatitude", r.Apparent.EclipticLatitude}}},
+              {"DeltaTSeconds", r.DeltaT},
+              {"ApparentSiderealTime", r.SiderealTime}};
+  if (r.At) doc["ZoneHours"] = r.Zone;
+  if (r.Where) {
+    doc["Place"] = ToJson(*r.Where);
+    doc["Topocentric"] = {{"HourAngle", r.HourAngle}, {"Altitude", r.Altitude}};
+  }
+  return doc.dump(2) + "\n";
+}
 
 std::string PositionJson(const PositionReport& r) {
   Json doc = {{"Body", std::string(BodyNames[r.Which])},
@@ -281,8 +378,16 @@ void AddPositionCommand(CLI::App& app, const CliStreams& streams) {
                                      "Observer: degrees, minutes and E or W, such as \"2 11 E\"");
   lat->needs(lon);
   lon->needs(lat);
+  cmd->add_option("--method", options->Method,
+                  "reference (the default, the astronomy library's whole record) or precise "
+                  "(the Sun's or the Moon's apparent place from ERFA)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
   cmd->callback([options, streams] {
+    if (ParseMethod(options->Method, "--method") == GenerationMethod::Precise) {
+      const PrecisePosition report = ComputePrecisePosition(*options);
+      streams.out << (options->Json ? PrecisePositionJson(report) : PrecisePositionText(report));
+      return;
+    }
     const PositionReport report = ComputePosition(*options);
     streams.out << (options->Json ? PositionJson(report) : PositionText(report));
   });

@@ -9,6 +9,7 @@
 #include "app/cli/report.h"
 #include "app/cli/summer_time.h"
 #include "app/generation.h"
+#include "app/precise_blocks.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
 #include "calendar/rules.h"
@@ -29,6 +30,7 @@ constexpr int LastYear = 26163;
 struct YearOptions {
   std::string Year;
   std::optional<std::string> Zone;
+  std::string Method = "reference";
   ClockOptions Clock;
   bool Json = false;
 };
@@ -46,6 +48,7 @@ struct SunMoment {
 
 struct YearReport {
   Int16 Year = 0, Zone = 0;
+  GenerationMethod Method = GenerationMethod::Reference;
   bool Leap = false;
   Int16 Golden = 0, Solar = 0, EpactGregorian = 0, EpactJulian = 0;
   EasterDay EasterGregorian, EasterJulian;
@@ -77,6 +80,7 @@ YearReport ComputeYear(const YearOptions& o) {
   zone.StartDate = std::chrono::year{r.Year} / std::chrono::January / 1;
   r.Summer = ReadClockOptions(o.Clock, zone, ZoneFill{!o.Zone, true, true, false, false}, r.Notes);
   r.Zone = zone.ZoneHours;
+  r.Method = ParseMethod(o.Method, "--method");
 
   r.Leap = IsLeapYear(r.Year);
   r.Golden = GoldenNumber(r.Year);
@@ -93,8 +97,16 @@ YearReport ComputeYear(const YearOptions& o) {
     // Months 13 and 14 are January and February of the next year.
     m.Start = DayNumberAtNoon(1, k + 3, r.Year);
     const auto failed = [&m](const SignSearchFailure&) { m.Settled = false; };
+    // Both moments of one search: the zone moves the minutes only.
+    const auto moment = [&](Int16 zoneHours) {
+      if (r.Method == GenerationMethod::Reference) {
+        return FindSunLongitude(m.Start, m.TargetLongitude, zoneHours, failed, r.Year);
+      }
+      return SignMomentOf(PreciseSignSearch(m.Start, m.TargetLongitude), m.TargetLongitude,
+                          zoneHours, failed, r.Year);
+    };
     try {
-      m.Ut = FindSunLongitude(m.Start, m.TargetLongitude, 0, failed, r.Year);
+      m.Ut = moment(0);
     } catch (const BlockError&) {
       r.MomentsUnavailable =
           "they are 16-bit day numbers, which reach from 15 April 1910 to "
@@ -102,7 +114,7 @@ YearReport ComputeYear(const YearOptions& o) {
       break;
     }
     try {
-      m.Zoned = FindSunLongitude(m.Start, m.TargetLongitude, r.Zone, failed, r.Year);
+      m.Zoned = moment(r.Zone);
     } catch (const BlockError&) {
       r.MomentsUnavailable = "with zone " + ZoneText(r.Zone) +
                              " h the minutes (UT minutes plus 60 a zone hour) leave 16 bits";
@@ -158,8 +170,10 @@ std::string YearText(const YearReport& r) {
   facts.AddRow({"SameCalendarYears", r.SameYears.empty() ? "—" : r.SameYears, ""});
   out << facts.Text();
 
-  out << "\nSun at each multiple of 30 degrees of ecliptic longitude, March " << r.Year
-      << " to February " << r.Year + 1 << "; " << ClockNote(r) << "\n";
+  out << "\nSun at each multiple of 30 degrees of "
+      << (r.Method == GenerationMethod::Precise ? "apparent ecliptic longitude (precise method)"
+                                                : "ecliptic longitude")
+      << ", March " << r.Year << " to February " << r.Year + 1 << "; " << ClockNote(r) << "\n";
   if (!r.MomentsUnavailable.empty()) {
     out << "  not available: " << r.MomentsUnavailable << "\n";
     return out.str();
@@ -232,6 +246,8 @@ std::string YearJson(const YearReport& r) {
                                   : Json(nullptr)},
       {"SunLongitudes", moments}};
   if (!r.MomentsUnavailable.empty()) doc["SunLongitudesUnavailable"] = r.MomentsUnavailable;
+  // Only the precise method says so, so that the reference method's record stays as it was.
+  if (r.Method == GenerationMethod::Precise) doc["Method"] = MethodName(r.Method);
   return doc.dump(2) + "\n";
 }
 
@@ -245,6 +261,9 @@ void AddYearCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("--zone", options->Zone,
                   "Whole hours east of UT for the Sun's moments in standard time (default +1)");
   AddClockOptions(*cmd, options->Clock);
+  cmd->add_option("--method", options->Method,
+                  "The Sun's moments: reference (the default, the data file's reference search "
+                  "of its longitude) or precise (its apparent longitude, to the second)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
   cmd->callback([options, streams] {
     const YearReport report = ComputeYear(*options);

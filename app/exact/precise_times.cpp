@@ -36,9 +36,9 @@ class Precise final : public ExactTimes {
     return precise::SunDayEvents(SkyOf(date), date, location_, zone_);
   }
 
-  std::array<double, 2> Moon(year_month_day date) const override {
+  std::array<RiseSetEvent, 2> Moon(year_month_day date) const override {
     const precise::MoonLine line = precise::MoonLineOf(SkyOf(date), date, location_, zone_);
-    return {line.Rise.Time, line.Set.Time};
+    return {line.Rise, line.Set};
   }
 
  private:

@@ -1,7 +1,5 @@
 // The exact times of either method, for the commands that show them: the
-// precise method's sky is computed once for the dates asked about. This is
-// the views' one link to the precise library (and so to ERFA), kept out of
-// the libraries the page is built from.
+// precise method's sky is computed once for the dates asked about.
 #pragma once
 
 #include <chrono>

@@ -306,6 +306,48 @@ TEST(Reader, ReadsTheDaylightSavingChangesOfTheReferenceFile) {
   }
 }
 
+// Rules that change the clock on 31 December or 1 January, the ends of the
+// March year the block counts in (days 305 and 306): the reader's change days
+// are the rules' own, as the writers' calendar finds them, in every year.
+TEST(Reader, DaylightSavingChangesAtTheEndsOfTheCalendarYear) {
+  // First Monday of January is 1 January in 2001, 2007, 2018, 2024 and 2029;
+  // last Sunday of December is 31 December in 2000, 2006, 2017, 2023 and 2028.
+  const ClockRule january{1, 1, 1, 10, 11}, december{LastOccurrence, 7, 12, 10, 11};
+  struct Case {
+    const char* name;
+    ClockRule starts, ends;  // summer time from `starts` to `ends`
+  };
+  const Case cases[] = {
+      {"summer from January to December", january, {LastOccurrence, 7, 12, 10, 9}},
+      {"summer from December to January", december, {1, 1, 1, 10, 9}},
+  };
+  for (const Case& c : cases) {
+    GenerationSettings s = testing::ReferenceSettings();
+    s.WantSunData = s.WantSigns = s.WantMoonTimes = false;
+    s.DstRules = {c.starts, c.ends};
+    DataFile out = DataFile::InMemory();
+    WriteDataFile(out, s);
+    tavren_file file;
+    ASSERT_EQ(tavren_parse(out.Contents().data(), out.Contents().size(), &file), TAVREN_OK);
+    for (int y = TAVREN_FIRST_YEAR; y <= TAVREN_LAST_YEAR; ++y) {
+      // Summer time ends at 10:00 of the summer clock, 09:00 of standard time.
+      const struct {
+        year_month_day date;
+        int minute;
+        bool inForce;
+      } moments[] = {
+          {c.starts.ChangeDate(y), 10 * 60 - 1, false}, {c.starts.ChangeDate(y), 10 * 60, true},
+          {c.ends.ChangeDate(y), 9 * 60 - 1, true},     {c.ends.ChangeDate(y), 9 * 60, false},
+      };
+      for (const auto& m : moments) {
+        tavren_dst dst;
+        ASSERT_EQ(tavren_dst_at(&file, Date(m.date), m.minute, &dst), TAVREN_OK);
+        EXPECT_EQ(dst.in_force, m.inForce) << c.name << ", " << Text(m.date) << " " << m.minute;
+      }
+    }
+  }
+}
+
 TEST(Reader, ReadsFilesMadeAroundTheWorldWithinTheFitsTolerance) {
   struct Case {
     const char* name;

@@ -9,18 +9,18 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/exact/precise_times.h"
 #include "app/generation.h"
-#include "astronom/observer.h"
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
-#include "datafile/moon_block.h"
 #include "datafile/parallel.h"
 #include "reader/tavren_reader.h"
 #include "testing/ephemeris.h"
@@ -252,33 +252,13 @@ void Compare(Stats& stats, std::optional<double> method, const std::vector<doubl
 
 // ---- the methods ----
 
-// A way of making the times: its exact times of a day (what show and plot
-// print beside the device's) and its data file.
 struct Method {
   const char* name;
-  std::function<DayTimes(const NamedPlace&, DayNumber)> exact;
-  std::function<void(DataFile&, const GenerationSettings&)> write;
+  GenerationMethod method;
 };
 
-// The reference method's times of the local day that begins at 0h zone time
-// of day number `day`, as the data file's writers compute them (at 12h UT).
-DayTimes ReferenceExact(const NamedPlace& p, DayNumber day) {
-  DayTimes r;
-  const double d = day + 0.5;
-  const Observer o = MakeObserver(d, p.where);
-  const DayEvents sun = ComputeDayEvents(d, Sun, o, p.zone);
-  for (int i = 0; i < SunEvents; ++i) r[i] = OnTheDay(sun.Events[i]);
-  r[TransitRow] = sun.Transit;
-  const MoonHours line = MoonLineAt(p.where, p.zone, d);
-  r[MoonRise] = OnTheDay(line.Rise);
-  r[MoonSet] = OnTheDay(line.Set);
-  return r;
-}
-
-const Method Methods[] = {
-    {"reference", ReferenceExact,
-     [](DataFile& file, const GenerationSettings& s) { WriteDataFile(file, s); }},
-};
+const Method Methods[] = {{"reference", GenerationMethod::Reference},
+                          {"precise", GenerationMethod::Precise}};
 constexpr std::size_t MethodCount = std::size(Methods);
 
 // ---- what the device reads ----
@@ -427,20 +407,41 @@ struct Measured {
   std::array<std::vector<double>, MethodCount> signs, solstices;
 };
 
+// A method's exact times of one local day (those show and plot print beside
+// the device's).
+DayTimes ExactDay(const ExactTimes& exact, std::chrono::year_month_day date) {
+  DayTimes r;
+  const DayEvents sun = exact.Sun(date);
+  for (int i = 0; i < SunEvents; ++i) r[i] = OnTheDay(sun.Events[i]);
+  r[TransitRow] = sun.Transit;
+  const std::array<RiseSetEvent, 2> moon = exact.Moon(date);
+  r[MoonRise] = OnTheDay(moon[0]);
+  r[MoonSet] = OnTheDay(moon[1]);
+  return r;
+}
+
 Measured Measure() {
   const std::array<Sky, PlaceCount> sky = SkyOfPlaces();
   const int days = RangeDays();
+  const auto dateOf = [&](int day) { return DateOfDay(static_cast<int>(sky[0].first) + day); };
   Measured m;
   for (std::size_t mi = 0; mi < MethodCount; ++mi) {
     const Method& method = Methods[mi];
+    std::array<std::unique_ptr<ExactTimes>, PlaceCount> exact;
+    for (std::size_t pi = 0; pi < PlaceCount; ++pi) {
+      exact[pi] = MakeExactTimes(method.method, ShownPlace{Places[pi].where, Places[pi].zone},
+                                 dateOf(0), dateOf(days - 1));
+    }
     std::vector<DayTimes> times(PlaceCount * days);
     ParallelTasks(times.size(), [&](std::size_t k) {
-      times[k] = method.exact(Places[k / days], sky[0].first + static_cast<double>(k % days));
+      times[k] = ExactDay(*exact[k / days], dateOf(static_cast<int>(k % days)));
     });
     std::array<std::string, PlaceCount> files;
     ParallelTasks(PlaceCount, [&](std::size_t pi) {
+      GenerationSettings settings = SettingsFor(Places[pi]);
+      settings.Method = method.method;
       DataFile file = DataFile::InMemory();
-      method.write(file, SettingsFor(Places[pi]));
+      WriteDataFile(file, settings, {}, 1);
       files[pi] = file.Contents();
     });
     ParallelTasks(PlaceCount, [&](std::size_t pi) {

@@ -2,6 +2,8 @@
 // the libraries' own values, and their refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "calendar/roman.h"
 #include "calendar/rules.h"
 #include "datafile/signs_block.h"
+#include "testing/ephemeris.h"
 
 namespace tavren {
 namespace {
@@ -448,6 +451,85 @@ TEST(PositionCommand, PlanetsGeocentricOrHeliocentricAndLocalTimes) {
             "Magnitude                       —  geocentric step only");
 }
 
+// The precise method against the sky of the tests' own ephemeris, at Sydney
+// on 2025-01-25, zone +10: its moonrise at 00:33 is one the reference method
+// misses, and every time of the reference method is a minute or more off.
+constexpr double SydneyLatitude = -(33 + 52 / 60.0), SydneyLongitude = 151.2;
+const std::vector<std::string> Sydney = {"--latitude", "33 52 S", "--longitude",
+                                         "151 12 E",   "--zone",  "+10"};
+
+TEST(DayCommand, ThePreciseMethodGivesTheSkysTimes) {
+  const double midnight = DayNumberOf(25, 1, 2025, 0, 0, 0, 0, -1) - 10 / 24.0;
+  // Zone hours of the first crossing of `f` on the local day.
+  const auto sky = [&](const std::function<double(double)>& f, bool rise) {
+    const auto t = reference::FirstCrossing(f, midnight, midnight + 1, rise);
+    EXPECT_TRUE(t.has_value());
+    return t ? (*t - midnight) * 24 : 0;
+  };
+  const auto sun = [&](double altitude) {
+    return [=](double t) {
+      return reference::TopocentricAltitude(0, t, SydneyLatitude, SydneyLongitude) - altitude;
+    };
+  };
+  const auto moon = [&](double t) {
+    return reference::MoonUpperLimbAltitude(t, SydneyLatitude, SydneyLongitude) + 34.0 / 60;
+  };
+  std::vector<std::string> args =
+      testing::Joined({"day", "2025-01-25", "--method", "precise"}, Sydney);
+  const json j = RunJson(args);
+  EXPECT_EQ(j["Method"], "precise");
+  const double second = 1.0 / 3600;
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_NEAR(j["Sun"]["Events"][i]["Time"].get<double>(),
+                sky(sun(DayEventAltitudes[i]), IsRiseEvent(i)), 6 * second)
+        << "Sun event " << i;
+  }
+  EXPECT_NEAR(j["Moon"]["Events"][0]["Time"].get<double>(), sky(moon, true), 6 * second);
+  EXPECT_NEAR(j["Moon"]["Events"][1]["Time"].get<double>(), sky(moon, false), 6 * second);
+  EXPECT_TRUE(j["Moon"]["Transit"].is_null());
+
+  // The default stays the reference method, whose record does not name it.
+  const json reference = RunJson(testing::Joined({"day", "2025-01-25"}, Sydney));
+  EXPECT_FALSE(reference.contains("Method"));
+  EXPECT_GT(reference["Moon"]["Events"][0]["Time"].get<double>(), 24) << "the rise it misses";
+}
+
+TEST(YearCommand, ThePreciseMomentsAreTheSunsApparentLongitudes) {
+  const json j = RunJson({"year", "2025", "--zone", "+1", "--method", "precise"});
+  EXPECT_EQ(j["Method"], "precise");
+  ASSERT_EQ(j["SunLongitudes"].size(), 12u);
+  for (const json& m : j["SunLongitudes"]) {
+    const double target = m["TargetLongitude"].get<double>();
+    const double file = m["UT"]["Day"].get<int>() + m["UT"]["Minutes"].get<int>() / 1440.0;
+    double t = file;
+    for (int i = 0; i < 4; ++i) {
+      t -= std::remainder(reference::SunApparentLongitude(t) - target, 360) / 0.9856;
+    }
+    // Whole minutes, as the sign block holds them.
+    EXPECT_NEAR(file, t, 0.51 / 1440) << target;
+    EXPECT_EQ(m["Zone"]["Minutes"].get<int>() - m["UT"]["Minutes"].get<int>(), 60) << target;
+  }
+}
+
+TEST(PositionCommand, ThePreciseMethodGivesTheApparentPlaceOfDate) {
+  const std::string day = "9156.60625";  // 2025-01-25 00:33 zone +10, the Moon rising
+  for (const auto& [body, index] : {std::pair{"sun", 0}, std::pair{"moon", 1}}) {
+    const json j = RunJson({"position", body, "--day-number", day, "--method", "precise",
+                            "--latitude", "33 52 S", "--longitude", "151 12 E"});
+    const reference::Place r = reference::ApparentPlace(index, std::stod(day));
+    const double arcsecond = 1.0 / 3600;
+    EXPECT_NEAR(j["ApparentPlace"]["RightAscension"].get<double>(), r.RightAscension, 2 * arcsecond)
+        << body;
+    EXPECT_NEAR(j["ApparentPlace"]["Declination"].get<double>(), r.Declination, 2 * arcsecond)
+        << body;
+    EXPECT_NEAR(
+        j["Topocentric"]["Altitude"].get<double>(),
+        reference::TopocentricAltitude(index, std::stod(day), SydneyLatitude, SydneyLongitude),
+        0.01)
+        << body;
+  }
+}
+
 TEST(AlmanacCommands, BadInputIsRefusedWithNothingPrinted) {
   struct Case {
     std::vector<std::string> args;
@@ -489,6 +571,16 @@ TEST(AlmanacCommands, BadInputIsRefusedWithNothingPrinted) {
       {{"year", "2025", "--zone", "600"}, 1, "--zone: 600 hours is not a zone of the world"},
       {{"year", "2024", "--tz", "Madrid"}, 1, "--tz: \"Madrid\" is not a zone of the tz database"},
       {{"year"}, 2, "YEAR is required"},
+      {{"year", "2025", "--method", "best"},
+       1,
+       "--method: \"best\" is not a method: reference or precise"},
+      {{"day", "2025-01-25", "--method", "sky"}, 1, "--method: \"sky\" is not a method"},
+      {{"position", "mars", "--day-number", "0", "--method", "precise"},
+       2,
+       "the precise method places the Sun and the Moon only"},
+      {{"position", "moon", "--day-number", "0", "--method", "precise", "--heliocentric"},
+       2,
+       "the precise method places from the Earth"},
   };
   for (const Case& c : cases) {
     const CliRun r = RunTool(c.args);
