@@ -227,31 +227,34 @@ Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char posi
   }
   const std::string letters = std::string(1, positive) + " or " + negative;
   // The window's default place, in the hemispheres asked for.
-  const std::string example = std::string(" (for example \"") +
-                              (positive == 'N' || positive == 'S' ? "41 23 " : "2 11 ") + positive +
-                              "\")";
+  const bool latitude = positive == 'N' || positive == 'S';
+  const std::string example = std::string(" (for example \"") + (latitude ? "41 23 " : "2 11 ") +
+                              positive + "\" or \"" + (latitude ? "41.3833 " : "2.1833 ") +
+                              positive + "\")";
   if (words.size() != 3) {
-    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters + example);
+    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters +
+                        ", nor decimal degrees and " + letters + example);
   }
-  const std::string_view whole = ": the place is given in whole degrees and minutes";
-  const Int16 degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
-  const Int16 minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
-  for (int i = 0; i < 2; ++i) {
-    if (Trim(words[i]).front() == '-') {
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (words[i].front() == '-') {
       Refuse(setting, Quoted(text) + " has a negative number; the letter " + letters +
                           " gives the hemisphere" + example);
     }
   }
-  if (words[2] != std::string_view(&negative, 1) && words[2] != std::string_view(&positive, 1)) {
-    Refuse(setting, "the hemisphere " + Quoted(words[2]) + " is not " + letters);
+  const std::string_view whole = ": the place is given in whole degrees and minutes";
+  const int degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
+  const int minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
+  const std::string_view letter = words.back();
+  if (letter != std::string_view(&negative, 1) && letter != std::string_view(&positive, 1)) {
+    Refuse(setting, "the hemisphere " + Quoted(letter) + " is not " + letters);
   }
-  return PlaceCoordinate(degrees, minutes, words[2], negative, std::string(setting),
+  return PlaceCoordinate(degrees, minutes, letter, negative, std::string(setting),
                          std::string(setting));
 }
 
-std::string PlaceAngleText(Int16 arcMinutes, char positive, char negative) {
+std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
   const DegreesMinutes p = SplitArcMinutes(arcMinutes);
-  return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "′ " +
+  return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "' " +
          (arcMinutes < 0 ? negative : positive);
 }
 
@@ -259,7 +262,7 @@ std::string PlaceAngleNote(std::string_view text, std::string_view setting, char
                            char negative) {
   if (!ReadDecimalDegrees(text)) return {};
   return std::string(setting) + " " + std::string(Trim(text)) + " is " +
-         PlaceAngleText(ParsePlaceAngle(text, setting, positive, negative), positive, negative) +
+         PlaceText(ParsePlaceAngle(text, setting, positive, negative), positive, negative) +
          ", to the whole minute the file holds";
 }
 

@@ -70,11 +70,11 @@ Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, cha
 Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
                       char negative);
 
-// "41° 23′ N" for 2483 arc-minutes.
-std::string PlaceAngleText(Int16 arcMinutes, char positive, char negative);
+// One coordinate of the place as "41° 23' N" (`positive`) or "41° 23' S".
+std::string PlaceText(Int16 arcMinutes, char positive, char negative);
 
 // What ParsePlaceAngle made of decimal degrees, which it rounds: "--latitude
-// 41.3833 is 41° 23′ N, to the whole minute the file holds". Empty for degrees
+// 41.3833 is 41° 23' N, to the whole minute the file holds". Empty for degrees
 // and minutes, which are used as given.
 std::string PlaceAngleNote(std::string_view text, std::string_view setting, char positive,
                            char negative);

@@ -578,7 +578,7 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   const Int16 lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
   const std::string title =
       "What the device reads from " + std::filesystem::path(request.File).filename().string() +
-      ": " + PlaceAngleText(lat, 'N', 'S') + ", " + PlaceAngleText(lon, 'E', 'W') + ", zone " +
+      ": " + PlaceText(lat, 'N', 'S') + ", " + PlaceText(lon, 'E', 'W') + ", zone " +
       ZoneText(zone) + " h, from " + IsoDate(days.front().Date) + " to " +
       IsoDate(days.back().Date) + "; exact times by the " + request.Method + " method";
   // As large as the text beside the plot, smaller where it would not fit the width.

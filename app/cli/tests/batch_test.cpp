@@ -319,8 +319,8 @@ TEST(Batch, DecimalDegreesAreTheWholeMinutesTheRowNames) {
   const CliRun r = RunTool(Joined({"batch", csv, "--output-dir", out.string()}, dates));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err,
-            csv + ":2: latitude -33.8688 is 33° 52′ S, to the whole minute the file holds\n" + csv +
-                ":2: longitude 151.2093 E is 151° 13′ E, to the whole minute the "
+            csv + ":2: latitude -33.8688 is 33° 52' S, to the whole minute the file holds\n" + csv +
+                ":2: longitude 151.2093 E is 151° 13' E, to the whole minute the "
                 "file holds\n");
   const std::string path = (folder / "given.txt").string();
   const CliRun g = RunTool(Joined({"generate", "--latitude", "33 52 S", "--longitude", "151 13 E",
