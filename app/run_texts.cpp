@@ -20,7 +20,8 @@ namespace {
 // settings that the run's own checks refused.
 std::string NameOf(const std::string& field, const GenerateOptions& o, const SettingNames& names) {
   const auto given = [&](const std::optional<std::string>& text, std::string_view name) {
-    return std::string(text || !o.Tz ? name : names.Tz);
+    if (text || (!o.Tz && !o.Place)) return std::string(name);
+    return std::string(o.Tz ? names.Tz : names.Place);
   };
   if (field.starts_with("Place.Latitude")) return given(o.Latitude, names.Latitude);
   if (field.starts_with("Place.Longitude")) return given(o.Longitude, names.Longitude);

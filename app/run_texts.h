@@ -16,6 +16,7 @@ namespace tavren {
 // The texts of one run; an empty optional is a setting not given.
 struct GenerateOptions {
   std::optional<std::string> Latitude, Longitude, Zone, From, To, Dst1, Dst2, Tz, Method;
+  std::optional<std::string> Place;  // a principal city, which stands for its zone
   bool NoSun = false, NoDst = false, NoSigns = false, NoMoon = false;
 };
 
@@ -24,7 +25,7 @@ struct GenerateOptions {
 struct SettingNames {
   std::string_view Latitude = "--latitude", Longitude = "--longitude", Zone = "--zone",
                    From = "--from", To = "--to", Dst1 = "--dst1", Dst2 = "--dst2", Tz = "--tz",
-                   Method = "--method";
+                   Method = "--method", Place = "--place";
 };
 
 // The settings of the texts given, the others from `defaults`; the end date

@@ -33,13 +33,36 @@ void AddMethodOption(CLI::App& command, GenerateOptions& options) {
 GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
                                 std::vector<std::string>& notes, const SettingNames& names) {
   GenerationSettings s = SettingsOfTexts(o, defaults, names);
+  // A city stands for its zone and fills the place whatever it is; with a
+  // zone beside it, the two must name one place.
+  std::optional<std::string> zone = o.Tz;
+  if (o.Place) {
+    const std::string place(names.Place);
+    if (o.Latitude || o.Longitude) {
+      throw SettingsError(place, "the city gives the latitude and longitude; leave out " +
+                                     std::string(o.Latitude ? names.Latitude : names.Longitude));
+    }
+    try {
+      zone = ZoneOfCity(*o.Place);
+      if (o.Tz) {
+        const std::optional<ZonePlace> given = PrincipalPlace(*o.Tz), city = PrincipalPlace(*zone);
+        if (!given || !city || given->Latitude != city->Latitude ||
+            given->Longitude != city->Longitude) {
+          throw ZoneError(CityOfZone(*zone) + " is the principal city of " + *zone + ", not of " +
+                          *o.Tz + ", which " + std::string(names.Tz) + " gives");
+        }
+      }
+    } catch (const ZoneError& e) {
+      throw ZoneError(place, e.what());
+    }
+  }
   // Last, so that it fills only what no option gave and sees the block choice.
-  if (o.Tz) {
+  if (zone) {
     const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
     try {
-      for (std::string& note : ApplyZone(s, *o.Tz, fill)) notes.push_back(std::move(note));
+      for (std::string& note : ApplyZone(s, *zone, fill)) notes.push_back(std::move(note));
     } catch (const ZoneError& e) {
-      throw ZoneError(std::string(names.Tz), e.what());
+      throw ZoneError(std::string(o.Tz ? names.Tz : names.Place), e.what());
     }
   }
   CheckSettings(s, o, names);
@@ -69,6 +92,10 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("--tz", options->Tz,
                   "Zone of the tz database, such as Europe/Madrid: fills --zone, --dst1, --dst2 "
                   "and the place (its principal city) that are not given, from the year of --from");
+  cmd->add_option("--place", options->Place,
+                  "A principal city of the tz database (zone1970.tab), such as Madrid or \"New "
+                  "York\", in any case: fills --latitude and --longitude, and as --tz its zone "
+                  "does --zone, --dst1 and --dst2 when not given");
   AddMethodOption(*cmd, *options);
   AddBlockFlags(*cmd, *options);
   cmd->add_option(
@@ -84,7 +111,9 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     const GenerationSettings settings =
         SettingsFrom(all->Settings, DefaultGenerationSettings(), tzNotes);
     for (const std::string& note : tzNotes) {
-      notes << "tavren-cli: --tz " << *all->Settings.Tz << ": " << note << "\n";
+      notes << "tavren-cli: "
+            << (all->Settings.Tz ? "--tz " + *all->Settings.Tz : "--place " + *all->Settings.Place)
+            << ": " << note << "\n";
     }
     const SignFailureHandler onSignFailure = [&notes](const SignSearchFailure& failure) {
       notes << "tavren-cli: " << SignFailureNote(failure) << "\n";

@@ -8,13 +8,16 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
 #include "app/device_day.h"
 #include "app/exact/precise_times.h"
+#include "app/generation.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
@@ -150,6 +153,7 @@ void AppendDayJson(std::string& out, int depth, const ShownDay& day, bool exact)
 struct ShowOptions {
   std::string File;
   std::optional<std::string> Date, From, To, Latitude, Longitude;
+  bool All = false;
   std::string Method = "precise";
   bool Json = false;
 };
@@ -176,10 +180,14 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       "show", "Print what the device reads from a data file for each date, beside the exact times");
   cmd->add_option("FILE", o->File, "The data file to read")->required();
   CLI::Option* date = cmd->add_option(
-      "--date", o->Date, "One date, 2025-07-03 or 03-Jul-2025 (default: the file's range)");
+      "--date", o->Date,
+      "One date, 2025-07-03 or 03-Jul-2025 (default: today, when the file holds it, else the "
+      "file's range)");
   CLI::Option* from = cmd->add_option("--from", o->From, "The first date of a range");
   CLI::Option* to = cmd->add_option("--to", o->To, "The last date of a range");
-  date->excludes(from)->excludes(to);
+  CLI::Option* all = cmd->add_flag("--all", o->All, "Every date of the file's range");
+  date->excludes(from)->excludes(to)->excludes(all);
+  all->excludes(from);
   from->needs(to);
   to->needs(from);
   CLI::Option* latitude = cmd->add_option(
@@ -213,10 +221,31 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
     }
     const std::string bytes = ReadDataFile(o->File);
     const tavren_file file = ParseForReader(o->File, bytes);
-    if (!first) {
-      first = DateOfDay(file.start[TAVREN_START_FIRST_DAY]);
-      last = DateOfDay(
-          std::max(file.start[TAVREN_START_FIRST_DAY], file.start[TAVREN_START_LAST_DAY]));
+    const year_month_day fileFirst = DateOfDay(file.start[TAVREN_START_FIRST_DAY]);
+    const year_month_day fileLast =
+        DateOfDay(std::max(file.start[TAVREN_START_FIRST_DAY], file.start[TAVREN_START_LAST_DAY]));
+    const std::string fileDates = IsoDate(fileFirst) + " to " + IsoDate(fileLast);
+    const auto holds = [&](year_month_day d) {
+      return sys_days{fileFirst} <= sys_days{d} && sys_days{d} <= sys_days{fileLast};
+    };
+    if (first) {
+      for (const auto& [d, name] : {std::pair{*first, o->Date ? "--date" : "--from"},
+                                    std::pair{*last, o->Date ? "--date" : "--to"}}) {
+        if (!holds(d)) {
+          throw std::runtime_error(std::string(name) + ": " + IsoDate(d) +
+                                   " lies outside the file's dates, " + fileDates);
+        }
+      }
+    } else if (const year_month_day today = Today(); !o->All && holds(today)) {
+      first = last = today;
+    } else {
+      first = fileFirst;
+      last = fileLast;
+      if (!o->All) {
+        streams.err << "tavren-cli: today, " << IsoDate(today)
+                    << ", lies outside the file's dates, so all of them are shown (" << fileDates
+                    << ")\n";
+      }
     }
     const auto count = (sys_days{*last} - sys_days{*first}).count() + 1;
     if (count > MaxShownDays) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 #include "app/generation.h"
 #include "calendar/numbers.h"
@@ -35,22 +36,23 @@ const date::tzdb& Database() {
   }
 }
 
+// "; did you mean A, B or C?", or `none` without a close name.
+std::string DidYouMean(const std::vector<std::string>& close, const std::string& none) {
+  if (close.empty()) return none;
+  std::string text = "; did you mean ";
+  for (std::size_t i = 0; i < close.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == close.size() ? " or " : ", ") + close[i];
+  }
+  return text + "?";
+}
+
 const date::time_zone& FindZone(std::string_view name) {
   for (const date::time_zone& zone : Database().zones) {
     if (zone.name() == name) return zone;
   }
-  const std::vector<std::string> close = CloseZoneNames(name);
-  std::string message = Quoted(name) + " is not a zone of the tz database";
-  if (close.empty()) {
-    message += " (no close name; zones are named like Europe/Madrid)";
-  } else {
-    message += "; did you mean ";
-    for (std::size_t i = 0; i < close.size(); ++i) {
-      message += (i == 0 ? "" : i + 1 == close.size() ? " or " : ", ") + close[i];
-    }
-    message += "?";
-  }
-  throw ZoneError(message);
+  throw ZoneError(
+      Quoted(name) + " is not a zone of the tz database" +
+      DidYouMean(CloseZoneNames(name), " (no close name; zones are named like Europe/Madrid)"));
 }
 
 struct Transition {
@@ -318,6 +320,52 @@ std::vector<std::string> CloseZoneNames(std::string_view text) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < scored.size() && i < 3; ++i) out.push_back(std::get<2>(scored[i]));
   return out;
+}
+
+std::string CityOfZone(std::string_view zone) {
+  std::string city(CityPart(zone));
+  std::replace(city.begin(), city.end(), '_', ' ');
+  return city;
+}
+
+std::string ZoneOfCity(std::string_view city) {
+  const auto key = [](std::string_view text) {
+    std::string k = Lower(Trim(text));
+    std::replace(k.begin(), k.end(), '_', ' ');
+    return k;
+  };
+  const std::string wanted = key(city);
+  std::vector<std::string> zones;
+  std::ifstream in(ZoneInfoFolder / "zone1970.tab");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream columns(line);
+    std::string codes, coordinates, zone;
+    if (!std::getline(columns, codes, '\t') || !std::getline(columns, coordinates, '\t') ||
+        !std::getline(columns, zone, '\t'))
+      continue;
+    if (key(CityOfZone(zone)) == wanted) return zone;
+    zones.push_back(zone);
+  }
+  if (zones.empty()) {
+    throw ZoneError("the principal cities cannot be read from " +
+                    (ZoneInfoFolder / "zone1970.tab").string() +
+                    " (is Debian's tzdata installed?)");
+  }
+  // A typo or two in a short name, a few more in a long one.
+  const std::size_t limit = std::min<std::size_t>(3, 1 + wanted.size() / 5);
+  std::vector<std::pair<std::size_t, std::string>> scored;
+  for (const std::string& zone : zones) {
+    const std::size_t d = EditDistance(wanted, key(CityOfZone(zone)));
+    if (d <= limit) scored.emplace_back(d, CityOfZone(zone));
+  }
+  std::sort(scored.begin(), scored.end());
+  std::vector<std::string> close;
+  for (std::size_t i = 0; i < scored.size() && i < 3; ++i) close.push_back(scored[i].second);
+  throw ZoneError(Quoted(city) + " is not a principal city of the tz database (zone1970.tab)" +
+                  DidYouMean(close,
+                             " (no close name; the cities are those of zone names such "
+                             "as Madrid, New York or Sydney)"));
 }
 
 std::string DescribeChange(const ClockChange& change) {

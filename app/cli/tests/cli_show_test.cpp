@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/cli/report.h"
 #include "app/cli/tests/cli_run.h"
 #include "app/settings_text.h"
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
+#include "calendar/clock.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
 #include "reader/tavren_reader.h"
@@ -156,7 +158,7 @@ TEST(CliShow, TheMethodChoosesTheExactTimes) {
 
 TEST(CliShow, SaysWhatTheFileDoesNotHold) {
   // A Moon set below 0 belongs to the day before; after 2030 there is no
-  // daylight saving; past the Moon range no Moon times.
+  // daylight saving; without the Moon's lines no Moon times.
   const std::string bytes = ReadDataFile(Reference());
   const DecodedDataFile decoded = DecodeDataFile(bytes);
   int daybefore = -1;
@@ -169,14 +171,75 @@ TEST(CliShow, SaysWhatTheFileDoesNotHold) {
   ASSERT_EQ(moon.code, 0) << moon.err;
   EXPECT_TRUE(Contains(moon.out, "day before: no moonset on the date")) << moon.out;
 
-  const CliRun late = RunTool({"show", Reference(), "--date", "2031-01-07"});
+  testing::TempFolder folder;
+  const std::string lateFile = (folder / "late.txt").string();
+  ASSERT_EQ(RunTool({"generate", "--from", "2030-12-20", "--to", "2031-01-10", "--no-moon",
+                     "--output", lateFile})
+                .code,
+            0);
+  const CliRun late = RunTool({"show", lateFile, "--date", "2031-01-07"});
   ASSERT_EQ(late.code, 0) << late.err;
   EXPECT_TRUE(Contains(late.out,
                        "  clock: standard time (daylight saving: the file holds nothing "
                        "for that date)\n"))
       << late.out;
   EXPECT_TRUE(Contains(late.out, "  moonrise        —\n")) << late.out;
-  EXPECT_TRUE(Contains(late.out, "  Moon: the file holds nothing for that date\n")) << late.out;
+  EXPECT_TRUE(Contains(late.out, "  Moon: the file has no such block\n")) << late.out;
+}
+
+// Without dates, today when the file holds it; a date the file does not hold
+// is refused.
+TEST(CliShow, ShowsTodayAndOnlyTheFilesDates) {
+  const std::string dates = "the file's dates, 2024-12-21 to 2025-12-21";
+  struct Case {
+    LocalDateTime now;
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> shown;  // the dates shown, first and last
+    std::string err;
+  };
+  const Case cases[] = {
+      {{2025, 7, 3, 9, 0, 0}, {}, 0, {"2025-07-03", "2025-07-03"}, ""},
+      {{2024, 12, 21, 0, 0, 0}, {}, 0, {"2024-12-21", "2024-12-21"}, ""},
+      {{2026, 1, 5, 9, 0, 0},
+       {},
+       0,
+       {"2024-12-21", "2025-12-21"},
+       "tavren-cli: today, 2026-01-05, lies outside the file's dates, so all of them are shown "
+       "(2024-12-21 to 2025-12-21)\n"},
+      {{2025, 7, 3, 9, 0, 0}, {"--all"}, 0, {"2024-12-21", "2025-12-21"}, ""},
+      {{2025, 7, 3, 9, 0, 0},
+       {"--date", "2025-12-22"},
+       1,
+       {},
+       "tavren-cli: --date: 2025-12-22 lies outside " + dates + "\n"},
+      {{2025, 7, 3, 9, 0, 0},
+       {"--from", "2024-12-20", "--to", "2025-01-01"},
+       1,
+       {},
+       "tavren-cli: --from: 2024-12-20 lies outside " + dates + "\n"},
+      {{2025, 7, 3, 9, 0, 0},
+       {"--from", "2025-12-01", "--to", "2026-01-01"},
+       1,
+       {},
+       "tavren-cli: --to: 2026-01-01 lies outside " + dates + "\n"},
+  };
+  for (const Case& c : cases) {
+    const ScopedClockOverride clock(c.now);
+    const CliRun r = RunTool(testing::Joined({"show", Reference()}, c.args));
+    const std::string name = IsoDateText(c.now.Year, c.now.Month, c.now.Day) +
+                             (c.args.empty() ? "" : " " + c.args.front());
+    EXPECT_EQ(r.code, c.code) << name;
+    EXPECT_EQ(r.err, c.err) << name;
+    if (c.shown.empty()) {
+      EXPECT_EQ(r.out, "") << name;
+      continue;
+    }
+    const std::size_t first = r.out.find("\n\n") + 2;
+    const std::size_t last = r.out.rfind("\n\n") + 2;
+    EXPECT_EQ(r.out.substr(first, 10), c.shown.front()) << name;
+    EXPECT_EQ(r.out.substr(last, 10), c.shown.back()) << name;
+  }
 }
 
 // The longest range a file holds is shown whole, its last Moon line read
@@ -190,7 +253,7 @@ TEST(CliShow, ShowsTheLongestFileWhole) {
   const DecodedDataFile decoded = DecodeDataFile(ReadDataFile(path));
   ASSERT_EQ(decoded.Moon.size(), 32768u);
 
-  const CliRun r = RunTool({"show", path});
+  const CliRun r = RunTool({"show", path, "--all"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "\n1910-04-15 Friday\n"));
   const std::size_t last = r.out.rfind("\n1999-12-31 Friday\n");
@@ -221,6 +284,7 @@ TEST(CliShow, RefusesBadUsageAndDamagedFiles) {
        2,
        ""},
       {{"show", Reference(), "--latitude", "41 23 N"}, 2, ""},
+      {{"show", Reference(), "--all", "--date", "2025-07-03"}, 2, ""},
       {{"show", Reference(), "--method", "precise"}, 2, ""},
       {{"show", Reference(), "--latitude", "41 23 N", "--longitude", "2 11 E", "--method", "exact"},
        1,

@@ -175,6 +175,60 @@ TEST(CliTz, GenerateTzLetsExplicitOptionsWinAndReportsMisses) {
       << ny.err;
 }
 
+// A city as people write it stands for its zone: the same file as --tz.
+TEST(CliTz, GeneratePlaceIsTheCitysZone) {
+  TempFolder folder;
+  const std::string viaTz = (folder / "tz.txt").string();
+  const std::string viaPlace = (folder / "place.txt").string();
+  const std::vector<std::string> common = {"generate", "--from", "2024-12-21", "--to",
+                                           "2025-01-20"};
+  const CliRun tz = RunTool(Joined(common, {"--tz", "America/New_York", "--output", viaTz}));
+  ASSERT_EQ(tz.code, 0) << tz.err;
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // empty: the file of --tz America/New_York
+  };
+  const std::string notCity = " is not a principal city of the tz database (zone1970.tab)";
+  const Case cases[] = {
+      {{"--place", "New York"}, ""},
+      {{"--place", " new_york "}, ""},
+      {{"--place", "NEW YORK", "--tz", "America/New_York"}, ""},
+      {{"--place", "New York", "--tz", "US/Eastern"}, ""},  // a link to the same zone
+      {{"--place", "new yrok"},
+       "tavren-cli: --place: \"new yrok\"" + notCity + "; did you mean New York?\n"},
+      {{"--place", "Madird"},
+       "tavren-cli: --place: \"Madird\"" + notCity + "; did you mean Madrid or Madeira?\n"},
+      {{"--place", "Xyzzy"},
+       "tavren-cli: --place: \"Xyzzy\"" + notCity +
+           " (no close name; the cities are those of zone names such as Madrid, New York or "
+           "Sydney)\n"},
+      {{"--place", "New York", "--tz", "Europe/Madrid"},
+       "tavren-cli: --place: New York is the principal city of America/New_York, not of "
+       "Europe/Madrid, which --tz gives\n"},
+      {{"--place", "New York", "--longitude", "74 0 W"},
+       "tavren-cli: --place: the city gives the latitude and longitude; leave out --longitude\n"},
+      {{"--place", "Kolkata"},
+       "tavren-cli: --place: Asia/Kolkata: the standard offset +05:30 is not a whole number of "
+       "hours, which the file's zone cannot hold\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(viaPlace);
+    const CliRun r = RunTool(Joined(Joined(common, c.args), {"--output", viaPlace}));
+    const std::string name = c.args[1];
+    if (c.err.empty()) {
+      ASSERT_EQ(r.code, 0) << name << ": " << r.err;
+      EXPECT_EQ(ReadFile(viaPlace), ReadFile(viaTz)) << name;
+      EXPECT_NE(r.err.find(": place 40 43 N, 74 0 W (America/New_York in zone1970.tab)\n"),
+                std::string::npos)
+          << name << ": " << r.err;
+    } else {
+      EXPECT_EQ(r.code, 1) << name;
+      EXPECT_EQ(r.err, c.err) << name;
+      EXPECT_FALSE(std::filesystem::exists(viaPlace)) << name;
+    }
+  }
+}
+
 TEST(CliTz, GenerateTzRefusalLeavesTheEarlierFile) {
   TempFolder folder;
   const std::string path = (folder / "ZAstro1.txt").string();
