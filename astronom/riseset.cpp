@@ -101,6 +101,17 @@ Int16 HourOf(double time) {
   return CheckedInt16(static_cast<long long>(h), "rise or set hour");
 }
 
+// The event at zone hours `time`, with its hour and minute.
+RiseSetEvent EventAt(double time, RiseSetOutcome outcome) {
+  RiseSetEvent event;
+  event.Time = time;
+  event.Hour = HourOf(time);
+  event.Minute = CheckedInt16(static_cast<long long>(std::floor(60 * (time - event.Hour))),
+                              "rise or set minute");
+  event.Outcome = outcome;
+  return event;
+}
+
 // One event's iteration, pass by pass.
 struct Chain {
   Chain() = default;
@@ -216,11 +227,7 @@ RiseSetEvent Finish(const Chain& chain, Int16 zone) {
   if (chain.error) std::rethrow_exception(chain.error);
   RiseSetEvent event;
   if (chain.count < MarkerCount) {
-    event.Time = chain.T + zone;
-    event.Hour = HourOf(event.Time);
-    event.Minute = CheckedInt16(static_cast<long long>(std::floor(60 * (event.Time - event.Hour))),
-                                "rise or set minute");
-    event.Outcome = chain.outcome;
+    event = EventAt(chain.T + zone, chain.outcome);
   } else {
     event.Time = NotSettledTime;
     event.Outcome = RiseSetOutcome::NotSettled;
@@ -271,22 +278,12 @@ RiseSetEvent SearchRiseSetTime(DayNumber d, Body body, const Observer& observer,
         const double mid = 0.5 * (lo + hi);
         (f(mid) < 0 ? lo : hi) = mid;
       }
-      const double T = 0.5 * (lo + hi);
-      RiseSetEvent event;
-      event.Time = T + zone;
-      event.Hour = HourOf(event.Time);
-      event.Minute = CheckedInt16(
-          static_cast<long long>(std::floor(60 * (event.Time - event.Hour))), "rise or set minute");
-      return event;
+      return EventAt(0.5 * (lo + hi) + zone, RiseSetOutcome::Settled);
     }
     a = b;
     fa = fb;
   }
-  RiseSetEvent event;
-  event.Time = 12 + zone;
-  event.Hour = HourOf(event.Time);
-  event.Outcome = first < 0 ? RiseSetOutcome::AlwaysBelow : RiseSetOutcome::AlwaysAbove;
-  return event;
+  return EventAt(12 + zone, first < 0 ? RiseSetOutcome::AlwaysBelow : RiseSetOutcome::AlwaysAbove);
 }
 
 DayEvents ComputeSettledDayEvents(DayNumber d, Body body, const Observer& observer, Int16 zone) {

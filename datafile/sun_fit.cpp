@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -341,20 +342,32 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
   return values;
 }
 
-// How many bounds a step of a search tries at once: as many whatever the
-// threads, so that the result is the same.
+// How many bounds a step of a search tries at once, on the threads there are:
+// as many whatever the threads, so that the result is the same.
 constexpr unsigned Tries = 3;
 using TriedBounds = std::array<double, Tries>;
 
-// The index of the first of the bounds (ascending) for which `fits` holds, or
-// Tries; they are tried on up to `threads` threads.
-template <typename Fits>
-unsigned FirstFit(const TriedBounds& bound, unsigned threads, const Fits& fits) {
-  std::array<char, Tries> fit{};
-  for (const std::exception_ptr& error :
-       ParallelFor(Tries, threads, 1, [&](std::size_t k) { fit[k] = fits(bound[k]); })) {
+// Runs work(i) for every i in [0, count), each about `microseconds` of work,
+// on the team, or on this thread without one, and passes on the first failure.
+void ForEach(WorkTeam* team, std::size_t count, std::size_t microseconds,
+             const std::function<void(std::size_t)>& work) {
+  if (!team) {
+    for (std::size_t i = 0; i < count; ++i) work(i);
+    return;
+  }
+  WorkTeam::JobHandle job = team->Add(count, microseconds, work);
+  for (const std::exception_ptr& error : team->Wait(job)) {
     if (error) std::rethrow_exception(error);
   }
+}
+
+// The index of the first of the bounds (ascending) for which `fits` holds, or
+// Tries.
+template <typename Fits>
+unsigned FirstFit(const TriedBounds& bound, WorkTeam* team, const Fits& fits) {
+  std::array<char, Tries> fit{};
+  // A search for breaks takes about a millisecond.
+  ForEach(team, Tries, 1000, [&](std::size_t k) { fit[k] = fits(bound[k]); });
   unsigned k = 0;
   while (k < Tries && !fit[k]) ++k;
   return k;
@@ -364,20 +377,20 @@ unsigned FirstFit(const TriedBounds& bound, unsigned threads, const Fits& fits) 
 // `resolution`: low + width, low + 2 width, low + 4 width ... until one fits,
 // then evenly between it and the last that did not.
 template <typename Fits>
-double SmallestBound(double low, double width, double resolution, unsigned threads,
+double SmallestBound(double low, double width, double resolution, WorkTeam* team,
                      const Fits& fits) {
   TriedBounds bound{};
   double high = 0;
   while (high == 0) {
     for (unsigned k = 0; k < Tries; ++k) bound[k] = low + width * (1 << k);
-    const unsigned k = FirstFit(bound, threads, fits);
+    const unsigned k = FirstFit(bound, team, fits);
     if (k < Tries) high = bound[k];
     if (k > 0) low = bound[k - 1];
     width *= 1 << Tries;
   }
   while (high - low > resolution) {
     for (unsigned k = 0; k < Tries; ++k) bound[k] = low + (high - low) * (k + 1) / (Tries + 1);
-    const unsigned k = FirstFit(bound, threads, fits);
+    const unsigned k = FirstFit(bound, team, fits);
     if (k < Tries) high = bound[k];
     if (k > 0) low = bound[k - 1];
   }
@@ -388,7 +401,7 @@ double SmallestBound(double low, double width, double resolution, unsigned threa
 // SmallestBound finds it from 0 in steps that start at `step`).
 std::vector<int> BestColumnValues(const Spreads& spreads, int j, const std::vector<int>& breaks,
                                   double step) {
-  const double own = SmallestBound(0, step, ValuesResolution, 1, [&](double b) {
+  const double own = SmallestBound(0, step, ValuesResolution, nullptr, [&](double b) {
     return !ColumnValues(spreads, j, breaks, b).empty();
   });
   return ColumnValues(spreads, j, breaks, own);
@@ -421,16 +434,17 @@ int ReadRows(int marchYear) {
 SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads) {
   if (years.empty()) throw std::invalid_argument("the sun pieces need the times of a year");
   const Spreads spreads = SpreadsOf(years);
+  WorkTeam team(threads);
 
   // Sunrise and sunset first, then the twilight times as close as the
   // breaks that serve sunrise and sunset allow.
-  const double riseSet = SmallestBound(LeastBound(spreads, true), 0.25, RiseSetResolution, threads,
+  const double riseSet = SmallestBound(LeastBound(spreads, true), 0.25, RiseSetResolution, &team,
                                        [&](double b) {
                                          return !Breaks(spreads, {b, Infinity}).empty();
                                        }) +
                          RiseSetGiven;
   const double twilight =
-      SmallestBound(LeastBound(spreads, false), 0.5, TwilightResolution, threads, [&](double b) {
+      SmallestBound(LeastBound(spreads, false), 0.5, TwilightResolution, &team, [&](double b) {
         return !Breaks(spreads, {riseSet, b}).empty();
       });
   const Bounds bounds{riseSet, twilight};
@@ -444,13 +458,11 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threa
   }
   // With the breaks fixed every column is its own problem.
   std::vector<std::vector<int>> values(Times);
-  for (const std::exception_ptr& error : ParallelFor(Times, threads, 1, [&](std::size_t j) {
-         // Whole minutes at the breaks cost at most half a minute more.
-         const int column = static_cast<int>(j);
-         values[j] = BestColumnValues(spreads, column, breaks, (bounds.Of(column) + 0.5) / 4);
-       })) {
-    if (error) std::rethrow_exception(error);
-  }
+  ForEach(&team, Times, 300, [&](std::size_t j) {
+    // Whole minutes at the breaks cost at most half a minute more.
+    const int column = static_cast<int>(j);
+    values[j] = BestColumnValues(spreads, column, breaks, (bounds.Of(column) + 0.5) / 4);
+  });
   for (int j = 0; j < Times; ++j) {
     for (std::size_t k = 0; k < breaks.size(); ++k) {
       const int change = k == 0 ? values[j][0] : values[j][k] - values[j][k - 1];
