@@ -133,8 +133,9 @@ check-package: package
 	  $(CHECK_PACKAGE_PACKAGES)
 	@packaging/check-package.sh $(BUILD)
 
-# The page in $(WEB_BUILD)/site: the libraries built to WebAssembly, and the
-# static files that open it from any static server. Debian's emscripten runs
+# The page in $(WEB_BUILD)/site: the libraries built to WebAssembly (without
+# the precise method, see web/tavren_web.cpp), and the static files that open
+# it from any static server. Debian's emscripten runs
 # on node and finds its packages in /usr/share/nodejs, where a node that is
 # not Debian's does not look.
 WEB_BUILD ?= build-web

@@ -174,26 +174,50 @@ Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char posi
   const std::vector<std::string_view> words = Words(text);
   const std::string letters = std::string(1, positive) + " or " + negative;
   // The window's default place, in the hemispheres asked for.
-  const std::string example = std::string(" (for example \"") +
-                              (positive == 'N' || positive == 'S' ? "41 23 " : "2 11 ") + positive +
-                              "\")";
-  if (words.size() != 3) {
-    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters + example);
+  const bool latitude = positive == 'N' || positive == 'S';
+  const std::string example = std::string(" (for example \"") + (latitude ? "41 23 " : "2 11 ") +
+                              positive + "\" or \"" + (latitude ? "41.3833 " : "2.1833 ") +
+                              positive + "\")";
+  const bool decimal = words.size() == 2 && words[0].find('.') != std::string_view::npos;
+  if (words.size() != 3 && !decimal) {
+    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters +
+                        ", nor decimal degrees and " + letters + example);
   }
-  const std::string_view whole = ": the place is given in whole degrees and minutes";
-  const Int16 degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
-  const Int16 minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
-  for (int i = 0; i < 2; ++i) {
-    if (Trim(words[i]).front() == '-') {
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i].front() == '-') {
       Refuse(setting, Quoted(text) + " has a negative number; the letter " + letters +
                           " gives the hemisphere" + example);
     }
   }
-  if (words[2] != std::string_view(&negative, 1) && words[2] != std::string_view(&positive, 1)) {
-    Refuse(setting, "the hemisphere " + Quoted(words[2]) + " is not " + letters);
+  int degrees = 0, minutes = 0;
+  if (decimal) {
+    const std::string_view number = words[0].front() == '+' ? words[0].substr(1) : words[0];
+    const std::optional<double> value = ParseReal(number);
+    if (!value) Refuse(setting, Quoted(words[0]) + " is not a number of degrees" + example);
+    if (*value > Int16Max) {
+      Refuse(setting, Quoted(words[0]) + " is outside the 16-bit range -32768..32767");
+    }
+    // The place is held in whole minutes: the nearest one, ties to the even.
+    const int arcMinutes = static_cast<int>(RoundHalfEven(*value * ArcMinutesPerDegree));
+    degrees = arcMinutes / ArcMinutesPerDegree;
+    minutes = arcMinutes % ArcMinutesPerDegree;
+  } else {
+    const std::string_view whole = ": the place is given in whole degrees and minutes";
+    degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
+    minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
   }
-  return PlaceCoordinate(degrees, minutes, words[2], negative, std::string(setting),
+  const std::string_view letter = words.back();
+  if (letter != std::string_view(&negative, 1) && letter != std::string_view(&positive, 1)) {
+    Refuse(setting, "the hemisphere " + Quoted(letter) + " is not " + letters);
+  }
+  return PlaceCoordinate(degrees, minutes, letter, negative, std::string(setting),
                          std::string(setting));
+}
+
+std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
+  const DegreesMinutes p = SplitArcMinutes(arcMinutes);
+  return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "' " +
+         (arcMinutes < 0 ? negative : positive);
 }
 
 std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting) {

@@ -72,11 +72,31 @@ fill(lists.defaults);
 try {
   fill(JSON.parse(localStorage.getItem(StoreKey) ?? '{}'));
 } catch { /* a stored text from another version is passed over */ }
+showPlace();
+
+function showPlace() { $('place').textContent = tavren.placeText(values()); }
 
 let checkTimer;
 $('form').addEventListener('input', () => {
   clearTimeout(checkTimer);
-  checkTimer = setTimeout(() => showRefusals(tavren.check(values())), 250);
+  checkTimer = setTimeout(() => {
+    showRefusals(tavren.check(values()));
+    showPlace();
+  }, 250);
+});
+
+// The browser's position, asked for only when the user clicks.
+$('locate').addEventListener('click', () => {
+  $('locate-message').textContent = '';
+  if (!navigator.geolocation) {
+    $('locate-message').textContent = 'This browser does not tell its position.';
+    return;
+  }
+  navigator.geolocation.getCurrentPosition((position) => {
+    fill(tavren.positionTexts(position.coords.latitude, position.coords.longitude));
+    showRefusals(tavren.check(values()));
+    showPlace();
+  }, (error) => { $('locate-message').textContent = `No position: ${error.message}`; });
 });
 
 const worker = new Worker('worker.js');

@@ -1,11 +1,19 @@
 // The page's door to the libraries (embind): the form's texts in, the file's
 // bytes, the sun block's budget, the warnings and every refusal out, in the
-// command line's words; and a data file's device view and year. The page's
-// JavaScript holds no rule of its own, only what these functions return.
+// command line's words; and a data file's device view. The page's JavaScript
+// holds no rule of its own, only what these functions return.
+//
+// The page writes the reference method's files alone. The precise method
+// built here (with Debian's ERFA source) wrote other bytes than the native
+// program for about a third of random settings, its sky's last bits following
+// the C library's mathematics; a page must never offer a file the native
+// program would not write.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +33,9 @@ using emscripten::val;
 using namespace std::chrono;
 
 // The page's fields as refusals name them, and the field each one marks.
-constexpr SettingNames FieldNames{"Latitude",   "Longitude",  "Time zone",   "Starting date",
-                                  "Final date", "First rule", "Second rule", "Browser zone"};
+constexpr SettingNames FieldNames{"Latitude",      "Longitude",    "Time zone",
+                                  "Starting date", "Final date",   "First rule",
+                                  "Second rule",   "Browser zone", "Method"};
 
 struct Field {
   std::string_view Id, Name;
@@ -212,6 +221,35 @@ std::optional<ShownPlace> PlaceOf(const val& form, const tavren_file& file) {
   return p;
 }
 
+// The place as the file holds it, "41° 23' N, 2° 11' E", for a form whose
+// latitude and longitude are accepted; empty otherwise.
+std::string PlaceOfForm(const val& form) {
+  try {
+    const Int16 latitude = ParsePlaceAngle(
+        Text(form, "latitude") + " " + Text(form, "latitudeHemisphere"), "", 'N', 'S');
+    const Int16 longitude = ParsePlaceAngle(
+        Text(form, "longitude") + " " + Text(form, "longitudeHemisphere"), "", 'E', 'W');
+    return PlaceText(latitude, 'N', 'S') + ", " + PlaceText(longitude, 'E', 'W');
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// The browser's position (signed decimal degrees) as the form's texts.
+val PositionTexts(double latitude, double longitude) {
+  const auto degrees = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", std::abs(value));
+    return std::string(text);
+  };
+  val out = val::object();
+  out.set("latitude", degrees(latitude));
+  out.set("latitudeHemisphere", std::string(latitude < 0 ? "S" : "N"));
+  out.set("longitude", degrees(longitude));
+  out.set("longitudeHemisphere", std::string(longitude < 0 ? "W" : "E"));
+  return out;
+}
+
 // What the device shows on one date of `bytes`, beside the exact times at
 // the form's place: the rows of `tavren-cli show`.
 val Show(const std::string& bytes, const std::string& dateText, const val& form) {
@@ -250,4 +288,6 @@ EMSCRIPTEN_BINDINGS(tavren) {
   emscripten::function("generate", &tavren::Generate);
   emscripten::function("show", &tavren::Show);
   emscripten::function("ruleText", &tavren::RuleText);
+  emscripten::function("placeText", &tavren::PlaceOfForm);
+  emscripten::function("positionTexts", &tavren::PositionTexts);
 }

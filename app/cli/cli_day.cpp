@@ -130,12 +130,6 @@ DayReport ComputeDay(const DayOptions& o) {
 
 // ---- text ----
 
-std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
-  const DegreesMinutes p = SplitArcMinutes(arcMinutes);
-  return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "' " +
-         (arcMinutes < 0 ? negative : positive);
-}
-
 std::string MomentText(const LocalMoment& m) {
   return IsoDateText(m.Year, m.Month, m.Day) + " " + ClockText(m.Hour, m.Minute);
 }

@@ -96,10 +96,37 @@ TEST(SettingsText, PlaceAnglesAreSignedByTheirHemisphere) {
   }
 }
 
+TEST(SettingsText, DecimalDegreesBecomeTheNearestWholeMinute) {
+  struct Case {
+    const char* text;
+    bool latitude;
+    int arcMinutes;
+  };
+  const Case cases[] = {
+      {"41.3833 N", true, 41 * 60 + 23},
+      {"41.38333 S", true, -(41 * 60 + 23)},
+      {"2.1833 W", false, -(2 * 60 + 11)},
+      {"0.5 S", true, -30},
+      {"41.9999 N", true, 42 * 60},
+      {"+41.5 N", true, 41 * 60 + 30},
+      {"89.99999 N", true, 90 * 60},
+      {"179.999 E", false, 180 * 60},
+      {"0.125 N", true, 8},   // 7.5 minutes: the even 8
+      {"0.375 N", true, 22},  // 22.5 minutes: the even 22
+      {" 41.3833   N ", true, 41 * 60 + 23},
+  };
+  for (const Case& c : cases) {
+    const Int16 angle = c.latitude ? ParsePlaceAngle(c.text, "--latitude", 'N', 'S')
+                                   : ParsePlaceAngle(c.text, "--longitude", 'E', 'W');
+    EXPECT_EQ(angle, c.arcMinutes) << c.text;
+  }
+}
+
 TEST(SettingsText, PlacesThatDoNotExistAreRefused) {
-  const auto negative = [](const char* text, const char* letters, const char* example) {
+  const auto negative = [](const char* text, const char* letters, const char* example,
+                           const char* decimal) {
     return "\"" + std::string(text) + "\" has a negative number; the letter " + letters +
-           " gives the hemisphere (for example \"" + example + "\")";
+           " gives the hemisphere (for example \"" + example + "\" or \"" + decimal + "\")";
   };
   struct Case {
     const char* text;
@@ -114,8 +141,8 @@ TEST(SettingsText, PlacesThatDoNotExistAreRefused) {
       {"32767 32767 N", true, "--latitude: minutes run from 0 to 59, not 32767"},
       {"41 60 N", true, "--latitude: minutes run from 0 to 59, not 60"},
       {"41 75 N", true, "--latitude: minutes run from 0 to 59, not 75"},
-      {"-41 23 N", true, "--latitude: " + negative("-41 23 N", "N or S", "41 23 N")},
-      {"41 -23 N", true, "--latitude: " + negative("41 -23 N", "N or S", "41 23 N")},
+      {"-41 23 N", true, "--latitude: " + negative("-41 23 N", "N or S", "41 23 N", "41.3833 N")},
+      {"41 -23 N", true, "--latitude: " + negative("41 -23 N", "N or S", "41 23 N", "41.3833 N")},
       {"41.38 0 N", true,
        "--latitude degrees: \"41.38\" is not a whole number: the place is given in whole degrees "
        "and minutes"},
@@ -123,7 +150,21 @@ TEST(SettingsText, PlacesThatDoNotExistAreRefused) {
        "--longitude: a longitude is at most 180 degrees, not 181 degrees 0 minutes"},
       {"999 59 W", false,
        "--longitude: a longitude is at most 180 degrees, not 999 degrees 59 minutes"},
-      {"2 -11 E", false, "--longitude: " + negative("2 -11 E", "E or W", "2 11 E")},
+      {"-41.5 N", true, "--latitude: " + negative("-41.5 N", "N or S", "41 23 N", "41.3833 N")},
+      {"90.01 N", true, "--latitude: a latitude is at most 90 degrees, not 90 degrees 1 minutes"},
+      {"1e9.5 N", true,
+       "--latitude: \"1e9.5\" is not a number of degrees (for example \"41 23 N\" "
+       "or \"41.3833 N\")"},
+      {"99999.5 N", true, "--latitude: \"99999.5\" is outside the 16-bit range -32768..32767"},
+      {"41.5.2 N", true,
+       "--latitude: \"41.5.2\" is not a number of degrees (for example \"41 23 N\" or "
+       "\"41.3833 N\")"},
+      {"41 N", true,
+       "--latitude: \"41 N\" is not degrees, minutes and N or S, nor decimal degrees and N or S "
+       "(for example \"41 23 N\" or \"41.3833 N\")"},
+      {"180.5 W", false,
+       "--longitude: a longitude is at most 180 degrees, not 180 degrees 30 minutes"},
+      {"2 -11 E", false, "--longitude: " + negative("2 -11 E", "E or W", "2 11 E", "2.1833 E")},
   };
   for (const Case& c : cases) {
     try {

@@ -116,6 +116,26 @@ try {
       `the typed settings download ${reference.file} byte for byte`);
   }
 
+  // Decimal degrees, converted by the library to the same whole minutes.
+  clearDownloads();
+  await fillForm(page, { ...references[0], latitude: '41.3833', longitude: '2.1833' });
+  await page.waitForFunction(() => document.querySelector('#place').textContent.startsWith('41° 23'));
+  const place = await page.$eval('#place', (p) => p.textContent);
+  await page.click('#generate');
+  check((await downloaded('ZAstro1.txt'))?.equals(readFileSync(join(testdata, references[0].file))) &&
+    place === "41° 23' N, 2° 11' E", `decimal degrees give ${references[0].file} ("${place}")`);
+
+  // The browser's position, given only when asked for.
+  clearDownloads();
+  await fillForm(page, references[1]);
+  await browser.defaultBrowserContext().overridePermissions(url, ['geolocation']);
+  await page.setGeolocation({ latitude: -33.8667, longitude: 151.2 });
+  await page.click('#locate');
+  await page.waitForFunction(() => document.querySelector('#latitude').value === '33.8667');
+  await page.click('#generate');
+  check((await downloaded('ZAstro1.txt'))?.equals(readFileSync(join(testdata, references[1].file))),
+    `"use my location" at 33.8667 S, 151.2 E gives ${references[1].file}`);
+
   // The device's view of the south file against tavren-cli show.
   const file = join(downloads, 'ZAstro1.txt');
   await type(page, 'showDate', '2025-07-03');
@@ -123,8 +143,9 @@ try {
   await page.waitForFunction(() => document.querySelector('#day h3')?.textContent.startsWith('2025-07-03'));
   const shown = await page.$$eval('#dayTable tbody tr', (rows) =>
     rows.map((r) => [...r.cells].map((c) => c.textContent).filter((t, i, all) => t !== '' || i < all.length - 1)));
+  // The page's exact times are the reference method's, whose files it writes.
   const printed = execFileSync(cli, ['show', file, '--date', '2025-07-03', '--latitude', '33 52 S',
-    '--longitude', '151 12 E'], { encoding: 'utf8' });
+    '--longitude', '151 12 E', '--method', 'reference'], { encoding: 'utf8' });
   const lines = printed.split('\n');
   const head = lines.findIndex((l) => /^ +device +exact +min$/.test(l));
   const table = lines.slice(head + 1, head + 14).map((l) => l.trim().split(/ {2,}/));
@@ -157,6 +178,12 @@ try {
     `an impossible latitude is refused beside its field ("${message}")`);
   await new Promise((done) => setTimeout(done, 1000));
   check(readdirSync(downloads).length === 0, 'a refused run downloads nothing');
+
+  // The last settings that made a file, kept by the browser.
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready-milliseconds]');
+  const kept = await page.$$eval('#latitude, #latitudeHemisphere, #zone', (f) => f.map((e) => e.value).join(' '));
+  check(kept === '33.8667 S +10', `the last settings are there when the page opens again (${kept})`);
   await page.close();
 
   const narrow = await openPage(360);

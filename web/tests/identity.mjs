@@ -1,6 +1,6 @@
 // The page's module under node against the native program: for random valid
-// settings, the same file byte for byte, the same budget line and the same
-// warnings.
+// settings of the reference method, the same file byte for byte, the same budget line
+// and the same warnings.
 //   node identity.mjs TAVREN_CLI SITE_FOLDER [COUNT] [SEED]
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';

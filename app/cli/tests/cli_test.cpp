@@ -216,7 +216,8 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
   const std::string path = (folder / "ZAstro1.txt").string();
   WriteFile(path, "earlier$\r\n");
   const std::string negativeLatitude =
-      " has a negative number; the letter N or S gives the hemisphere (for example \"41 23 N\")\n";
+      " has a negative number; the letter N or S gives the hemisphere (for example \"41 23 N\" or "
+      "\"41.3833 N\")\n";
   const std::string notARule =
       " is not a rule: occurrence, weekday, \"of\", month, \"at\", hour, \"is\", hour (for "
       "example \"Last Sunday of March at 02:00 is 03:00\")\n";
@@ -245,9 +246,10 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
        "--longitude: a longitude is at most 180 degrees, not 999 degrees 59 minutes\n"},
       {{"--longitude", "2 -11 E"},
        "--longitude: \"2 -11 E\" has a negative number; the letter E or W gives the hemisphere "
-       "(for example \"2 11 E\")\n"},
+       "(for example \"2 11 E\" or \"2.1833 E\")\n"},
       {{"--longitude", "2.18"},
-       "--longitude: \"2.18\" is not degrees, minutes and E or W (for example \"2 11 E\")\n"},
+       "--longitude: \"2.18\" is not degrees, minutes and E or W, nor decimal degrees and E or W "
+       "(for example \"2 11 E\" or \"2.1833 E\")\n"},
       {{"--zone", "one"}, "--zone: \"one\" is not a number\n"},
       {{"--zone", "600"}, "--zone: 600" + notAZone},
       {{"--zone", "500"}, "--zone: 500" + notAZone},
