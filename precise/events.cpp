@@ -12,7 +12,7 @@ namespace tavren::precise {
 
 namespace {
 
-constexpr double RootPrecision = 1e-7;  // days, under 0.01 s
+constexpr double RootPrecision = 1e-6;  // days, under 0.1 s
 constexpr double SolarDayRate = 360;    // degrees of the Sun's hour angle a day
 constexpr double LunarDayRate = 347.8;  // the Moon's, on average
 
@@ -82,6 +82,24 @@ double Root(const G& g, double a, double ga, double b, double gb) {
     if (std::fabs(c - previous) < RootPrecision || std::fabs(b - a) < RootPrecision) break;
   }
   return c;
+}
+
+// Root between a and b (g(a), g(b) of opposite signs) started from a guess
+// near it: the guess and a point two minutes beyond it make the bracket
+// when they can, so that few steps are left.
+template <class G>
+double RootFrom(const G& g, double guess, double a, double ga, double b, double gb) {
+  const double t0 = std::clamp(guess, std::min(a, b), std::max(a, b));
+  const double g0 = g(t0);
+  if (g0 == 0) return t0;
+  // Keep the end whose sign differs from the guess's.
+  double far = (g0 < 0) == (ga < 0) ? b : a;
+  double gfar = far == b ? gb : ga;
+  const double step = std::min(0.0015, std::fabs(far - t0));
+  const double t1 = t0 + (far > t0 ? step : -step);
+  const double g1 = g(t1);
+  if ((g1 < 0) != (g0 < 0)) return Root(g, t0, g0, t1, g1);
+  return Root(g, t1, g1, far, gfar);
 }
 
 // The moment near `t` at which the body's hour angle is `target` degrees.
@@ -188,7 +206,14 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
       events.Events[i] = EventAt(hours(low.t), RiseSetOutcome::AlwaysAbove);
     } else {
       const auto g = [&](DayNumber t) { return altitude(t) - level; };
-      const DayNumber t = Root(g, low.t, low.value - level, high.t, high.value - level);
+      // Between its extremes the altitude's sine runs nearly as a cosine of time.
+      const double sinHigh = std::sin(high.value * ERFA_DD2R);
+      const double sinLow = std::sin(low.value * ERFA_DD2R);
+      const double c = std::clamp(
+          (std::sin(level * ERFA_DD2R) - 0.5 * (sinHigh + sinLow)) / (0.5 * (sinHigh - sinLow)),
+          -1.0, 1.0);
+      const double guess = high.t + (low.t - high.t) * std::acos(c) / ERFA_DPI;
+      const DayNumber t = RootFrom(g, guess, low.t, low.value - level, high.t, high.value - level);
       events.Events[i] = EventAt(hours(t), RiseSetOutcome::Settled);
     }
   }
