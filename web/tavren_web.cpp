@@ -11,6 +11,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -279,6 +280,54 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form)
   return out;
 }
 
+// The days of the year's picture: the file's range from its first day, at
+// least the sun block's year and at most three, as the plot draws them.
+constexpr int PictureMinDays = 366;
+constexpr int PictureMaxDays = 1096;
+
+// The year's picture of `bytes` as numbers to draw: each day's date, whether
+// summer time holds at noon, the device's eleven sun times and the exact ones
+// at the form's place (minutes of standard time, null where there is none),
+// and the device's difference from the exact (minutes).
+val Year(const std::string& bytes, const val& form) {
+  val out = val::object();
+  const std::optional<tavren_file> file = ReadFile(bytes, out);
+  if (!file) return out;
+  try {
+    const std::optional<ShownPlace> place = PlaceOf(form, *file);
+    const int first = file->start[TAVREN_START_FIRST_DAY];
+    const int range = file->start[TAVREN_START_LAST_DAY] - first + 1;
+    const int count = std::clamp(range, PictureMinDays, PictureMaxDays);
+    std::vector<std::string> names;
+    val days = val::array();
+    tavren_line_hint hint{};
+    for (int i = 0; i < count; ++i) {
+      const ShownDay day = ShowDay(*file, DateOfDay(first + i), place, hint);
+      val device = val::array(), exact = val::array(), difference = val::array();
+      for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
+        const ShownTime& t = day.Times[j];
+        if (i == 0) names.push_back(t.Name);
+        device.call<void>("push", t.Device ? val(*t.Device) : val::null());
+        exact.call<void>("push", t.Exact ? val(*t.Exact) : val::null());
+        difference.call<void>("push",
+                              t.Device && t.Exact ? val(*t.Device - *t.Exact) : val::null());
+      }
+      val shown = val::object();
+      shown.set("date", IsoDate(day.Date));
+      shown.set("summer", day.Dst == TAVREN_OK && day.DstAtNoon.in_force);
+      shown.set("device", device);
+      shown.set("exact", exact);
+      shown.set("difference", difference);
+      days.call<void>("push", shown);
+    }
+    out.set("names", List(names));
+    out.set("days", days);
+  } catch (const std::exception& e) {
+    out.set("error", std::string(e.what()));
+  }
+  return out;
+}
+
 }  // namespace
 }  // namespace tavren
 
@@ -288,6 +337,7 @@ EMSCRIPTEN_BINDINGS(tavren) {
   emscripten::function("generate", &tavren::Generate);
   emscripten::function("show", &tavren::Show);
   emscripten::function("ruleText", &tavren::RuleText);
+  emscripten::function("year", &tavren::Year);
   emscripten::function("placeText", &tavren::PlaceOfForm);
   emscripten::function("positionTexts", &tavren::PositionTexts);
 }

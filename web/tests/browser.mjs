@@ -156,6 +156,15 @@ try {
   check(lines.slice(head - 3, head).join('\n') === [said[0], ...said.slice(1).map((l) => `  ${l}`)].join('\n'),
     `the day's title, clock and sign are show's (${said.join('; ')})`);
 
+  // The year's picture: the device's and the exact eleven times and their
+  // differences, summer time shaded.
+  const picture = await page.$eval('#picture svg', (svg) => ({
+    paths: svg.querySelectorAll('path').length,
+    summer: svg.querySelectorAll('rect[fill="#fff3c4"]').length,
+  }));
+  check(picture.paths === 33 && picture.summer === 1,
+    `the year's picture draws 33 curves and one summer (${picture.paths}, ${picture.summer})`);
+
   // The default run inside the page, as the worker measures it.
   const runs = [];
   for (let i = 0; i < 5; ++i) {
