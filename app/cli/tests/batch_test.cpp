@@ -216,6 +216,14 @@ TEST(BatchNames, NamesThatDifferOnlyInCaseAreOne) {
       "e,UTC\nSTRASSE,UTC\n",
       {});
   ASSERT_EQ(rows.size(), 4u);
+  // Many names: each one's other case finds it, and no two names meet.
+  NameTable table;
+  for (int i = 0; i < 20000; ++i) {
+    EXPECT_EQ(table.Add(NameKey("\xC3\x89t" + std::to_string(i)), i), std::nullopt) << i;
+  }
+  for (int i = 0; i < 20000; ++i) {
+    EXPECT_EQ(table.Add(NameKey("\xC3\xA9T" + std::to_string(i)), -1), i) << i;
+  }
   EXPECT_EQ(rows[1].Problem,
             "name: \"\xC3\xA9"
             "cole\" is used on line 2 already (names differ in more than case)");
@@ -459,19 +467,6 @@ TEST(Batch, AnyNumberOfJobsWritesTheSameBytes) {
             ReadFile(folder / "1" / "P23" / "ZAstro1.txt"));
 }
 
-std::set<std::string> Entries(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-mode_t ModeOf(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 // What is planted at a place's folder or file decides; batch writes only
 // regular files of its own inside the output folder, and a refusal names the
 // row and why, leaving what was there and anything it leads to as it was.
@@ -553,11 +548,11 @@ TEST(Batch, WritesOnlyRegularFilesInsideTheOutputFolder) {
           << c.name;
     }
     if (!c.entries.empty()) {
-      EXPECT_EQ(Entries(out / "A"), c.entries) << c.name;
-      EXPECT_EQ(ModeOf(out / "A" / "ZAstro1.txt"), c.mode) << c.name;
+      EXPECT_EQ(testing::EntryNames(out / "A"), c.entries) << c.name;
+      EXPECT_EQ(testing::ModeOf(out / "A" / "ZAstro1.txt"), c.mode) << c.name;
     }
     EXPECT_EQ(ReadFile(folder / "foreign.txt"), "foreign") << c.name;
-    EXPECT_EQ(ModeOf(folder / "foreign.txt"), 0640u) << c.name;
+    EXPECT_EQ(testing::ModeOf(folder / "foreign.txt"), 0640u) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(folder / "elsewhere")) << c.name;
     if (std::string(c.name) == "a link at the file, within the folder") {
       EXPECT_EQ(ReadFile(out / "A" / "mine.txt"), "mine");
