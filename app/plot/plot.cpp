@@ -26,6 +26,8 @@
 #include "datafile/datafile.h"
 #include "datafile/decode.h"
 #include "datafile/file_writer.h"
+#include "datafile/meanings.h"
+#include "datafile/read_file.h"
 #include "datafile/segments.h"
 #include "datafile/sun_block.h"
 #include "datafile/sun_columns.h"
