@@ -140,7 +140,7 @@ void BM_Batch1000(benchmark::State& state) {
   std::ofstream(places) << tavren::bench::PlacesCsv(1000);
   const cpu_set_t all = FirstCores(0);
   const int jobs = state.range(0) > 0 ? static_cast<int>(state.range(0)) : CPU_COUNT(&all);
-  RunProcess(state, {"batch", places, "--from", "2026-01-01", "--output-dir", InFolder("batch"),
+  RunProcess(state, {"batch", places, "--from", "2024-12-21", "--output-dir", InFolder("batch"),
                      "--jobs", std::to_string(jobs), "--quiet"});
 }
 BENCHMARK(BM_Batch1000)

@@ -40,4 +40,13 @@ void EndingSignalsHeld::Release() {
   ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+void EndingSignalsHeld::Deliver(int signal) {
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+  ::raise(signal);
+  ::pthread_sigmask(SIG_BLOCK, &one, nullptr);
+}
+
 }  // namespace tavren

@@ -29,6 +29,10 @@ class EndingSignalsHeld {
   // program here, one with a handler runs it.
   void Release();
 
+  // Lets `signal`, taken from a signalfd of Taken(), take its course now, as
+  // if it had not been held back; the hold goes on.
+  static void Deliver(int signal);
+
  private:
   sigset_t taken_;
   sigset_t previous_;

@@ -85,6 +85,31 @@ $('form').addEventListener('input', () => {
   }, 250);
 });
 
+// The zone and rules of the browser's own time zone, on request: Intl tells
+// the zone's offset at each moment the module asks about; the module finds
+// the changes and the rules.
+$('browserZone').addEventListener('click', () => {
+  const timeZone = Intl.DateTimeFormat().resolvedOptions().timeZone;
+  const clock = new Intl.DateTimeFormat('en-US', {
+    timeZone, hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric',
+    hour: 'numeric', minute: 'numeric', second: 'numeric',
+  });
+  const offsetSeconds = (utcSeconds) => {
+    const p = {};
+    for (const part of clock.formatToParts(new Date(utcSeconds * 1000))) p[part.type] = Number(part.value);
+    return Date.UTC(p.year, p.month - 1, p.day, p.hour, p.minute, p.second) / 1000 - utcSeconds;
+  };
+  const found = tavren.browserZone(timeZone, values(), offsetSeconds);
+  if (found.refusal) {
+    showRefusals([found.refusal]);
+    $('zone-notes').replaceChildren();
+    return;
+  }
+  fill(found);
+  showRefusals(tavren.check(values()));
+  $('zone-notes').replaceChildren(...found.notes.map((note) => cell('li', `${timeZone}: ${note}`)));
+});
+
 // The browser's position, asked for only when the user clicks.
 $('locate').addEventListener('click', () => {
   $('locate-message').textContent = '';
@@ -140,6 +165,7 @@ worker.onmessage = ({ data }) => {
   document.body.dataset.runMilliseconds = data.milliseconds.toFixed(2);
   if (!$('showDate').value) $('showDate').value = fileForm.from;
   showDay();
+  drawYear(tavren.year(file, fileForm));
 };
 
 function cell(tag, text) {
@@ -172,6 +198,84 @@ function showDay() {
   wrap.append(table);
   $('day').replaceChildren(cell('h3', day.title), cell('p', day.clock), cell('p', day.sign), wrap,
     ...day.status.map((line) => cell('p', line)));
+}
+
+// The year's picture from the numbers the module computed; only scales and
+// colours are chosen here.
+const SVG = 'http://www.w3.org/2000/svg';
+const colours = ['#3b1c6e', '#4b3a99', '#4f62b8', '#4d8fc9', '#d9822b', '#b8860b', '#c0392b',
+  '#4d8fc9', '#4f62b8', '#4b3a99', '#3b1c6e'];
+
+function element(tag, attributes, parent, text) {
+  const e = document.createElementNS(SVG, tag);
+  for (const [k, v] of Object.entries(attributes)) e.setAttribute(k, v);
+  if (text !== undefined) e.textContent = text;
+  parent.append(e);
+  return e;
+}
+
+function lines(parent, days, values, x, y, style) {
+  for (let j = 0; j < 11; ++j) {
+    let path = '';
+    let pen = false;
+    days.forEach((day, i) => {
+      const v = values(day)[j];
+      if (v === null) { pen = false; return; }
+      path += `${pen ? 'L' : 'M'}${x(i).toFixed(1)} ${y(v).toFixed(1)}`;
+      pen = true;
+    });
+    if (path) element('path', { d: path, fill: 'none', ...style(j) }, parent);
+  }
+}
+
+function drawYear(year) {
+  const box = $('picture');
+  if (year.error) { box.textContent = year.error; return; }
+  const days = year.days;
+  const [width, left, right, top, timesHeight, gap, differenceHeight] = [1000, 48, 12, 12, 380, 48, 140];
+  const height = top + timesHeight + gap + differenceHeight + 28;
+  const x = (i) => left + (i / Math.max(days.length - 1, 1)) * (width - left - right);
+  const all = days.flatMap((d) => [...d.device, ...d.exact]).filter((v) => v !== null);
+  const low = Math.floor(Math.min(...all) / 180) * 180;
+  const high = Math.ceil(Math.max(...all) / 180) * 180;
+  const y = (m) => top + timesHeight - ((m - low) / (high - low)) * timesHeight;
+  const differences = days.flatMap((d) => d.difference).filter((v) => v !== null);
+  const spread = Math.max(5, Math.ceil(Math.max(...differences.map(Math.abs))));
+  const dTop = top + timesHeight + gap;
+  const dy = (m) => dTop + differenceHeight / 2 - (m / spread) * (differenceHeight / 2);
+  const svg = document.createElementNS(SVG, 'svg');
+  svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  svg.setAttribute('role', 'img');
+  svg.setAttribute('aria-label', `Sun times from ${days[0].date} to ${days[days.length - 1].date}`);
+  svg.setAttribute('font-size', '12');
+  // Summer time, day by day runs.
+  for (let i = 0; i < days.length; ++i) {
+    if (!days[i].summer) continue;
+    let end = i;
+    while (end + 1 < days.length && days[end + 1].summer) ++end;
+    element('rect', { x: x(i), y: top, width: Math.max(x(end) - x(i), 1), height: timesHeight, fill: '#fff3c4' }, svg);
+    i = end;
+  }
+  for (let m = low; m <= high; m += 180) {
+    element('line', { x1: left, x2: width - right, y1: y(m), y2: y(m), stroke: '#e4e4dc' }, svg);
+    const h = ((m / 60) % 24 + 24) % 24;
+    element('text', { x: left - 6, y: y(m) + 4, 'text-anchor': 'end' }, svg, `${String(h).padStart(2, '0')}:00`);
+  }
+  days.forEach((day, i) => {
+    if (!day.date.endsWith('-01')) return;
+    element('line', { x1: x(i), x2: x(i), y1: top, y2: dTop + differenceHeight, stroke: '#e4e4dc' }, svg);
+    element('text', { x: x(i) + 3, y: height - 8 }, svg, day.date.slice(0, 7));
+  });
+  lines(svg, days, (d) => d.exact, x, y, () => ({ stroke: '#9a9a92', 'stroke-width': 4, 'stroke-opacity': 0.5 }));
+  lines(svg, days, (d) => d.device, x, y, (j) => ({ stroke: colours[j], 'stroke-width': 1.4 }));
+  element('rect', { x: left, y: dTop, width: width - left - right, height: differenceHeight, fill: 'none', stroke: '#c8c8c0' }, svg);
+  element('line', { x1: left, x2: width - right, y1: dy(0), y2: dy(0), stroke: '#9a9a92' }, svg);
+  for (const m of [-spread, spread]) {
+    element('text', { x: left - 6, y: dy(m) + 4, 'text-anchor': 'end' }, svg, `${m > 0 ? '+' : ''}${m}`);
+  }
+  element('text', { x: left + 4, y: dTop - 6 }, svg, 'device − exact, minutes');
+  lines(svg, days, (d) => d.difference, x, dy, (j) => ({ stroke: colours[j], 'stroke-width': 1 }));
+  box.replaceChildren(svg);
 }
 
 $('showForm').addEventListener('submit', (event) => {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <functional>
 #include <optional>
 
 #include "app/settings_text.h"
@@ -272,6 +273,60 @@ std::wstring NameKey(std::string_view name) {
 
 namespace {
 
+// A key's characters, 7 bits a byte with the high bit on all but a
+// character's last byte, so that two keys are equal exactly when their bytes are.
+std::string Packed(const std::wstring& key) {
+  std::string bytes;
+  for (const wchar_t c : key) {
+    auto code = static_cast<std::uint32_t>(c);
+    char group[5];
+    int n = 0;
+    do {
+      group[n++] = static_cast<char>(code & 0x7F);
+      code >>= 7;
+    } while (code != 0);
+    while (n > 1) bytes += static_cast<char>(group[--n] | 0x80);
+    bytes += group[0];
+  }
+  return bytes;
+}
+
+}  // namespace
+
+bool NameTable::Same(const Entry& entry, std::string_view key) const {
+  return std::string_view(keys_).substr(entry.Offset, entry.Length) == key;
+}
+
+void NameTable::Grow() {
+  std::vector<std::uint32_t> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const std::string_view key =
+        std::string_view(keys_).substr(entries_[i].Offset, entries_[i].Length);
+    std::size_t at = std::hash<std::string_view>{}(key) & (slots.size() - 1);
+    while (slots[at] != 0) at = (at + 1) & (slots.size() - 1);
+    slots[at] = static_cast<std::uint32_t>(i + 1);
+  }
+  slots_ = std::move(slots);
+}
+
+std::optional<int> NameTable::Add(const std::wstring& name, int line) {
+  const std::string key = Packed(name);
+  // At most half full, so that a search ends soon.
+  if (2 * (entries_.size() + 1) > slots_.size()) Grow();
+  std::size_t at = std::hash<std::string_view>{}(key) & (slots_.size() - 1);
+  for (; slots_[at] != 0; at = (at + 1) & (slots_.size() - 1)) {
+    const Entry& entry = entries_[slots_[at] - 1];
+    if (Same(entry, key)) return entry.Line;
+  }
+  entries_.push_back(
+      {static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size()), line});
+  keys_ += key;
+  slots_[at] = static_cast<std::uint32_t>(entries_.size());
+  return std::nullopt;
+}
+
+namespace {
+
 enum Column { Name, Latitude, Longitude, Zone, Tz, From, To, Dst1, Dst2, Method, ColumnCount };
 constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
     "name", "latitude", "longitude", "zone", "tz", "from", "to", "dst1", "dst2", "method"};
@@ -349,10 +404,9 @@ std::optional<BatchRow> PlacesReader::Next() {
       row.Problem = "name: " + problem;
       return row;
     }
-    const auto [earlier, fresh] = lineOfName_.emplace(NameKey(row.Name), row.Line);
-    if (!fresh) {
-      row.Problem = "name: " + Quoted(row.Name) + " is used on line " +
-                    std::to_string(earlier->second) + " already (names differ in more than case)";
+    if (const std::optional<int> earlier = names_.Add(NameKey(row.Name), row.Line)) {
+      row.Problem = "name: " + Quoted(row.Name) + " is used on line " + std::to_string(*earlier) +
+                    " already (names differ in more than case)";
       return row;
     }
     GenerateOptions& o = row.Options;

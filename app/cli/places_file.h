@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "app/cli/cli_generate.h"
@@ -102,13 +102,34 @@ struct BatchRow {
 // that is no UTF-8 stands for itself.
 std::wstring NameKey(std::string_view name);
 
+// The names seen, by NameKey, with the line of each: the one thing a places
+// file's reading keeps for every row, so kept small (about 30 bytes a name of
+// a few letters) in one table without a node a name.
+class NameTable {
+ public:
+  // The line of an earlier name with this key, or none after adding it on `line`.
+  std::optional<int> Add(const std::wstring& key, int line);
+
+ private:
+  struct Entry {
+    std::uint32_t Offset, Length;  // in keys_
+    int Line;
+  };
+  bool Same(const Entry& entry, std::string_view key) const;
+  void Grow();
+
+  std::string keys_;  // each key a character at a time, 7 bits a byte
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // 1 + an entry's index; 0 for none
+};
+
 // The rows of a places file, read one at a time: a header naming the columns
 // (any order, any case) name, then latitude, longitude and zone or tz or
 // both, and optionally from, to, dst1, dst2 and method; then a row a place.
 // Cells are trimmed; an empty cell is a text not given. A row's from and to go
 // before `common`'s, and a row's own from brings its own one-year range; a
-// row's method goes before `common`'s; the block choice comes from `common`. Names are checked here (PlaceNameProblem, and
-// no NameKey twice), values when the row runs. Throws PlacesFileError for a
+// row's method goes before `common`'s; the block choice comes from `common`. Names are checked here
+// (PlaceNameProblem, and no NameKey twice), values when the row runs. Throws PlacesFileError for a
 // header without rows to read, and as CsvReader does.
 class PlacesReader {
  public:
@@ -126,7 +147,7 @@ class PlacesReader {
   GenerateOptions common_;
   std::vector<int> index_;  // the field of each column, -1 when missing
   std::size_t fields_ = 0;  // in the header
-  std::unordered_map<std::wstring, int> lineOfName_;
+  NameTable names_;
 };
 
 // All rows of `text` at once.

@@ -44,12 +44,7 @@ class EndingSignals {
   void Take() {
     signalfd_siginfo info;
     while (::read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-      sigset_t one;
-      sigemptyset(&one);
-      sigaddset(&one, static_cast<int>(info.ssi_signo));
-      ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-      ::raise(static_cast<int>(info.ssi_signo));
-      ::pthread_sigmask(SIG_BLOCK, &one, nullptr);
+      tavren::EndingSignalsHeld::Deliver(static_cast<int>(info.ssi_signo));
     }
   }
 

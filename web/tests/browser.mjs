@@ -156,6 +156,15 @@ try {
   check(lines.slice(head - 3, head).join('\n') === [said[0], ...said.slice(1).map((l) => `  ${l}`)].join('\n'),
     `the day's title, clock and sign are show's (${said.join('; ')})`);
 
+  // The year's picture: the device's and the exact eleven times and their
+  // differences, summer time shaded.
+  const picture = await page.$eval('#picture svg', (svg) => ({
+    paths: svg.querySelectorAll('path').length,
+    summer: svg.querySelectorAll('rect[fill="#fff3c4"]').length,
+  }));
+  check(picture.paths === 33 && picture.summer === 1,
+    `the year's picture draws 33 curves and one summer (${picture.paths}, ${picture.summer})`);
+
   // The default run inside the page, as the worker measures it.
   const runs = [];
   for (let i = 0; i < 5; ++i) {
@@ -185,6 +194,31 @@ try {
   const kept = await page.$$eval('#latitude, #latitudeHemisphere, #zone', (f) => f.map((e) => e.value).join(' '));
   check(kept === '33.8667 S +10', `the last settings are there when the page opens again (${kept})`);
   await page.close();
+
+  // The browser's own zone: its rules found by the module from Intl's clock
+  // give the file that tavren-cli writes from the tz database.
+  const zoned = await openPage(1280);
+  await zoned.emulateTimezone('America/New_York');
+  await fillForm(zoned, references[0]);
+  await zoned.click('#browserZone');
+  await zoned.waitForFunction(() => document.querySelector('#zone').value === '-5');
+  const notes = await zoned.$eval('#zone-notes', (n) => n.textContent);
+  clearDownloads();
+  await zoned.click('#generate');
+  const fromZone = await downloaded('ZAstro1.txt');
+  const native = join(downloads, 'native.txt');
+  execFileSync(cli, ['generate', '--tz', 'America/New_York', '--latitude', '41 23 N', '--longitude',
+    '2 11 E', '--from', '2024-12-21', '--to', '2025-12-21', '--output', native], { stdio: 'ignore' });
+  check(fromZone !== null && fromZone.equals(readFileSync(native)),
+    `the zone and rules of a browser in America/New_York give tavren-cli --tz's file (${notes})`);
+  await zoned.emulateTimezone('Asia/Kolkata');
+  await zoned.click('#browserZone');
+  await zoned.waitForFunction(() => document.querySelector('#zone-message').textContent !== '');
+  const refused = await zoned.$eval('#zone-message', (m) => m.textContent);
+  // Chromium may name the zone by its older link, Asia/Calcutta.
+  check(/^Browser zone: Asia\/(Kolkata|Calcutta): the standard offset \+05:30 is not a whole number of hours, which the file's zone cannot hold$/.test(refused),
+    `a zone the file cannot hold is refused beside the zone ("${refused}")`);
+  await zoned.close();
 
   const narrow = await openPage(360);
   await narrow.click('#generate');

@@ -216,6 +216,14 @@ TEST(BatchNames, NamesThatDifferOnlyInCaseAreOne) {
       "e,UTC\nSTRASSE,UTC\n",
       {});
   ASSERT_EQ(rows.size(), 4u);
+  // Many names: each one's other case finds it, and no two names meet.
+  NameTable table;
+  for (int i = 0; i < 20000; ++i) {
+    EXPECT_EQ(table.Add(NameKey("\xC3\x89t" + std::to_string(i)), i), std::nullopt) << i;
+  }
+  for (int i = 0; i < 20000; ++i) {
+    EXPECT_EQ(table.Add(NameKey("\xC3\xA9T" + std::to_string(i)), -1), i) << i;
+  }
   EXPECT_EQ(rows[1].Problem,
             "name: \"\xC3\xA9"
             "cole\" is used on line 2 already (names differ in more than case)");
@@ -306,6 +314,28 @@ TEST(Batch, AMethodColumnChoosesEachRowsMethod) {
     ASSERT_EQ(g.code, 0) << g.err;
     EXPECT_EQ(ReadFile(out / name / "ZAstro1.txt"), ReadFile(path)) << name;
   }
+}
+
+// A place in decimal degrees is the whole minutes it rounds to, and its row
+// says what they are.
+TEST(Batch, DecimalDegreesAreTheWholeMinutesTheRowNames) {
+  TempFolder folder;
+  const auto out = folder / "out";
+  const std::string csv = (folder / "places.csv").string();
+  WriteFile(csv, "name,latitude,longitude,zone\nSydney,-33.8688,151.2093 E,+10\n");
+  const std::vector<std::string> dates = {"--from", "2025-01-01", "--to", "2025-03-01"};
+  const CliRun r = RunTool(Joined({"batch", csv, "--output-dir", out.string()}, dates));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            csv + ":2: latitude -33.8688 is 33° 52' S, to the whole minute the file holds\n" + csv +
+                ":2: longitude 151.2093 E is 151° 13' E, to the whole minute the "
+                "file holds\n");
+  const std::string path = (folder / "given.txt").string();
+  const CliRun g = RunTool(Joined({"generate", "--latitude", "33 52 S", "--longitude", "151 13 E",
+                                   "--zone", "+10", "--output", path},
+                                  dates));
+  ASSERT_EQ(g.code, 0) << g.err;
+  EXPECT_EQ(ReadFile(out / "Sydney" / "ZAstro1.txt"), ReadFile(path));
 }
 
 // Every good row is written with the bytes of its own generate run; every bad
@@ -459,19 +489,6 @@ TEST(Batch, AnyNumberOfJobsWritesTheSameBytes) {
             ReadFile(folder / "1" / "P23" / "ZAstro1.txt"));
 }
 
-std::set<std::string> Entries(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-mode_t ModeOf(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 // What is planted at a place's folder or file decides; batch writes only
 // regular files of its own inside the output folder, and a refusal names the
 // row and why, leaving what was there and anything it leads to as it was.
@@ -553,11 +570,11 @@ TEST(Batch, WritesOnlyRegularFilesInsideTheOutputFolder) {
           << c.name;
     }
     if (!c.entries.empty()) {
-      EXPECT_EQ(Entries(out / "A"), c.entries) << c.name;
-      EXPECT_EQ(ModeOf(out / "A" / "ZAstro1.txt"), c.mode) << c.name;
+      EXPECT_EQ(testing::EntryNames(out / "A"), c.entries) << c.name;
+      EXPECT_EQ(testing::ModeOf(out / "A" / "ZAstro1.txt"), c.mode) << c.name;
     }
     EXPECT_EQ(ReadFile(folder / "foreign.txt"), "foreign") << c.name;
-    EXPECT_EQ(ModeOf(folder / "foreign.txt"), 0640u) << c.name;
+    EXPECT_EQ(testing::ModeOf(folder / "foreign.txt"), 0640u) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(folder / "elsewhere")) << c.name;
     if (std::string(c.name) == "a link at the file, within the folder") {
       EXPECT_EQ(ReadFile(out / "A" / "mine.txt"), "mine");

@@ -203,11 +203,11 @@ TEST(Plot, SvgTextsAreTextAndNameTheDepthsNotReached) {
     std::vector<std::string> named, absent;
   };
   const Case cases[] = {
-      {Reference(), "41 23 N", "2 11 E", "41° 23′ N, 2° 11′ E, zone +1 h", {}, {"not reached"}},
+      {Reference(), "41 23 N", "2 11 E", "41° 23' N, 2° 11' E, zone +1 h", {}, {"not reached"}},
       {north,
        "60 0 N",
        "10 45 E",
-       "60° 0′ N, 10° 45′ E",
+       "60° 0' N, 10° 45' E",
        {"−18° not reached 21 Apr – 21 Aug: the device reads 12:59", "−15° not reached",
         "−12° not reached"},
        {"−6° not reached"}},
@@ -295,19 +295,6 @@ TEST(Plot, RefusesBadRequestsAndKeepsAnEarlierPicture) {
   EXPECT_EQ(testing::EntryCount(folder.Path()), 2) << "nothing drawn beside them";
 }
 
-std::set<std::string> Entries(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-mode_t ModeOf(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 // A process that is gone or only waits to be reaped.
 bool Ended(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -389,8 +376,9 @@ TEST(Plot, AKilledDrawingOrCommandLeavesTheEarlierPictureAndNoDrawingBehind) {
     }
     EXPECT_TRUE(Ended(drawing)) << c.name << ": the drawing outlives the command";
     EXPECT_EQ(testing::ReadFile(png), "earlier") << c.name;
-    EXPECT_EQ(ModeOf(png), 0640u) << c.name;
-    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"err", "year.png"})) << c.name;
+    EXPECT_EQ(testing::ModeOf(png), 0640u) << c.name;
+    EXPECT_EQ(testing::EntryNames(folder.Path()), (std::set<std::string>{"err", "year.png"}))
+        << c.name;
   }
 }
 
@@ -457,8 +445,8 @@ TEST(Plot, ThePictureIsWrittenAsTheDataFileIs) {
     if (c.code == 0) {
       EXPECT_NE(testing::ReadFile(output), "earlier") << c.name;
     }
-    EXPECT_EQ(ModeOf(output), c.mode) << c.name;
-    EXPECT_EQ(Entries(folder.Path()), c.entries) << c.name;
+    EXPECT_EQ(testing::ModeOf(output), c.mode) << c.name;
+    EXPECT_EQ(testing::EntryNames(folder.Path()), c.entries) << c.name;
   }
   ::umask(mask);
 }
