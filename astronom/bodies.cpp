@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "astronom/internal/pair_paths.h"
 #include "astronom/math.h"
 
 namespace tavren {

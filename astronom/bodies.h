@@ -32,29 +32,4 @@ namespace tavren {
 // 1 or -1 is 0 or 180. Throws std::invalid_argument for a body outside 0..8.
 BodyPosition BodyPositionOf(Body body, DayNumber d, const BodyPosition& sun, Int16 geocentric);
 
-namespace detail {
-// BodyPositionOf(body, d, sun, 0) given only sun.Elements, which is all it
-// reads. For the Moon the right ascension and declination are final, since the
-// geocentric step does not move it.
-BodyPosition PlaceBody(Body body, DayNumber d, const OrbitalElements& sunElements);
-
-// The Moon's inclination is fixed: the sine and cosine of ComputeElements(
-// Moon, d).i, the same for every d, computed once for many moments.
-struct FixedInclination {
-  double Cos = 0, Sin = 0;
-};
-FixedInclination MoonInclination();
-
-// PlaceBody(Moon, d, sunElements)'s right ascension and declination to the
-// last bit, without the rest of the record. sunElements needs only its mean
-// elements (MeanElements).
-RaDec MoonRaDec(DayNumber d, const OrbitalElements& sunElements,
-                const FixedInclination& inclination);
-
-// MoonRaDec of two moments at once, each to the last bit what it is alone
-// (see SunRaDecPair).
-void MoonRaDecPair(const DayNumber (&t)[2], const OrbitalElements (&sunElements)[2],
-                   const FixedInclination& inclination, RaDec (&out)[2]);
-}  // namespace detail
-
 }  // namespace tavren

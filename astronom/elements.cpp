@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "astronom/internal/pair_paths.h"
 #include "astronom/math.h"
 
 namespace tavren {

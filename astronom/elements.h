@@ -45,38 +45,4 @@ OrbitalElements ComputeElements(Body body, DayNumber d, int& keplerSteps);
 // record: the perturbation terms need only this of the other giant planets.
 double MeanAnomaly(Body body, DayNumber d);
 
-namespace detail {
-// ComputeElements(body, d) without the eccentric anomaly (E stays 0), for
-// callers that read only the mean elements, as the Moon does of the Sun's.
-OrbitalElements MeanElements(Body body, DayNumber d);
-
-// MeanElements(Sun, d) and ComputeElements(Sun, d) to the last bit, without
-// the look-up of the body's row.
-OrbitalElements SunMeanElements(DayNumber d);
-OrbitalElements SunElements(DayNumber d);
-
-// The first approximation of the eccentric anomaly (degrees) from the mean
-// anomaly M and the eccentricity e: the Sun's E, every other body's start.
-inline double FirstEccentricAnomaly(double M, double e) {
-  return NormalizeDegrees(M + DegreesPerRadian * e * SinDeg(M) * (1 + e * CosDeg(M)));
-}
-
-// Distance and true anomaly on the orbit from the eccentric anomaly, for two
-// moments side by side so that their chains overlap.
-inline void OrbitPlacePair(const OrbitalElements (&el)[2], double (&distance)[2],
-                           double (&trueAnomaly)[2]) {
-  constexpr int N = 2;
-  double cosE[N], sinE[N];
-  for (int k = 0; k < N; ++k) cosE[k] = CosDeg(el[k].E), sinE[k] = SinDeg(el[k].E);
-  double xv[N], yv[N];
-  for (int k = 0; k < N; ++k) {
-    const double a = el[k].a, e = el[k].e;
-    xv[k] = a * (cosE[k] - e);
-    yv[k] = a * (sinE[k] * std::sqrt(1 - e * e));
-  }
-  for (int k = 0; k < N; ++k) distance[k] = std::sqrt(xv[k] * xv[k] + yv[k] * yv[k]);
-  for (int k = 0; k < N; ++k) trueAnomaly[k] = ArcTan2Deg(yv[k], xv[k]);
-}
-}  // namespace detail
-
 }  // namespace tavren

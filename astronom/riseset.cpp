@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "astronom/bodies.h"
+#include "astronom/internal/pair_paths.h"
 #include "astronom/math.h"
 #include "astronom/sun.h"
 

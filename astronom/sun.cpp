@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astronom/internal/pair_paths.h"
+
 namespace tavren {
 
 namespace {
@@ -104,15 +106,15 @@ void EquatorialRaDecPair(const DayNumber (&t)[2], const RectCoords (&v)[2], RaDe
   for (int k = 0; k < N; ++k) out[k].RightAscension = NormalizeDegrees(longitude[k]);
 }
 
+}  // namespace detail
+
 double SunEclipticLongitude(DayNumber d) {
-  const OrbitalElements el = SunElements(d);
+  const OrbitalElements el = detail::SunElements(d);
   const double a = el.a, e = el.e, E = el.E;
   const double xv = a * (CosDeg(E) - e);
   const double yv = a * (SinDeg(E) * std::sqrt(1 - e * e));
   return NormalizeDegrees(ArcTan2Deg(yv, xv) + el.w);
 }
-
-}  // namespace detail
 
 BodyPosition SunPosition(DayNumber d) {
   return detail::SunPositionFromElements(ComputeElements(Sun, d), d);

@@ -35,33 +35,8 @@ struct BodyPosition {
 // or light time. The last five fields stay zero.
 BodyPosition SunPosition(DayNumber d);
 
-namespace detail {
-// SunPosition(d) from sunElements = ComputeElements(Sun, d), for callers that
-// need those elements anyway; the result is the same to the last bit.
-BodyPosition SunPositionFromElements(const OrbitalElements& sunElements, DayNumber d);
-
-// What the rise and set iteration reads of a position, degrees.
-struct RaDec {
-  double RightAscension = 0, Declination = 0;
-};
-
-// SunPositionFromElements(sunElements, d)'s right ascension and declination,
-// to the last bit, without the rest of the record.
-RaDec SunRaDec(const OrbitalElements& sunElements, DayNumber d);
-
-// SunElements and SunRaDec of two moments at once, each to the last bit what
-// it is alone. The steps alternate between the two moments, so that the
-// processor works on both chains of sines and arctangents at a time.
-void SunRaDecPair(const DayNumber (&t)[2], OrbitalElements (&elements)[2], RaDec (&out)[2]);
-
-// The right ascension and declination of two ecliptic places at moments t,
-// side by side: RotateAboutAxis by the obliquity, then RectToSpherical, each
-// to the last bit what it is alone.
-void EquatorialRaDecPair(const DayNumber (&t)[2], const RectCoords (&ecliptic)[2], RaDec (&out)[2]);
-
 // SunPosition(d).EclipticLongitude to the last bit: the orbit alone, without
-// the equatorial conversion.
+// the equatorial conversion, for searches that read nothing else.
 double SunEclipticLongitude(DayNumber d);
-}  // namespace detail
 
 }  // namespace tavren

@@ -1,5 +1,6 @@
-// Reading a data file back: every block's raw values, checked against the
-// layout the writers follow, and what those values mean as dates and times.
+// Decoding a data file: every block's raw values, checked against the layout
+// the writers follow. read_file.h reads a file's bytes, encode.h writes the
+// values back, meanings.h tells what they mean as dates and times.
 #pragma once
 
 #include <array>
@@ -94,51 +95,5 @@ struct DecodedDataFile {
 // negative count. Nothing may follow. Throws DecodeError at the first fault,
 // checking each line's bytes, its line end and its "$" before its contents.
 DecodedDataFile DecodeDataFile(std::string_view bytes);
-
-// No data file is larger: the longest Moon range the file can hold gives about
-// 351 KB, and this leaves room to spare.
-inline constexpr std::size_t MaxDataFileBytes = std::size_t{1} << 20;
-
-// The bytes of the file at `path`, for DecodeDataFile. Throws
-// std::runtime_error naming the path and the reason: it cannot be opened (the
-// system's reason), it is a folder, it is larger than MaxDataFileBytes (told
-// before it is read, or once that many bytes came from a pipe or a device), or
-// a read fails or ends before the size the file had when it was opened.
-std::string ReadDataFile(const std::string& path);
-
-// The bytes of a file that holds these values, laid out as the writers lay
-// them out, so that decoding a file and encoding the result gives it back.
-// Throws std::domain_error for -32768, which has no encoding.
-std::string EncodeDataFile(const DecodedDataFile& file);
-
-// ---- What the values mean ----
-
-// A day and minutes from its 0h that may lie outside 0..1439, carried over
-// whole days: day 80 with minute 1470 is 00:30 of day 81, with -180 21:00 of 79.
-struct LocalMoment {
-  std::chrono::year_month_day Date;
-  int Minute = 0;     // 0..1439
-  int DaysMoved = 0;  // whole days carried from `minutes` (+1 for 1440..2879)
-};
-LocalMoment MomentOf(int dayNumber, int minutes);
-
-// The date on which a daylight-saving rule changes the clock in `year`, one of
-// the file's years 2000..2030 (std::out_of_range for any other). Its day of the
-// March year, base + offset, counts from 1 March of `year` when it is below 306
-// (March to December) and from 1 March of the year before otherwise (January
-// and February, with 365 for 29 February).
-std::chrono::year_month_day DstChangeDate(const DstLine& rule, int year);
-
-// The day of the March year as a date in a leap March year (0 is 1 March, 305
-// 31 December, 365 29 February); nullopt outside 0..365.
-std::optional<std::chrono::month_day> MarchYearDay(int day);
-
-// The sun block's break rows: day number and the eleven times in minutes at the
-// start (1 March 2000, day 61) and after each piece, summed from the pieces.
-struct SunBreak {
-  int DayNumber = 0;
-  std::array<int, SunFirstRowFields> Minutes{};
-};
-std::vector<SunBreak> SunBreaks(const SegmentTable& sun);
 
 }  // namespace tavren

@@ -1,3 +1,6 @@
+// The Moon block: the header with the day count of the range, then the
+// Moon's rise and set for each day, and the rule that turns a day's events
+// into the times its line holds.
 #pragma once
 
 #include <chrono>

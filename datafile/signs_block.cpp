@@ -25,12 +25,12 @@ using SearchEnd = SignsBlockJob::SearchEnd;
 SearchEnd SearchSunLongitude(DayNumber start, double target) {
   DayNumber x = start;
   int i = 0;
-  double longitude = detail::SunEclipticLongitude(x);
+  double longitude = SunEclipticLongitude(x);
   while (std::fabs(longitude - target) > Tolerance && i < SignSearchSteps) {
     double diff = target - longitude;
     if (std::fabs(diff) > 180) diff = diff + 360;  // only this one correction
     x = x + diff * DaysPerYear / 360;
-    longitude = detail::SunEclipticLongitude(x);
+    longitude = SunEclipticLongitude(x);
     i = i + 1;
   }
   return {x, i >= SignSearchSteps};

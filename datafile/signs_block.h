@@ -1,3 +1,6 @@
+// The sign block: for each year from 2000 to 2030 the moments at which the
+// Sun's ecliptic longitude reaches each multiple of 30 degrees, found by an
+// iteration that may run out of steps.
 #pragma once
 
 #include <array>

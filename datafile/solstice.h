@@ -1,3 +1,5 @@
+// The solstice figures that end the start line: sunrise and sunset on the
+// December and the June day of 2000, and the figures of their day lengths.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// The start block: "; INITS$" and the start line with the range's day
+// numbers, the zone in minutes and the solstice figures.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// The sun block: the table of the Sun's eleven daily times over the block's
+// year, its straight pieces, and what a device reads from them.
 #pragma once
 
 #include "calendar/daynumber.h"

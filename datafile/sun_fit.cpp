@@ -314,6 +314,7 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
     for (std::size_t n = 0; n < from[k - 1].size(); ++n) {
       if (from[k - 1][n] < 0) continue;
       const Band to = lines.From(lowest[k - 1] + static_cast<double>(n), b - a);
+      if (!(to.Low <= to.High)) continue;
       const int first = static_cast<int>(std::max(std::ceil(to.Low) - lowest[k], 0.0));
       const int last = static_cast<int>(
           std::min(std::floor(to.High) - lowest[k], static_cast<double>(from[k].size()) - 1));

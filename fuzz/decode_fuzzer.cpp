@@ -8,6 +8,7 @@
 
 #include "app/cli/cli_decode.h"
 #include "datafile/decode.h"
+#include "datafile/encode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -11,6 +11,8 @@
 #include "app/cli/cli_commands.h"
 #include "app/settings_text.h"
 #include "calendar/roman.h"
+#include "datafile/meanings.h"
+#include "datafile/read_file.h"
 #include "datafile/settings.h"
 
 namespace tavren {

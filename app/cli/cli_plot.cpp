@@ -23,8 +23,8 @@
 #include "app/cli/cli_show.h"
 #include "app/plot/plot_request.h"
 #include "app/program_folder.h"
-#include "datafile/decode.h"
 #include "datafile/file_writer.h"
+#include "datafile/read_file.h"
 
 extern char** environ;
 

@@ -21,6 +21,7 @@
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
+#include "datafile/read_file.h"
 
 namespace tavren {
 

@@ -26,6 +26,8 @@
 #include "datafile/datafile.h"
 #include "datafile/decode.h"
 #include "datafile/file_writer.h"
+#include "datafile/meanings.h"
+#include "datafile/read_file.h"
 #include "datafile/segments.h"
 #include "datafile/sun_block.h"
 #include "datafile/sun_columns.h"
@@ -265,13 +267,6 @@ std::string MonthLabel(year_month_day d) {
 
 std::string ShortDate(year_month_day d) {
   return std::to_string(unsigned(d.day())) + " " + MonthLabel(d);
-}
-
-// "41° 23′ N" from a text the options took ("41 23 N"), for the title.
-std::string AngleText(Int16 arcMinutes, char positive, char negative) {
-  const DegreesMinutes p = SplitArcMinutes(arcMinutes);
-  return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "′ " +
-         (arcMinutes < 0 ? negative : positive);
 }
 
 void Stroke(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -585,7 +580,7 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   const Int16 lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
   const std::string title =
       "What the device reads from " + std::filesystem::path(request.File).filename().string() +
-      ": " + AngleText(lat, 'N', 'S') + ", " + AngleText(lon, 'E', 'W') + ", zone " +
+      ": " + PlaceText(lat, 'N', 'S') + ", " + PlaceText(lon, 'E', 'W') + ", zone " +
       ZoneText(zone) + " h, from " + IsoDate(days.front().Date) + " to " +
       IsoDate(days.back().Date) + "; exact times by the " + request.Method + " method";
   // As large as the text beside the plot, smaller where it would not fit the width.

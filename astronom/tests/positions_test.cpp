@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "astronom/bodies.h"
+#include "astronom/internal/pair_paths.h"
 #include "astronom/sun.h"
 #include "astronom/tests/digits.h"
 
@@ -170,7 +171,7 @@ TEST(SharedSteps, GiveTheSameBitsAsThePublicRoutines) {
     const detail::RaDec sunRaDec = detail::SunRaDec(sunElements, d);
     EXPECT_EQ(sunRaDec.RightAscension, sun.RightAscension) << d;
     EXPECT_EQ(sunRaDec.Declination, sun.Declination) << d;
-    EXPECT_EQ(detail::SunEclipticLongitude(d), sun.EclipticLongitude) << d;
+    EXPECT_EQ(SunEclipticLongitude(d), sun.EclipticLongitude) << d;
     const OrbitalElements mean = detail::MeanElements(Sun, d);
     EXPECT_EQ(mean.L, sunElements.L) << d;
     EXPECT_EQ(mean.M, sunElements.M) << d;
@@ -204,6 +205,29 @@ TEST(SharedSteps, GiveTheSameBitsAsThePublicRoutines) {
     const detail::RaDec moonRaDec = detail::MoonRaDec(d, mean, detail::MoonInclination());
     EXPECT_EQ(moonRaDec.RightAscension, moon.RightAscension) << d;
     EXPECT_EQ(moonRaDec.Declination, moon.Declination) << d;
+  }
+}
+
+TEST(SharedSteps, PairsGiveTheBitsOfEachMomentAloneOverAWholeYear) {
+  // Every day of 2025 at the iteration's first estimate, beside a partner at
+  // another hour, as the rise and set passes pair them.
+  for (DayNumber d = DayNumberAtNoon(1, 1, 2025); d < DayNumberAtNoon(1, 1, 2026); d += 1) {
+    const DayNumber pair[2] = {d, d + 0.4375};
+    OrbitalElements elements[2];
+    detail::RaDec sun[2], moon[2];
+    detail::SunRaDecPair(pair, elements, sun);
+    const OrbitalElements means[2] = {detail::SunMeanElements(pair[0]),
+                                      detail::SunMeanElements(pair[1])};
+    detail::MoonRaDecPair(pair, means, detail::MoonInclination(), moon);
+    for (int k = 0; k < 2; ++k) {
+      const BodyPosition sunAlone = SunPosition(pair[k]);
+      const BodyPosition moonAlone = BodyPositionOf(Moon, pair[k], sunAlone, -1);
+      ASSERT_EQ(elements[k].E, sunAlone.Elements.E) << pair[k];
+      ASSERT_EQ(sun[k].RightAscension, sunAlone.RightAscension) << pair[k];
+      ASSERT_EQ(sun[k].Declination, sunAlone.Declination) << pair[k];
+      ASSERT_EQ(moon[k].RightAscension, moonAlone.RightAscension) << pair[k];
+      ASSERT_EQ(moon[k].Declination, moonAlone.Declination) << pair[k];
+    }
   }
 }
 

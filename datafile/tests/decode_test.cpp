@@ -10,7 +10,10 @@
 #include <thread>
 
 #include "datafile/dst_block.h"
+#include "datafile/encode.h"
 #include "datafile/encoding.h"
+#include "datafile/meanings.h"
+#include "datafile/read_file.h"
 #include "testing/temp_folder.h"
 
 namespace tavren {

@@ -14,6 +14,7 @@
 
 #include "app/generation.h"
 #include "datafile/decode.h"
+#include "datafile/meanings.h"
 #include "datafile/sun_block.h"
 #include "reader/tavren_reader.h"
 #include "testing/reference_settings.h"
@@ -336,8 +337,10 @@ TEST(Reader, DaylightSavingChangesAtTheEndsOfTheCalendarYear) {
         int minute;
         bool inForce;
       } moments[] = {
-          {c.starts.ChangeDate(y), 10 * 60 - 1, false}, {c.starts.ChangeDate(y), 10 * 60, true},
-          {c.ends.ChangeDate(y), 9 * 60 - 1, true},     {c.ends.ChangeDate(y), 9 * 60, false},
+          {c.starts.ChangeDate(y), 10 * 60 - 1, false},
+          {c.starts.ChangeDate(y), 10 * 60, true},
+          {c.ends.ChangeDate(y), 9 * 60 - 1, true},
+          {c.ends.ChangeDate(y), 9 * 60, false},
       };
       for (const auto& m : moments) {
         tavren_dst dst;

@@ -486,6 +486,23 @@ void TableRow(const char* name, const std::array<const Stats*, N>& perMethod) {
   std::printf("\n");
 }
 
+// One table a place, a row a kind of event, the methods side by side.
+template <std::size_t N>
+void PlaceTables(const char* first,
+                 const std::array<std::array<std::array<Stats, N>, PlaceCount>, MethodCount>& stats,
+                 const std::function<const char*(int)>& rowName) {
+  for (std::size_t pi = 0; pi < PlaceCount; ++pi) {
+    std::printf("### %s\n\n", Places[pi].name);
+    TableHead(first);
+    for (int row = 0; row < static_cast<int>(N); ++row) {
+      std::array<const Stats*, MethodCount> s;
+      for (std::size_t mi = 0; mi < MethodCount; ++mi) s[mi] = &stats[mi][pi][row];
+      TableRow(rowName(row), s);
+    }
+    std::printf("\n");
+  }
+}
+
 void PrintExact(const Measured& m) {
   std::printf("## The exact times, every day of %d to %d\n\n", FirstYear, LastYear);
   std::printf(
@@ -494,16 +511,7 @@ void PrintExact(const Measured& m) {
       "and the largest of the differences' sizes. The last column of each method counts the "
       "days where the sky has the event between 0h and 24h of the zone's time and the method "
       "not, and the days where the method has it and the sky not.\n\n");
-  for (std::size_t pi = 0; pi < PlaceCount; ++pi) {
-    std::printf("### %s\n\n", Places[pi].name);
-    TableHead("Event");
-    for (int row = 0; row < Rows; ++row) {
-      std::array<const Stats*, MethodCount> s;
-      for (std::size_t mi = 0; mi < MethodCount; ++mi) s[mi] = &m.exact[mi][pi][row];
-      TableRow(RowNames[row], s);
-    }
-    std::printf("\n");
-  }
+  PlaceTables("Event", m.exact, [](int row) { return RowNames[row]; });
 }
 
 void PrintDevice(const Measured& m) {
@@ -517,16 +525,9 @@ void PrintDevice(const Measured& m) {
       "not compared. A Moon line's rise after its day or set before it counts as none on the "
       "day.\n\n",
       FirstYear, LastYear);
-  for (std::size_t pi = 0; pi < PlaceCount; ++pi) {
-    std::printf("### %s\n\n", Places[pi].name);
-    TableHead("Time");
-    for (int j = 0; j < DeviceRows; ++j) {
-      std::array<const Stats*, MethodCount> s;
-      for (std::size_t mi = 0; mi < MethodCount; ++mi) s[mi] = &m.device[mi][pi][j];
-      TableRow(j < BlockTimes ? TimeNames[j] : RowNames[MoonRise + j - BlockTimes], s);
-    }
-    std::printf("\n");
-  }
+  PlaceTables("Time", m.device, [](int j) {
+    return j < BlockTimes ? TimeNames[j] : RowNames[MoonRise + j - BlockTimes];
+  });
 }
 
 void PrintSignsAndSolstices(const Measured& m) {
@@ -662,7 +663,13 @@ int main() {
       "fit of the year 2000/01 that every year reuses, and where a twilight does not happen "
       "it holds noon, so the pieces beside those days run hours off. At 151° E with zone +10 "
       "its Moon block has no rise on the days whose rise comes soon after midnight: that rise "
-      "is written on the day before, as a time after 24 h.\n\n");
+      "is written on the day before, as a time after 24 h.\n\n"
+      "The precise method computes from the same routines and the same definitions as this "
+      "sky, so its exact times meet it within seconds: what its rows show is that it finds "
+      "every event. What its file loses is the format's: whole minutes, the sun block's "
+      "pieces, whose one year serves every year of the range, and a Moon line's one rise and "
+      "one set, so that an event within half a minute of midnight may be read on the day "
+      "beside.\n\n");
   try {
     const tavren::Measured m = tavren::Measure();
     tavren::PrintTargets(m);

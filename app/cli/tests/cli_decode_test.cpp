@@ -14,6 +14,8 @@
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
 #include "datafile/dst_block.h"
+#include "datafile/encode.h"
+#include "datafile/meanings.h"
 #include "datafile/start_block.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"

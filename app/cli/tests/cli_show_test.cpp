@@ -18,6 +18,7 @@
 #include "calendar/clock.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
+#include "datafile/read_file.h"
 #include "reader/tavren_reader.h"
 #include "testing/ephemeris.h"
 #include "testing/reference_settings.h"
