@@ -1,6 +1,8 @@
 #include "app/run_texts.h"
 
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 #include "app/generation.h"
 #include "app/settings_text.h"
@@ -55,6 +57,18 @@ GenerationSettings SettingsOfTexts(const GenerateOptions& o, const GenerationSet
   s.WantSigns = !o.NoSigns;
   s.WantMoonTimes = !o.NoMoon;
   return s;
+}
+
+std::vector<std::string> PlaceNotes(const GenerateOptions& o, const SettingNames& names) {
+  std::vector<std::string> notes;
+  for (const auto& [text, name, positive, negative] :
+       {std::tuple{o.Latitude, names.Latitude, 'N', 'S'},
+        std::tuple{o.Longitude, names.Longitude, 'E', 'W'}}) {
+    if (!text) continue;
+    if (std::string note = PlaceAngleNote(*text, name, positive, negative); !note.empty())
+      notes.push_back(std::move(note));
+  }
+  return notes;
 }
 
 void CheckSettings(const GenerationSettings& s, const GenerateOptions& o,

@@ -36,6 +36,10 @@ GenerationSettings SettingsOfTexts(const GenerateOptions& options,
                                    const GenerationSettings& defaults,
                                    const SettingNames& names = {});
 
+// What the place's texts were read as when they were decimal degrees, which
+// are rounded to the whole minute: one note for each, PlaceAngleNote's.
+std::vector<std::string> PlaceNotes(const GenerateOptions& options, const SettingNames& names = {});
+
 // ValidateSettings, its refusal naming the setting by `names` (its Tz for
 // what the zone filled) instead of the record's field.
 void CheckSettings(const GenerationSettings& settings, const GenerateOptions& options,

@@ -169,43 +169,81 @@ Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, cha
                                                       : arcMinutes;
 }
 
+namespace {
+
+struct DecimalAngle {
+  double Value = 0;    // without its sign
+  bool Minus = false;  // a leading "-"
+  char Letter = 0;     // the hemisphere letter, or 0
+};
+
+// "41.3833", "-33.8688", "41.3833 N" or "2.1833W": digits with at most one
+// point, a sign or not, then a letter or not. Nothing else is decimal
+// degrees; "41 23 N" is degrees and minutes.
+std::optional<DecimalAngle> ReadDecimalDegrees(std::string_view text) {
+  std::string_view t = Trim(text);
+  DecimalAngle d;
+  if (!t.empty() && std::isalpha(static_cast<unsigned char>(t.back()))) {
+    d.Letter = t.back();
+    t = Trim(t.substr(0, t.size() - 1));
+  }
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    d.Minus = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  const std::size_t digits = static_cast<std::size_t>(
+      std::count_if(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  if (digits == 0 || digits + (t.find('.') != std::string_view::npos) != t.size()) {
+    return std::nullopt;
+  }
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), d.Value);
+  if (error != std::errc{} || end != t.data() + t.size()) return std::nullopt;
+  return d;
+}
+
+}  // namespace
+
 Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
                       char negative) {
   const std::vector<std::string_view> words = Words(text);
+  if (const std::optional<DecimalAngle> d = ReadDecimalDegrees(text)) {
+    const std::string letters = std::string(1, positive) + " or " + negative;
+    if (d->Letter != 0 && d->Letter != positive && d->Letter != negative) {
+      Refuse(setting, "the hemisphere " + Quoted(std::string(1, d->Letter)) + " is not " + letters);
+    }
+    if (d->Minus && d->Letter != 0) {
+      Refuse(setting, Quoted(text) + " has both a minus and a letter; give the one or the other");
+    }
+    const int limit = negative == 'S' ? 90 : 180;
+    if (d->Value > limit + 1) {
+      Refuse(setting, std::string(limit == 90 ? "a latitude" : "a longitude") + " is at most " +
+                          std::to_string(limit) + " degrees, not " + Quoted(text));
+    }
+    const int arcMinutes = static_cast<int>(RoundHalfEven(d->Value * ArcMinutesPerDegree));
+    const bool south = d->Minus || d->Letter == negative;
+    return PlaceCoordinate(arcMinutes / ArcMinutesPerDegree, arcMinutes % ArcMinutesPerDegree,
+                           south ? std::string_view(&negative, 1) : std::string_view(), negative,
+                           std::string(setting), std::string(setting));
+  }
   const std::string letters = std::string(1, positive) + " or " + negative;
   // The window's default place, in the hemispheres asked for.
   const bool latitude = positive == 'N' || positive == 'S';
   const std::string example = std::string(" (for example \"") + (latitude ? "41 23 " : "2 11 ") +
                               positive + "\" or \"" + (latitude ? "41.3833 " : "2.1833 ") +
                               positive + "\")";
-  const bool decimal = words.size() == 2 && words[0].find('.') != std::string_view::npos;
-  if (words.size() != 3 && !decimal) {
+  if (words.size() != 3) {
     Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters +
                         ", nor decimal degrees and " + letters + example);
   }
-  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+  for (std::size_t i = 0; i < 2; ++i) {
     if (words[i].front() == '-') {
       Refuse(setting, Quoted(text) + " has a negative number; the letter " + letters +
                           " gives the hemisphere" + example);
     }
   }
-  int degrees = 0, minutes = 0;
-  if (decimal) {
-    const std::string_view number = words[0].front() == '+' ? words[0].substr(1) : words[0];
-    const std::optional<double> value = ParseReal(number);
-    if (!value) Refuse(setting, Quoted(words[0]) + " is not a number of degrees" + example);
-    if (*value > Int16Max) {
-      Refuse(setting, Quoted(words[0]) + " is outside the 16-bit range -32768..32767");
-    }
-    // The place is held in whole minutes: the nearest one, ties to the even.
-    const int arcMinutes = static_cast<int>(RoundHalfEven(*value * ArcMinutesPerDegree));
-    degrees = arcMinutes / ArcMinutesPerDegree;
-    minutes = arcMinutes % ArcMinutesPerDegree;
-  } else {
-    const std::string_view whole = ": the place is given in whole degrees and minutes";
-    degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
-    minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
-  }
+  const std::string_view whole = ": the place is given in whole degrees and minutes";
+  const int degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
+  const int minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
   const std::string_view letter = words.back();
   if (letter != std::string_view(&negative, 1) && letter != std::string_view(&positive, 1)) {
     Refuse(setting, "the hemisphere " + Quoted(letter) + " is not " + letters);
@@ -218,6 +256,14 @@ std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
   const DegreesMinutes p = SplitArcMinutes(arcMinutes);
   return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "' " +
          (arcMinutes < 0 ? negative : positive);
+}
+
+std::string PlaceAngleNote(std::string_view text, std::string_view setting, char positive,
+                           char negative) {
+  if (!ReadDecimalDegrees(text)) return {};
+  return std::string(setting) + " " + std::string(Trim(text)) + " is " +
+         PlaceText(ParsePlaceAngle(text, setting, positive, negative), positive, negative) +
+         ", to the whole minute the file holds";
 }
 
 std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting) {

@@ -61,15 +61,23 @@ Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, cha
                       const std::string& degreesSetting, const std::string& minutesSetting);
 
 // "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter, as
-// arc-minutes; or decimal degrees and the letter, "41.3833 N", to the nearest
-// whole arc-minute (ties to the even one). The letter `negative` ("S" or "W") makes the place south
-// or west; `positive` ("N" or "E") keeps it; any other letter is refused, and so are negative
-// numbers (the letter gives the sign) and what PlaceCoordinate refuses.
+// arc-minutes. The letter `negative` ("S" or "W") makes the place south or
+// west; `positive` ("N" or "E") keeps it; any other letter is refused, and so
+// are negative numbers (the letter gives the sign) and what PlaceCoordinate
+// refuses. Decimal degrees are taken too, with a sign or a letter but not a
+// minus and a letter ("41.3833", "-33.8688", "41.3833 N", "2.1833W"), and
+// rounded to the nearest whole minute, ties to even.
 Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
                       char negative);
 
 // One coordinate of the place as "41° 23' N" (`positive`) or "41° 23' S".
 std::string PlaceText(Int16 arcMinutes, char positive, char negative);
+
+// What ParsePlaceAngle made of decimal degrees, which it rounds: "--latitude
+// 41.3833 is 41° 23' N, to the whole minute the file holds". Empty for degrees
+// and minutes, which are used as given.
+std::string PlaceAngleNote(std::string_view text, std::string_view setting, char positive,
+                           char negative);
 
 // "2024-12-21" or "21-Dec-2024" (English month abbreviations, any case).
 std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting);

@@ -79,9 +79,10 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   CLI::App* cmd =
       app.add_subcommand("generate", "Write the data file, as the window's Generate button does");
   cmd->add_option("--latitude", options->Latitude,
-                  "Degrees, minutes and N or S (default \"41 23 N\")");
+                  "Degrees, minutes and N or S (default \"41 23 N\"), or decimal degrees, "
+                  "\"41.3833\", \"-33.8688\" or \"33.8688 S\", rounded to the whole minute");
   cmd->add_option("--longitude", options->Longitude,
-                  "Degrees, minutes and E or W (default \"2 11 E\")");
+                  "Degrees, minutes and E or W (default \"2 11 E\"), or decimal degrees");
   cmd->add_option("--zone", options->Zone, "Whole hours east of UT (default +1)");
   cmd->add_option("--from", options->From, "First day, 2024-12-21 or 21-Dec-2024 (default today)");
   cmd->add_option("--to", options->To, "Last day (default one year after --from)");
@@ -110,6 +111,8 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     std::vector<std::string> tzNotes;
     const GenerationSettings settings =
         SettingsFrom(all->Settings, DefaultGenerationSettings(), tzNotes);
+    for (const std::string& note : PlaceNotes(all->Settings))
+      notes << "tavren-cli: " << note << "\n";
     for (const std::string& note : tzNotes) {
       notes << "tavren-cli: "
             << (all->Settings.Tz ? "--tz " + *all->Settings.Tz : "--place " + *all->Settings.Place)

@@ -269,13 +269,6 @@ std::string ShortDate(year_month_day d) {
   return std::to_string(unsigned(d.day())) + " " + MonthLabel(d);
 }
 
-// "41° 23′ N" from a text the options took ("41 23 N"), for the title.
-std::string AngleText(Int16 arcMinutes, char positive, char negative) {
-  const DegreesMinutes p = SplitArcMinutes(arcMinutes);
-  return std::to_string(std::abs(p.Degrees)) + "° " + std::to_string(std::abs(p.Minutes)) + "′ " +
-         (arcMinutes < 0 ? negative : positive);
-}
-
 void Stroke(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
@@ -587,7 +580,7 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   const Int16 lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
   const std::string title =
       "What the device reads from " + std::filesystem::path(request.File).filename().string() +
-      ": " + AngleText(lat, 'N', 'S') + ", " + AngleText(lon, 'E', 'W') + ", zone " +
+      ": " + PlaceText(lat, 'N', 'S') + ", " + PlaceText(lon, 'E', 'W') + ", zone " +
       ZoneText(zone) + " h, from " + IsoDate(days.front().Date) + " to " +
       IsoDate(days.back().Date) + "; exact times by the " + request.Method + " method";
   // As large as the text beside the plot, smaller where it would not fit the width.

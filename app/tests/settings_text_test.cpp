@@ -91,34 +91,81 @@ TEST(SettingsText, PlaceAnglesAreSignedByTheirHemisphere) {
   }
   EXPECT_THROW(PlaceCoordinate(90, 1, "S", 'S', "lat", "lat minutes"), SettingsError);
   EXPECT_THROW(PlaceCoordinate(180, 1, "E", 'W', "lon", "lon minutes"), SettingsError);
-  for (const char* bad : {"41 23", "41 N", "41 23 E", "x 23 N", "41 23 N extra"}) {
+  for (const char* bad : {"41 23", "N", "41 23 E", "x 23 N", "41 23 N extra"}) {
     EXPECT_THROW(ParsePlaceAngle(bad, "--latitude", 'N', 'S'), SettingsError) << bad;
   }
 }
 
+// Places as people write them: decimal degrees to the nearest whole minute,
+// told back in degrees and minutes.
 TEST(SettingsText, DecimalDegreesBecomeTheNearestWholeMinute) {
   struct Case {
     const char* text;
     bool latitude;
     int arcMinutes;
+    const char* told;
   };
   const Case cases[] = {
-      {"41.3833 N", true, 41 * 60 + 23},
-      {"41.38333 S", true, -(41 * 60 + 23)},
-      {"2.1833 W", false, -(2 * 60 + 11)},
-      {"0.5 S", true, -30},
-      {"41.9999 N", true, 42 * 60},
-      {"+41.5 N", true, 41 * 60 + 30},
-      {"89.99999 N", true, 90 * 60},
-      {"179.999 E", false, 180 * 60},
-      {"0.125 N", true, 8},   // 7.5 minutes: the even 8
-      {"0.375 N", true, 22},  // 22.5 minutes: the even 22
-      {" 41.3833   N ", true, 41 * 60 + 23},
+      {"41.3833", true, 41 * 60 + 23, "41° 23' N"},
+      {" -33.8688 ", true, -(33 * 60 + 52), "33° 52' S"},
+      {"41.3833 N", true, 41 * 60 + 23, "41° 23' N"},
+      {"33.8688S", true, -(33 * 60 + 52), "33° 52' S"},
+      {"+41.38 N", true, 41 * 60 + 23, "41° 23' N"},
+      {"2.1833 W", false, -(2 * 60 + 11), "2° 11' W"},
+      {"151.2", false, 151 * 60 + 12, "151° 12' E"},
+      {"41 N", true, 41 * 60, "41° 0' N"},
+      {"-74", false, -74 * 60, "74° 0' W"},
+      {"0.5125", true, 31, "0° 31' N"},       // 30.75 minutes
+      {"0.00833333", true, 0, "0° 0' N"},     // half a minute: to the even 0
+      {"0.025", true, 2, "0° 2' N"},          // 1.5 minutes: to the even 2
+      {"59.995", true, 60 * 60, "60° 0' N"},  // the minutes carry into the degrees
+      {"90.004", true, 90 * 60, "90° 0' N"},
+      {"-180", false, -180 * 60, "180° 0' W"},
+      {"41.38333 S", true, -(41 * 60 + 23), "41° 23' S"},
+      {"0.5 S", true, -30, "0° 30' S"},
+      {"41.9999 N", true, 42 * 60, "42° 0' N"},
+      {"89.99999 N", true, 90 * 60, "90° 0' N"},
+      {"179.999 E", false, 180 * 60, "180° 0' E"},
+      {"0.125 N", true, 8, "0° 8' N"},    // 7.5 minutes: the even 8
+      {"0.375 N", true, 22, "0° 22' N"},  // 22.5 minutes: the even 22
+      {" 41.3833   N ", true, 41 * 60 + 23, "41° 23' N"},
   };
   for (const Case& c : cases) {
-    const Int16 angle = c.latitude ? ParsePlaceAngle(c.text, "--latitude", 'N', 'S')
-                                   : ParsePlaceAngle(c.text, "--longitude", 'E', 'W');
-    EXPECT_EQ(angle, c.arcMinutes) << c.text;
+    const char positive = c.latitude ? 'N' : 'E', negative = c.latitude ? 'S' : 'W';
+    const char* setting = c.latitude ? "--latitude" : "--longitude";
+    EXPECT_EQ(ParsePlaceAngle(c.text, setting, positive, negative), c.arcMinutes) << c.text;
+    EXPECT_EQ(PlaceText(static_cast<Int16>(c.arcMinutes), positive, negative), c.told) << c.text;
+    EXPECT_EQ(PlaceAngleNote(c.text, setting, positive, negative),
+              std::string(setting) + " " + std::string(Trim(c.text)) + " is " + c.told +
+                  ", to the whole minute the file holds")
+        << c.text;
+  }
+  EXPECT_EQ(PlaceAngleNote("41 23 N", "--latitude", 'N', 'S'), "") << "used as given";
+
+  const std::pair<const char*, std::string> refused[] = {
+      {"-33.8 S",
+       "--latitude: \"-33.8 S\" has both a minus and a letter; give the one or the other"},
+      {"41.3833 n", "--latitude: the hemisphere \"n\" is not N or S"},
+      {"2.1833 W", "--latitude: the hemisphere \"W\" is not N or S"},
+      {"91.5", "--latitude: a latitude is at most 90 degrees, not \"91.5\""},
+      {"1e300",
+       "--latitude: \"1e300\" is not degrees, minutes and N or S, nor decimal degrees and N or S "
+       "(for example \"41 23 N\" or \"41.3833 N\")"},
+      {"90.01", "--latitude: a latitude is at most 90 degrees, not 90 degrees 1 minutes"},
+      {"41.5.3",
+       "--latitude: \"41.5.3\" is not degrees, minutes and N or S, nor decimal degrees and N or S "
+       "(for example \"41 23 N\" or \"41.3833 N\")"},
+      {"- 41.5",
+       "--latitude: \"- 41.5\" is not degrees, minutes and N or S, nor decimal degrees and N or S "
+       "(for example \"41 23 N\" or \"41.3833 N\")"},
+  };
+  for (const auto& [text, message] : refused) {
+    try {
+      ParsePlaceAngle(text, "--latitude", 'N', 'S');
+      ADD_FAILURE() << text << ": accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(std::string(e.what()), message) << text;
+    }
   }
 }
 
@@ -150,17 +197,16 @@ TEST(SettingsText, PlacesThatDoNotExistAreRefused) {
        "--longitude: a longitude is at most 180 degrees, not 181 degrees 0 minutes"},
       {"999 59 W", false,
        "--longitude: a longitude is at most 180 degrees, not 999 degrees 59 minutes"},
-      {"-41.5 N", true, "--latitude: " + negative("-41.5 N", "N or S", "41 23 N", "41.3833 N")},
+      {"-41.5 N", true,
+       "--latitude: \"-41.5 N\" has both a minus and a letter; give the one or the other"},
       {"90.01 N", true, "--latitude: a latitude is at most 90 degrees, not 90 degrees 1 minutes"},
       {"1e9.5 N", true,
-       "--latitude: \"1e9.5\" is not a number of degrees (for example \"41 23 N\" "
-       "or \"41.3833 N\")"},
-      {"99999.5 N", true, "--latitude: \"99999.5\" is outside the 16-bit range -32768..32767"},
+       "--latitude: \"1e9.5 N\" is not degrees, minutes and N or S, nor decimal degrees and N or S "
+       "(for example \"41 23 N\" or \"41.3833 N\")"},
+      {"99999.5 N", true, "--latitude: a latitude is at most 90 degrees, not \"99999.5 N\""},
       {"41.5.2 N", true,
-       "--latitude: \"41.5.2\" is not a number of degrees (for example \"41 23 N\" or "
-       "\"41.3833 N\")"},
-      {"41 N", true,
-       "--latitude: \"41 N\" is not degrees, minutes and N or S, nor decimal degrees and N or S "
+       "--latitude: \"41.5.2 N\" is not degrees, minutes and N or S, nor decimal degrees and N or "
+       "S "
        "(for example \"41 23 N\" or \"41.3833 N\")"},
       {"180.5 W", false,
        "--longitude: a longitude is at most 180 degrees, not 180 degrees 30 minutes"},

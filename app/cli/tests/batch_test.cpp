@@ -316,6 +316,28 @@ TEST(Batch, AMethodColumnChoosesEachRowsMethod) {
   }
 }
 
+// A place in decimal degrees is the whole minutes it rounds to, and its row
+// says what they are.
+TEST(Batch, DecimalDegreesAreTheWholeMinutesTheRowNames) {
+  TempFolder folder;
+  const auto out = folder / "out";
+  const std::string csv = (folder / "places.csv").string();
+  WriteFile(csv, "name,latitude,longitude,zone\nSydney,-33.8688,151.2093 E,+10\n");
+  const std::vector<std::string> dates = {"--from", "2025-01-01", "--to", "2025-03-01"};
+  const CliRun r = RunTool(Joined({"batch", csv, "--output-dir", out.string()}, dates));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            csv + ":2: latitude -33.8688 is 33° 52' S, to the whole minute the file holds\n" + csv +
+                ":2: longitude 151.2093 E is 151° 13' E, to the whole minute the "
+                "file holds\n");
+  const std::string path = (folder / "given.txt").string();
+  const CliRun g = RunTool(Joined({"generate", "--latitude", "33 52 S", "--longitude", "151 13 E",
+                                   "--zone", "+10", "--output", path},
+                                  dates));
+  ASSERT_EQ(g.code, 0) << g.err;
+  EXPECT_EQ(ReadFile(out / "Sydney" / "ZAstro1.txt"), ReadFile(path));
+}
+
 // Every good row is written with the bytes of its own generate run; every bad
 // row is reported on its line, in line order, and leaves nothing behind.
 TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {

@@ -199,6 +199,26 @@ TEST(Cli, GenerateWithoutOutputWritesBesideTheProgramOrInTheDocumentsFolder) {
   }
 }
 
+// Decimal degrees are the whole minutes they round to, and generate says which.
+TEST(Cli, GenerateTakesDecimalDegreesAndSaysWhatItUsed) {
+  TempFolder folder;
+  const std::string decimal = (folder / "decimal.txt").string();
+  const std::string given = (folder / "given.txt").string();
+  const std::vector<std::string> common = {"generate", "--no-sun", "--no-signs", "--from",
+                                           "2024-12-21"};
+  const CliRun d = RunTool(testing::Joined(
+      common, {"--latitude", "41.3833", "--longitude", "2.1833 E", "--output", decimal}));
+  const CliRun g = RunTool(testing::Joined(
+      common, {"--latitude", "41 23 N", "--longitude", "2 11 E", "--output", given}));
+  ASSERT_EQ(d.code, 0) << d.err;
+  ASSERT_EQ(g.code, 0) << g.err;
+  EXPECT_EQ(ReadFile(decimal), ReadFile(given));
+  EXPECT_EQ(d.err,
+            "tavren-cli: --latitude 41.3833 is 41° 23' N, to the whole minute the file holds\n"
+            "tavren-cli: --longitude 2.1833 E is 2° 11' E, to the whole minute the file holds\n");
+  EXPECT_EQ(g.err, "") << "degrees and minutes are used as given";
+}
+
 // The file alone on standard output, for a pipe; what the run says goes to stderr.
 TEST(Cli, GenerateToStandardOutputWritesTheFileAndNothingElse) {
   const CliRun r = RunTool({"generate", "--from", "2024-12-21", "--output", "-"});
@@ -247,9 +267,10 @@ TEST(Cli, RefusedSettingsExitOneAndLeaveTheEarlierFile) {
       {{"--longitude", "2 -11 E"},
        "--longitude: \"2 -11 E\" has a negative number; the letter E or W gives the hemisphere "
        "(for example \"2 11 E\" or \"2.1833 E\")\n"},
-      {{"--longitude", "2.18"},
-       "--longitude: \"2.18\" is not degrees, minutes and E or W, nor decimal degrees and E or W "
-       "(for example \"2 11 E\" or \"2.1833 E\")\n"},
+      {{"--longitude", "2.18 11"},
+       "--longitude: \"2.18 11\" is not degrees, minutes and E or W, nor decimal degrees and E or "
+       "W (for example \"2 11 E\" or \"2.1833 E\")\n"},
+      {{"--longitude", "2.18 N"}, "--longitude: the hemisphere \"N\" is not E or W\n"},
       {{"--zone", "one"}, "--zone: \"one\" is not a number\n"},
       {{"--zone", "600"}, "--zone: 600" + notAZone},
       {{"--zone", "500"}, "--zone: 500" + notAZone},

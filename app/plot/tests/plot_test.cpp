@@ -203,11 +203,11 @@ TEST(Plot, SvgTextsAreTextAndNameTheDepthsNotReached) {
     std::vector<std::string> named, absent;
   };
   const Case cases[] = {
-      {Reference(), "41 23 N", "2 11 E", "41° 23′ N, 2° 11′ E, zone +1 h", {}, {"not reached"}},
+      {Reference(), "41 23 N", "2 11 E", "41° 23' N, 2° 11' E, zone +1 h", {}, {"not reached"}},
       {north,
        "60 0 N",
        "10 45 E",
-       "60° 0′ N, 10° 45′ E",
+       "60° 0' N, 10° 45' E",
        {"−18° not reached 21 Apr – 21 Aug: the device reads 12:59", "−15° not reached",
         "−12° not reached"},
        {"−6° not reached"}},
