@@ -36,6 +36,13 @@ constexpr int Beam = 3;
 // it keeps the line from running off, but it has no time to be right about,
 // and held close it would cost the days beside it that do.
 constexpr double UnseenWeight = 6;
+// Where the times that do happen are far apart (near the pole) the bound is
+// hours and six times it would let such a cell's line wander for days; it
+// stays within this (minutes) of its column, or the bound if that is wider.
+constexpr double UnseenReach = 12 * 60;
+// No line leaves this (minutes) either way, so that every value and every
+// change between two of them fits the file.
+constexpr double LineReach = EncodableMax / 2;
 // How closely (minutes) the searches find the smallest bound: sunrise and
 // sunset's, the twilight times' (which matter less, and cost most), and each
 // column's at its fixed breaks.
@@ -114,10 +121,12 @@ Band BandOf(const Spread& s, double bound) {
     band.High = std::floor(s.SeenLow + bound) + HalfEdge;
   }
   if (s.UnseenLow <= s.UnseenHigh) {
-    const double unseen = UnseenWeight * bound;
+    const double unseen = std::min(UnseenWeight * bound, std::max(UnseenReach, bound));
     band.Low = std::max(band.Low, s.UnseenHigh - unseen);
     band.High = std::min(band.High, s.UnseenLow + unseen);
   }
+  band.Low = std::max(band.Low, -LineReach);
+  band.High = std::min(band.High, LineReach);
   return band;
 }
 

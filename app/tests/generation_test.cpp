@@ -288,6 +288,50 @@ TEST(RunGeneration, ThePreciseMethodWritesTheSameBlocksFromThePreciseSky) {
   }
 }
 
+TEST(RunGeneration, ThePreciseSunPiecesNearThePoleStayInTheFileAndNearTheSky) {
+  // Where the days without an event are most of the year, their loosely held
+  // cells once let the lines wander days off: changes the file cannot hold,
+  // or sunrise read 90 hours off.
+  struct Case {
+    Place place;
+    Int16 zone;
+    year_month_day from, to;
+  };
+  const Case cases[] = {
+      {{ArcMinutes(88, 10), -ArcMinutes(52, 33)}, -8, 2034y / October / 26, 2036y / April / 24},
+      {{ArcMinutes(89, 6), -ArcMinutes(137, 46)}, -8, 2044y / May / 13, 2045y / May / 21},
+      {{-ArcMinutes(89, 40), ArcMinutes(61, 2)}, 4, 2053y / November / 16, 2055y / August / 21},
+      {{-ArcMinutes(79, 41), ArcMinutes(107, 41)}, 7, 2041y / June / 9, 2043y / February / 17},
+      {{ArcMinutes(88, 31), -ArcMinutes(52, 6)}, -3, 2052y / July / 19, 2054y / August / 2},
+      {{ArcMinutes(89, 39), -ArcMinutes(139, 13)}, -8, 2038y / July / 6, 2040y / January / 20},
+  };
+  for (const Case& c : cases) {
+    GenerationSettings s = testing::ReferenceSettings({c.place, c.zone});
+    s.Method = GenerationMethod::Precise;
+    s.WantMoonTimes = s.WantSigns = s.WantDaylightSaving = false;
+    s.StartDate = c.from;
+    s.EndDate = c.to;
+    const std::string name = std::to_string(c.place.Latitude) + " " +
+                             std::to_string(c.place.Longitude) + " from " +
+                             std::to_string(int(c.from.year()));
+    TempFolder folder;
+    GenerationResult result;
+    ASSERT_NO_THROW(result = RunGeneration(s, folder / "precise.txt")) << name;
+    ASSERT_TRUE(result.Sun) << name;
+    EXPECT_LE(result.Sun->RiseSetDifferenceMinutes, 12 * 60) << name;
+    EXPECT_LE(result.Sun->TwilightDifferenceMinutes, 12 * 60) << name;
+    const std::string bytes = ReadFile(folder / "precise.txt");
+    tavren_file file;
+    ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK) << name;
+    tavren_sun sun;
+    for (int day = 1; day <= 28; day += 9) {
+      for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(tavren_sun_times(&file, tavren_date{2040, month, day}, &sun), TAVREN_OK) << name;
+      }
+    }
+  }
+}
+
 TEST(RunGeneration, ThePreciseSolsticeFiguresAreThoseOfTheSolsticeDays) {
   // Sydney on 21 December 2000, the day of the solstice there: sunrise 05:41
   // and sunset 20:05 summer time, as published. The reference method takes
