@@ -196,8 +196,9 @@ std::optional<DecimalAngle> ReadDecimalDegrees(std::string_view text) {
   if (digits == 0 || digits + (t.find('.') != std::string_view::npos) != t.size()) {
     return std::nullopt;
   }
-  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), d.Value);
-  if (error != std::errc{} || end != t.data() + t.size()) return std::nullopt;
+  const std::optional<double> value = ParseReal(t);
+  if (!value) return std::nullopt;
+  d.Value = *value;
   return d;
 }
 
