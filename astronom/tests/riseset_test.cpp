@@ -13,7 +13,8 @@ namespace {
 
 using testing::MatchesDigits;
 
-constexpr DayNumber June21Noon = 173.5;  // 2000 June 21, 12h UT
+constexpr DayNumber June21Noon = 173.5;                            // 2000 June 21, 12h UT
+constexpr Place Barcelona{ArcMinutes(41, 23), ArcMinutes(2, 11)};  // 41 23 N 2 11 E
 
 struct EventCase {
   std::size_t index;
@@ -41,8 +42,8 @@ constexpr RiseSetOutcome AlwaysBelow = RiseSetOutcome::AlwaysBelow;
 
 TEST(ComputeDayEvents, SunAtMidsummerReferenceValues) {
   // The worked examples on 2000 June 21 at 41 23 N 2 11 E and at 60 N.
-  const DayEvents barcelona = ComputeDayEvents(
-      June21Noon, Sun, MakeObserver(June21Noon, {ArcMinutes(41, 23), ArcMinutes(2, 11)}), 1);
+  const DayEvents barcelona =
+      ComputeDayEvents(June21Noon, Sun, MakeObserver(June21Noon, Barcelona), 1);
   EXPECT_TRUE(MatchesDigits(barcelona.Transit, "12.8838362294"));
   ExpectEvents("41 23 N 2 11 E, zone +1", barcelona,
                {
@@ -136,7 +137,7 @@ TEST(ComputeDayEvents, BodyThatStaysAboveOrBelowAllDay) {
 }
 
 TEST(RiseSetTime, TransitIsWrittenOnlyByPassesThatMakeAnEstimate) {
-  const Observer barcelona = MakeObserver(June21Noon, {ArcMinutes(41, 23), ArcMinutes(2, 11)});
+  const Observer barcelona = MakeObserver(June21Noon, Barcelona);
   double transit = 777;
   RiseSetTime(June21Noon, Sun, barcelona, 0, true, transit, 1);
   EXPECT_TRUE(MatchesDigits(transit, "12.8838362294"));  // the worked example
@@ -178,12 +179,11 @@ TEST(SearchRiseSetTime, FindsTheCrossingTheIterationSettlesOn) {
     DayNumber d;
     Int16 zone;
   };
-  constexpr Place barcelona{ArcMinutes(41, 23), ArcMinutes(2, 11)};
   const Case cases[] = {
-      {"Sun at 41 N", Sun, barcelona, June21Noon, 1},
+      {"Sun at 41 N", Sun, Barcelona, June21Noon, 1},
       {"Sun at 60 N in winter", Sun, {ArcMinutes(60, 0), ArcMinutes(10, 0)}, 356.5, 1},
       {"Sun south of the equator", Sun, {-ArcMinutes(33, 52), ArcMinutes(151, 12)}, 20.5, 10},
-      {"Moon at 41 N", Moon, barcelona, 100.5, 1},
+      {"Moon at 41 N", Moon, Barcelona, 100.5, 1},
       {"Moon at 61 S", Moon, {-ArcMinutes(61, 24), ArcMinutes(155, 54)}, 9300.5, 10},
   };
   for (const Case& c : cases) {
@@ -207,7 +207,7 @@ TEST(SearchRiseSetTime, GivesTheNextRiseAndTheLastSetBeyondTheDay) {
   // after it, which may fall outside the day; the search gives the first rise
   // from the day's 0h and the last set before its 24h, which is what the Moon
   // block makes of the iteration's times. A lunar month at 41 N.
-  const Observer o = MakeObserver(100.5, {ArcMinutes(41, 23), ArcMinutes(2, 11)});
+  const Observer o = MakeObserver(100.5, Barcelona);
   const auto iterate = [&](DayNumber d, bool rise) {
     double transit = 0;
     return RiseSetTime(d, Moon, o, 0, rise, transit, 1).Time;
@@ -253,14 +253,13 @@ TEST(ComputeDayEvents, AreTheSingleCallsToTheBit) {
     Place place;
     Int16 zone;
   };
-  constexpr Place barcelona{ArcMinutes(41, 23), ArcMinutes(2, 11)};
   const Case cases[] = {
-      {"Sun, 41 23 N", Sun, June21Noon, barcelona, 1},
+      {"Sun, 41 23 N", Sun, June21Noon, Barcelona, 1},
       {"Sun, 33 52 S", Sun, 9122.5, {-ArcMinutes(33, 52), ArcMinutes(151, 12)}, 10},
       {"Sun, 60 N", Sun, June21Noon, {ArcMinutes(60, 0), 0}, 0},
-      {"Moon, 41 23 N", Moon, 9130.5, barcelona, 1},
+      {"Moon, 41 23 N", Moon, 9130.5, Barcelona, 1},
       {"Moon, 87 N", Moon, 67.5, {ArcMinutes(87, 0), 0}, 0},
-      {"Mars, 41 23 N", Mars, 9130.5, barcelona, 1},
+      {"Mars, 41 23 N", Mars, 9130.5, Barcelona, 1},
   };
   for (const Case& c : cases) {
     const Observer o = MakeObserver(c.d, c.place);
@@ -290,7 +289,7 @@ TEST(ComputeDayEvents, AreTheSingleCallsToTheBit) {
 }
 
 TEST(RiseSetTime, BadInputIsAnError) {
-  const Observer o = MakeObserver(June21Noon, {ArcMinutes(41, 23), ArcMinutes(2, 11)});
+  const Observer o = MakeObserver(June21Noon, Barcelona);
   double transit = 0;
   EXPECT_THROW(RiseSetTime(June21Noon, 9, o, 0, true, transit, 1), std::invalid_argument);
   EXPECT_THROW(RiseSetTime(June21Noon, Sun, o, 0, true, transit, 32767), std::overflow_error);

@@ -111,8 +111,7 @@ TEST(ParallelFor, AnEmptyRangeCallsNothing) {
 TEST(RunThreads, AllCoresIsTheMachineUpToTheCap) {
   EXPECT_GE(RunThreads(AllCores), 1u);
   EXPECT_LE(RunThreads(AllCores), DefaultMaxThreads);
-  EXPECT_EQ(RunThreads(1), 1u);
-  EXPECT_EQ(RunThreads(12), 12u);
+  EXPECT_EQ(RunThreads(0), 1u) << "no threads would write nothing";
 }
 
 // taskset and containers give a process fewer cores than the machine has.
