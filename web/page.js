@@ -85,6 +85,31 @@ $('form').addEventListener('input', () => {
   }, 250);
 });
 
+// The zone and rules of the browser's own time zone, on request: Intl tells
+// the zone's offset at each moment the module asks about; the module finds
+// the changes and the rules.
+$('browserZone').addEventListener('click', () => {
+  const timeZone = Intl.DateTimeFormat().resolvedOptions().timeZone;
+  const clock = new Intl.DateTimeFormat('en-US', {
+    timeZone, hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric',
+    hour: 'numeric', minute: 'numeric', second: 'numeric',
+  });
+  const offsetSeconds = (utcSeconds) => {
+    const p = {};
+    for (const part of clock.formatToParts(new Date(utcSeconds * 1000))) p[part.type] = Number(part.value);
+    return Date.UTC(p.year, p.month - 1, p.day, p.hour, p.minute, p.second) / 1000 - utcSeconds;
+  };
+  const found = tavren.browserZone(timeZone, values(), offsetSeconds);
+  if (found.refusal) {
+    showRefusals([found.refusal]);
+    $('zone-notes').replaceChildren();
+    return;
+  }
+  fill(found);
+  showRefusals(tavren.check(values()));
+  $('zone-notes').replaceChildren(...found.notes.map((note) => cell('li', `${timeZone}: ${note}`)));
+});
+
 // The browser's position, asked for only when the user clicks.
 $('locate').addEventListener('click', () => {
   $('locate-message').textContent = '';

@@ -23,6 +23,7 @@
 #include "app/generation.h"
 #include "app/run_texts.h"
 #include "app/settings_text.h"
+#include "app/zones/tz_rules.h"
 #include "calendar/daynumber.h"
 #include "calendar/roman.h"
 #include "datafile/datafile.h"
@@ -41,7 +42,8 @@ constexpr SettingNames FieldNames{"Latitude",      "Longitude",    "Time zone",
 struct Field {
   std::string_view Id, Name;
 };
-constexpr std::array<Field, 7> Fields = {{{"latitude", FieldNames.Latitude},
+constexpr std::array<Field, 8> Fields = {{{"zone", FieldNames.Tz},
+                                          {"latitude", FieldNames.Latitude},
                                           {"longitude", FieldNames.Longitude},
                                           {"zone", FieldNames.Zone},
                                           {"from", FieldNames.From},
@@ -132,6 +134,15 @@ std::optional<GenerationSettings> Settings(const val& form, val& refusals) {
   }
 }
 
+// A rule row's five list positions.
+val Positions(const ClockRule& rule) {
+  const RuleListPositions p = ListPositionsOf(rule);
+  val positions = val::array();
+  for (const int position : {p.Occurrence, p.Weekday, p.Month, p.Hour, p.NewHour})
+    positions.call<void>("push", position);
+  return positions;
+}
+
 // What the form opens with: the lists' items and the window's defaults.
 val Form() {
   const GenerationSettings s = DefaultGenerationSettings();
@@ -154,13 +165,7 @@ val Form() {
   defaults.set("zone", ZoneText(s.ZoneHours));
   defaults.set("from", IsoDate(s.StartDate));
   defaults.set("to", IsoDate(s.EndDate));
-  for (int r = 0; r < 2; ++r) {
-    const RuleListPositions rule = ListPositionsOf(s.DstRules[r]);
-    val positions = val::array();
-    for (const int p : {rule.Occurrence, rule.Weekday, rule.Month, rule.Hour, rule.NewHour})
-      positions.call<void>("push", p);
-    defaults.set(r == 0 ? "rule0" : "rule1", positions);
-  }
+  for (int r = 0; r < 2; ++r) defaults.set(r == 0 ? "rule0" : "rule1", Positions(s.DstRules[r]));
   defaults.set("moon", s.WantMoonTimes);
   out.set("defaults", defaults);
   return out;
@@ -280,6 +285,30 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form)
   return out;
 }
 
+// The zone's standard offset and rule rows for the year of the form's
+// starting date, from the browser's clock: `offsetSeconds(utcSeconds)` is
+// the zone's offset east of UT at that moment, as Intl tells it.
+val BrowserZone(const std::string& zone, const val& form, const val& offsetSeconds) {
+  val out = val::object();
+  try {
+    const int year = static_cast<int>(ParseDate(Text(form, "from"), FieldNames.From).year());
+    const OffsetAt offset = [&offsetSeconds](sys_seconds t) {
+      const double utc = static_cast<double>(t.time_since_epoch().count());
+      return seconds{static_cast<long long>(offsetSeconds(utc).as<double>())};
+    };
+    const ZoneYear zoneYear = ZoneYearOf(zone, year, OffsetChanges(offset, year, year),
+                                         offset(sys_days{std::chrono::year{year} / 7 / 1}));
+    GenerationSettings s = DefaultGenerationSettings();
+    const std::vector<std::string> notes = FillFromZoneYear(s, zoneYear, true, true, true);
+    out.set("zone", ZoneText(s.ZoneHours));
+    for (int r = 0; r < 2; ++r) out.set(r == 0 ? "rule0" : "rule1", Positions(s.DstRules[r]));
+    out.set("notes", List(notes));
+  } catch (const std::exception& e) {
+    out.set("refusal", Refusal(std::string(FieldNames.Tz) + ": " + e.what()));
+  }
+  return out;
+}
+
 // The days of the year's picture: the file's range from its first day, at
 // least the sun block's year and at most three, as the plot draws them.
 constexpr int PictureMinDays = 366;
@@ -338,6 +367,7 @@ EMSCRIPTEN_BINDINGS(tavren) {
   emscripten::function("show", &tavren::Show);
   emscripten::function("ruleText", &tavren::RuleText);
   emscripten::function("year", &tavren::Year);
+  emscripten::function("browserZone", &tavren::BrowserZone);
   emscripten::function("placeText", &tavren::PlaceOfForm);
   emscripten::function("positionTexts", &tavren::PositionTexts);
 }

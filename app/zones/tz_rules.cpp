@@ -55,47 +55,26 @@ const date::time_zone& FindZone(std::string_view name) {
       DidYouMean(CloseZoneNames(name), " (no close name; zones are named like Europe/Madrid)"));
 }
 
-struct Transition {
-  ClockChange Change;
-  ch::seconds Before{}, After{};  // offsets east of UT
-};
-
-ch::seconds TimeOfDay(ch::sys_seconds wall) { return wall - ch::floor<ch::days>(wall); }
-
 // The changes of the offset whose local date falls in first..last. The
 // database may also mark changes of name or of the daylight flag alone; the
 // clock does not move there, so they are passed over.
-std::vector<Transition> Transitions(const date::time_zone& zone, int first, int last) {
+std::vector<OffsetChange> Transitions(const date::time_zone& zone, int first, int last) {
   // Two days either side catch every change whose local date is in range.
   const ch::sys_seconds from = ch::sys_days{ch::year{first} / 1 / 1} - ch::days{2};
   const ch::sys_seconds to = ch::sys_days{ch::year{last + 1} / 1 / 1} + ch::days{2};
-  std::vector<Transition> out;
+  std::vector<OffsetChange> out;
   date::sys_info info = zone.get_info(from);
   while (info.end < to) {
     const date::sys_info next = zone.get_info(info.end);
     if (next.offset != info.offset) {
-      // Local wall clocks are counted like UT seconds shifted by the offset.
-      const ch::sys_seconds before = info.end + info.offset;
-      const ch::sys_seconds after = info.end + next.offset;
-      const ch::year_month_day date{ch::floor<ch::days>(before)};
-      const int y = static_cast<int>(date.year());
-      if (y >= first && y <= last) {
-        out.push_back({{date, TimeOfDay(before), TimeOfDay(after)}, info.offset, next.offset});
-      }
+      const OffsetChange change = ChangeAt(info.end, info.offset, next.offset);
+      const int y = static_cast<int>(change.Change.Date.year());
+      if (y >= first && y <= last) out.push_back(change);
     }
     info = next;
   }
   return out;
 }
-
-std::string ChangeList(const std::vector<ClockChange>& changes) {
-  if (changes.empty()) return "no change";
-  std::string text;
-  for (const ClockChange& c : changes) text += (text.empty() ? "" : ", ") + DescribeChange(c);
-  return text;
-}
-
-bool OnTheHour(ch::seconds t) { return t % 1h == 0s; }
 
 ClockChange RuleChange(const ClockRule& rule, int year) {
   return {rule.ChangeDate(year), ch::hours{rule.Hour}, ch::hours{rule.NewHour}};
@@ -195,77 +174,13 @@ ZoneYear ReadZoneYear(std::string_view zone, int year) {
                     std::to_string(FirstZoneYear) + " to " + std::to_string(LastZoneYear) +
                     ", the years the tz database holds changes for");
   }
-  const std::vector<Transition> transitions = Transitions(tz, year, year);
-  ZoneYear out{std::string(zone), year, {}, {}};
-  for (const Transition& t : transitions) out.Changes.push_back(t.Change);
-  const std::string listed = " (" + ChangeList(out.Changes) + ")";
-  const std::string advice =
-      "; the two rules hold a change and its return, or none: choose another year";
-  const std::string prefix = std::string(zone) + " changes the clock ";
-  if (transitions.size() == 1) {
-    throw ZoneError(prefix + "once in " + std::to_string(year) + listed + advice);
-  }
-  if (transitions.size() > 2) {
-    throw ZoneError(prefix + std::to_string(transitions.size()) + " times in " +
-                    std::to_string(year) + listed + advice);
-  }
-  if (transitions.size() == 2 && transitions[1].After != transitions[0].Before) {
-    throw ZoneError(prefix + "twice in " + std::to_string(year) + listed +
-                    " without coming back to its offset " + DescribeOffset(transitions[0].Before) +
-                    advice);
-  }
-  // A zone's daylight saving is the larger offset of the year: in a southern
-  // summer the offset in force at the new year is the daylight one.
-  out.StandardOffset = transitions.empty()
-                           ? tz.get_info(ch::sys_days{ch::year{year} / 7 / 1}).offset
-                           : std::min(transitions[0].Before, transitions[0].After);
-  return out;
-}
-
-Int16 ZoneHoursOf(const ZoneYear& zoneYear) {
-  if (zoneYear.StandardOffset % 1h != 0s) {
-    throw ZoneError(zoneYear.Zone + ": the standard offset " +
-                    DescribeOffset(zoneYear.StandardOffset) +
-                    " is not a whole number of hours, which the file's zone cannot hold");
-  }
-  return CheckedInt16(zoneYear.StandardOffset / 1h, "ZoneHours");
-}
-
-ZoneDstRules DeriveDstRules(const ZoneYear& zoneYear) {
-  ZoneDstRules out;
-  if (!zoneYear.Changes.empty() && zoneYear.Changes.size() != 2) {
-    throw ZoneError(zoneYear.Zone + ": " + std::to_string(zoneYear.Changes.size()) +
-                    " changes in " + std::to_string(zoneYear.Year) +
-                    " cannot be two rules; the rules hold two changes or none");
-  }
-  if (zoneYear.Changes.empty()) {
-    out.Rules = DefaultGenerationSettings().DstRules;
-    for (ClockRule& rule : out.Rules) rule.NewHour = rule.Hour;
-    return out;
-  }
-  out.MovesClock = true;
-  for (std::size_t row = 0; row < out.Rules.size(); ++row) {
-    const ClockChange& c = zoneYear.Changes[row];
-    if (!OnTheHour(c.At) || !OnTheHour(c.New)) {
-      throw ZoneError(zoneYear.Zone + ": the change " + DescribeChange(c) +
-                      " is not on the hour, which the rules cannot hold");
-    }
-    const unsigned day = static_cast<unsigned>(c.Date.day());
-    const unsigned lastDay = static_cast<unsigned>(
-        ch::year_month_day_last{c.Date.year(), ch::month_day_last{c.Date.month()}}.day());
-    ClockRule& rule = out.Rules[row];
-    rule.Occurrence = day + 7 > lastDay ? LastOccurrence : static_cast<Int16>((day - 1) / 7 + 1);
-    rule.Weekday = CheckedInt16(ch::weekday{ch::sys_days{c.Date}}.iso_encoding(), "Weekday");
-    rule.Month = CheckedInt16(static_cast<unsigned>(c.Date.month()), "Month");
-    rule.Hour = CheckedInt16(c.At / 1h, "Hour");
-    rule.NewHour = CheckedInt16(c.New / 1h, "NewHour");
-  }
-  return out;
+  return ZoneYearOf(zone, year, Transitions(tz, year, year),
+                    tz.get_info(ch::sys_days{ch::year{year} / 7 / 1}).offset);
 }
 
 std::vector<RuleMismatch> RuleMismatches(std::string_view zone,
                                          const std::array<ClockRule, 2>& rules) {
-  const std::vector<Transition> transitions =
+  const std::vector<OffsetChange> transitions =
       Transitions(FindZone(zone), FirstTableYear, LastTableYear);
   std::vector<RuleMismatch> out;
   auto next = transitions.begin();
@@ -368,41 +283,6 @@ std::string ZoneOfCity(std::string_view city) {
                              "as Madrid, New York or Sydney)"));
 }
 
-std::string DescribeChange(const ClockChange& change) {
-  return IsoDate(change.Date) + " at " + DescribeTimeOfDay(change.At) + " is " +
-         DescribeTimeOfDay(change.New);
-}
-
-std::string DescribeTimeOfDay(ch::seconds t) {
-  const long long s = t.count();
-  char text[64];
-  if (s % 60 == 0) {
-    std::snprintf(text, sizeof text, "%02lld:%02lld", s / 3600, s / 60 % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-  }
-  return text;
-}
-
-std::string DescribeOffset(ch::seconds offset) {
-  return (offset < 0s ? "-" : "+") + DescribeTimeOfDay(offset < 0s ? -offset : offset);
-}
-
-std::vector<std::string> MismatchReport(const std::vector<RuleMismatch>& mismatches) {
-  const std::string years = std::to_string(FirstTableYear) + " to " + std::to_string(LastTableYear);
-  if (mismatches.empty()) {
-    return {"The rules give the tz database's changes in every year from " + years + "."};
-  }
-  std::vector<std::string> lines = {"The rules miss the tz database's changes in " +
-                                    std::to_string(mismatches.size()) + " of the years " + years +
-                                    "; the device will be wrong in:"};
-  for (const RuleMismatch& m : mismatches) {
-    lines.push_back("  " + std::to_string(m.Year) + ": database " + ChangeList(m.Database) +
-                    "; rules " + ChangeList(m.Rules));
-  }
-  return lines;
-}
-
 std::vector<std::string> ApplyZone(GenerationSettings& settings, std::string_view zone,
                                    const ZoneFill& fill) {
   std::vector<std::string> notes;
@@ -424,23 +304,10 @@ std::vector<std::string> ApplyZone(GenerationSettings& settings, std::string_vie
   const bool fillRules = settings.WantDaylightSaving && (fill.DstRule0 || fill.DstRule1);
   if (fill.ZoneHours || fillRules) {
     const ZoneYear zoneYear = ReadZoneYear(zone, static_cast<int>(settings.StartDate.year()));
-    const std::string year = std::to_string(zoneYear.Year);
-    if (fill.ZoneHours) {
-      settings.ZoneHours = ZoneHoursOf(zoneYear);
-      notes.push_back("zone " + ZoneText(settings.ZoneHours) + " (the standard offset of " + year +
-                      ")");
-    }
-    if (fillRules) {
-      const ZoneDstRules derived = DeriveDstRules(zoneYear);
-      std::string filled;
-      for (std::size_t row = 0; row < derived.Rules.size(); ++row) {
-        if (!(row == 0 ? fill.DstRule0 : fill.DstRule1)) continue;
-        settings.DstRules[row] = derived.Rules[row];
-        filled += (filled.empty() ? "" : "; ") + std::string(row == 0 ? "dst1 " : "dst2 ") +
-                  FormatDstRule(derived.Rules[row]);
-      }
-      notes.push_back("rules of " + year + ": " + filled);
-      if (!derived.MovesClock) notes.push_back(NoDaylightSavingNote(zoneYear));
+    for (std::string& note :
+         FillFromZoneYear(settings, zoneYear, fill.ZoneHours, fillRules && fill.DstRule0,
+                          fillRules && fill.DstRule1)) {
+      notes.push_back(std::move(note));
     }
   }
   if (settings.WantDaylightSaving) {
@@ -449,11 +316,6 @@ std::vector<std::string> ApplyZone(GenerationSettings& settings, std::string_vie
     }
   }
   return notes;
-}
-
-std::string NoDaylightSavingNote(const ZoneYear& zoneYear) {
-  return zoneYear.Zone + " has no daylight saving in " + std::to_string(zoneYear.Year) +
-         ": both rules leave the clock as it is";
 }
 
 }  // namespace tavren

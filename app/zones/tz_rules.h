@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,30 @@ struct ZoneYear {
   std::chrono::seconds StandardOffset{};  // east of UT; the smaller offset of the year
   std::vector<ClockChange> Changes;       // none or two, in time order
 };
+
+// A change of a zone's offset: the wall clock's change and the offsets, east
+// of UT, before and after it.
+struct OffsetChange {
+  ClockChange Change;
+  std::chrono::seconds Before{}, After{};
+};
+
+// The change at `instant`, the first second of the offset `after`.
+OffsetChange ChangeAt(std::chrono::sys_seconds instant, std::chrono::seconds before,
+                      std::chrono::seconds after);
+
+// A zone's offset east of UT at a moment, as a browser's clock tells it.
+using OffsetAt = std::function<std::chrono::seconds(std::chrono::sys_seconds)>;
+
+// The changes of `offset` whose local date falls in the years first..last, in
+// time order, each to the second: found six hours at a time, so two changes
+// closer than that are missed.
+std::vector<OffsetChange> OffsetChanges(const OffsetAt& offset, int first, int last);
+
+// The year of `zone` from its changes in that year, in time order, and its
+// offset on 1 July for a year without any; refused as ReadZoneYear refuses.
+ZoneYear ZoneYearOf(std::string_view zone, int year, const std::vector<OffsetChange>& changes,
+                    std::chrono::seconds julyOffset);
 
 // Reads the year's changes (those whose Date falls in `year`). Throws
 // ZoneError for a name the database does not know (suggesting close names), a
@@ -153,6 +178,11 @@ struct ZoneFill {
 // principal city.
 std::vector<std::string> ApplyZone(GenerationSettings& settings, std::string_view zone,
                                    const ZoneFill& fill);
+
+// Fills the zone (`zoneHours`) and the rule rows asked for from the year's
+// changes, and returns the notes ApplyZone gives for them.
+std::vector<std::string> FillFromZoneYear(GenerationSettings& settings, const ZoneYear& zoneYear,
+                                          bool zoneHours, bool rule0, bool rule1);
 
 // "Asia/Tokyo has no daylight saving in 2024: both rules leave the clock as it is".
 std::string NoDaylightSavingNote(const ZoneYear& zoneYear);

@@ -195,6 +195,31 @@ try {
   check(kept === '33.8667 S +10', `the last settings are there when the page opens again (${kept})`);
   await page.close();
 
+  // The browser's own zone: its rules found by the module from Intl's clock
+  // give the file that tavren-cli writes from the tz database.
+  const zoned = await openPage(1280);
+  await zoned.emulateTimezone('America/New_York');
+  await fillForm(zoned, references[0]);
+  await zoned.click('#browserZone');
+  await zoned.waitForFunction(() => document.querySelector('#zone').value === '-5');
+  const notes = await zoned.$eval('#zone-notes', (n) => n.textContent);
+  clearDownloads();
+  await zoned.click('#generate');
+  const fromZone = await downloaded('ZAstro1.txt');
+  const native = join(downloads, 'native.txt');
+  execFileSync(cli, ['generate', '--tz', 'America/New_York', '--latitude', '41 23 N', '--longitude',
+    '2 11 E', '--from', '2024-12-21', '--to', '2025-12-21', '--output', native], { stdio: 'ignore' });
+  check(fromZone !== null && fromZone.equals(readFileSync(native)),
+    `the zone and rules of a browser in America/New_York give tavren-cli --tz's file (${notes})`);
+  await zoned.emulateTimezone('Asia/Kolkata');
+  await zoned.click('#browserZone');
+  await zoned.waitForFunction(() => document.querySelector('#zone-message').textContent !== '');
+  const refused = await zoned.$eval('#zone-message', (m) => m.textContent);
+  // Chromium may name the zone by its older link, Asia/Calcutta.
+  check(/^Browser zone: Asia\/(Kolkata|Calcutta): the standard offset \+05:30 is not a whole number of hours, which the file's zone cannot hold$/.test(refused),
+    `a zone the file cannot hold is refused beside the zone ("${refused}")`);
+  await zoned.close();
+
   const narrow = await openPage(360);
   await narrow.click('#generate');
   await downloaded('ZAstro1.txt');
