@@ -4,9 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include "astronom/observer.h"
 #include "astronom/riseset.h"
-#include "calendar/daynumber.h"
 #include "calendar/roman.h"
 #include "datafile/sun_columns.h"
 

@@ -402,9 +402,9 @@ void AddDayCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("--lang", options->Lang,
                   "Only this language for the names: ca, es or en (default all three)");
   cmd->add_option("--method", options->Method,
-                  "The Sun's and the Moon's times: reference (the default, as the data file's "
-                  "reference method computes them) or precise (the sky: ERFA's positions, the "
-                  "Moon's upper limb and refraction)");
+                  "The Sun's and the Moon's times: reference (the default, which keeps the output "
+                  "as it always was) or precise (the sky: ERFA's positions, the Moon's upper limb "
+                  "and refraction)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
   cmd->callback([options, streams] {
     const DayReport report = ComputeDay(*options);

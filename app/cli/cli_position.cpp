@@ -379,8 +379,9 @@ void AddPositionCommand(CLI::App& app, const CliStreams& streams) {
   lat->needs(lon);
   lon->needs(lat);
   cmd->add_option("--method", options->Method,
-                  "reference (the default, the astronomy library's whole record) or precise "
-                  "(the Sun's or the Moon's apparent place from ERFA)");
+                  "reference (the default, which keeps the output as it always was: the astronomy "
+                  "library's whole record) or precise (the Sun's or the Moon's apparent place "
+                  "from ERFA)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
   cmd->callback([options, streams] {
     if (ParseMethod(options->Method, "--method") == GenerationMethod::Precise) {

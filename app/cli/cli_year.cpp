@@ -262,8 +262,8 @@ void AddYearCommand(CLI::App& app, const CliStreams& streams) {
                   "Whole hours east of UT for the Sun's moments in standard time (default +1)");
   AddClockOptions(*cmd, options->Clock);
   cmd->add_option("--method", options->Method,
-                  "The Sun's moments: reference (the default, the data file's reference search "
-                  "of its longitude) or precise (its apparent longitude, to the second)");
+                  "The Sun's moments: reference (the default, which keeps the output as it always "
+                  "was) or precise (its apparent longitude, to the second)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
   cmd->callback([options, streams] {
     const YearReport report = ComputeYear(*options);

@@ -111,7 +111,9 @@ TEST(ParallelFor, AnEmptyRangeCallsNothing) {
 TEST(RunThreads, AllCoresIsTheMachineUpToTheCap) {
   EXPECT_GE(RunThreads(AllCores), 1u);
   EXPECT_LE(RunThreads(AllCores), DefaultMaxThreads);
-  EXPECT_EQ(RunThreads(0), 1u) << "no threads would write nothing";
+  // 0 is AllCores itself; a count asked for is taken as it is, past the cap too.
+  EXPECT_EQ(RunThreads(1), 1u);
+  EXPECT_EQ(RunThreads(12), 12u);
 }
 
 // taskset and containers give a process fewer cores than the machine has.
