@@ -16,6 +16,7 @@
 #include "calendar/daynumber.h"
 #include "calendar/roman.h"
 #include "calendar/rules.h"
+#include "precise/events.h"
 
 namespace tavren {
 
@@ -179,10 +180,6 @@ bool TransitComputed(const DayEvents& events) {
   return events.Events[HorizonRiseEvent].Outcome == RiseSetOutcome::Settled || events.Transit != 0;
 }
 
-// The precise Moon rises and sets with its upper limb at the horizon under
-// 34' of refraction.
-constexpr double PreciseMoonLimbAltitude = 34.0 / 60;
-
 // Where the times come from: the reference method's iteration from 12h UT,
 // or the precise sky of the date.
 std::string MethodHeading(const DayReport& r) {
@@ -331,7 +328,7 @@ Json EventsJson(const DayReport& r, const DayEvents& events, std::size_t count) 
   for (std::size_t i = 0; i < count; ++i) {
     const RiseSetEvent& event = events.Events[i];
     Json e = {
-        {"Altitude", PreciseMoon(r, events) ? -PreciseMoonLimbAltitude : DayEventAltitudes[i]},
+        {"Altitude", PreciseMoon(r, events) ? -precise::StandardRefraction : DayEventAltitudes[i]},
         {"Rise", IsRiseEvent(i)}};
     e.update(ToJson(event));
     if (summer && event.Outcome == RiseSetOutcome::Settled) {
