@@ -71,13 +71,15 @@ bool CsvReader::Fill() {
 
 // Where the record at at_ ends (its line feed), by the quotes alone; npos
 // while that is not in the buffer. A quote out of place can only make this
-// later than the record's true end, never earlier.
-std::size_t CsvReader::ScanRecordEnd() const {
-  bool quoted = false;
-  for (std::size_t i = at_; i < buffer_.size(); ++i) {
+// later than the record's true end, never earlier. Goes on from the
+// `scanned` bytes after at_ and their `quoted` state, so that a record that
+// comes in small pieces is scanned once.
+std::size_t CsvReader::ScanRecordEnd(std::size_t& scanned, bool& quoted) const {
+  for (std::size_t i = at_ + scanned; i < buffer_.size(); ++i) {
     if (buffer_[i] == '"') quoted = !quoted;
     if (buffer_[i] == '\n' && !quoted) return i;
   }
+  scanned = buffer_.size() - at_;
   return std::string::npos;
 }
 
@@ -99,9 +101,11 @@ std::optional<CsvRecord> CsvReader::Next() {
         skipping_ = Fill();
       }
     }
-    std::size_t end = ScanRecordEnd();
+    std::size_t scanned = 0;
+    bool quoted = false;
+    std::size_t end = ScanRecordEnd(scanned, quoted);
     while (end == std::string::npos && buffer_.size() - at_ <= limits_.RecordBytes && Fill()) {
-      end = ScanRecordEnd();
+      end = ScanRecordEnd(scanned, quoted);
     }
     if (at_ == buffer_.size()) return std::nullopt;
     // The whole record, or as much as a record may hold; its line end is no

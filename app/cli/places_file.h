@@ -55,7 +55,7 @@ class CsvReader {
 
  private:
   bool Fill();
-  std::size_t ScanRecordEnd() const;
+  std::size_t ScanRecordEnd(std::size_t& scanned, bool& quoted) const;
   CsvRecord Parse(std::string_view t, bool final);
 
   ByteSource source_;
