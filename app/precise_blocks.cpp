@@ -126,7 +126,17 @@ SignsBlockJob::SearchEnd PreciseSignSearch(DayNumber start, double target) {
 MoonHours PreciseMoonLine(const GenerationSettings& s, const precise::Sky& sky,
                           year_month_day date) {
   const precise::MoonLine line = precise::MoonLineOf(sky, date, PreciseLocation(s), s.ZoneHours);
-  return {line.Rise.Time, line.Set.Time};
+  // The line's whole minutes keep an event on its side of midnight: a rise or
+  // set in the day's last half minute would round to 24:00, which the device
+  // reads as the next day's, and a set in the half minute before the day to
+  // 00:00, which it reads as the day's own.
+  constexpr double LastMinute = 1439.0 / 60, MinuteBefore = -1.0 / 60;
+  const auto onItsSide = [](double t) {
+    if (t > LastMinute && t < 24) return LastMinute;
+    if (t > MinuteBefore && t < 0) return MinuteBefore;
+    return t;
+  };
+  return {onItsSide(line.Rise.Time), onItsSide(line.Set.Time)};
 }
 
 GenerationResult WritePreciseDataFile(DataFile& file, const GenerationSettings& settings,

@@ -319,5 +319,18 @@ TEST(RunGeneration, ThePreciseMethodHasTheMoonrisesTheReferenceMisses) {
   EXPECT_EQ(DeviceMoonrise(ReadFile(folder / "precise.txt"), 2025, 1, 25), 33);
 }
 
+TEST(RunGeneration, APreciseMoonEventInTheDaysLastHalfMinuteStaysOnItsDay) {
+  // The Moon rises at 23:59:52 on 30 December 2026 at 0° N 0° E, zone 0;
+  // rounded to 24:00 the device would read it as the next day's rise.
+  GenerationSettings s = testing::ReferenceSettings({{0, 0}, 0});
+  s.WantSunData = s.WantSigns = s.WantDaylightSaving = false;
+  s.Method = GenerationMethod::Precise;
+  s.StartDate = 2026y / December / 28;
+  s.EndDate = 2027y / January / 2;
+  TempFolder folder;
+  RunGeneration(s, folder / "precise.txt");
+  EXPECT_EQ(DeviceMoonrise(ReadFile(folder / "precise.txt"), 2026, 12, 30), 1439);
+}
+
 }  // namespace
 }  // namespace tavren
