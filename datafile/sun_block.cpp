@@ -81,7 +81,7 @@ SunYearTable ReferenceSunYear(const GenerationSettings& settings, int marchYear)
     row[0] = SunFirstDayNumber + i;
     // The transit halfway between a rise and a set of the day; a day with
     // neither (polar night) keeps the day before's.
-    transit = i == 0 ? events.Transit : transit;
+    if (i == 0) transit = events.Transit;
     for (std::size_t e = 0; e + 1 < events.Events.size(); e += 2) {
       if (events.Events[e].Outcome == RiseSetOutcome::Settled &&
           events.Events[e + 1].Outcome == RiseSetOutcome::Settled) {

@@ -35,9 +35,11 @@ int ReadRows(int marchYear);
 // the twilight times: fewer than 20 pieces, each at least 3 days long but the
 // last, each later time the sum of whole-minute changes that track the fitted
 // line instead of adding up their roundings. Throws std::invalid_argument
-// without a year, and BlockError when a time leaves what the file holds. The
-// search runs on up to `threads` threads (see RunThreads); the pieces are the
-// same for any count.
+// without a year, and BlockError for a time that is not a number or one
+// that leaves what the file holds. The search runs on up to `threads`
+// threads (see RunThreads); the pieces are the same for any count. "As small
+// as they can be" is what the search finds, not a proof: within about a
+// minute of the years' own spread where that spread decides.
 SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads = AllCores);
 
 // For each time column, the largest difference in minutes between the times

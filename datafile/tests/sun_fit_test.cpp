@@ -60,8 +60,7 @@ TEST(FitSunPieces, TheDeviceReadsEveryYearCloserThanFromTheOneYearFit) {
     EXPECT_LE(Largest(read, 1, 11), 15) << c.name;  // twilight, on the days it happens
 
     // The reference fit's pieces, through the same device over the same years.
-    SunEventDays happens{};
-    const SunTable table = BuildSunTable(s, AllCores, &happens);
+    const SunTable table = BuildSunTable(s);
     SegmentTable greedy;
     for (int n = 1; greedy.SegmentCount == 0 || greedy.SegmentCount >= 20; ++n) {
       greedy = FitSegments(table, 0, SunTableRows - 1, n / 60.0);
