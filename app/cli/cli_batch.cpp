@@ -146,11 +146,11 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
       "letter compared in lower case, as Unicode maps it: \"\xC3\x89"
       "cole\" and \"\xC3\xA9"
       "cole\" are one\n"
-      "name). A bad row is reported as PLACES:LINE: problem and skipped; the others are\n"
-      "still written. PLACES may hold up to 64 MiB, a row up to 64 KiB; the rows are read\n"
-      "as they are run. Only regular files inside DIR are written: a symbolic link at\n"
-      "a place's folder or file is refused. Exit code 0 when every place was written,\n"
-      "1 when a row failed, 2 for bad usage.\n");
+      "name). A bad row is reported as PLACES:LINE: problem and skipped; the others\n"
+      "are still written. PLACES may hold up to 64 MiB, a row up to 64 KiB; the rows\n"
+      "are read as they are run. Only regular files inside DIR are written: a symbolic\n"
+      "link at a place's folder or file is refused. Exit code 0 when every place was\n"
+      "written, 1 when a row failed, 2 for bad usage.\n");
   cmd->add_option("PLACES", o->Places, "CSV file of the places, one a row")
       ->required()
       ->type_name("FILE");
