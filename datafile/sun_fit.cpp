@@ -31,7 +31,7 @@ constexpr int Midpoint = MidpointColumn - 1;
 // A piece that starts more than this many rows before the furthest row its
 // count of pieces reaches seldom reaches further than one that starts nearer;
 // leaving those out makes the search for breaks several times faster.
-constexpr int Beam = 4;
+constexpr int Beam = 3;
 // A cell whose event does not happen holds only a continuation of its column;
 // it keeps the line from running off, but it has no time to be right about,
 // and held close it would cost the days beside it that do.
