@@ -135,9 +135,8 @@ check-package: package
 
 # The page in $(WEB_BUILD)/site: the libraries built to WebAssembly (without
 # the precise method, see web/tavren_web.cpp), and the static files that open
-# it from any static server. Debian's emscripten runs
-# on node and finds its packages in /usr/share/nodejs, where a node that is
-# not Debian's does not look.
+# it from any static server. Debian's emscripten runs on node and finds its
+# packages in /usr/share/nodejs, where a node that is not Debian's does not look.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
