@@ -30,8 +30,8 @@ struct Location {
 // The topocentric altitude of the body's centre, degrees, without refraction.
 double Altitude(const Sky& sky, Body body, DayNumber ut, const Location& place);
 
-// The altitude of the body's centre at which it rises and sets: the Sun's
-// event altitude as given, the Moon's -34' less its topocentric semidiameter.
+// The altitude of the Moon's centre at which it rises and sets: -34' less
+// its topocentric semidiameter.
 double MoonHorizonAltitude(const Sky& sky, DayNumber ut, const Location& place);
 
 // The UT day number of 0h of `date` in the zone.

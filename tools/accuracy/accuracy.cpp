@@ -668,8 +668,7 @@ int main() {
       "sky, so its exact times meet it within seconds: what its rows show is that it finds "
       "every event. What its file loses is the format's: whole minutes, the sun block's "
       "pieces, whose one year serves every year of the range, and a Moon line's one rise and "
-      "one set, so that an event within half a minute of midnight may be read on the day "
-      "beside.\n\n");
+      "one set, which an event in the day's last half minute gives as 23:59.\n\n");
   try {
     const tavren::Measured m = tavren::Measure();
     tavren::PrintTargets(m);
