@@ -81,7 +81,6 @@ void SunRaDecLanes(const DayNumber (&t)[N], OrbitalElements (&el)[N], RaDec (&ou
   RaDecLanes<N>(t, el, out);
 }
 
-template void SunRaDecLanes<1>(const DayNumber (&)[1], OrbitalElements (&)[1], RaDec (&)[1]);
 template void SunRaDecLanes<2>(const DayNumber (&)[2], OrbitalElements (&)[2], RaDec (&)[2]);
 
 }  // namespace detail

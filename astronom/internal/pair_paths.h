@@ -76,7 +76,8 @@ struct RaDec {
 // to the last bit, without the rest of the record.
 RaDec SunRaDec(const OrbitalElements& sunElements, DayNumber d);
 
-// SunElements and SunRaDec of N moments; built for N = 1 and 2.
+// SunElements and SunRaDec of N moments; built for N = 2 (one moment takes
+// SunElements and SunRaDec).
 template <int N>
 void SunRaDecLanes(const DayNumber (&t)[N], OrbitalElements (&elements)[N], RaDec (&out)[N]);
 
