@@ -28,6 +28,52 @@ struct EclipticPlace {
   double Longitude = 0, Latitude = 0;
 };
 
+// Each lane's body of elements el on its orbit, before perturbations; cosI and
+// sinI are the cosine and sine of the inclination, the same for every lane.
+template <int N>
+inline void UnperturbedLanes(const OrbitalElements* el, double cosI, double sinI,
+                             EclipticPlace* p) {
+  double r[N], anomaly[N];
+  detail::OrbitPlaceLanes<N>(el, r, anomaly);
+  for (int k = 0; k < N; ++k) p[k].Distance = r[k], p[k].TrueAnomaly = anomaly[k];
+  double u[N];  // argument of latitude
+  for (int k = 0; k < N; ++k) u[k] = NormalizeDegrees(p[k].TrueAnomaly + el[k].w);
+  double cosN[N], sinN[N], cosU[N], sinU[N];
+  for (int k = 0; k < N; ++k) cosN[k] = CosDeg(el[k].N), sinN[k] = SinDeg(el[k].N);
+  for (int k = 0; k < N; ++k) cosU[k] = CosDeg(u[k]), sinU[k] = SinDeg(u[k]);
+  for (int k = 0; k < N; ++k) {
+    const double rk = p[k].Distance;
+    p[k].Ecliptic.X = rk * (cosN[k] * cosU[k] - sinN[k] * sinU[k] * cosI);
+    p[k].Ecliptic.Y = rk * (sinN[k] * cosU[k] + cosN[k] * sinU[k] * cosI);
+    p[k].Ecliptic.Z = rk * sinU[k] * sinI;
+  }
+  // RectToSpherical of the ecliptic vector.
+  double xy[N];
+  for (int k = 0; k < N; ++k) {
+    const RectCoords& v = p[k].Ecliptic;
+    xy[k] = std::sqrt(v.X * v.X + v.Y * v.Y);
+  }
+  for (int k = 0; k < N; ++k) {
+    p[k].Longitude = NormalizeDegrees(ArcTan2Deg(p[k].Ecliptic.Y, p[k].Ecliptic.X));
+  }
+  for (int k = 0; k < N; ++k) p[k].Latitude = ArcTan2Deg(p[k].Ecliptic.Z, xy[k]);
+}
+
+// SphericalToRect of each lane's perturbed distance, longitude and latitude.
+template <int N>
+inline void PerturbedEclipticLanes(EclipticPlace* p) {
+  double cosLon[N], sinLon[N], cosLat[N], sinLat[N];
+  for (int k = 0; k < N; ++k) {
+    cosLon[k] = CosDeg(p[k].Longitude), sinLon[k] = SinDeg(p[k].Longitude);
+  }
+  for (int k = 0; k < N; ++k) cosLat[k] = CosDeg(p[k].Latitude), sinLat[k] = SinDeg(p[k].Latitude);
+  for (int k = 0; k < N; ++k) {
+    p[k].Ecliptic.X = p[k].Distance * cosLon[k] * cosLat[k];
+    p[k].Ecliptic.Y = p[k].Distance * sinLon[k] * cosLat[k];
+    p[k].Ecliptic.Z = p[k].Distance * sinLat[k];
+  }
+}
+
 // Moon: longitude, latitude (degrees) and distance (Earth radii) terms, for N
 // places at once. The sines of all lanes are taken term by term, then each
 // lane's sums in the order of the tables, as for one place alone.
@@ -100,22 +146,7 @@ void PerturbUranus(EclipticPlace& p, const OrbitalElements& el, DayNumber d) {
 inline EclipticPlace PlaceOnOrbit(Body body, DayNumber d, const OrbitalElements& el,
                                   const OrbitalElements& sunElements, double cosI, double sinI) {
   EclipticPlace p;
-  const double a = el.a, e = el.e;
-  const double xv = a * (CosDeg(el.E) - e);
-  const double yv = a * (SinDeg(el.E) * std::sqrt(1 - e * e));
-  p.Distance = std::sqrt(xv * xv + yv * yv);
-  p.TrueAnomaly = ArcTan2Deg(yv, xv);
-  const double u = NormalizeDegrees(p.TrueAnomaly + el.w);  // argument of latitude
-
-  const double r = p.Distance;
-  const double cosN = CosDeg(el.N), sinN = SinDeg(el.N);
-  const double cosU = CosDeg(u), sinU = SinDeg(u);
-  p.Ecliptic.X = r * (cosN * cosU - sinN * sinU * cosI);
-  p.Ecliptic.Y = r * (sinN * cosU + cosN * sinU * cosI);
-  p.Ecliptic.Z = r * sinU * sinI;
-  const SphericalCoords s = RectToSpherical(p.Ecliptic, 0);
-  p.Longitude = NormalizeDegrees(s.Longitude);
-  p.Latitude = s.Latitude;
+  UnperturbedLanes<1>(&el, cosI, sinI, &p);
 
   bool perturbed = true;
   switch (body) {
@@ -135,9 +166,7 @@ inline EclipticPlace PlaceOnOrbit(Body body, DayNumber d, const OrbitalElements&
       perturbed = false;
       break;
   }
-  if (perturbed) {
-    p.Ecliptic = SphericalToRect(SphericalCoords{p.Distance, p.Latitude, p.Longitude, 0});
-  }
+  if (perturbed) PerturbedEclipticLanes<1>(&p);
   return p;
 }
 
@@ -264,59 +293,33 @@ FixedInclination MoonInclination() {
   return {CosDeg(i), SinDeg(i)};
 }
 
-void MoonRaDecPair(const DayNumber (&t)[2], const OrbitalElements (&sunElements)[2],
-                   const FixedInclination& inclination, RaDec (&out)[2]) {
-  // Each line below is a step of PlaceOnOrbit, PerturbMoon, SphericalToRect
-  // or EquatorialOf, for moment 0, then 1.
-  constexpr int N = 2;
+template <int N>
+void MoonRaDecLanes(const DayNumber (&t)[N], const OrbitalElements (&sunElements)[N],
+                    const FixedInclination& inclination, RaDec (&out)[N]) {
+  // PlaceOnOrbit of the Moon, then EquatorialOf, lane by lane.
   OrbitalElements el[N];
   for (int k = 0; k < N; ++k) el[k] = ComputeElements(Moon, t[k]);
-  double r[N], anomaly[N];
-  detail::OrbitPlacePair(el, r, anomaly);
   EclipticPlace p[N];
-  for (int k = 0; k < N; ++k) p[k].Distance = r[k], p[k].TrueAnomaly = anomaly[k];
-  double u[N];  // argument of latitude
-  for (int k = 0; k < N; ++k) u[k] = NormalizeDegrees(p[k].TrueAnomaly + el[k].w);
-  double cosN[N], sinN[N], cosU[N], sinU[N];
-  for (int k = 0; k < N; ++k) cosN[k] = CosDeg(el[k].N), sinN[k] = SinDeg(el[k].N);
-  for (int k = 0; k < N; ++k) cosU[k] = CosDeg(u[k]), sinU[k] = SinDeg(u[k]);
-  const double cosI = inclination.Cos, sinI = inclination.Sin;
-  for (int k = 0; k < N; ++k) {
-    const double r = p[k].Distance;
-    p[k].Ecliptic.X = r * (cosN[k] * cosU[k] - sinN[k] * sinU[k] * cosI);
-    p[k].Ecliptic.Y = r * (sinN[k] * cosU[k] + cosN[k] * sinU[k] * cosI);
-    p[k].Ecliptic.Z = r * sinU[k] * sinI;
-  }
-  double xy[N];
-  for (int k = 0; k < N; ++k) {
-    const RectCoords& v = p[k].Ecliptic;
-    xy[k] = std::sqrt(v.X * v.X + v.Y * v.Y);
-  }
-  for (int k = 0; k < N; ++k) {
-    p[k].Longitude = NormalizeDegrees(ArcTan2Deg(p[k].Ecliptic.Y, p[k].Ecliptic.X));
-  }
-  for (int k = 0; k < N; ++k) p[k].Latitude = ArcTan2Deg(p[k].Ecliptic.Z, xy[k]);
+  UnperturbedLanes<N>(el, inclination.Cos, inclination.Sin, p);
   PerturbMoonLanes<N>(p, el, sunElements);
-  double cosLon[N], sinLon[N], cosLat[N], sinLat[N];
-  for (int k = 0; k < N; ++k)
-    cosLon[k] = CosDeg(p[k].Longitude), sinLon[k] = SinDeg(p[k].Longitude);
-  for (int k = 0; k < N; ++k) cosLat[k] = CosDeg(p[k].Latitude), sinLat[k] = SinDeg(p[k].Latitude);
+  PerturbedEclipticLanes<N>(p);
   RectCoords v[N];
-  for (int k = 0; k < N; ++k) {
-    v[k].X = p[k].Distance * cosLon[k] * cosLat[k];
-    v[k].Y = p[k].Distance * sinLon[k] * cosLat[k];
-    v[k].Z = p[k].Distance * sinLat[k];
-  }
-  EquatorialRaDecPair(t, v, out);
+  for (int k = 0; k < N; ++k) v[k] = p[k].Ecliptic;
+  EquatorialRaDecLanes<N>(t, v, out);
 }
+
+template void MoonRaDecLanes<1>(const DayNumber (&)[1], const OrbitalElements (&)[1],
+                                const FixedInclination&, RaDec (&)[1]);
+template void MoonRaDecLanes<2>(const DayNumber (&)[2], const OrbitalElements (&)[2],
+                                const FixedInclination&, RaDec (&)[2]);
 
 RaDec MoonRaDec(DayNumber d, const OrbitalElements& sunElements,
                 const FixedInclination& inclination) {
-  const OrbitalElements el = ComputeElements(Moon, d);
-  const EclipticPlace place =
-      PlaceOnOrbit(Moon, d, el, sunElements, inclination.Cos, inclination.Sin);
-  const EquatorialPlace q = EquatorialOf(place.Ecliptic, Obliquity(d));
-  return {q.RightAscension, q.Declination};
+  const DayNumber t[1] = {d};
+  const OrbitalElements sun[1] = {sunElements};
+  RaDec out[1];
+  MoonRaDecLanes<1>(t, sun, inclination, out);
+  return out[0];
 }
 
 }  // namespace detail

@@ -103,8 +103,8 @@ OrbitalElements MeanElements(Body body, DayNumber d) {
 OrbitalElements SunMeanElements(DayNumber d) { return MeanElementsOf(&ElementTable[Sun], d); }
 
 OrbitalElements SunElements(DayNumber d) {
-  OrbitalElements el = SunMeanElements(d);
-  el.E = FirstEccentricAnomaly(el.M, el.e);
+  OrbitalElements el;
+  SunElementsLanes<1>(&d, &el);
   return el;
 }
 

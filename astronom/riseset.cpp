@@ -57,16 +57,16 @@ PassState StateAt(Body body, DayNumber t, const detail::FixedInclination& moonIn
 }
 
 // The states of the Sun or the Moon at two moments at once (see
-// detail::SunRaDecPair).
+// detail::SunRaDecLanes).
 void StatePair(Body body, const DayNumber (&t)[2], const detail::FixedInclination& moonInclination,
                PassState (&states)[2]) {
   OrbitalElements sunElements[2];
   detail::RaDec p[2];
   if (body == Sun) {
-    detail::SunRaDecPair(t, sunElements, p);
+    detail::SunRaDecLanes(t, sunElements, p);
   } else {
     for (int k = 0; k < 2; ++k) sunElements[k] = detail::SunMeanElements(t[k]);
-    detail::MoonRaDecPair(t, sunElements, moonInclination, p);
+    detail::MoonRaDecLanes(t, sunElements, moonInclination, p);
   }
   for (int k = 0; k < 2; ++k) states[k] = StateOf(sunElements[k], p[k]);
 }

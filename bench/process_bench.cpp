@@ -150,6 +150,23 @@ BENCHMARK(BM_Batch1000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// Many places of a week without the year-long blocks, so that the batch's
+// own reading and bookkeeping show: its peak memory against the row count.
+void BM_BatchRows(benchmark::State& state) {
+  const std::string places = InFolder("rows.csv");
+  std::ofstream(places) << tavren::bench::PlacesCsv(static_cast<int>(state.range(0)));
+  RunProcess(state, {"batch", places, "--from", "2025-03-01", "--to", "2025-03-07", "--no-sun",
+                     "--no-signs", "--no-moon", "--output-dir", InFolder("rows"), "--jobs", "4",
+                     "--quiet"});
+}
+BENCHMARK(BM_BatchRows)
+    ->ArgName("rows")
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ShowLongest(benchmark::State& state) {
   if (LongestFile().empty()) return state.SkipWithError("cannot write the longest file");
   RunProcess(state, {"show", LongestFile()});

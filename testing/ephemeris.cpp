@@ -119,7 +119,7 @@ void Geometric(int body, double tt, double out[3]) {
   eraRxp(rbp, g.p, out);
 }
 
-Place PlaceOf(double v[3]) {
+SkyPlace PlaceOf(double v[3]) {
   double ra, dec, r;
   eraP2s(v, &ra, &dec, &r);
   return {eraAnp(ra) * ERFA_DR2D, dec * ERFA_DR2D, r};
@@ -135,13 +135,13 @@ double EclipticLongitude(const double v[3], double eps) {
 
 double DeltaTSeconds(double year) { return precise::DeltaTSeconds(year); }
 
-Place ApparentPlace(int body, double dayNumber) {
+SkyPlace ApparentPlace(int body, double dayNumber) {
   double v[3];
   Apparent(body, MomentOf(dayNumber).tt, v);
   return PlaceOf(v);
 }
 
-Place GeometricPlace(int body, double dayNumber) {
+SkyPlace GeometricPlace(int body, double dayNumber) {
   double v[3];
   Geometric(body, MomentOf(dayNumber).tt, v);
   return PlaceOf(v);

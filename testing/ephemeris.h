@@ -17,7 +17,8 @@ namespace tavren::reference {
 // method's published model, so that both count the same clock.
 double DeltaTSeconds(double year);
 
-struct Place {
+// A position on the sky from the Earth's centre.
+struct SkyPlace {
   double RightAscension = 0;  // [0, 360)
   double Declination = 0;
   double Distance = 0;  // astronomical units
@@ -25,11 +26,11 @@ struct Place {
 
 // Where the body appears from the Earth's centre: light time and aberration
 // applied, referred to the true equator and equinox of date.
-Place ApparentPlace(int body, double dayNumber);
+SkyPlace ApparentPlace(int body, double dayNumber);
 
 // The body's geometric position from the Earth's centre (no light time, no
 // aberration), referred to the mean equator and equinox of date.
-Place GeometricPlace(int body, double dayNumber);
+SkyPlace GeometricPlace(int body, double dayNumber);
 
 // The Sun's ecliptic longitude: geometric on the mean ecliptic of date, or
 // apparent (aberration, nutation) on the true ecliptic of date.

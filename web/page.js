@@ -89,6 +89,7 @@ $('form').addEventListener('input', () => {
 // the zone's offset at each moment the module asks about; the module finds
 // the changes and the rules.
 $('browserZone').addEventListener('click', () => {
+  clearTimeout(checkTimer);  // a check of the texts before the fill would hide its answer
   const timeZone = Intl.DateTimeFormat().resolvedOptions().timeZone;
   const clock = new Intl.DateTimeFormat('en-US', {
     timeZone, hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric',
@@ -118,6 +119,7 @@ $('locate').addEventListener('click', () => {
     return;
   }
   navigator.geolocation.getCurrentPosition((position) => {
+    clearTimeout(checkTimer);
     fill(tavren.positionTexts(position.coords.latitude, position.coords.longitude));
     showRefusals(tavren.check(values()));
     showPlace();
@@ -131,6 +133,7 @@ let fileForm = null;
 
 $('form').addEventListener('submit', (event) => {
   event.preventDefault();
+  clearTimeout(checkTimer);
   const form = values();
   const refusals = tavren.check(form);
   showRefusals(refusals);

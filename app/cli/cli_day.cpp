@@ -11,6 +11,7 @@
 #include "app/cli/summer_time.h"
 #include "app/exact/precise_times.h"
 #include "app/generation.h"
+#include "app/run_texts.h"
 #include "app/settings_text.h"
 #include "astronom/astronomy.h"
 #include "calendar/daynumber.h"
@@ -82,6 +83,10 @@ DayReport ComputeDay(const DayOptions& o) {
   r.Zone = defaults.ZoneHours;
   if (o.Latitude) r.Where.Latitude = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
   if (o.Longitude) r.Where.Longitude = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
+  GenerateOptions place;
+  place.Latitude = o.Latitude;
+  place.Longitude = o.Longitude;
+  r.Notes = PlaceNotes(place);
   if (o.Zone) r.Zone = ParseZoneHours(*o.Zone, "--zone");
   r.Langs = ChosenLanguages(o.Lang);
   const std::chrono::year_month_day date = ParseDate(o.Date, "DATE");

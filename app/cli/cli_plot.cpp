@@ -23,6 +23,7 @@
 #include "app/cli/cli_show.h"
 #include "app/plot/plot_request.h"
 #include "app/program_folder.h"
+#include "app/run_texts.h"
 #include "datafile/file_writer.h"
 #include "datafile/read_file.h"
 
@@ -197,6 +198,10 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
   AddPlotOptions(*cmd, *request);
   cmd->callback([request, streams] {
     CheckPlotRequest(*request);
+    GenerateOptions given;
+    given.Latitude = request->Latitude;
+    given.Longitude = request->Longitude;
+    for (const std::string& note : PlaceNotes(given)) streams.err << "tavren-cli: " << note << "\n";
     const std::string bytes = ReadDataFile(request->File);
     ParseForReader(request->File, bytes);  // the decoder's words for a damaged file
 

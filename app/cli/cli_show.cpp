@@ -18,6 +18,7 @@
 #include "app/device_day.h"
 #include "app/exact/precise_times.h"
 #include "app/generation.h"
+#include "app/run_texts.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
@@ -209,6 +210,11 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
     if (o->Latitude) {
       place = ShownPlace{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
                           ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')}};
+      GenerateOptions given;
+      given.Latitude = o->Latitude;
+      given.Longitude = o->Longitude;
+      for (const std::string& note : PlaceNotes(given))
+        streams.err << "tavren-cli: " << note << "\n";
     }
     std::optional<year_month_day> first, last;
     if (o->Date) first = last = ParseDate(*o->Date, "--date");

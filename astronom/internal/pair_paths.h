@@ -1,6 +1,6 @@
 // The astronomy library's fast paths, for its own sources and tests only (not
-// installed): records computed in parts, and two moments side by side, each
-// to the last bit what the public operations give.
+// installed): records computed in parts, and several moments side by side,
+// each to the last bit what the public operations give.
 #pragma once
 
 #include <cmath>
@@ -23,16 +23,34 @@ OrbitalElements SunMeanElements(DayNumber d);
 OrbitalElements SunElements(DayNumber d);
 
 // The first approximation of the eccentric anomaly (degrees) from the mean
-// anomaly M and the eccentricity e: the Sun's E, every other body's start.
-inline double FirstEccentricAnomaly(double M, double e) {
-  return NormalizeDegrees(M + DegreesPerRadian * e * SinDeg(M) * (1 + e * CosDeg(M)));
+// anomaly M, its sine and cosine, and the eccentricity e.
+inline double FirstEccentricAnomaly(double M, double e, double sinM, double cosM) {
+  return NormalizeDegrees(M + DegreesPerRadian * e * sinM * (1 + e * cosM));
 }
 
-// Distance and true anomaly on the orbit from the eccentric anomaly, for two
-// moments side by side so that their chains overlap.
-inline void OrbitPlacePair(const OrbitalElements (&el)[2], double (&distance)[2],
-                           double (&trueAnomaly)[2]) {
-  constexpr int N = 2;
+// The first approximation from M and e alone: the Sun's E, every other body's
+// start.
+inline double FirstEccentricAnomaly(double M, double e) {
+  return FirstEccentricAnomaly(M, e, SinDeg(M), CosDeg(M));
+}
+
+// The lanes below compute N moments side by side, step by step, so that the
+// processor works on all their chains of sines and arctangents at a time;
+// N = 1 is the path of one moment, and every lane gives to the last bit what
+// that path gives alone.
+
+// SunElements(t[k]) for each lane.
+template <int N>
+inline void SunElementsLanes(const DayNumber* t, OrbitalElements* el) {
+  for (int k = 0; k < N; ++k) el[k] = SunMeanElements(t[k]);
+  double sinM[N], cosM[N];
+  for (int k = 0; k < N; ++k) sinM[k] = SinDeg(el[k].M), cosM[k] = CosDeg(el[k].M);
+  for (int k = 0; k < N; ++k) el[k].E = FirstEccentricAnomaly(el[k].M, el[k].e, sinM[k], cosM[k]);
+}
+
+// Distance and true anomaly on the orbit from the eccentric anomaly.
+template <int N>
+inline void OrbitPlaceLanes(const OrbitalElements* el, double* distance, double* trueAnomaly) {
   double cosE[N], sinE[N];
   for (int k = 0; k < N; ++k) cosE[k] = CosDeg(el[k].E), sinE[k] = SinDeg(el[k].E);
   double xv[N], yv[N];
@@ -58,15 +76,34 @@ struct RaDec {
 // to the last bit, without the rest of the record.
 RaDec SunRaDec(const OrbitalElements& sunElements, DayNumber d);
 
-// SunElements and SunRaDec of two moments at once, each to the last bit what
-// it is alone. The steps alternate between the two moments, so that the
-// processor works on both chains of sines and arctangents at a time.
-void SunRaDecPair(const DayNumber (&t)[2], OrbitalElements (&elements)[2], RaDec (&out)[2]);
+// SunElements and SunRaDec of N moments; built for N = 2 (one moment takes
+// SunElements and SunRaDec).
+template <int N>
+void SunRaDecLanes(const DayNumber (&t)[N], OrbitalElements (&elements)[N], RaDec (&out)[N]);
 
-// The right ascension and declination of two ecliptic places at moments t,
-// side by side: RotateAboutAxis by the obliquity, then RectToSpherical, each
-// to the last bit what it is alone.
-void EquatorialRaDecPair(const DayNumber (&t)[2], const RectCoords (&ecliptic)[2], RaDec (&out)[2]);
+// The right ascension and declination of ecliptic places at moments t:
+// RotateAboutAxis by the obliquity, then RectToSpherical.
+template <int N>
+inline void EquatorialRaDecLanes(const DayNumber* t, const RectCoords* v, RaDec* out) {
+  double c[N], s[N];
+  for (int k = 0; k < N; ++k) {
+    const double angle = RadiansPerDegree * Obliquity(t[k]);
+    c[k] = std::cos(angle);
+    s[k] = std::sin(angle);
+  }
+  RectCoords q[N];
+  for (int k = 0; k < N; ++k) {
+    q[k].X = v[k].X;
+    q[k].Y = v[k].Y * c[k] - v[k].Z * s[k];
+    q[k].Z = v[k].Y * s[k] + v[k].Z * c[k];
+  }
+  double xy[N];
+  for (int k = 0; k < N; ++k) xy[k] = std::sqrt(q[k].X * q[k].X + q[k].Y * q[k].Y);
+  double longitude[N];
+  for (int k = 0; k < N; ++k) longitude[k] = ArcTan2Deg(q[k].Y, q[k].X);
+  for (int k = 0; k < N; ++k) out[k].Declination = ArcTan2Deg(q[k].Z, xy[k]);
+  for (int k = 0; k < N; ++k) out[k].RightAscension = NormalizeDegrees(longitude[k]);
+}
 
 // BodyPositionOf(body, d, sun, 0) given only sun.Elements, which is all it
 // reads. For the Moon the right ascension and declination are final, since the
@@ -86,9 +123,9 @@ FixedInclination MoonInclination();
 RaDec MoonRaDec(DayNumber d, const OrbitalElements& sunElements,
                 const FixedInclination& inclination);
 
-// MoonRaDec of two moments at once, each to the last bit what it is alone
-// (see SunRaDecPair).
-void MoonRaDecPair(const DayNumber (&t)[2], const OrbitalElements (&sunElements)[2],
-                   const FixedInclination& inclination, RaDec (&out)[2]);
+// MoonRaDec of N moments; built for N = 1 and 2.
+template <int N>
+void MoonRaDecLanes(const DayNumber (&t)[N], const OrbitalElements (&sunElements)[N],
+                    const FixedInclination& inclination, RaDec (&out)[N]);
 
 }  // namespace tavren::detail

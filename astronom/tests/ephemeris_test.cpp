@@ -46,7 +46,7 @@ TEST(Ephemeris, RightAscensionAndDeclinationFrom1920To2080) {
       const double d = -29220 + 9.37 * k;
       const BodyPosition sun = SunPosition(d);
       const BodyPosition p = t.body == Sun ? sun : BodyPositionOf(t.body, d, sun, -1);
-      const reference::Place r = reference::GeometricPlace(t.body, d);
+      const reference::SkyPlace r = reference::GeometricPlace(t.body, d);
       const double ra = std::fabs(std::remainder(p.RightAscension - r.RightAscension, 360.0)) *
                         std::cos(r.Declination * 0.0174532925199433) * 60;
       const double dec = std::fabs(p.Declination - r.Declination) * 60;
@@ -80,7 +80,7 @@ TEST(Ephemeris, TheReferenceGivesPublishedApparentPlaces) {
   for (const Case& c : cases) {
     const double tt = c.julianDayTt - DayNumberEpoch;
     const double ut = tt - reference::DeltaTSeconds(2000 + (tt - 1) / 365.25) / 86400;
-    const reference::Place r = reference::ApparentPlace(c.body, ut);
+    const reference::SkyPlace r = reference::ApparentPlace(c.body, ut);
     const double tolerance = c.arcseconds / 3600;
     EXPECT_NEAR(r.RightAscension, c.ra, tolerance / std::cos(c.dec * 0.0174532925199433)) << c.name;
     EXPECT_NEAR(r.Declination, c.dec, tolerance) << c.name;

@@ -186,7 +186,7 @@ TEST(SharedSteps, GiveTheSameBitsAsThePublicRoutines) {
     const DayNumber pair[2] = {d, d * 0.37 + 0.4};
     OrbitalElements pairElements[2];
     detail::RaDec pairRaDec[2];
-    detail::SunRaDecPair(pair, pairElements, pairRaDec);
+    detail::SunRaDecLanes(pair, pairElements, pairRaDec);
     for (int k = 0; k < 2; ++k) {
       const BodyPosition alone = SunPosition(pair[k]);
       EXPECT_EQ(pairElements[k].L, alone.Elements.L) << pair[k];
@@ -196,7 +196,7 @@ TEST(SharedSteps, GiveTheSameBitsAsThePublicRoutines) {
     }
     const OrbitalElements means[2] = {detail::SunMeanElements(pair[0]),
                                       detail::SunMeanElements(pair[1])};
-    detail::MoonRaDecPair(pair, means, detail::MoonInclination(), pairRaDec);
+    detail::MoonRaDecLanes(pair, means, detail::MoonInclination(), pairRaDec);
     for (int k = 0; k < 2; ++k) {
       const BodyPosition alone = BodyPositionOf(Moon, pair[k], SunPosition(pair[k]), -1);
       EXPECT_EQ(pairRaDec[k].RightAscension, alone.RightAscension) << pair[k];
@@ -215,10 +215,10 @@ TEST(SharedSteps, PairsGiveTheBitsOfEachMomentAloneOverAWholeYear) {
     const DayNumber pair[2] = {d, d + 0.4375};
     OrbitalElements elements[2];
     detail::RaDec sun[2], moon[2];
-    detail::SunRaDecPair(pair, elements, sun);
+    detail::SunRaDecLanes(pair, elements, sun);
     const OrbitalElements means[2] = {detail::SunMeanElements(pair[0]),
                                       detail::SunMeanElements(pair[1])};
-    detail::MoonRaDecPair(pair, means, detail::MoonInclination(), moon);
+    detail::MoonRaDecLanes(pair, means, detail::MoonInclination(), moon);
     for (int k = 0; k < 2; ++k) {
       const BodyPosition sunAlone = SunPosition(pair[k]);
       const BodyPosition moonAlone = BodyPositionOf(Moon, pair[k], sunAlone, -1);

@@ -44,7 +44,7 @@ TEST(ApparentPlaceOf, AgreesWithTheErfaReference) {
   for (const double d : {-18262.5, 0.25, 9131.7, 9600.1, 29220.9}) {
     for (const Body body : {Sun, Moon}) {
       const ApparentPlace p = ApparentPlaceOf(body, d);
-      const reference::Place r = reference::ApparentPlace(body, d);
+      const reference::SkyPlace r = reference::ApparentPlace(body, d);
       EXPECT_LT(Separation(p.RightAscension, p.Declination, r.RightAscension, r.Declination),
                 0.2 * Arcsecond)
           << "body " << body << " at " << d;

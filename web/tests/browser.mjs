@@ -211,14 +211,18 @@ try {
     '2 11 E', '--from', '2024-12-21', '--to', '2025-12-21', '--output', native], { stdio: 'ignore' });
   check(fromZone !== null && fromZone.equals(readFileSync(native)),
     `the zone and rules of a browser in America/New_York give tavren-cli --tz's file (${notes})`);
-  await zoned.emulateTimezone('Asia/Kolkata');
-  await zoned.click('#browserZone');
-  await zoned.waitForFunction(() => document.querySelector('#zone-message').textContent !== '');
-  const refused = await zoned.$eval('#zone-message', (m) => m.textContent);
+  await zoned.close();
+  const kolkata = await browser.newPage();
+  await kolkata.emulateTimezone('Asia/Kolkata');
+  await kolkata.goto(url, { waitUntil: 'load' });
+  await kolkata.waitForSelector('body[data-ready-milliseconds]');
+  await kolkata.click('#browserZone');
+  await kolkata.waitForFunction(() => document.querySelector('#zone-message').textContent !== '');
+  const refused = await kolkata.$eval('#zone-message', (m) => m.textContent);
   // Chromium may name the zone by its older link, Asia/Calcutta.
   check(/^Browser zone: Asia\/(Kolkata|Calcutta): the standard offset \+05:30 is not a whole number of hours, which the file's zone cannot hold$/.test(refused),
     `a zone the file cannot hold is refused beside the zone ("${refused}")`);
-  await zoned.close();
+  await kolkata.close();
 
   const narrow = await openPage(360);
   await narrow.click('#generate');

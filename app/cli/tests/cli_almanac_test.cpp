@@ -516,7 +516,7 @@ TEST(PositionCommand, ThePreciseMethodGivesTheApparentPlaceOfDate) {
   for (const auto& [body, index] : {std::pair{"sun", 0}, std::pair{"moon", 1}}) {
     const json j = RunJson({"position", body, "--day-number", day, "--method", "precise",
                             "--latitude", "33 52 S", "--longitude", "151 12 E"});
-    const reference::Place r = reference::ApparentPlace(index, std::stod(day));
+    const reference::SkyPlace r = reference::ApparentPlace(index, std::stod(day));
     const double arcsecond = 1.0 / 3600;
     EXPECT_NEAR(j["ApparentPlace"]["RightAscension"].get<double>(), r.RightAscension, 2 * arcsecond)
         << body;

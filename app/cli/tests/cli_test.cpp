@@ -217,6 +217,15 @@ TEST(Cli, GenerateTakesDecimalDegreesAndSaysWhatItUsed) {
             "tavren-cli: --latitude 41.3833 is 41° 23' N, to the whole minute the file holds\n"
             "tavren-cli: --longitude 2.1833 E is 2° 11' E, to the whole minute the file holds\n");
   EXPECT_EQ(g.err, "") << "degrees and minutes are used as given";
+  // The commands that read a place say the same.
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"day", "2025-07-03"},
+        std::vector<std::string>{"show", given, "--date", "2025-07-03"}}) {
+    const CliRun r =
+        RunTool(testing::Joined(command, {"--latitude", "41.3833", "--longitude", "2.1833 E"}));
+    EXPECT_EQ(r.code, 0) << command.front() << ": " << r.err;
+    EXPECT_EQ(r.err, d.err) << command.front();
+  }
 }
 
 // The file alone on standard output, for a pipe; what the run says goes to stderr.
