@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/device_day.h"
 #include "app/exact/precise_times.h"
 #include "app/settings_text.h"
 #include "astronom/observer.h"
@@ -93,10 +94,9 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const ExactTimes& exact) 
 // reads, added to the exact time beside it too, so that their difference stays.
 void ToClock(std::vector<PlotDay>& days, const tavren_file& file) {
   const auto offset = [&file](const PlotDay& day, int minutes) {
-    const tavren_date d{int(day.Date.year()), int(unsigned(day.Date.month())),
-                        int(unsigned(day.Date.day()))};
     tavren_dst dst;
-    return tavren_dst_at(&file, d, std::clamp(minutes, 0, MinutesPerDay - 1), &dst) == TAVREN_OK
+    return tavren_dst_at(&file, ReaderDate(day.Date), std::clamp(minutes, 0, MinutesPerDay - 1),
+                         &dst) == TAVREN_OK
                ? dst.offset_minutes
                : 0;
   };
