@@ -404,6 +404,7 @@ double DifferenceLimit(const std::vector<PlotDay>& days, int tolerance, double& 
 struct DrawInput {
   const std::vector<PlotDay>& Days;
   const std::vector<bool>& Breaks;
+  Place Where;
   std::optional<int> Tolerance;  // of the fit for the place, when the file has a sun block
   bool HasMoon;
 };
@@ -576,13 +577,12 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
 
   // Title and axis names.
   cairo_set_source_rgb(cr, 0, 0, 0);
-  const Int16 lat = ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S');
-  const Int16 lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
   const std::string title =
       "What the device reads from " + std::filesystem::path(request.File).filename().string() +
-      ": " + PlaceText(lat, 'N', 'S') + ", " + PlaceText(lon, 'E', 'W') + ", zone " +
-      ZoneText(zone) + " h, from " + IsoDate(days.front().Date) + " to " +
-      IsoDate(days.back().Date) + "; exact times by the " + request.Method + " method";
+      ": " + PlaceText(in.Where.Latitude, 'N', 'S') + ", " +
+      PlaceText(in.Where.Longitude, 'E', 'W') + ", zone " + ZoneText(zone) + " h, from " +
+      IsoDate(days.front().Date) + " to " + IsoDate(days.back().Date) + "; exact times by the " +
+      request.Method + " method";
   // As large as the text beside the plot, smaller where it would not fit the width.
   cairo_set_font_size(cr, font * 1.25);
   cairo_text_extents_t extents;
@@ -754,7 +754,7 @@ std::string WritePlot(const PlotRequest& request) {
     DataFile scratch = DataFile::InMemory();
     tolerance = WriteSunBlock(scratch, settings).ToleranceMinutes;
   }
-  const DrawInput input{days, breaks, tolerance, file.blocks[TAVREN_BLOCK_MOON].lines > 0};
+  const DrawInput input{days, breaks, place, tolerance, file.blocks[TAVREN_BLOCK_MOON].lines > 0};
 
   // Drawn in memory and written whole as the data file is, so that a failed
   // or killed run leaves an earlier picture as it was.
