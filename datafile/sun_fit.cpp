@@ -434,11 +434,7 @@ double LeastBound(const Spreads& spreads, bool riseSet) {
 
 }  // namespace
 
-int ReadRows(int marchYear) {
-  const int next = marchYear + 1;
-  const bool leap = (next % 4 == 0 && next % 100 != 0) || next % 400 == 0;
-  return leap ? 366 : 365;
-}
+int ReadRows(int marchYear) { return std::chrono::year{marchYear + 1}.is_leap() ? 366 : 365; }
 
 SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads) {
   if (years.empty()) throw std::invalid_argument("the sun pieces need the times of a year");
