@@ -38,11 +38,8 @@ class Reference final : public ExactTimes {
   }
 
  private:
-  static DayNumber Noon(std::chrono::year_month_day date) {
-    return DayNumberAtNoon(static_cast<Int16>(static_cast<unsigned>(date.day())),
-                           static_cast<Int16>(static_cast<unsigned>(date.month())),
-                           CheckedInt16(static_cast<int>(date.year()), "year of the date"));
-  }
+  // Not DayNumberAtNoon, which reads the clock on every call.
+  static DayNumber Noon(std::chrono::year_month_day date) { return DayNumberOfDate(date, 12); }
 
   DayEvents EventsOf(DayNumber d, Body body) const {
     return ComputeDayEvents(d, body, MakeObserver(d, place_.Where), place_.Zone);
