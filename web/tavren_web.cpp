@@ -63,6 +63,20 @@ std::string Text(const val& form, const char* key) {
   return v.isUndefined() || v.isNull() ? std::string() : v.as<std::string>();
 }
 
+// A coordinate as one text, "41 23 N", as the command line takes it.
+std::string LatitudeText(const val& form) {
+  return Text(form, "latitude") + " " + Text(form, "latitudeHemisphere");
+}
+std::string LongitudeText(const val& form) {
+  return Text(form, "longitude") + " " + Text(form, "longitudeHemisphere");
+}
+
+// The form's place; its refusals name the field.
+Place PlaceOfTexts(const val& form) {
+  return {ParsePlaceAngle(LatitudeText(form), FieldNames.Latitude, 'N', 'S'),
+          ParsePlaceAngle(LongitudeText(form), FieldNames.Longitude, 'E', 'W')};
+}
+
 // A rule row's five list positions as the sentence the rule parser reads.
 std::string RuleText(const val& positions) {
   RuleListPositions p;
@@ -73,8 +87,8 @@ std::string RuleText(const val& positions) {
 
 GenerateOptions OptionsOf(const val& form) {
   GenerateOptions o;
-  o.Latitude = Text(form, "latitude") + " " + Text(form, "latitudeHemisphere");
-  o.Longitude = Text(form, "longitude") + " " + Text(form, "longitudeHemisphere");
+  o.Latitude = LatitudeText(form);
+  o.Longitude = LongitudeText(form);
   o.Zone = Text(form, "zone");
   o.From = Text(form, "from");
   o.To = Text(form, "to");
@@ -216,11 +230,7 @@ std::optional<tavren_file> ReadFile(const std::string& bytes, val& out) {
 }
 
 std::optional<ShownPlace> PlaceOf(const val& form, const tavren_file& file) {
-  ShownPlace p{{ParsePlaceAngle(Text(form, "latitude") + " " + Text(form, "latitudeHemisphere"),
-                                FieldNames.Latitude, 'N', 'S'),
-                ParsePlaceAngle(Text(form, "longitude") + " " + Text(form, "longitudeHemisphere"),
-                                FieldNames.Longitude, 'E', 'W')},
-               0};
+  ShownPlace p{PlaceOfTexts(form), 0};
   const int zoneMinutes = file.start[TAVREN_START_ZONE];
   if (zoneMinutes % 60 != 0) return std::nullopt;
   p.Zone = static_cast<Int16>(zoneMinutes / 60);
@@ -231,11 +241,8 @@ std::optional<ShownPlace> PlaceOf(const val& form, const tavren_file& file) {
 // latitude and longitude are accepted; empty otherwise.
 std::string PlaceOfForm(const val& form) {
   try {
-    const Int16 latitude = ParsePlaceAngle(
-        Text(form, "latitude") + " " + Text(form, "latitudeHemisphere"), "", 'N', 'S');
-    const Int16 longitude = ParsePlaceAngle(
-        Text(form, "longitude") + " " + Text(form, "longitudeHemisphere"), "", 'E', 'W');
-    return PlaceText(latitude, 'N', 'S') + ", " + PlaceText(longitude, 'E', 'W');
+    const Place place = PlaceOfTexts(form);
+    return PlaceText(place.Latitude, 'N', 'S') + ", " + PlaceText(place.Longitude, 'E', 'W');
   } catch (const std::exception&) {
     return {};
   }
