@@ -102,8 +102,9 @@ Int16 HourOf(double time) {
   return CheckedInt16(static_cast<long long>(h), "rise or set hour");
 }
 
-// The event at zone hours `time`, with its hour and minute.
-RiseSetEvent EventAt(double time, RiseSetOutcome outcome) {
+}  // namespace
+
+RiseSetEvent RiseSetEventAt(double time, RiseSetOutcome outcome) {
   RiseSetEvent event;
   event.Time = time;
   event.Hour = HourOf(time);
@@ -112,6 +113,8 @@ RiseSetEvent EventAt(double time, RiseSetOutcome outcome) {
   event.Outcome = outcome;
   return event;
 }
+
+namespace {
 
 // One event's iteration, pass by pass.
 struct Chain {
@@ -228,7 +231,7 @@ RiseSetEvent Finish(const Chain& chain, Int16 zone) {
   if (chain.error) std::rethrow_exception(chain.error);
   RiseSetEvent event;
   if (chain.count < MarkerCount) {
-    event = EventAt(chain.T + zone, chain.outcome);
+    event = RiseSetEventAt(chain.T + zone, chain.outcome);
   } else {
     event.Time = NotSettledTime;
     event.Outcome = RiseSetOutcome::NotSettled;
@@ -279,12 +282,13 @@ RiseSetEvent SearchRiseSetTime(DayNumber d, Body body, const Observer& observer,
         const double mid = 0.5 * (lo + hi);
         (f(mid) < 0 ? lo : hi) = mid;
       }
-      return EventAt(0.5 * (lo + hi) + zone, RiseSetOutcome::Settled);
+      return RiseSetEventAt(0.5 * (lo + hi) + zone, RiseSetOutcome::Settled);
     }
     a = b;
     fa = fb;
   }
-  return EventAt(12 + zone, first < 0 ? RiseSetOutcome::AlwaysBelow : RiseSetOutcome::AlwaysAbove);
+  return RiseSetEventAt(12 + zone,
+                        first < 0 ? RiseSetOutcome::AlwaysBelow : RiseSetOutcome::AlwaysAbove);
 }
 
 DayEvents ComputeSettledDayEvents(DayNumber d, Body body, const Observer& observer, Int16 zone) {
