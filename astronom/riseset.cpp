@@ -16,6 +16,9 @@ namespace {
 
 constexpr int MarkerCount = 100;  // this many estimates and more give the marker
 constexpr int MaxCount = 100;     // the loop stops once the count exceeds this
+// The hour angle's rate the semi-arc is turned into time at, degrees an hour;
+// the search must use the same one so that its roots are the iteration's.
+constexpr double HourAngleRate = 15.04107;
 
 // What one pass needs of the moment t.
 struct PassState {
@@ -152,7 +155,7 @@ void Pass(const DayContext& ctx, Chain& chain, const PassState& state, Int16 zon
     chain.running = false;
     return;
   }
-  const double H = ArcCosDeg(c) / 15.04107;  // semi-arc, hours
+  const double H = ArcCosDeg(c) / HourAngleRate;  // semi-arc, hours
   double T = chain.rise ? H0 - H : H0 + H;
   *chain.transit = H0 + zone;
   ++chain.count;
@@ -253,7 +256,8 @@ double AltitudeExcess(const DayContext& ctx, double sinAlt, double hours) {
   double fromTransit = std::fmod(hours - H0, 24.0);
   if (fromTransit >= 12) fromTransit -= 24;
   if (fromTransit < -12) fromTransit += 24;
-  return ctx.sinLat * st.sinDec + ctx.cosLat * st.cosDec * CosDeg(15.04107 * fromTransit) - sinAlt;
+  return ctx.sinLat * st.sinDec + ctx.cosLat * st.cosDec * CosDeg(HourAngleRate * fromTransit) -
+         sinAlt;
 }
 
 }  // namespace
