@@ -1,6 +1,7 @@
 #include "app/exact_times.h"
 
 #include <cmath>
+#include <optional>
 
 #include "astronom/observer.h"
 #include "calendar/daynumber.h"
@@ -30,19 +31,22 @@ class Reference final : public ExactTimes {
   // it was taken from.
   std::array<RiseSetEvent, 2> Moon(std::chrono::year_month_day date) const override {
     const DayNumber noon = Noon(date);
-    const auto dayAt = [&](int k) { return MoonDayAt(place_.Where, place_.Zone, noon + k); };
-    const MoonBlockJob::Day today = dayAt(0);
-    const MoonHours line = MoonLineTimes(today, dayAt);
-    return {At(line.Rise, line.Rise == today.Rise.Time ? today.Rise : dayAt(1).Rise),
-            At(line.Set, line.Set == today.Set.Time ? today.Set : dayAt(-1).Set)};
+    const MoonBlockJob::Day today = MoonDayAt(place_.Where, place_.Zone, noon);
+    // The line looks at the day after or before at most once each; kept so
+    // that the event taken from it is not computed again.
+    std::optional<MoonBlockJob::Day> after, before;
+    const MoonHours line = MoonLineTimes(today, [&](int k) {
+      std::optional<MoonBlockJob::Day>& day = k > 0 ? after : before;
+      if (!day) day = MoonDayAt(place_.Where, place_.Zone, noon + k);
+      return *day;
+    });
+    return {At(line.Rise, after ? after->Rise : today.Rise),
+            At(line.Set, before ? before->Set : today.Set)};
   }
 
  private:
-  static DayNumber Noon(std::chrono::year_month_day date) {
-    return DayNumberAtNoon(static_cast<Int16>(static_cast<unsigned>(date.day())),
-                           static_cast<Int16>(static_cast<unsigned>(date.month())),
-                           CheckedInt16(static_cast<int>(date.year()), "year of the date"));
-  }
+  // Not DayNumberAtNoon, which reads the clock on every call.
+  static DayNumber Noon(std::chrono::year_month_day date) { return DayNumberOfDate(date, 12); }
 
   DayEvents EventsOf(DayNumber d, Body body) const {
     return ComputeDayEvents(d, body, MakeObserver(d, place_.Where), place_.Zone);

@@ -9,20 +9,17 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "datafile/file_writer.h"
+
 namespace tavren {
 
 std::string ReadDataFile(const std::string& path) {
   const auto fail = [&path](const std::string& problem) {
     throw std::runtime_error("cannot read " + path + ": " + problem);
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
-  }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+  const int fd = file.Get();
   struct stat info {};
   if (::fstat(fd, &info) != 0) fail(std::strerror(errno));
   if (S_ISDIR(info.st_mode)) throw std::runtime_error(path + " is a folder, not a file");

@@ -23,9 +23,8 @@ namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr int LastRow = SunTableRows - 1;
-constexpr int Times = SunTableColumns - 1;        // the time columns 1..11, as 0..10 here
-constexpr int ShortestPiece = 3;                  // days, for every piece but the last
-constexpr int RiseSetFirst = 4, RiseSetLast = 6;  // sunrise, midpoint, sunset
+constexpr int Times = SunTableColumns - 1;  // the time columns 1..11, as 0..10 here
+constexpr int ShortestPiece = 3;            // days, for every piece but the last
 constexpr int Midpoint = MidpointColumn - 1;
 
 // A piece that starts more than this many rows before the furthest row its
@@ -57,7 +56,7 @@ constexpr double RiseSetGiven = 0.4;
 // on it or on the last bit of a division.
 constexpr double HalfEdge = 0.5 - 1e-9;
 
-bool IsRiseSet(int column) { return column >= RiseSetFirst && column <= RiseSetLast; }
+bool IsRiseSet(int column) { return IsRiseSetColumn(column + 1); }
 
 // How far each time may read off: sunrise, sunset and their midpoint, and
 // the twilight times.
@@ -435,11 +434,7 @@ double LeastBound(const Spreads& spreads, bool riseSet) {
 
 }  // namespace
 
-int ReadRows(int marchYear) {
-  const int next = marchYear + 1;
-  const bool leap = (next % 4 == 0 && next % 100 != 0) || next % 400 == 0;
-  return leap ? 366 : 365;
-}
+int ReadRows(int marchYear) { return std::chrono::year{marchYear + 1}.is_leap() ? 366 : 365; }
 
 SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads) {
   if (years.empty()) throw std::invalid_argument("the sun pieces need the times of a year");

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/device_day.h"
 #include "app/exact/precise_times.h"
 #include "app/settings_text.h"
 #include "astronom/observer.h"
@@ -93,10 +94,9 @@ std::vector<PlotDay> PlotDays(const tavren_file& file, const ExactTimes& exact) 
 // reads, added to the exact time beside it too, so that their difference stays.
 void ToClock(std::vector<PlotDay>& days, const tavren_file& file) {
   const auto offset = [&file](const PlotDay& day, int minutes) {
-    const tavren_date d{int(day.Date.year()), int(unsigned(day.Date.month())),
-                        int(unsigned(day.Date.day()))};
     tavren_dst dst;
-    return tavren_dst_at(&file, d, std::clamp(minutes, 0, MinutesPerDay - 1), &dst) == TAVREN_OK
+    return tavren_dst_at(&file, ReaderDate(day.Date), std::clamp(minutes, 0, MinutesPerDay - 1),
+                         &dst) == TAVREN_OK
                ? dst.offset_minutes
                : 0;
   };
@@ -404,6 +404,7 @@ double DifferenceLimit(const std::vector<PlotDay>& days, int tolerance, double& 
 struct DrawInput {
   const std::vector<PlotDay>& Days;
   const std::vector<bool>& Breaks;
+  Place Where;
   std::optional<int> Tolerance;  // of the fit for the place, when the file has a sun block
   bool HasMoon;
 };
@@ -576,13 +577,12 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
 
   // Title and axis names.
   cairo_set_source_rgb(cr, 0, 0, 0);
-  const Int16 lat = ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S');
-  const Int16 lon = ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W');
   const std::string title =
       "What the device reads from " + std::filesystem::path(request.File).filename().string() +
-      ": " + PlaceText(lat, 'N', 'S') + ", " + PlaceText(lon, 'E', 'W') + ", zone " +
-      ZoneText(zone) + " h, from " + IsoDate(days.front().Date) + " to " +
-      IsoDate(days.back().Date) + "; exact times by the " + request.Method + " method";
+      ": " + PlaceText(in.Where.Latitude, 'N', 'S') + ", " +
+      PlaceText(in.Where.Longitude, 'E', 'W') + ", zone " + ZoneText(zone) + " h, from " +
+      IsoDate(days.front().Date) + " to " + IsoDate(days.back().Date) + "; exact times by the " +
+      request.Method + " method";
   // As large as the text beside the plot, smaller where it would not fit the width.
   cairo_set_font_size(cr, font * 1.25);
   cairo_text_extents_t extents;
@@ -754,7 +754,7 @@ std::string WritePlot(const PlotRequest& request) {
     DataFile scratch = DataFile::InMemory();
     tolerance = WriteSunBlock(scratch, settings).ToleranceMinutes;
   }
-  const DrawInput input{days, breaks, tolerance, file.blocks[TAVREN_BLOCK_MOON].lines > 0};
+  const DrawInput input{days, breaks, place, tolerance, file.blocks[TAVREN_BLOCK_MOON].lines > 0};
 
   // Drawn in memory and written whole as the data file is, so that a failed
   // or killed run leaves an earlier picture as it was.

@@ -122,14 +122,21 @@ std::optional<std::string> PlaceText(std::string_view coordinate, std::size_t de
          (coordinate[0] == '-' ? negative : positive);
 }
 
+// The tab-separated columns of a line of zone1970.tab or zone.tab; none for
+// a comment or a blank line.
+std::vector<std::string> TableFields(const std::string& line) {
+  std::vector<std::string> fields;
+  if (line.empty() || line[0] == '#') return fields;
+  std::istringstream columns(line);
+  for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
 std::optional<ZonePlace> FindInTable(const std::string& table, const std::string& name) {
   std::ifstream in(ZoneInfoFolder / table);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream columns(line);
-    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
+    const std::vector<std::string> fields = TableFields(line);
     if (fields.size() < 3 || fields[2] != name) continue;
     const std::string& coordinates = fields[1];
     const std::size_t split = coordinates.find_first_of("+-", 1);
@@ -253,14 +260,10 @@ std::string ZoneOfCity(std::string_view city) {
   std::vector<std::string> zones;
   std::ifstream in(ZoneInfoFolder / "zone1970.tab");
   for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream columns(line);
-    std::string codes, coordinates, zone;
-    if (!std::getline(columns, codes, '\t') || !std::getline(columns, coordinates, '\t') ||
-        !std::getline(columns, zone, '\t'))
-      continue;
-    if (key(CityOfZone(zone)) == wanted) return zone;
-    zones.push_back(zone);
+    std::vector<std::string> fields = TableFields(line);
+    if (fields.size() < 3) continue;
+    if (key(CityOfZone(fields[2])) == wanted) return fields[2];
+    zones.push_back(std::move(fields[2]));
   }
   if (zones.empty()) {
     throw ZoneError("the principal cities cannot be read from " +
