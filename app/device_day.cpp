@@ -1,5 +1,6 @@
 #include "app/device_day.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -69,6 +70,11 @@ std::string MomentText(const tavren_moment& m) {
 }
 
 int ExactMinute(double exact) { return static_cast<int>(RoundHalfEven(exact)); }
+
+int PictureDayCount(const tavren_file& file) {
+  const int range = file.start[TAVREN_START_LAST_DAY] - file.start[TAVREN_START_FIRST_DAY] + 1;
+  return std::clamp(range, 366, 1096);
+}
 
 ShownDay ShowDay(const tavren_file& file, year_month_day date,
                  const std::optional<ShownPlace>& place, tavren_line_hint& moonHint) {

@@ -25,14 +25,14 @@ namespace tavren {
 void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wantMoonTimes,
                     unsigned threads = AllCores);
 
-// The Moon block in two steps: the days of the range are queued on a team when
-// the job is made; Write waits for them and writes the block, computing the
-// day before or after the range on its own thread if a line needs it.
 // The rise and set a line holds, in zone hours of its date's 0h.
 struct MoonHours {
   double Rise, Set;
 };
 
+// The Moon block in two steps: the days of the range are queued on a team when
+// the job is made; Write waits for them and writes the block, computing the
+// day before or after the range on its own thread if a line needs it.
 class MoonBlockJob {
  public:
   // The rise and set a line holds for a date, computed by another method.

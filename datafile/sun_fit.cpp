@@ -10,7 +10,7 @@
 
 #include "calendar/daynumber.h"
 #include "datafile/block_values.h"
-#include "datafile/datafile.h"
+#include "datafile/encode.h"
 #include "datafile/encoding.h"
 #include "datafile/layout.h"
 #include "datafile/parallel.h"
@@ -481,14 +481,9 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threa
 std::array<double, SunTableColumns> ReadDifferences(const SegmentTable& pieces,
                                                     const std::vector<SunYearTable>& years) {
   // A file of the block alone, read by the device's own reader.
-  DataFile file = DataFile::InMemory();
-  file.WriteLine(StartHeaderLine);
-  std::string start;
-  AppendDataLine(start, std::array<Int16, StartLineFields>{});
-  file.WriteLine(start);
-  WriteSunPieces(file, pieces);
-  file.WriteLine(HeaderLine(BlockKind::Moon, 0));
-  const std::string& bytes = file.Contents();
+  DecodedDataFile alone;
+  alone.Sun = pieces;
+  const std::string bytes = EncodeDataFile(alone);
   tavren_file parsed;
   if (tavren_parse(bytes.data(), bytes.size(), &parsed) != TAVREN_OK) {
     throw std::logic_error("the sun pieces do not make a block the device reads");

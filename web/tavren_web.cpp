@@ -309,11 +309,6 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
   return out;
 }
 
-// The days of the year's picture: the file's range from its first day, at
-// least the sun block's year and at most three, as the plot draws them.
-constexpr int PictureMinDays = 366;
-constexpr int PictureMaxDays = 1096;
-
 // The year's picture of `bytes` as numbers to draw: each day's date, whether
 // summer time holds at noon, the device's eleven sun times and the exact ones
 // at the form's place (minutes of standard time, null where there is none),
@@ -325,8 +320,7 @@ val Year(const std::string& bytes, const val& form) {
   try {
     const std::optional<ShownPlace> place = PlaceOf(form, *file);
     const int first = file->start[TAVREN_START_FIRST_DAY];
-    const int range = file->start[TAVREN_START_LAST_DAY] - first + 1;
-    const int count = std::clamp(range, PictureMinDays, PictureMaxDays);
+    const int count = PictureDayCount(*file);
     std::vector<std::string> names;
     val days = val::array();
     tavren_line_hint hint{};

@@ -40,9 +40,6 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr int MinDays = 366;   // a whole year of the sun block, even for a short range
-constexpr int MaxDays = 1096;  // three years stay readable at 1200 pixels
-
 struct PlotDay {
   year_month_day Date;
   std::optional<std::array<int, TAVREN_SUN_TIMES>> Device;  // standard-time minutes
@@ -52,15 +49,9 @@ struct PlotDay {
   std::optional<int> MoonRise, MoonSet;  // on the date only
 };
 
-// The days drawn: from the file's first on, at least a year and at most three.
-int PlotDayCount(const tavren_file& file) {
-  const int range = file.start[TAVREN_START_LAST_DAY] - file.start[TAVREN_START_FIRST_DAY] + 1;
-  return std::clamp(range, MinDays, MaxDays);
-}
-
 std::vector<PlotDay> PlotDays(const tavren_file& file, const ExactTimes& exact) {
   const int first = file.start[TAVREN_START_FIRST_DAY];
-  const int count = PlotDayCount(file);
+  const int count = PictureDayCount(file);
   std::vector<PlotDay> days;
   tavren_line_hint moonHint{};
   for (int i = 0; i < count; ++i) {
@@ -741,7 +732,7 @@ std::string WritePlot(const PlotRequest& request) {
   const int first = file.start[TAVREN_START_FIRST_DAY];
   const std::unique_ptr<ExactTimes> exact =
       MakeExactTimes(ParseMethod(request.Method, "--method"), ShownPlace{place, zone},
-                     DateOfDay(first), DateOfDay(first + PlotDayCount(file) - 1));
+                     DateOfDay(first), DateOfDay(first + PictureDayCount(file) - 1));
   std::vector<PlotDay> days = PlotDays(file, *exact);
   if (request.Clock) ToClock(days, file);
   const std::vector<bool> breaks = BreakDays(days, bytes);
