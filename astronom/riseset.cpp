@@ -16,6 +16,9 @@ namespace {
 
 constexpr int MarkerCount = 100;  // this many estimates and more give the marker
 constexpr int MaxCount = 100;     // the loop stops once the count exceeds this
+// The hour angle's rate the semi-arc is turned into time at, degrees an hour;
+// the search must use the same one so that its roots are the iteration's.
+constexpr double HourAngleRate = 15.04107;
 
 // What one pass needs of the moment t.
 struct PassState {
@@ -102,8 +105,9 @@ Int16 HourOf(double time) {
   return CheckedInt16(static_cast<long long>(h), "rise or set hour");
 }
 
-// The event at zone hours `time`, with its hour and minute.
-RiseSetEvent EventAt(double time, RiseSetOutcome outcome) {
+}  // namespace
+
+RiseSetEvent RiseSetEventAt(double time, RiseSetOutcome outcome) {
   RiseSetEvent event;
   event.Time = time;
   event.Hour = HourOf(time);
@@ -112,6 +116,8 @@ RiseSetEvent EventAt(double time, RiseSetOutcome outcome) {
   event.Outcome = outcome;
   return event;
 }
+
+namespace {
 
 // One event's iteration, pass by pass.
 struct Chain {
@@ -149,7 +155,7 @@ void Pass(const DayContext& ctx, Chain& chain, const PassState& state, Int16 zon
     chain.running = false;
     return;
   }
-  const double H = ArcCosDeg(c) / 15.04107;  // semi-arc, hours
+  const double H = ArcCosDeg(c) / HourAngleRate;  // semi-arc, hours
   double T = chain.rise ? H0 - H : H0 + H;
   *chain.transit = H0 + zone;
   ++chain.count;
@@ -228,7 +234,7 @@ RiseSetEvent Finish(const Chain& chain, Int16 zone) {
   if (chain.error) std::rethrow_exception(chain.error);
   RiseSetEvent event;
   if (chain.count < MarkerCount) {
-    event = EventAt(chain.T + zone, chain.outcome);
+    event = RiseSetEventAt(chain.T + zone, chain.outcome);
   } else {
     event.Time = NotSettledTime;
     event.Outcome = RiseSetOutcome::NotSettled;
@@ -250,7 +256,8 @@ double AltitudeExcess(const DayContext& ctx, double sinAlt, double hours) {
   double fromTransit = std::fmod(hours - H0, 24.0);
   if (fromTransit >= 12) fromTransit -= 24;
   if (fromTransit < -12) fromTransit += 24;
-  return ctx.sinLat * st.sinDec + ctx.cosLat * st.cosDec * CosDeg(15.04107 * fromTransit) - sinAlt;
+  return ctx.sinLat * st.sinDec + ctx.cosLat * st.cosDec * CosDeg(HourAngleRate * fromTransit) -
+         sinAlt;
 }
 
 }  // namespace
@@ -279,12 +286,13 @@ RiseSetEvent SearchRiseSetTime(DayNumber d, Body body, const Observer& observer,
         const double mid = 0.5 * (lo + hi);
         (f(mid) < 0 ? lo : hi) = mid;
       }
-      return EventAt(0.5 * (lo + hi) + zone, RiseSetOutcome::Settled);
+      return RiseSetEventAt(0.5 * (lo + hi) + zone, RiseSetOutcome::Settled);
     }
     a = b;
     fa = fb;
   }
-  return EventAt(12 + zone, first < 0 ? RiseSetOutcome::AlwaysBelow : RiseSetOutcome::AlwaysAbove);
+  return RiseSetEventAt(12 + zone,
+                        first < 0 ? RiseSetOutcome::AlwaysBelow : RiseSetOutcome::AlwaysAbove);
 }
 
 DayEvents ComputeSettledDayEvents(DayNumber d, Body body, const Observer& observer, Int16 zone) {

@@ -46,6 +46,10 @@ constexpr bool IsRiseEvent(std::size_t index) { return index % 2 == 0; }
 inline constexpr std::size_t HorizonRiseEvent = 0, HorizonSetEvent = 1;
 inline constexpr std::size_t SunriseEvent = 2, SunsetEvent = 3;
 
+// The event at zone hours `time`: its hour truncated toward zero and its
+// minute rounded down. Throws std::overflow_error where either leaves Int16.
+RiseSetEvent RiseSetEventAt(double time, RiseSetOutcome outcome);
+
 // The time at which `body` crosses `altitude` (degrees, centre of the body)
 // rising or setting on the day d truncated toward zero, seen from the
 // observer's Latitude and Longitude (its sidereal time is not read), in hours

@@ -160,15 +160,6 @@ Extreme VertexNear(const G& g, DayNumber t) {
   return (curvature < 0) == (vertex.value > b) ? vertex : Extreme{t, b};
 }
 
-RiseSetEvent EventAt(double hours, RiseSetOutcome outcome) {
-  RiseSetEvent e;
-  e.Time = hours;
-  e.Hour = static_cast<Int16>(std::trunc(hours));
-  e.Minute = static_cast<Int16>(std::floor(60 * (hours - e.Hour)));
-  e.Outcome = outcome;
-  return e;
-}
-
 }  // namespace
 
 double Altitude(const Sky& sky, Body body, DayNumber ut, const Location& place) {
@@ -201,9 +192,9 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
     const double level = DayEventAltitudes[i];
     const Extreme& low = IsRiseEvent(i) ? lowBefore : lowAfter;
     if (level > high.value) {
-      events.Events[i] = EventAt(hours(high.t), RiseSetOutcome::AlwaysBelow);
+      events.Events[i] = RiseSetEventAt(hours(high.t), RiseSetOutcome::AlwaysBelow);
     } else if (level < low.value) {
-      events.Events[i] = EventAt(hours(low.t), RiseSetOutcome::AlwaysAbove);
+      events.Events[i] = RiseSetEventAt(hours(low.t), RiseSetOutcome::AlwaysAbove);
     } else {
       const auto g = [&](DayNumber t) { return altitude(t) - level; };
       // Between its extremes the altitude's sine runs nearly as a cosine of time.
@@ -214,7 +205,7 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
           -1.0, 1.0);
       const double guess = high.t + (low.t - high.t) * std::acos(c) / ERFA_DPI;
       const DayNumber t = RootFrom(g, guess, low.t, low.value - level, high.t, high.value - level);
-      events.Events[i] = EventAt(hours(t), RiseSetOutcome::Settled);
+      events.Events[i] = RiseSetEventAt(hours(t), RiseSetOutcome::Settled);
     }
   }
   return events;
@@ -277,7 +268,8 @@ MoonLine MoonLineOf(const Sky& sky, std::chrono::year_month_day date, const Loca
   const auto none = [&] {
     const DayNumber noon = ZoneMidnight(date, zone) + 0.5;
     const bool above = MoonExcess(sky, noon, site) > 0;
-    return EventAt(12 + zone, above ? RiseSetOutcome::AlwaysAbove : RiseSetOutcome::AlwaysBelow);
+    return RiseSetEventAt(12 + zone,
+                          above ? RiseSetOutcome::AlwaysAbove : RiseSetOutcome::AlwaysBelow);
   };
   const auto covered = [&](int k) {
     const DayNumber m = ZoneMidnight(year_month_day{sys_days{date} + days{k}}, zone);
@@ -285,26 +277,26 @@ MoonLine MoonLineOf(const Sky& sky, std::chrono::year_month_day date, const Loca
   };
   MoonLine line;
   if (!today.Rises.empty()) {
-    line.Rise = EventAt(today.Rises.front(), RiseSetOutcome::Settled);
+    line.Rise = RiseSetEventAt(today.Rises.front(), RiseSetOutcome::Settled);
   } else {
     line.Rise = none();
     for (int k = 1; k <= SearchDays && covered(k); ++k) {
       const MoonCrossings later =
           MoonDayEvents(sky, year_month_day{sys_days{date} + days{k}}, place, zone);
       if (later.Rises.empty()) continue;
-      line.Rise = EventAt(later.Rises.front() + 24 * k, RiseSetOutcome::Settled);
+      line.Rise = RiseSetEventAt(later.Rises.front() + 24 * k, RiseSetOutcome::Settled);
       break;
     }
   }
   if (!today.Sets.empty()) {
-    line.Set = EventAt(today.Sets.front(), RiseSetOutcome::Settled);
+    line.Set = RiseSetEventAt(today.Sets.front(), RiseSetOutcome::Settled);
   } else {
     line.Set = none();
     for (int k = 1; k <= SearchDays && covered(-k); ++k) {
       const MoonCrossings earlier =
           MoonDayEvents(sky, year_month_day{sys_days{date} - days{k}}, place, zone);
       if (earlier.Sets.empty()) continue;
-      line.Set = EventAt(earlier.Sets.back() - 24 * k, RiseSetOutcome::Settled);
+      line.Set = RiseSetEventAt(earlier.Sets.back() - 24 * k, RiseSetOutcome::Settled);
       break;
     }
   }

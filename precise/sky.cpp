@@ -228,21 +228,25 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   });
 }
 
+namespace {
+
+// Whether a cubic has its four places about x, the moment in steps from the
+// first place (false for NaN too).
+bool HasCubicAt(double x, std::size_t count) {
+  return x >= 1 && x < static_cast<double>(count) - 2;
+}
+
+}  // namespace
+
 std::size_t Sky::NodeIndex(DayNumber ut, DayNumber first, double step, std::size_t count) const {
   const double x = (ut - first) / step;
-  if (!(x >= 1 && x < static_cast<double>(count) - 2)) {  // NaN too
-    throw std::out_of_range("moment outside the span of the precise sky");
-  }
+  if (!HasCubicAt(x, count)) throw std::out_of_range("moment outside the span of the precise sky");
   return static_cast<std::size_t>(x);
 }
 
 bool Sky::Covers(DayNumber ut) const {
-  const auto inside = [ut](DayNumber first, double step, std::size_t count) {
-    const double x = (ut - first) / step;
-    return x >= 1 && x < static_cast<double>(count) - 2;
-  };
-  return inside(sunFirst_, SunStep, sun_.size()) &&
-         (moon_.empty() || inside(moonFirst_, MoonStep, moon_.size()));
+  return HasCubicAt((ut - sunFirst_) / SunStep, sun_.size()) &&
+         (moon_.empty() || HasCubicAt((ut - moonFirst_) / MoonStep, moon_.size()));
 }
 
 std::array<double, 3> Sky::Vector(Body body, DayNumber ut) const {
