@@ -17,9 +17,7 @@ constexpr double SunStep = 4;     // days between the Sun's places
 constexpr double MoonStep = 0.5;  // days between the Moon's places
 constexpr double Margin = 1;      // days served beyond the span
 
-double TerrestrialTime(DayNumber ut) {
-  return ut + DeltaTSeconds(2000 + (ut - 1) / 365.25) / ERFA_DAYSEC;
-}
+double TerrestrialTime(DayNumber ut) { return ut + DeltaTSecondsAt(ut) / ERFA_DAYSEC; }
 
 using Vec = std::array<double, 3>;
 
@@ -95,6 +93,8 @@ double Cubic(double a, double b, double c, double d, double x) {
 }
 
 }  // namespace
+
+double DeltaTSecondsAt(DayNumber ut) { return DeltaTSeconds(2000 + (ut - 1) / 365.25); }
 
 double DeltaTSeconds(double y) {
   const double u = (y - 1820) / 100;

@@ -25,6 +25,9 @@ namespace tavren::precise {
 // to 2050; their long-term parabola with its joining term to 2150).
 double DeltaTSeconds(double year);
 
+// The same at a moment, its year reckoned in Julian years from 2000.
+double DeltaTSecondsAt(DayNumber ut);
+
 // Where the Sun or the Moon appears from the Earth's centre.
 struct ApparentPlace {
   double RightAscension = 0;     // [0, 360), true equator and equinox of date

@@ -150,7 +150,7 @@ PrecisePosition ComputePrecisePosition(const PositionOptions& o) {
   }
   if (o.Heliocentric) throw UsageError("--heliocentric: the precise method places from the Earth");
   r.Apparent = precise::ApparentPlaceOf(r.Which, r.Day);
-  r.DeltaT = precise::DeltaTSeconds(2000 + (r.Day - 1) / 365.25);
+  r.DeltaT = precise::DeltaTSecondsAt(r.Day);
   r.SiderealTime = precise::ApparentSiderealTime(r.Day);
   if (r.Where) {
     const precise::Location place{r.Where->LatitudeDegrees(), r.Where->LongitudeDegrees()};
