@@ -104,7 +104,9 @@ std::optional<CsvRecord> CsvReader::Next() {
     std::size_t scanned = 0;
     bool quoted = false;
     std::size_t end = ScanRecordEnd(scanned, quoted);
-    while (end == std::string::npos && buffer_.size() - at_ <= limits_.RecordBytes && Fill()) {
+    // Room for a record at its limit and its "\r\n", so that whether it is
+    // whole does not depend on how the input came in pieces.
+    while (end == std::string::npos && buffer_.size() - at_ <= limits_.RecordBytes + 1 && Fill()) {
       end = ScanRecordEnd(scanned, quoted);
     }
     if (at_ == buffer_.size()) return std::nullopt;
