@@ -6,8 +6,8 @@ const opened = performance.now();
 const tavren = await TavrenModule();
 const lists = tavren.form();
 const StoreKey = 'tavren-settings';
-const texts = ['from', 'to', 'latitude', 'latitudeHemisphere', 'longitude', 'longitudeHemisphere', 'zone'];
-const fields = ['from', 'to', 'latitude', 'longitude', 'zone', 'rule0', 'rule1', 'generate'];
+const texts = ['from', 'to', 'latitude', 'latitudeHemisphere', 'longitude', 'longitudeHemisphere', 'zone', 'method'];
+const fields = ['from', 'to', 'latitude', 'longitude', 'zone', 'rule0', 'rule1', 'method', 'generate'];
 const ruleParts = [
   ['occurrences', 'occurrence'], ['weekdays', 'weekday'], ['of'], ['months', 'month'],
   ['at'], ['hours', 'hour of the change'], ['is'], ['hours', 'hour after the change'],
@@ -126,13 +126,37 @@ $('locate').addEventListener('click', () => {
   }, (error) => { $('locate-message').textContent = `No position: ${error.message}`; });
 });
 
-const worker = new Worker('worker.js');
+// The worker that runs Generate, started with the page so that its module is
+// ready by the first click, and afresh after a failure, whose module may be
+// left in any state.
+let worker = null;
 let runs = 0;
 let file = null;
 let fileForm = null;
+let clicked = 0;
+
+function startWorker() {
+  worker = new Worker('worker.js');
+  worker.onmessage = finished;
+  worker.onerror = (event) => {
+    event.preventDefault();
+    failed(event.message || 'the worker did not start');
+  };
+}
+
+// A run that ended in a failure rather than a file or a refusal: its message
+// beside the button, the button usable again.
+function failed(message) {
+  worker?.terminate();
+  worker = null;
+  $('generate').disabled = false;
+  $('status').textContent = '';
+  $('generate-message').textContent = `The run failed: ${message}`;
+}
 
 $('form').addEventListener('submit', (event) => {
   event.preventDefault();
+  clicked = performance.now();
   clearTimeout(checkTimer);
   const form = values();
   const refusals = tavren.check(form);
@@ -140,12 +164,17 @@ $('form').addEventListener('submit', (event) => {
   if (refusals.length) return;
   $('generate').disabled = true;
   $('status').textContent = 'Generating…';
+  if (!worker) startWorker();
   worker.postMessage({ id: ++runs, form });
   fileForm = form;
 });
 
-worker.onmessage = ({ data }) => {
+function finished({ data }) {
   if (data.id !== runs) return;
+  if (data.failure) {
+    failed(data.failure);
+    return;
+  }
   $('generate').disabled = false;
   showRefusals(data.refusals);
   if (data.refusals.length) {
@@ -159,6 +188,7 @@ worker.onmessage = ({ data }) => {
   link.href = URL.createObjectURL(new Blob([file], { type: 'text/plain' }));
   link.hidden = false;
   link.click();
+  document.body.dataset.clickToDownloadMilliseconds = (performance.now() - clicked).toFixed(1);
   $('budget').textContent = data.budget;
   $('warnings').replaceChildren(...[...data.notes, ...data.warnings.map((w) => `warning: ${w}`)]
     .map((text) => { const li = document.createElement('li'); li.textContent = text; return li; }));
@@ -168,8 +198,8 @@ worker.onmessage = ({ data }) => {
   document.body.dataset.runMilliseconds = data.milliseconds.toFixed(2);
   if (!$('showDate').value) $('showDate').value = fileForm.from;
   showDay();
-  drawYear(tavren.year(file, fileForm));
-};
+  drawYear(tavren.year(file, fileForm, $('exactMethod').value));
+}
 
 function cell(tag, text) {
   const c = document.createElement(tag);
@@ -178,7 +208,7 @@ function cell(tag, text) {
 }
 
 function showDay() {
-  const day = tavren.show(file, $('showDate').value, fileForm);
+  const day = tavren.show(file, $('showDate').value, fileForm, $('exactMethod').value);
   $('showDate-message').textContent = day.error ?? '';
   if (day.error) {
     $('showDate').setAttribute('aria-invalid', 'true');
@@ -285,6 +315,12 @@ $('showForm').addEventListener('submit', (event) => {
   event.preventDefault();
   if (file) showDay();
 });
+$('exactMethod').addEventListener('change', () => {
+  if (!file) return;
+  showDay();
+  drawYear(tavren.year(file, fileForm, $('exactMethod').value));
+});
+startWorker();
 
 $('generate').disabled = false;
 const ready = performance.now() - opened;

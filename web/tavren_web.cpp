@@ -2,12 +2,6 @@
 // bytes, the sun block's budget, the warnings and every refusal out, in the
 // command line's words; and a data file's device view. The page's JavaScript
 // holds no rule of its own, only what these functions return.
-//
-// The page writes the reference method's files alone. The precise method
-// built here (with Debian's ERFA source) wrote other bytes than the native
-// program for about a third of random settings, its sky's last bits following
-// the C library's mathematics; a page must never offer a file the native
-// program would not write.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -20,6 +14,7 @@
 #include <vector>
 
 #include "app/device_day.h"
+#include "app/exact/precise_times.h"
 #include "app/generation.h"
 #include "app/run_texts.h"
 #include "app/settings_text.h"
@@ -42,7 +37,8 @@ constexpr SettingNames FieldNames{"Latitude",      "Longitude",    "Time zone",
 struct Field {
   std::string_view Id, Name;
 };
-constexpr std::array<Field, 8> Fields = {{{"zone", FieldNames.Tz},
+constexpr std::array<Field, 9> Fields = {{{"zone", FieldNames.Tz},
+                                          {"method", FieldNames.Method},
                                           {"latitude", FieldNames.Latitude},
                                           {"longitude", FieldNames.Longitude},
                                           {"zone", FieldNames.Zone},
@@ -95,6 +91,7 @@ GenerateOptions OptionsOf(const val& form) {
   o.Dst1 = RuleText(form["rule0"]);
   o.Dst2 = RuleText(form["rule1"]);
   o.NoMoon = !form["moon"].as<bool>();
+  if (const std::string method = Text(form, "method"); !method.empty()) o.Method = method;
   // Blocks the page always writes, as the window does; the comparison with
   // the native program leaves them out too.
   const auto off = [&form](const char* key) { return form[key].isFalse(); };
@@ -125,7 +122,7 @@ std::optional<GenerationSettings> Settings(const val& form, val& refusals) {
   std::optional<std::string> GenerateOptions::*const texts[] = {
       &GenerateOptions::Latitude, &GenerateOptions::Longitude, &GenerateOptions::Zone,
       &GenerateOptions::From,     &GenerateOptions::To,        &GenerateOptions::Dst1,
-      &GenerateOptions::Dst2};
+      &GenerateOptions::Dst2,     &GenerateOptions::Method};
   bool refused = false;
   for (const auto text : texts) {
     GenerateOptions one;
@@ -181,6 +178,7 @@ val Form() {
   defaults.set("to", IsoDate(s.EndDate));
   for (int r = 0; r < 2; ++r) defaults.set(r == 0 ? "rule0" : "rule1", Positions(s.DstRules[r]));
   defaults.set("moon", s.WantMoonTimes);
+  defaults.set("method", std::string(MethodName(s.Method)));
   out.set("defaults", defaults);
   return out;
 }
@@ -229,6 +227,9 @@ std::optional<tavren_file> ReadFile(const std::string& bytes, val& out) {
   return std::nullopt;
 }
 
+// The exact times of the device view, by the method the view names.
+constexpr std::string_view ExactMethodName = "Exact times by";
+
 std::optional<ShownPlace> PlaceOf(const val& form, const tavren_file& file) {
   ShownPlace p{PlaceOfTexts(form), 0};
   const int zoneMinutes = file.start[TAVREN_START_ZONE];
@@ -263,9 +264,10 @@ val PositionTexts(double latitude, double longitude) {
   return out;
 }
 
-// What the device shows on one date of `bytes`, beside the exact times at
-// the form's place: the rows of `tavren-cli show`.
-val Show(const std::string& bytes, const std::string& dateText, const val& form) {
+// What the device shows on one date of `bytes`, beside the exact times of
+// `method` at the form's place: the rows of `tavren-cli show`.
+val Show(const std::string& bytes, const std::string& dateText, const val& form,
+         const std::string& method) {
   val out = val::object();
   const std::optional<tavren_file> file = ReadFile(bytes, out);
   if (!file) return out;
@@ -275,8 +277,10 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form)
       throw SettingsError("Date", Quoted(dateText) + " lies outside the years 1 to 9999");
     }
     const std::optional<ShownPlace> place = PlaceOf(form, *file);
+    const std::unique_ptr<ExactTimes> exact =
+        place ? MakeExactTimes(ParseMethod(method, ExactMethodName), *place, date, date) : nullptr;
     tavren_line_hint hint{};
-    const ShownDay day = ShowDay(*file, date, place, hint);
+    const ShownDay day = ShowDay(*file, date, exact.get(), hint);
     out.set("title", DayTitle(day));
     out.set("clock", ClockLine(day));
     out.set("sign", SignLine(day));
@@ -318,9 +322,9 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
 
 // The year's picture of `bytes` as numbers to draw: each day's date, whether
 // summer time holds at noon, the device's eleven sun times and the exact ones
-// at the form's place (minutes of standard time, null where there is none),
+// of `method` at the form's place (minutes of standard time, null where there is none),
 // and the device's difference from the exact (minutes).
-val Year(const std::string& bytes, const val& form) {
+val Year(const std::string& bytes, const val& form, const std::string& method) {
   val out = val::object();
   const std::optional<tavren_file> file = ReadFile(bytes, out);
   if (!file) return out;
@@ -328,11 +332,15 @@ val Year(const std::string& bytes, const val& form) {
     const std::optional<ShownPlace> place = PlaceOf(form, *file);
     const int first = file->start[TAVREN_START_FIRST_DAY];
     const int count = PictureDayCount(*file);
+    const std::unique_ptr<ExactTimes> exact =
+        place ? MakeExactTimes(ParseMethod(method, ExactMethodName), *place, DateOfDay(first),
+                               DateOfDay(first + count - 1))
+              : nullptr;
     std::vector<std::string> names;
     val days = val::array();
     tavren_line_hint hint{};
     for (int i = 0; i < count; ++i) {
-      const ShownDay day = ShowDay(*file, DateOfDay(first + i), place, hint);
+      const ShownDay day = ShowDay(*file, DateOfDay(first + i), exact.get(), hint);
       val device = val::array(), exact = val::array(), difference = val::array();
       for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
         const ShownTime& t = day.Times[j];
