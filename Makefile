@@ -44,11 +44,16 @@ WEB_PACKAGES = \
   make \
   node-acorn \
   python3
+# The places table's generator: GeoNames' names in other languages, and node.
+PLACES_PACKAGES = \
+  libgeonames-common \
+  $(if $(shell command -v npm),,npm)
 WEB_TEST_PACKAGES = \
   chromium \
   $(if $(shell command -v npm),,npm)
 
 .PHONY: all deps configure build run test bench bench-process gui accuracy sanitize fuzz package check-package web \
+  places-table \
   serve-web test-web clean
 
 all: build
@@ -161,6 +166,13 @@ test-web: build web
 	@node web/tests/identity.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site $(IDENTITY_CASES)
 	@mkdir -p $(WEB_BUILD)/screenshots
 	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
+
+# The places table (app/places/data/places.tsv, committed) again from its
+# sources, whose versions tools/places/package-lock.json pins; the programs
+# build it in, so nothing else needs these.
+places-table:
+	@tools/install-deps.sh "libgeonames-common and npm, for the places table's generator" $(PLACES_PACKAGES)
+	@cd tools/places && npm ci --silent --no-audit --no-fund && node generate.mjs
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD)

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/cli/cli_commands.h"
+#include "app/cli/cli_generate.h"
 #include "app/cli/report.h"
 #include "app/device_day.h"
 #include "app/exact/precise_times.h"
@@ -154,7 +155,7 @@ void AppendDayJson(std::string& out, int depth, const ShownDay& day, bool exact)
 
 struct ShowOptions {
   std::string File;
-  std::optional<std::string> Date, From, To, Latitude, Longitude;
+  std::optional<std::string> Date, From, To, Latitude, Longitude, Place;
   bool All = false;
   std::string Method = "precise";
   bool Json = false;
@@ -198,14 +199,20 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       cmd->add_option("--longitude", o->Longitude, "Degrees, minutes and E or W");
   latitude->needs(longitude);
   longitude->needs(latitude);
+  cmd->add_option("--place", o->Place,
+                  "A town of at least 1000 people for the exact times, as generate takes it")
+      ->excludes(latitude)
+      ->excludes(longitude);
   // The file cannot say which method wrote it; what the user holds the device
   // against is the sky.
-  cmd->add_option("--method", o->Method,
-                  "The exact times' method, reference or precise (default precise: the sky)")
-      ->needs(latitude);
+  CLI::Option* method = cmd->add_option(
+      "--method", o->Method,
+      "The exact times' method, reference or precise (default precise: the sky; with --latitude "
+      "or --place)");
   cmd->add_flag("--json", o->Json, "Print JSON");
-  cmd->callback([o, streams] {
+  cmd->callback([o, streams, methodOption = method] {
     const GenerationMethod method = ParseMethod(o->Method, "--method");
+    PlaceOption(o->Place, o->Latitude, o->Longitude, streams.err);
     std::optional<ShownPlace> place;
     if (o->Latitude) {
       place = ShownPlace{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
@@ -215,6 +222,8 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       given.Longitude = o->Longitude;
       for (const std::string& note : PlaceNotes(given))
         streams.err << "tavren-cli: " << note << "\n";
+    } else if (methodOption->count() > 0) {
+      throw UsageError("--method requires --latitude or --place");
     }
     std::optional<year_month_day> first, last;
     if (o->Date) first = last = ParseDate(*o->Date, "--date");

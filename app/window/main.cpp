@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/places/place_table.h"
 #include "app/window/generator_window.h"
 #include "datafile/ending_signals.h"
 
@@ -74,7 +75,7 @@ bool AnsweredWithoutWindow(int argc, char** argv) {
       return true;
     }
     if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-V") == 0) {
-      std::fputs("tavren " TAVREN_VERSION "\n", stdout);
+      std::printf("tavren " TAVREN_VERSION "\n%s\n", tavren::PlacesCredit);
       return true;
     }
   }
