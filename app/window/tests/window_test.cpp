@@ -579,6 +579,33 @@ TEST_F(WindowTest, RemembersThePlaceZoneAndRulesButNotTheDates) {
   EXPECT_EQ(s.ZoneHours, 10);
 }
 
+// The method comes back too; a form the run would refuse is not kept, so the
+// next start opens on the last one that was accepted.
+TEST_F(WindowTest, RemembersTheMethodAndOnlyAFormThatWouldGenerate) {
+  {
+    const auto window = Open();
+    Type(*window, "txtDegrees(0)", "60");
+    Type(*window, "cboMethod", "Precise");
+    window->show();
+    window->close();
+  }
+  const std::pair<const char*, QString> refused[] = {
+      {"txtDegrees(0)", "95"}, {"txtMin(0)", "x"}, {"cboMonth(0)", "Marsh"}};
+  for (const auto& [name, text] : refused) {
+    const auto window = Open();
+    Type(*window, name, text);
+    Type(*window, "cboMethod", "Reference");
+    window->show();
+    window->close();
+  }
+  const auto window = Open();
+  EXPECT_EQ(Find<QLineEdit>(*window, "txtDegrees(0)")->text(), "60");
+  EXPECT_EQ(Find<QComboBox>(*window, "cboMethod")->currentText(), "Precise");
+  const GenerationSettings s = window->ReadSettings();
+  EXPECT_EQ(s.Method, GenerationMethod::Precise);
+  EXPECT_EQ(s.Place.Latitude, ArcMinutes(60, 23));
+}
+
 // The blocks that need the astronomy library are off here, so that each file is complete.
 TEST_F(WindowTest, GenerateWritesWhatTheRunWritesForTheSameSettings) {
   struct Case {
