@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavren {
 
@@ -68,6 +69,12 @@ std::string DataFolderNote(const DataFolder& folder);
 // ~/Documents. The home is $HOME, else the account's; without either, the
 // working folder stands for it. The folder may not exist yet.
 std::filesystem::path UserDocumentsFolder();
+
+// Where the file goes without a path, for the help of the window and of
+// generate (and so their man pages): `lead` ("The window writes ZAstro1.txt")
+// and "beside the program ... else ~/Documents, made when missing.", wrapped
+// to lines of at most 79 columns, each ended by a newline.
+std::string DataFolderHelp(std::string_view lead);
 
 // Makes `folder.Folder` when it is the documents folder and is missing, as
 // the user may never have opened it. Throws std::runtime_error when it cannot.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_folder.h"
 #include "app/window/generator_window.h"
 #include "datafile/ending_signals.h"
 
@@ -58,25 +59,34 @@ class EndingSignals {
   int descriptor_ = -1;
 };
 
-constexpr const char* Help =
-    "Usage: tavren [Qt options]\n"
-    "Opens the window that writes the data file ZAstro1.txt: sun, twilight,\n"
-    "daylight-saving, sun-sign and Moon rise and set data for one place.\n"
-    "Enter generates the file; Ctrl+Q closes the window.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     Print this help and exit\n"
-    "  -V, --version  Print the version and exit\n"
-    "  Qt's own options, such as -platform NAME and -style NAME, are taken too.\n"
-    "\n"
-    "The command line tavren-cli does the same without a window.\n";
+// Also the source of the man page tavren(1).
+std::string Help() {
+  return "Usage: tavren [Qt options]\n"
+         "Opens the window that writes the data file ZAstro1.txt: sun, twilight,\n"
+         "daylight-saving, sun-sign and Moon rise and set data for one place.\n"
+         "Enter generates the file; Ctrl+Q closes the window. The place, time zone,\n"
+         "rules and method it was closed with come back at its next start, when the\n"
+         "form would generate; the dates start from today. A setting the run would\n"
+         "refuse is named in a message box, and an earlier file stays as it was.\n"
+         "\n" +
+         tavren::DataFolderHelp("It writes ZAstro1.txt") +
+         "\n"
+         "Options:\n"
+         "  -h, --help     Print this help and exit\n"
+         "  -V, --version  Print the version and exit\n"
+         "  Qt's own options, such as -platform NAME and -style NAME, are taken too.\n"
+         "\n"
+         "Without a display it says so and ends with exit code 1; a mistake in its\n"
+         "options ends it with exit code 2. The command line tavren-cli does the same\n"
+         "without a window.\n";
+}
 
 // Answered before Qt starts, so that they need no display.
 bool AnsweredWithoutWindow(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-      std::fputs(Help, stdout);
+      std::fputs(Help().c_str(), stdout);
       return true;
     }
     if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-V") == 0) {

@@ -644,7 +644,9 @@ TEST_F(WindowTest, GenerateWritesWhatTheRunWritesForTheSameSettings) {
         {"cboSunday(0)", "Moonday"},
         {"cboMonth(0)", "January"},
         {"cboHourS(0)", "00:00"},
-        {"cboHourE(0)", "01:00"}},
+        {"cboHourE(0)", "01:00"},
+        // The case before left the window on Precise, which it remembers.
+        {"cboMethod", "Reference"}},
        {"chkSunData", "chkDST", "chkSeasons", "chkMoon"},
        west},
   };
