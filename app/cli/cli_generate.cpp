@@ -149,9 +149,12 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     if (all->Output) {
       output = *all->Output;
     } else {
-      const DataFolder folder = DefaultDataFolder(UserDocumentsFolder());
+      const DocumentsFolder documents = UserDocumentsFolder();
+      const DataFolder folder = DefaultDataFolder(documents.Folder);
       MakeDocumentsFolder(folder);
       output = folder.Folder / DataFileName;
+      if (folder.UnusedProgramFolder && !documents.Note.empty())
+        notes << "tavren-cli: " << documents.Note << "\n";
       if (const std::string note = DataFolderNote(folder); !note.empty())
         notes << "tavren-cli: " << note << "\n";
     }

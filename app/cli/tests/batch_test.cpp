@@ -16,6 +16,7 @@
 
 #include "app/cli/tests/cli_run.h"
 #include "calendar/clock.h"
+#include "testing/random_seed.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
 
@@ -694,7 +695,9 @@ TEST(Batch, ABatchKilledWhileAFileIsReplacedLeavesWholeFilesAndNothingElse) {
   std::filesystem::create_directory(folder / "whole");
   RunBatch(rows, folder / "whole", defaults, 4);
 
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = testing::TestSeed();
+  SCOPED_TRACE(testing::SeedTrace(seed));
+  std::mt19937 random(seed);
   for (int round = 0; round < 16; ++round) {
     const int signal = round % 2 ? SIGTERM : SIGINT;
     const auto out = folder / std::to_string(round);
