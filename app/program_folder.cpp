@@ -164,6 +164,30 @@ DocumentsFolder UserDocumentsFolder() {
   return documents;
 }
 
+std::string DataFolderHelp(std::string_view lead) {
+  const std::string text =
+      std::string(lead) +
+      " beside the program while it runs from its build or unpacked folder; when the user may "
+      "not write there, or Tavren is installed there (as in /usr/bin, or the bin of a "
+      "cmake --install prefix), in the user's documents folder: $XDG_DOCUMENTS_DIR, else the "
+      "one ~/.config/user-dirs.dirs names (as xdg-user-dir DOCUMENTS reads it), else "
+      "~/Documents, made when missing.";
+  constexpr std::size_t Columns = 79;
+  std::string wrapped, line;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = std::min(text.find(' ', from), text.size());
+    const std::string_view word = std::string_view(text).substr(from, end - from);
+    if (!line.empty() && line.size() + 1 + word.size() > Columns) {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+    from = end + 1;
+  }
+  return wrapped + line + "\n";
+}
+
 void MakeDocumentsFolder(const DataFolder& folder) {
   if (!folder.UnusedProgramFolder) return;
   std::error_code ec;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavren {
 
@@ -76,6 +77,12 @@ struct DocumentsFolder {
   std::string Note;
 };
 DocumentsFolder UserDocumentsFolder();
+
+// Where the file goes without a path, for the help of the window and of
+// generate (and so their man pages): `lead` ("The window writes ZAstro1.txt")
+// and "beside the program ... else ~/Documents, made when missing.", wrapped
+// to lines of at most 79 columns, each ended by a newline.
+std::string DataFolderHelp(std::string_view lead);
 
 // Makes `folder.Folder` when it is the documents folder and is missing, as
 // the user may never have opened it. Throws std::runtime_error when it cannot.

@@ -422,9 +422,12 @@ void GeneratorWindow::BuildControls() {
 
 namespace {
 
-// What the window remembers between starts: the place, the zone and the
-// rules as the user left them, never the dates, which start from today.
+// What the window remembers between starts: the place, the zone, the rules
+// and the method as the user left them, never the dates, which start from
+// today. The method by its name, whatever language the list speaks.
 const char* const RememberedGroup = "remembered";
+const char* const RememberedMethod = "method";
+constexpr std::array<const char*, 2> MethodNames = {"reference", "precise"};
 
 // The user's tavren/tavren.ini, in the folder QSettings takes for its user
 // scope (which QSettings::setPath may move), opened alone, as ReadConfigFile
@@ -477,6 +480,10 @@ void GeneratorWindow::RestoreRemembered() {
       list->setEditText(text);
     }
   }
+  const QString method = settings->value(QLatin1String(RememberedMethod)).toString();
+  for (std::size_t i = 0; i < MethodNames.size(); ++i) {
+    if (method == QLatin1String(MethodNames[i])) cboMethod_->setCurrentIndex(static_cast<int>(i));
+  }
 }
 
 void GeneratorWindow::Remember() const {
@@ -486,10 +493,20 @@ void GeneratorWindow::Remember() const {
   for (const QWidget* control : RememberedControls()) {
     settings->setValue(control->objectName(), ShownText(control));
   }
+  settings->setValue(QLatin1String(RememberedMethod),
+                    QLatin1String(MethodNames[cboMethod_->currentIndex() == 1 ? 1 : 0]));
 }
 
 void GeneratorWindow::closeEvent(QCloseEvent* event) {
-  Remember();
+  // Only a form that would generate is kept, so that the next start never
+  // opens on a refusal; else what was kept last stays.
+  bool accepted = true;
+  try {
+    ReadSettings();
+  } catch (const std::exception&) {
+    accepted = false;
+  }
+  if (accepted) Remember();
   QWidget::closeEvent(event);
 }
 

@@ -581,6 +581,33 @@ TEST_F(WindowTest, RemembersThePlaceZoneAndRulesButNotTheDates) {
   EXPECT_EQ(s.ZoneHours, 10);
 }
 
+// The method comes back too; a form the run would refuse is not kept, so the
+// next start opens on the last one that was accepted.
+TEST_F(WindowTest, RemembersTheMethodAndOnlyAFormThatWouldGenerate) {
+  {
+    const auto window = Open();
+    Type(*window, "txtDegrees(0)", "60");
+    Type(*window, "cboMethod", "Precise");
+    window->show();
+    window->close();
+  }
+  const std::pair<const char*, QString> refused[] = {
+      {"txtDegrees(0)", "95"}, {"txtMin(0)", "x"}, {"cboMonth(0)", "Marsh"}};
+  for (const auto& [name, text] : refused) {
+    const auto window = Open();
+    Type(*window, name, text);
+    Type(*window, "cboMethod", "Reference");
+    window->show();
+    window->close();
+  }
+  const auto window = Open();
+  EXPECT_EQ(Find<QLineEdit>(*window, "txtDegrees(0)")->text(), "60");
+  EXPECT_EQ(Find<QComboBox>(*window, "cboMethod")->currentText(), "Precise");
+  const GenerationSettings s = window->ReadSettings();
+  EXPECT_EQ(s.Method, GenerationMethod::Precise);
+  EXPECT_EQ(s.Place.Latitude, ArcMinutes(60, 23));
+}
+
 // QSettings itself waits for ever on a FIFO and reads a file of any size: the
 // window starts from its defaults, says so on stderr, and leaves what is there.
 TEST_F(WindowTest, ARememberedFileThatIsNoSmallRegularFileIsPassedOver) {
@@ -662,7 +689,9 @@ TEST_F(WindowTest, GenerateWritesWhatTheRunWritesForTheSameSettings) {
         {"cboSunday(0)", "Moonday"},
         {"cboMonth(0)", "January"},
         {"cboHourS(0)", "00:00"},
-        {"cboHourE(0)", "01:00"}},
+        {"cboHourE(0)", "01:00"},
+        // The case before left the window on Precise, which it remembers.
+        {"cboMethod", "Reference"}},
        {"chkSunData", "chkDST", "chkSeasons", "chkMoon"},
        west},
   };
