@@ -204,6 +204,7 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("--place", *town,
                   "A town of at least 1000 people for the exact times, instead of --latitude and "
                   "--longitude");
+  cmd->footer(PlotExamples("tavren-cli plot"));
   cmd->callback([request, streams, town] {
     if (*town) {
       std::optional<std::string> latitude, longitude;
