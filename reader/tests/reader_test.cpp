@@ -239,7 +239,7 @@ TEST(Reader, AMoonHintNeverChangesWhatIsRead) {
   for (int i = lines; i >= -1; --i) expectSame(i, &hint, "backwards");
   const tavren_line_hint wrong[] = {
       {lines - 1, 1},                                      // not a line's first byte
-      {5, bytes.size()},                                   // past the buffer
+      {5, static_cast<tavren_offset>(bytes.size())},       // past the buffer
       {-3, file.blocks[TAVREN_BLOCK_MOON].offset},         // a negative index
       {1, file.blocks[TAVREN_BLOCK_SUN].offset},           // before the block
       {lines + 4, file.blocks[TAVREN_BLOCK_MOON].offset},  // past the lines
