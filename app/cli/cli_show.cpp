@@ -205,11 +205,11 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       ->needs(latitude);
   cmd->add_flag("--json", o->Json, "Print JSON");
   cmd->callback([o, streams] {
-    const GenerationMethod method = ParseMethod(o->Method, "--method");
+    const GenerationMethod method = ParseMethod(o->Method);
     std::optional<ShownPlace> place;
     if (o->Latitude) {
-      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
-                          ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')}};
+      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, Setting::Latitude),
+                          ParsePlaceAngle(*o->Longitude, Setting::Longitude)}};
       GenerateOptions given;
       given.Latitude = o->Latitude;
       given.Longitude = o->Longitude;
@@ -217,10 +217,10 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
         streams.err << "tavren-cli: " << note << "\n";
     }
     std::optional<year_month_day> first, last;
-    if (o->Date) first = last = ParseDate(*o->Date, "--date");
+    if (o->Date) first = last = ParseDate(*o->Date, Setting::Other, "--date");
     if (o->From) {
-      first = ParseDate(*o->From, "--from");
-      last = ParseDate(*o->To, "--to");
+      first = ParseDate(*o->From, Setting::StartDate, "--from");
+      last = ParseDate(*o->To, Setting::EndDate, "--to");
       if (sys_days{*last} < sys_days{*first}) {
         throw UsageError("--to (" + IsoDate(*last) + ") lies before --from (" + IsoDate(*first) +
                          ")");
