@@ -244,7 +244,8 @@ int ExactArcMinutes(int degrees, std::string_view fraction) {
 }  // namespace
 
 Int16 ParsePlaceAngle(std::string_view text, Setting coordinate, std::string_view name) {
-  const auto [positive, negative] = LettersOf(coordinate);
+  const Hemispheres letters = LettersOf(coordinate);
+  const char positive = letters.Positive, negative = letters.Negative;
   const auto refuse = [&](Reason why, std::string_view refused, int value = 0) {
     Refusal r = Of(coordinate, why, refused);
     r.Value = value;
@@ -296,7 +297,8 @@ std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
 
 std::string PlaceAngleNote(std::string_view text, Setting coordinate, std::string_view name) {
   if (!ReadDecimalDegrees(text)) return {};
-  const auto [positive, negative] = LettersOf(coordinate);
+  const Hemispheres letters = LettersOf(coordinate);
+  const char positive = letters.Positive, negative = letters.Negative;
   return std::string(name.empty() ? SettingNames{}.Of(coordinate) : name) + " " +
          std::string(Trim(text)) + " is " +
          PlaceText(ParsePlaceAngle(text, coordinate, name), positive, negative) +
