@@ -105,6 +105,11 @@ std::string PlaceText(Int16 arcMinutes, char positive, char negative);
 // and minutes, which are used as given.
 std::string PlaceAngleNote(std::string_view text, Setting coordinate, std::string_view name = {});
 
+// The forms ParsePlaceAngle takes, for the help of every option that takes a
+// place: "degrees, minutes and N or S, as \"41 23 N\", or decimal degrees, ...".
+std::string LatitudeForms();
+std::string LongitudeForms();
+
 // "2024-12-21" or "21-Dec-2024" (English month abbreviations, any case).
 // The refusal is of `field`, named `name`.
 std::chrono::year_month_day ParseDate(std::string_view text, Setting field, std::string_view name);

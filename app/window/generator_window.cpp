@@ -20,10 +20,13 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <algorithm>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "app/config_file.h"
 #include "app/settings_text.h"
 #include "app/window/tavren.xpm"
 #include "app/window/window_text.h"
@@ -248,6 +251,16 @@ QString ClockText(const LocalDateTime& t) {
   return QString::asprintf("%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
 }
 
+// The folder the file goes to at the start; a user-dirs.dirs passed over is
+// said on stderr when it matters, as the command line says it.
+DataFolder StartingDataFolder() {
+  const DocumentsFolder documents = UserDocumentsFolder();
+  DataFolder folder = DefaultDataFolder(documents.Folder);
+  if (folder.UnusedProgramFolder && !documents.Note.empty())
+    std::cerr << "tavren: " << documents.Note << "\n";
+  return folder;
+}
+
 }  // namespace
 
 QIcon TavrenIcon() { return QIcon(QPixmap(tavren_xpm)); }
@@ -265,7 +278,7 @@ double TextFit(const QWidget& window) {
 
 GeneratorWindow::GeneratorWindow(QWidget* parent)
     : QWidget(parent),
-      outputFolder_(DefaultDataFolder(UserDocumentsFolder())),
+      outputFolder_(StartingDataFolder()),
       run_([](const GenerationSettings& settings, const std::filesystem::path& output,
               const SignFailureHandler& onSignFailure) {
         return RunGeneration(settings, output, onSignFailure);
@@ -404,13 +417,36 @@ void GeneratorWindow::BuildControls() {
 
 namespace {
 
-// What the window remembers between starts: the place, the zone and the
-// rules as the user left them, never the dates, which start from today.
+// What the window remembers between starts: the place, the zone, the rules
+// and the method as the user left them, never the dates, which start from
+// today. The method by its name, whatever language the list speaks.
 const char* const RememberedGroup = "remembered";
+const char* const RememberedMethod = "method";
+constexpr std::array<const char*, 2> MethodNames = {"reference", "precise"};
 
-QSettings RememberedSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavren"),
-                   QStringLiteral("tavren"));
+// The user's tavren/tavren.ini, in the folder QSettings takes for its user
+// scope (which QSettings::setPath may move), opened alone, as ReadConfigFile
+// takes it: QSettings would wait on a FIFO and read a file of any size, and
+// with an organization and application it reads the organization's and the
+// system's files too. Refused, the window keeps its defaults and leaves the
+// file as it is; `say` tells so on stderr.
+std::unique_ptr<QSettings> RememberedSettings(bool say) {
+  // A name nobody has settings of, to learn the folder without reading tavren.ini.
+  const QSettings probe(QSettings::IniFormat, QSettings::UserScope,
+                        QStringLiteral("tavren-settings-folder"));
+  const std::filesystem::path file =
+      std::filesystem::path(probe.fileName().toStdString()).parent_path() / "tavren" / "tavren.ini";
+  if (const ConfigFile read = ReadConfigFile(file); !read.Refusal.empty()) {
+    if (say) {
+      std::cerr << "tavren: "
+                << IgnoredConfigNote(file, read.Refusal,
+                                     "the window starts from its defaults and does not "
+                                     "remember them")
+                << "\n";
+    }
+    return nullptr;
+  }
+  return std::make_unique<QSettings>(QString::fromStdString(file.string()), QSettings::IniFormat);
 }
 
 }  // namespace
@@ -424,10 +460,11 @@ QList<QWidget*> GeneratorWindow::RememberedControls() const {
 }
 
 void GeneratorWindow::RestoreRemembered() {
-  QSettings settings = RememberedSettings();
-  settings.beginGroup(QLatin1String(RememberedGroup));
+  const std::unique_ptr<QSettings> settings = RememberedSettings(true);
+  if (!settings) return;
+  settings->beginGroup(QLatin1String(RememberedGroup));
   for (QWidget* control : RememberedControls()) {
-    const QVariant value = settings.value(control->objectName());
+    const QVariant value = settings->value(control->objectName());
     if (!value.isValid()) continue;
     const QString text = value.toString();
     if (auto* box = qobject_cast<QLineEdit*>(control)) {
@@ -438,18 +475,33 @@ void GeneratorWindow::RestoreRemembered() {
       list->setEditText(text);
     }
   }
-}
-
-void GeneratorWindow::Remember() const {
-  QSettings settings = RememberedSettings();
-  settings.beginGroup(QLatin1String(RememberedGroup));
-  for (const QWidget* control : RememberedControls()) {
-    settings.setValue(control->objectName(), ShownText(control));
+  const QString method = settings->value(QLatin1String(RememberedMethod)).toString();
+  for (std::size_t i = 0; i < MethodNames.size(); ++i) {
+    if (method == QLatin1String(MethodNames[i])) cboMethod_->setCurrentIndex(static_cast<int>(i));
   }
 }
 
+void GeneratorWindow::Remember() const {
+  const std::unique_ptr<QSettings> settings = RememberedSettings(false);
+  if (!settings) return;
+  settings->beginGroup(QLatin1String(RememberedGroup));
+  for (const QWidget* control : RememberedControls()) {
+    settings->setValue(control->objectName(), ShownText(control));
+  }
+  settings->setValue(QLatin1String(RememberedMethod),
+                    QLatin1String(MethodNames[cboMethod_->currentIndex() == 1 ? 1 : 0]));
+}
+
 void GeneratorWindow::closeEvent(QCloseEvent* event) {
-  Remember();
+  // Only a form that would generate is kept, so that the next start never
+  // opens on a refusal; else what was kept last stays.
+  bool accepted = true;
+  try {
+    ReadSettings();
+  } catch (const std::exception&) {
+    accepted = false;
+  }
+  if (accepted) Remember();
   QWidget::closeEvent(event);
 }
 
