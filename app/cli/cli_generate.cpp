@@ -32,10 +32,14 @@ void AddMethodOption(CLI::App& command, GenerateOptions& options) {
                      "Sun and the Moon from the IAU's standard routines, in the same format)");
 }
 
+void RefusePlace(std::string_view setting, const std::string& problem) {
+  throw SettingsError({Setting::City, SettingPart::Whole, Reason::Described, problem}, setting);
+}
+
 NamedTown FindTown(std::string_view text, std::string_view setting) {
   const PlaceLookup found = BuiltInPlaces().Find(text);
   if (found.Result != PlaceLookup::Outcome::Found) {
-    throw SettingsError(std::string(setting), PlaceRefusal(found));
+    RefusePlace(setting, PlaceRefusal(found));
   }
   NamedTown named{found.Towns.front(), {DescribeTown(found.Towns.front())}};
   if (std::string note = AmbiguityNote(found); !note.empty())
@@ -48,9 +52,8 @@ std::optional<Town> PlaceOption(const std::optional<std::string>& place,
                                 std::optional<std::string>& longitude, std::ostream& err) {
   if (!place) return std::nullopt;
   if (latitude || longitude) {
-    throw SettingsError("--place",
-                        std::string("the town gives the latitude and longitude; leave out ") +
-                            (latitude ? "--latitude" : "--longitude"));
+    RefusePlace("--place", std::string("the town gives the latitude and longitude; leave out ") +
+                               (latitude ? "--latitude" : "--longitude"));
   }
   const NamedTown named = FindTown(*place, "--place");
   const auto text = [](Int16 arcMinutes, char positive, char negative) {
@@ -75,14 +78,14 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
   if (o.Place) {
     const std::string place(names.Place);
     if (o.Latitude || o.Longitude) {
-      throw SettingsError(place, "the town gives the latitude and longitude; leave out " +
-                                     std::string(o.Latitude ? names.Latitude : names.Longitude));
+      RefusePlace(place, "the town gives the latitude and longitude; leave out " +
+                             std::string(o.Latitude ? names.Latitude : names.Longitude));
     }
     NamedTown named = FindTown(*o.Place, place);
     const Town& town = named.Found;
     if (o.Tz && !SameZone(*o.Tz, town.Zone)) {
-      throw SettingsError(place, TownLabel(town) + " lies in " + town.Zone + ", not in " + *o.Tz +
-                                     ", which " + std::string(names.Tz) + " gives");
+      RefusePlace(place, TownLabel(town) + " lies in " + town.Zone + ", not in " + *o.Tz +
+                             ", which " + std::string(names.Tz) + " gives");
     }
     s.Place = town.Where();
     for (std::string& note : named.Notes) notes.push_back(std::move(note));
@@ -96,7 +99,7 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
     try {
       for (std::string& note : ApplyZone(s, *zone, fill)) notes.push_back(std::move(note));
     } catch (const ZoneError& e) {
-      throw ZoneError(std::string(o.Tz ? names.Tz : names.Place), e.what());
+      throw ZoneError(o.Tz ? Setting::Tz : Setting::City, o.Tz ? names.Tz : names.Place, e.what());
     }
   }
   CheckSettings(s, o, names);

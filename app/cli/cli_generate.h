@@ -29,6 +29,9 @@ inline constexpr const char* PlaceOptionHelp =
 // The town `text` names (`setting` names the option or column for a
 // refusal), with the notes for the user: which town and, for a name of
 // several, how to name another. Throws SettingsError for a name of none.
+// Throws the SettingsError of a refused town (Setting::City) named `setting`.
+[[noreturn]] void RefusePlace(std::string_view setting, const std::string& problem);
+
 struct NamedTown {
   Town Found;
   std::vector<std::string> Notes;
