@@ -76,7 +76,8 @@ async function openPage(width) {
 
 // Types into a field as a user does: select what is there, then type over it.
 async function type(page, id, text) {
-  await page.click(`#${id}`, { clickCount: 3 });
+  await page.focus(`#${id}`);
+  await page.$eval(`#${id}`, (field) => field.select());
   await page.keyboard.press('Backspace');
   await page.type(`#${id}`, text);
 }
