@@ -69,8 +69,7 @@ BatchReport RunRow(const BatchRow& row, int output, const fs::path& outputPath,
   try {
     std::vector<std::string> tzNotes;
     const GenerationSettings settings =
-        SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
-    notes = PlaceNotes(row.Options, ColumnSettingNames);
+        SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames, &notes);
     for (const std::string& note : tzNotes) notes.push_back("tz " + *row.Options.Tz + ": " + note);
     // The whole file first, so that a row whose run fails leaves no folder.
     DataFile file = DataFile::InMemory();

@@ -31,8 +31,9 @@ void AddMethodOption(CLI::App& command, GenerateOptions& options) {
 }
 
 GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
-                                std::vector<std::string>& notes, const SettingNames& names) {
-  GenerationSettings s = SettingsOfTexts(o, defaults, names);
+                                std::vector<std::string>& notes, const SettingNames& names,
+                                std::vector<std::string>* placeNotes) {
+  GenerationSettings s = SettingsOfTexts(o, defaults, names, placeNotes);
   // A city stands for its zone and fills the place whatever it is; with a
   // zone beside it, the two must name one place.
   std::optional<std::string> zone = o.Tz;
@@ -116,11 +117,10 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
     if (all->Output && all->Output->empty()) throw UsageError("--output: the path is empty");
-    std::vector<std::string> tzNotes;
+    std::vector<std::string> tzNotes, placeNotes;
     const GenerationSettings settings =
-        SettingsFrom(all->Settings, DefaultGenerationSettings(), tzNotes);
-    for (const std::string& note : PlaceNotes(all->Settings))
-      notes << "tavren-cli: " << note << "\n";
+        SettingsFrom(all->Settings, DefaultGenerationSettings(), tzNotes, {}, &placeNotes);
+    for (const std::string& note : placeNotes) notes << "tavren-cli: " << note << "\n";
     for (const std::string& note : tzNotes) {
       notes << "tavren-cli: "
             << (all->Settings.Tz ? "--tz " + *all->Settings.Tz : "--place " + *all->Settings.Place)

@@ -213,13 +213,9 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
     const GenerationMethod method = ParseMethod(o->Method);
     std::optional<ShownPlace> place;
     if (o->Latitude) {
-      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, Setting::Latitude),
-                          ParsePlaceAngle(*o->Longitude, Setting::Longitude)}};
-      GenerateOptions given;
-      given.Latitude = o->Latitude;
-      given.Longitude = o->Longitude;
-      for (const std::string& note : PlaceNotes(given))
-        streams.err << "tavren-cli: " << note << "\n";
+      std::vector<std::string> notes;
+      place = ShownPlace{ReadPlace(o->Latitude, o->Longitude, {}, notes)};
+      for (const std::string& note : notes) streams.err << "tavren-cli: " << note << "\n";
     }
     std::optional<year_month_day> first, last;
     if (o->Date) first = last = ParseDate(*o->Date, Setting::Other, "--date");
