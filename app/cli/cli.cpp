@@ -9,6 +9,7 @@
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/usage_hint.h"
+#include "app/places/place_table.h"
 
 namespace tavren {
 
@@ -32,7 +33,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   const CliStreams streams{out, err};
   CLI::App app{"Tavren: sun, twilight, daylight-saving, sign and Moon data for the device reader",
                "tavren-cli"};
-  app.set_version_flag("-V,--version", "tavren-cli " TAVREN_VERSION);
+  app.set_version_flag("-V,--version",
+                       std::string("tavren-cli " TAVREN_VERSION "\n") + PlacesCredit);
   app.require_subcommand(1);
   const auto named =
       std::find_if(std::begin(Subcommands), std::end(Subcommands),
