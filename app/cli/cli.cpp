@@ -26,7 +26,8 @@ struct Subcommand {
 constexpr Subcommand Subcommands[] = {
     {"generate", AddGenerateCommand}, {"batch", AddBatchCommand}, {"decode", AddDecodeCommand},
     {"show", AddShowCommand},         {"plot", AddPlotCommand},   {"tz", AddTzCommand},
-    {"day", AddDayCommand},           {"year", AddYearCommand},   {"position", AddPositionCommand},
+    {"place", AddPlaceCommand},       {"day", AddDayCommand},     {"year", AddYearCommand},
+    {"position", AddPositionCommand},
 };
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

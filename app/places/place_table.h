@@ -77,6 +77,7 @@ class PlaceTable {
   // languages'), and every zone the towns lie in.
   std::vector<std::string_view> Names() const;
   const std::vector<std::string_view>& Zones() const { return zones_; }
+  std::string_view Bytes() const { return bytes_; }
 
  private:
   std::size_t LowerBound(std::string_view key) const;

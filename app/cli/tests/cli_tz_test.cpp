@@ -263,3 +263,22 @@ TEST(CliTz, GenerateTzRefusalLeavesTheEarlierFile) {
 
 }  // namespace
 }  // namespace tavren
+
+namespace tavren {
+namespace {
+
+// place lists the towns of a name, the one --place takes first.
+TEST(CliPlace, ListsTheTownsOfANameMostPopulousFirst) {
+  const CliRun r = RunTool({"place", "Valencia", "--limit", "2"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("Valencia, VE (10° 10′ N, 68° 0′ W, America/Caracas)", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nValencia, ES (39° 28′ N, 0° 23′ W, Europe/Madrid)"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("more (--limit)"), std::string::npos) << r.out;
+  const CliRun typo = RunTool({"place", "Barclona"});
+  EXPECT_EQ(typo.code, 1);
+  EXPECT_NE(typo.err.find("did you mean Barcelona, ES"), std::string::npos) << typo.err;
+}
+
+}  // namespace
+}  // namespace tavren
