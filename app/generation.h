@@ -65,8 +65,8 @@ GenerationResult RunGeneration(const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure = {},
                                unsigned threads = AllCores);
 
-// Writes the blocks of a run into `file` without checking the settings, by
-// the settings' method.
+// Writes the blocks of a run into `file` without checking the settings, from
+// the day source of the settings' method (RunDaySource).
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure = {},
                                unsigned threads = AllCores);
