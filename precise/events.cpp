@@ -180,7 +180,14 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
   const Site place(location);
   const DayNumber midnight = ZoneMidnight(date, zone);
   const auto altitude = [&](DayNumber t) { return Observe(sky, Sun, t, place).altitude; };
-  const DayNumber transit = Culmination(sky, Sun, midnight + 0.5, 0, place);
+  // The transit is the one nearest the place's mean noon that lies nearest
+  // the zone's noon: a fixed hour of the zone for the place, so that where
+  // the two noons lie 12 h apart the equation of time cannot move the day's
+  // events to the Sun's other day on some dates of the year.
+  const double meanNoon = midnight + (12 - std::remainder(location.Longitude / 15 - zone, 24)) / 24;
+  DayNumber transit = Culmination(sky, Sun, midnight + 0.5, 0, place);
+  if (transit - meanNoon > 0.5) transit = Culmination(sky, Sun, transit - 1, 0, place);
+  if (meanNoon - transit > 0.5) transit = Culmination(sky, Sun, transit + 1, 0, place);
   const Extreme high = VertexNear(altitude, transit);
   const Extreme lowBefore = VertexNear(altitude, Culmination(sky, Sun, transit - 0.5, 180, place));
   const Extreme lowAfter = VertexNear(altitude, Culmination(sky, Sun, transit + 0.5, 180, place));

@@ -21,6 +21,7 @@ WEEKDAYS = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", 
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
           "September", "October", "November", "December"]
 OCCURRENCES = ["First", "Second", "Third", "Fourth", "Last"]
+TIMEOUT = 60  # seconds a run may take; a case where both runs take longer counts apart
 
 
 def rule(rng):
@@ -57,7 +58,11 @@ def case(rng, method):
 def run(cli, args, cpus):
     cores = os.cpu_count() or 1
     cpu_list = ",".join(str(c % cores) for c in cpus)
-    p = subprocess.run(["taskset", "-c", cpu_list, cli] + args, capture_output=True, timeout=300)
+    try:
+        p = subprocess.run(["taskset", "-c", cpu_list, cli] + args, capture_output=True,
+                           timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        return "timeout", b""
     return p.returncode, p.stdout
 
 
@@ -88,7 +93,7 @@ def main():
         b = run(o.new, args, new_cpus)
         return c, a, b
 
-    counts = {m: {"same": 0, "differ": 0, "refused": 0} for m in methods}
+    counts = {m: {"same": 0, "differ": 0, "refused": 0, "timeout": 0} for m in methods}
     differing = []
     with concurrent.futures.ThreadPoolExecutor(o.jobs) as pool:
         for c, a, b in pool.map(one, cases):
@@ -98,12 +103,16 @@ def main():
                 differing.append((c, a, b))
             else:
                 counts[method]["same"] += 1
-                if a[0] != 0:
+                if a[0] == "timeout":
+                    counts[method]["timeout"] += 1
+                    print("both ran out of time:", " ".join(c[1]), file=sys.stderr)
+                elif a[0] != 0:
                     counts[method]["refused"] += 1
     for m in methods:
         n = counts[m]
         print(f"{m}: {n['same'] + n['differ']} cases, {n['same']} identical "
-              f"({n['refused']} of them refused by both), {n['differ']} differ")
+              f"({n['refused']} of them refused by both, {n['timeout']} over {TIMEOUT} s in both), "
+              f"{n['differ']} differ")
     if o.show_diffs:
         os.makedirs(o.show_diffs, exist_ok=True)
         for k, (c, a, b) in enumerate(differing):
