@@ -5,7 +5,7 @@ namespace tavren {
 
 std::unique_ptr<DaySource> MakePreciseSource(const Place&, Int16, std::optional<DateSpan>,
                                              std::optional<DateSpan>, unsigned) {
-  throw SettingsError("Method", "the precise method is not part of this build");
+  throw SettingsError({Setting::Method, SettingPart::Whole, Reason::MethodNotBuilt});
 }
 
 }  // namespace tavren

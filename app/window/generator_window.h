@@ -60,14 +60,14 @@ class GeneratorWindow : public QWidget {
   // Builds the controls with their design values and runs the load routine:
   // today's date (from the clock seam) in "dd-mmm-yyyy" by QLocale(), the end
   // date one calendar year on, the hour lists and the default rules; then the
-  // place, zone and rules of the last start, when one was remembered (in the
-  // user's QSettings). Below the designed form a status line of fixed height
+  // place, zone, rules and method of the last start, when one was remembered
+  // (in the user's QSettings). Below the designed form a status line of fixed height
   // says where the file goes. Enter generates; Ctrl+Q closes the window.
   explicit GeneratorWindow(QWidget* parent = nullptr);
 
   // Reads the controls into settings, in the order latitude, longitude, zone,
-  // options, dates, rules. Throws ControlError naming the first control whose
-  // text cannot be read. A rule list position is the item its text equals
+  // options, dates, rules. Throws SettingsError for the first setting whose
+  // text cannot be read or that the run refuses. A rule list position is the item its text equals
   // (ignoring case); when the daylight-saving option is off an unmatched text
   // gives -1, as the block is not written.
   GenerationSettings ReadSettings() const;
@@ -89,7 +89,8 @@ class GeneratorWindow : public QWidget {
   void Generate();
 
  protected:
-  // Remembers the place, zone and rules for the next start.
+  // Remembers the place, zone, rules and method for the next start, when the
+  // form as it stands would generate.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -101,6 +102,9 @@ class GeneratorWindow : public QWidget {
   void FitFaceToDesign();
   void ShowMessage(const WindowMessage& message);
   void ShowStatus(const QStringList& lines);
+  // The control behind a refused setting, and its name in messages.
+  QWidget* ControlOf(const Refusal& refusal) const;
+  QString FieldName(const Refusal& refusal) const;
 
   QGroupBox* frame1_ = nullptr;
   QGroupBox* fraLocalization_ = nullptr;
