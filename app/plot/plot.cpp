@@ -706,9 +706,9 @@ PlotLayout LayoutOf(int width, int height) {
 }
 
 std::string WritePlot(const PlotRequest& request) {
-  const PlotFormat format = CheckPlotRequest(request);
-  const Place place{ParsePlaceAngle(request.Latitude, Setting::Latitude),
-                    ParsePlaceAngle(request.Longitude, Setting::Longitude)};
+  const CheckedPlotRequest checked = CheckPlotRequest(request);
+  const PlotFormat format = checked.Format;
+  const Place place = checked.Place;
   const std::string bytes = ReadDataFile(request.File);
   tavren_file file;
   const tavren_status status = tavren_parse(bytes.data(), bytes.size(), &file);
