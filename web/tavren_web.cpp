@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/device_day.h"
-#include "app/exact/precise_times.h"
 #include "app/generation.h"
 #include "app/run_texts.h"
 #include "app/settings_text.h"
@@ -296,8 +295,8 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form,
       throw SettingsError("Date: " + Quoted(dateText) + " lies outside the years 1 to 9999");
     }
     const std::optional<ShownPlace> place = PlaceOf(form, *file);
-    const std::unique_ptr<ExactTimes> exact =
-        place ? MakeExactTimes(ParseMethod(method, ExactMethodName), *place, date, date) : nullptr;
+    const std::unique_ptr<DaySource> exact =
+        place ? ViewDaySource(ParseMethod(method, ExactMethodName), *place, date, date) : nullptr;
     tavren_line_hint hint{};
     const ShownDay day = ShowDay(*file, date, exact.get(), hint);
     out.set("title", DayTitle(day));
@@ -352,9 +351,9 @@ val Year(const std::string& bytes, const val& form, const std::string& method) {
     const std::optional<ShownPlace> place = PlaceOf(form, *file);
     const int first = file->start[TAVREN_START_FIRST_DAY];
     const int count = PictureDayCount(*file);
-    const std::unique_ptr<ExactTimes> exact =
-        place ? MakeExactTimes(ParseMethod(method, ExactMethodName), *place, DateOfDay(first),
-                               DateOfDay(first + count - 1))
+    const std::unique_ptr<DaySource> exact =
+        place ? ViewDaySource(ParseMethod(method, ExactMethodName), *place, DateOfDay(first),
+                              DateOfDay(first + count - 1))
               : nullptr;
     std::vector<std::string> names;
     val days = val::array();
