@@ -182,6 +182,7 @@ test-web: build web
 	@tools/install-deps.sh "chromium and npm, for the page's tests" $(WEB_TEST_PACKAGES)
 	@cd web/tests && npm ci --silent --no-audit --no-fund
 	@node web/tests/identity.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site $(IDENTITY_CASES)
+	@node web/tests/refusals.mjs $(WEB_BUILD)/site
 	@mkdir -p $(WEB_BUILD)/screenshots
 	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QGroupBox>
@@ -274,9 +274,11 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(place->text(), "Barcelona, ES");
   // GeoNames: 41.38879 N, 2.15899 E; Europe/Madrid.
-  const std::pair<const char*, const char*> barcelona[] = {
-      {"txtDegrees(0)", "041"}, {"txtMin(0)", "23"}, {"txtDegrees(1)", "002"},
-      {"txtMin(1)", "10"},      {"txtTimeZone", "+1"}};
+  const std::pair<const char*, const char*> barcelona[] = {{"txtDegrees(0)", "041"},
+                                                           {"txtMin(0)", "23"},
+                                                           {"txtDegrees(1)", "002"},
+                                                           {"txtMin(1)", "10"},
+                                                           {"txtTimeZone", "+1"}};
   for (const auto& [name, text] : barcelona) {
     EXPECT_EQ(Find<QLineEdit>(*window, name)->text(), text) << name;
   }
@@ -285,11 +287,11 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
       << Status(*window);
 
   std::optional<GenerationSettings> ran;
-  window->SetRunner([&ran](const GenerationSettings& s, const std::filesystem::path&,
-                           const SignFailureHandler&) {
-    ran = s;
-    return GenerationResult{};
-  });
+  window->SetRunner(
+      [&ran](const GenerationSettings& s, const std::filesystem::path&, const SignFailureHandler&) {
+        ran = s;
+        return GenerationResult{};
+      });
   place->setText("Sydney");
   QTest::keyClick(place, Qt::Key_Return);
   ASSERT_TRUE(ran.has_value()) << Status(*window);
@@ -862,6 +864,10 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
        "DST Rules, row 1, month: \"Mar\" is not an item of the list (January to December)."},
       {"cboHourE(0)", "3:00", "cboHourE(0)",
        "DST Rules, row 1, new hour: \"3:00\" is not an item of the list (00:00 to 23:00)."},
+      {"cboHourS(1)", "25:00", "cboHourS(1)",
+       "DST Rules, row 2, hour of the change: \"25:00\" is not an item of the list (00:00 to "
+       "23:00)."},
+      {"txtTimeZone", "\x1b[2J", "txtTimeZone", "Time Zone: \"\\x1b[2J\" is not a number."},
       {"txtTimeZone", "600", "txtTimeZone",
        "Time Zone: 600 hours is not a zone of the world (-12 to +14 hours)."},
       {"txtTimeZone", "15", "txtTimeZone",
