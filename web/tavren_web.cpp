@@ -40,6 +40,8 @@ constexpr SettingNames FieldNames{"Latitude",      "Longitude",    "Time zone",
                                   "Starting date", "Final date",   "First rule",
                                   "Second rule",   "Browser zone", "Method"};
 
+constexpr std::size_t PageQuoteLimit = 40;
+
 // The form's field that shows a refusal of `setting`; "generate" (beside the
 // button) for a refusal of no field of the form.
 std::string_view FieldId(Setting setting) {
@@ -127,7 +129,11 @@ val RefusalOf(const std::exception& failure) {
   const auto* refused = dynamic_cast<const SettingsError*>(&failure);
   const Refusal r = refused ? refused->Refused() : Refusal{};
   out.set("field", std::string(FieldId(r.Field)));
-  out.set("message", std::string(failure.what()));
+  // The page quotes less of what was typed than the command line, for its
+  // narrow messages beside the fields.
+  const bool worded = refused && r.Why != Reason::Described && r.Field != Setting::Other;
+  out.set("message", worded ? RefusalMessage(r, FieldNames.Of(r.Field), PageQuoteLimit)
+                            : std::string(failure.what()));
   out.set("setting", std::string(KeyOf(r.Field)));
   out.set("part", std::string(KeyOf(r.Part)));
   out.set("reason", std::string(KeyOf(r.Why)));
