@@ -23,6 +23,8 @@ PACKAGES = \
   nlohmann-json3-dev \
   pkg-config \
   qt6-base-dev \
+  qt6-l10n-tools \
+  qt6-translations-l10n \
   tzdata
 FUZZ_PACKAGES = \
   clang \
@@ -49,7 +51,7 @@ WEB_TEST_PACKAGES = \
   $(if $(shell command -v npm),,npm)
 
 .PHONY: all deps configure build run test bench bench-process gui accuracy sanitize fuzz package check-package web \
-  serve-web test-web clean
+  serve-web test-web translations clean
 
 all: build
 
@@ -161,6 +163,14 @@ test-web: build web
 	@node web/tests/identity.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site $(IDENTITY_CASES)
 	@mkdir -p $(WEB_BUILD)/screenshots
 	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
+
+# Renews translations/*.ts from the texts of the sources (Qt's lupdate), keeping
+# every translation made; a new text comes in unfinished, which make test
+# refuses until it is translated.
+LUPDATE ?= /usr/lib/qt6/bin/lupdate
+translations: deps
+	@$(LUPDATE) -silent -locations none -no-obsolete -I . -tr-function-alias QT_TRANSLATE_NOOP+=TAVREN_TEXT \
+	  -extensions cpp,h app -ts translations/tavren_ca.ts translations/tavren_es.ts
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD)

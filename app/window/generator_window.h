@@ -9,6 +9,7 @@
 // of the run live in the libraries below.
 #pragma once
 
+#include <QLocale>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -77,6 +78,12 @@ class GeneratorWindow : public QWidget {
   void SetOutputFolder(const std::filesystem::path& folder);
   const std::filesystem::path& OutputFolder() const { return outputFolder_.Folder; }
 
+  // Replace how the language is changed when the user chooses another
+  // (UseLanguage by default, which sends every widget a LanguageChange).
+  void SetLanguageChanger(std::function<void(const QString&)> change) {
+    changeLanguage_ = std::move(change);
+  }
+
   // Replace how messages are shown (modal message boxes by default).
   void SetMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
   void SetRunner(GenerationRunner runner) { run_ = std::move(runner); }
@@ -91,6 +98,8 @@ class GeneratorWindow : public QWidget {
  protected:
   // Remembers the place, zone and rules for the next start.
   void closeEvent(QCloseEvent* event) override;
+  // Shows every text again in the application's new language.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildControls();
@@ -99,6 +108,9 @@ class GeneratorWindow : public QWidget {
   void RestoreRemembered();
   void Remember() const;
   void FitFaceToDesign();
+  void LayOutRuleRows();
+  void Retranslate();
+  void ShowMonthJoint(int row);
   void ShowMessage(const WindowMessage& message);
   void ShowStatus(const QStringList& lines);
 
@@ -128,10 +140,18 @@ class GeneratorWindow : public QWidget {
   QComboBox* cboMethod_ = nullptr;
   QScrollArea* status_ = nullptr;
   QLabel* lblStatus_ = nullptr;
+  QLabel* lblLanguage_ = nullptr;
+  QComboBox* cboLanguage_ = nullptr;
+  // The locale the date boxes were filled in, so that a change of language
+  // reads them before it writes them in the new.
+  QLocale datesLocale_;
+  // Below 1 while a rule row passes the right of its frame: its room over its width.
+  double ruleRowsFit_ = 1;
 
   DataFolder outputFolder_;
   MessageSink showMessage_;
   GenerationRunner run_;
+  std::function<void(const QString&)> changeLanguage_;
 };
 
 }  // namespace tavren

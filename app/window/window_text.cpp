@@ -1,5 +1,6 @@
 #include "app/window/window_text.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
 #include <cmath>
@@ -12,7 +13,18 @@ namespace {
 // Qt's own form with the inflected month name, also read; "d" reads two digits too.
 const QString DateReadFormat = QStringLiteral("d-MMM-yyyy");
 
-QString Quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
+// Named without its namespace, which Qt's lupdate does not follow in a return type.
+using YearMonthDay = std::chrono::year_month_day;
+
+// The window's texts about what was typed, in the window's language.
+struct WindowText {
+  Q_DECLARE_TR_FUNCTIONS(tavren::WindowText)
+};
+
+QString Quoted(const QString& text) {
+  return QCoreApplication::translate("tavren::GeneratorWindow", "\"%1\"", "a text the user typed")
+      .arg(text);
+}
 
 struct DateParts {
   int Year = 0, Month = 0, Day = 0;
@@ -46,7 +58,7 @@ std::optional<DateParts> WrittenDate(const QString& text, const QLocale& locale)
 }  // namespace
 
 ControlError::ControlError(const WindowField& field, const QString& problem)
-    : SettingsError(QStringLiteral("%1: %2.").arg(field.Name, problem).toStdString()),
+    : SettingsError(WindowText::tr("%1: %2.").arg(field.Name, problem).toStdString()),
       control_(field.Control) {}
 
 Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowField& field,
@@ -61,13 +73,13 @@ Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowFi
     bool real = false;
     const double number = locale.toDouble(text, &real);
     if (real && std::isfinite(number)) {
-      throw ControlError(field, QStringLiteral("%1 is not a whole number; the box takes whole %2")
+      throw ControlError(field, WindowText::tr("%1 is not a whole number; the box takes whole %2")
                                     .arg(Quoted(text), unit));
     }
-    throw ControlError(field, Quoted(text) + QStringLiteral(" is not a number"));
+    throw ControlError(field, WindowText::tr("%1 is not a number").arg(Quoted(text)));
   }
   if (value < Int16Min || value > Int16Max) {
-    throw ControlError(field, QStringLiteral("%1 is outside the range %2 to %3")
+    throw ControlError(field, WindowText::tr("%1 is outside the range %2 to %3")
                                   .arg(Quoted(text))
                                   .arg(Int16Min)
                                   .arg(Int16Max));
@@ -85,21 +97,20 @@ QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) 
          locale.toString(d, QStringLiteral("yyyy"));
 }
 
-std::chrono::year_month_day ReadWindowDate(const QString& text, const QLocale& locale,
-                                           const WindowField& field) {
+YearMonthDay ReadWindowDate(const QString& text, const QLocale& locale, const WindowField& field) {
   const QString trimmed = text.trimmed();
   QDate date;
   if (const std::optional<DateParts> parts = WrittenDate(trimmed, locale)) {
     date = QDate(parts->Year, parts->Month, parts->Day);
     if (!date.isValid()) {
-      throw ControlError(field, QStringLiteral("%1 is not a day of the calendar").arg(trimmed));
+      throw ControlError(field, WindowText::tr("%1 is not a day of the calendar").arg(trimmed));
     }
   }
   if (!date.isValid()) date = locale.toDate(trimmed, DateReadFormat);
   if (!date.isValid()) {
     const std::chrono::year_month_day example{std::chrono::year{2024}, std::chrono::December,
                                               std::chrono::day{21}};
-    throw ControlError(field, QStringLiteral("%1 is not a date; write it like %2")
+    throw ControlError(field, WindowText::tr("%1 is not a date; write it like %2")
                                   .arg(Quoted(text), WindowDateText(example, locale)));
   }
   return std::chrono::year_month_day{std::chrono::year{date.year()},
