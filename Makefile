@@ -46,12 +46,30 @@ WEB_PACKAGES = \
   make \
   node-acorn \
   python3
+# The device reader's test on other processors: cross compilers, their C
+# libraries and the simulators that run them.
+DEVICE_PACKAGES = \
+  avr-libc \
+  binutils-avr \
+  gcc \
+  gcc-arm-linux-gnueabihf \
+  gcc-arm-none-eabi \
+  gcc-avr \
+  gcc-powerpc-linux-gnu \
+  libc6-dev-armhf-cross \
+  libc6-dev-powerpc-cross \
+  libsimavr-dev \
+  picolibc-arm-none-eabi \
+  python3 \
+  qemu-system-arm \
+  qemu-user \
+  simavr
 WEB_TEST_PACKAGES = \
   chromium \
   $(if $(shell command -v npm),,npm)
 
 .PHONY: all deps configure build run test bench bench-process gui accuracy sanitize fuzz package check-package web \
-  serve-web test-web translations clean
+  serve-web test-web device translations clean
 
 all: build
 
@@ -172,5 +190,14 @@ translations: deps
 	@$(LUPDATE) -silent -locations none -no-obsolete -I . -tr-function-alias QT_TRANSLATE_NOOP+=TAVREN_TEXT \
 	  -extensions cpp,h app -ts translations/tavren_ca.ts translations/tavren_es.ts
 
+# The device reader built for an ATmega328P (simavr), a Cortex-M3 board
+# (qemu-system-arm), big-endian PowerPC and 32-bit ARM Linux (qemu-user), each
+# printing what it reads of the test files as the PC does, in $(DEVICE_BUILD).
+DEVICE_BUILD ?= build-device
+device:
+	@tools/install-deps.sh "cross compilers and simulators, for the reader on other processors" \
+	  $(DEVICE_PACKAGES)
+	@reader/device/run.sh $(DEVICE_BUILD)
+
 clean:
-	@rm -rf $(BUILD) $(WEB_BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD) $(DEVICE_BUILD)

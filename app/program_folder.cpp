@@ -4,14 +4,16 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "app/config_file.h"
 #include "datafile/layout.h"
 
 namespace tavren {
@@ -107,26 +109,40 @@ std::filesystem::path HomeFolder() {
 }
 
 // The line XDG_DOCUMENTS_DIR="$HOME/Docs" or ="/srv/docs" of user-dirs.dirs;
-// the file is shell, so the last assignment holds.
-std::optional<std::filesystem::path> DocumentsOfUserDirs(const std::filesystem::path& home) {
-  const std::filesystem::path config =
-      AbsoluteVariable("XDG_CONFIG_HOME").value_or(home / ".config");
-  std::ifstream in(config / "user-dirs.dirs");
-  std::optional<std::filesystem::path> found;
+// the file is shell, so the last assignment holds. A file that is no regular
+// file or too large, or a value too long for a path, is passed over with a note.
+struct UserDirsDocuments {
+  std::optional<std::filesystem::path> Folder;
+  std::string Problem;  // why the file or a line of it was passed over
+};
+
+UserDirsDocuments DocumentsOfUserDirs(const std::filesystem::path& home,
+                                      const std::filesystem::path& userDirs) {
+  const ConfigFile file = ReadConfigFile(userDirs);
+  if (!file.Text) return {std::nullopt, file.Refusal};
+  std::istringstream in(*file.Text);
+  UserDirsDocuments found;
   const std::string key = "XDG_DOCUMENTS_DIR=\"";
+  int number = 0;
   for (std::string line; std::getline(in, line);) {
+    ++number;
     const std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
     const std::size_t end = line.find('"', start + key.size());
     if (end == std::string::npos) continue;
     std::string value = line.substr(start + key.size(), end - start - key.size());
+    if (value.size() >= PATH_MAX) {
+      found.Problem = "the XDG_DOCUMENTS_DIR of line " + std::to_string(number) + " is " +
+                      std::to_string(value.size()) + " bytes, more than a path may hold";
+      continue;
+    }
     if (value.starts_with("$HOME")) {
       value.erase(0, 5);
       if (!value.empty() && value.front() != '/') continue;  // $HOMEX is another variable
       while (value.starts_with("/")) value.erase(0, 1);
-      found = value.empty() ? home : home / value;
+      found.Folder = value.empty() ? home : home / value;
     } else if (value.starts_with("/")) {
-      found = value;
+      found.Folder = value;
     }
   }
   return found;
@@ -134,11 +150,42 @@ std::optional<std::filesystem::path> DocumentsOfUserDirs(const std::filesystem::
 
 }  // namespace
 
-std::filesystem::path UserDocumentsFolder() {
-  if (auto documents = AbsoluteVariable("XDG_DOCUMENTS_DIR")) return *documents;
+DocumentsFolder UserDocumentsFolder() {
+  if (auto documents = AbsoluteVariable("XDG_DOCUMENTS_DIR")) return {*documents, ""};
   const std::filesystem::path home = HomeFolder();
-  if (auto documents = DocumentsOfUserDirs(home)) return *documents;
-  return home / "Documents";
+  const std::filesystem::path userDirs =
+      AbsoluteVariable("XDG_CONFIG_HOME").value_or(home / ".config") / "user-dirs.dirs";
+  UserDirsDocuments read = DocumentsOfUserDirs(home, userDirs);
+  DocumentsFolder documents{read.Folder.value_or(home / "Documents"), ""};
+  if (!read.Problem.empty()) {
+    documents.Note = IgnoredConfigNote(userDirs, read.Problem,
+                                       "the documents folder is " + documents.Folder.string());
+  }
+  return documents;
+}
+
+std::string DataFolderHelp(std::string_view lead) {
+  const std::string text =
+      std::string(lead) +
+      " beside the program while it runs from its build or unpacked folder; when the user may "
+      "not write there, or Tavren is installed there (as in /usr/bin, or the bin of a "
+      "cmake --install prefix), in the user's documents folder: $XDG_DOCUMENTS_DIR, else the "
+      "one ~/.config/user-dirs.dirs names (as xdg-user-dir DOCUMENTS reads it), else "
+      "~/Documents, made when missing.";
+  constexpr std::size_t Columns = 79;
+  std::string wrapped, line;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = std::min(text.find(' ', from), text.size());
+    const std::string_view word = std::string_view(text).substr(from, end - from);
+    if (!line.empty() && line.size() + 1 + word.size() > Columns) {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+    from = end + 1;
+  }
+  return wrapped + line + "\n";
 }
 
 void MakeDocumentsFolder(const DataFolder& folder) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavren {
 
@@ -66,8 +67,22 @@ std::string DataFolderNote(const DataFolder& folder);
 // when it is an absolute path, else XDG_DOCUMENTS_DIR of user-dirs.dirs in
 // $XDG_CONFIG_HOME (else ~/.config), read as xdg-user-dir reads it, else
 // ~/Documents. The home is $HOME, else the account's; without either, the
-// working folder stands for it. The folder may not exist yet.
-std::filesystem::path UserDocumentsFolder();
+// working folder stands for it. The folder may not exist yet. user-dirs.dirs
+// is read as ReadConfigFile reads (a regular file of at most 64 KiB); a file
+// passed over, or a value longer than a path, leaves a note.
+struct DocumentsFolder {
+  std::filesystem::path Folder;
+  // "ignored ~/.config/user-dirs.dirs: it is a FIFO, not a regular file; the
+  // documents folder is ~/Documents" (the paths in full), or empty.
+  std::string Note;
+};
+DocumentsFolder UserDocumentsFolder();
+
+// Where the file goes without a path, for the help of the window and of
+// generate (and so their man pages): `lead` ("The window writes ZAstro1.txt")
+// and "beside the program ... else ~/Documents, made when missing.", wrapped
+// to lines of at most 79 columns, each ended by a newline.
+std::string DataFolderHelp(std::string_view lead);
 
 // Makes `folder.Folder` when it is the documents folder and is missing, as
 // the user may never have opened it. Throws std::runtime_error when it cannot.

@@ -259,6 +259,16 @@ std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
          (arcMinutes < 0 ? negative : positive);
 }
 
+std::string LatitudeForms() {
+  return "degrees, minutes and N or S, as \"41 23 N\", or decimal degrees, \"41.3833\", "
+         "\"-33.8688\" or \"33.8688 S\", rounded to the whole minute";
+}
+
+std::string LongitudeForms() {
+  return "degrees, minutes and E or W, as \"2 11 E\", or decimal degrees, \"2.1833\", "
+         "\"-70.65\" or \"70.65 W\"";
+}
+
 std::string PlaceAngleNote(std::string_view text, std::string_view setting, char positive,
                            char negative) {
   if (!ReadDecimalDegrees(text)) return {};

@@ -79,6 +79,11 @@ std::string PlaceText(Int16 arcMinutes, char positive, char negative);
 std::string PlaceAngleNote(std::string_view text, std::string_view setting, char positive,
                            char negative);
 
+// The forms ParsePlaceAngle takes, for the help of every option that takes a
+// place: "degrees, minutes and N or S, as \"41 23 N\", or decimal degrees, ...".
+std::string LatitudeForms();
+std::string LongitudeForms();
+
 // "2024-12-21" or "21-Dec-2024" (English month abbreviations, any case).
 std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting);
 

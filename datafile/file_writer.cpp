@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "datafile/ending_signals.h"
+#include "datafile/internal/replace_file.h"
 
 namespace tavren {
 
@@ -110,13 +111,16 @@ Descriptor OpenFolder(const fs::path& folder, const fs::path& shown) {
   return descriptor;
 }
 
-// Temporary names beside `name`: "." NAME "." and six letters or digits, with
-// NAME cut so that the whole stays within the system's limit on a name.
+// Temporary names beside `name`: "." NAME ".tavren-" and six letters or
+// digits, with NAME cut so that the whole stays within the system's limit on a
+// name. The marker keeps the cleanup off names a person gives a copy of the
+// file (".ZAstro1.txt.backup" has six letters after the name too).
+constexpr std::string_view TemporaryMarker = ".tavren-";
 constexpr std::size_t SuffixLength = 6;
 
 std::string TemporaryPrefix(const std::string& name) {
-  const std::size_t room = NAME_MAX - 2 - SuffixLength;
-  return "." + name.substr(0, room) + ".";
+  const std::size_t room = NAME_MAX - 1 - TemporaryMarker.size() - SuffixLength;
+  return "." + name.substr(0, room) + std::string(TemporaryMarker);
 }
 
 std::string TemporaryName(const std::string& name) {
@@ -226,6 +230,11 @@ void ReplaceFile(const fs::path& path, std::string_view bytes) {
 
 void ReplaceFileIn(int folder, const std::string& name, std::string_view bytes,
                    const fs::path& shown) {
+  detail::ReplaceFileIn(folder, name, bytes, shown, detail::TemporaryFile::UnnamedFirst);
+}
+
+void detail::ReplaceFileIn(int folder, const std::string& name, std::string_view bytes,
+                           const fs::path& shown, TemporaryFile temporaryFile) {
   struct stat earlier {};
   bool exists = false;
   if (::fstatat(folder, name.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -249,7 +258,9 @@ void ReplaceFileIn(int folder, const std::string& name, std::string_view bytes,
 
   // First as a file without a name, so that a write killed on the way leaves
   // nothing; where the system offers none, a named one from the start.
-  Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  Descriptor file;
+  if (temporaryFile == TemporaryFile::UnnamedFirst)
+    file = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
   if (file) finish(file.Get());
   EndingSignalsHeld held;
   TemporaryLink temporary(folder);

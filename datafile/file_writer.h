@@ -40,11 +40,13 @@ void CheckReplaceable(const std::filesystem::path& path);
 // (without setuid, setgid and sticky) or, when there was none, 0666 less the
 // umask. The temporary file has no name while it is written and a fresh one
 // made exclusively (never through a link) just before the rename; the ending
-// signals wait while it has it. Leftovers of earlier writes killed in that
-// moment (SIGKILL) are removed first: the destination's own temporary names,
-// regular files of this user with one link, not written for ten seconds and
-// open nowhere. Throws std::runtime_error naming `path`; the destination is
-// then untouched, except when only the flush of its folder failed (said so).
+// signals wait while it has it. That name is "." NAME ".tavren-" and six
+// letters or digits (".ZAstro1.txt.tavren-Ab3xZ9"). Leftovers of earlier
+// writes killed in that moment (SIGKILL) are removed first: names of exactly
+// that form beside the destination, regular files of this user with one link,
+// not written for ten seconds and open nowhere; nothing else, so a user's
+// ".ZAstro1.txt.backup" or ".ZAstro1.txt.old" stays. Throws std::runtime_error naming `path`; the
+// destination is then untouched, except when only the flush of its folder failed (said so).
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The same inside the folder open as `folder`, at `name`, which must be a

@@ -44,11 +44,11 @@ entries() {
 }
 
 # The text after a help's sections, as roff: paragraphs, and indented lines
-# (examples) kept as they are.
+# (examples) kept as they are; "Examples:" is the footer's, not a section.
 footer_roff() {
   local sections=false on=false nofill=false line
   while IFS= read -r line; do
-    if [[ $line =~ ^[A-Za-z]+:$ ]]; then sections=true; continue; fi
+    if [[ $line =~ ^[A-Za-z]+:$ && $line != Examples: ]]; then sections=true; continue; fi
     if $sections && [[ $line =~ ^[^\ ] ]]; then on=true; fi
     $on || continue
     if [[ -z $line ]]; then
@@ -94,13 +94,11 @@ man_page() {
       text=$(footer_roff <<<"$help")
       if [[ -n $text ]]; then echo ".PP"; echo "$text"; fi
     done
+    # Where the file goes, in generate's own words.
     echo "[FILES]"
     echo ".TP"
     echo ".I ZAstro1.txt"
-    echo "The data file that \\fBgenerate\\fR writes unless \\fB\\-\\-output\\fR names another:"
-    echo 'beside the program, or in \fI$XDG_DOCUMENTS_DIR\fR, else \fI$HOME\fR, when the'
-    echo "program's folder is not writable or Tavren is installed there (as in"
-    echo "\\fI/usr/bin\\fR)."
+    roff "$("$cli" generate --help | sed -n '/^Without --output/,/^$/p' | sed '/^$/d')"
     echo "[SEE ALSO]"
     echo ".BR tavren (1)"
   } >"$include"

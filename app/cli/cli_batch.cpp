@@ -150,7 +150,9 @@ void AddBatchCommand(CLI::App& app, const CliStreams& streams) {
       "are still written. PLACES may hold up to 64 MiB, a row up to 64 KiB; the rows\n"
       "are read as they are run. Only regular files inside DIR are written: a symbolic\n"
       "link at a place's folder or file is refused. Exit code 0 when every place was\n"
-      "written, 1 when a row failed, 2 for bad usage.\n");
+      "written, 1 when a row failed, 2 for bad usage.\n\n" +
+      Examples({"tavren-cli batch places.csv --output-dir places",
+                "tavren-cli batch places.csv --output-dir places --method precise --quiet"}));
   cmd->add_option("PLACES", o->Places, "CSV file of the places, one a row")
       ->required()
       ->type_name("FILE");

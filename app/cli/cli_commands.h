@@ -3,7 +3,10 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <initializer_list>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace tavren {
 
@@ -24,6 +27,14 @@ class ReportedFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The end of a command's help: "Examples:" and each command line indented,
+// as the man page shows them too.
+inline std::string Examples(std::initializer_list<std::string_view> lines) {
+  std::string text = "Examples:\n";
+  for (std::string_view line : lines) text += "  " + std::string(line) + "\n";
+  return text;
+}
 
 void AddGenerateCommand(CLI::App& app, const CliStreams& streams);
 void AddBatchCommand(CLI::App& app, const CliStreams& streams);

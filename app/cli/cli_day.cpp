@@ -395,9 +395,9 @@ void AddDayCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("DATE", options->Date, "The date, 2000-06-21 or 21-Jun-2000 (Gregorian)")
       ->required();
   cmd->add_option("--latitude", options->Latitude,
-                  "Degrees, minutes and N or S (default \"41 23 N\")");
+                  "The place's latitude (default \"41 23 N\"): " + LatitudeForms());
   cmd->add_option("--longitude", options->Longitude,
-                  "Degrees, minutes and E or W (default \"2 11 E\")");
+                  "The place's longitude (default \"2 11 E\"): " + LongitudeForms());
   cmd->add_option("--zone", options->Zone,
                   "Whole hours east of UT for the standard times (default +1)");
   AddClockOptions(*cmd, options->Clock);
@@ -408,6 +408,9 @@ void AddDayCommand(CLI::App& app, const CliStreams& streams) {
                   "as it always was) or precise (the sky: ERFA's positions, the Moon's upper limb "
                   "and refraction)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
+  cmd->footer(Examples(
+      {"tavren-cli day 2025-06-21 --latitude \"60 10 N\" --longitude \"24 56 E\" --zone +2",
+       "tavren-cli day 2025-07-03 --tz Europe/Madrid --method precise --lang en"}));
   cmd->callback([options, streams] {
     const DayReport report = ComputeDay(*options);
     for (const std::string& note : report.Notes) streams.err << "tavren-cli: " << note << "\n";

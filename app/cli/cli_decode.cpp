@@ -336,6 +336,7 @@ void AddDecodeCommand(CLI::App& app, const CliStreams& streams) {
       "decode", "Check a data file and print its blocks as dates and times (or as JSON)");
   cmd->add_option("FILE", options->File, "The data file to read")->required();
   cmd->add_flag("--json", options->Json, "Print JSON: every field's raw value beside its meaning");
+  cmd->footer(Examples({"tavren-cli decode ZAstro1.txt", "tavren-cli decode ZAstro1.txt --json"}));
   cmd->callback([options, streams] {
     const std::string bytes = ReadDataFile(options->File);
     DecodedDataFile file;

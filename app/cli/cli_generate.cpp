@@ -79,10 +79,9 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   CLI::App* cmd =
       app.add_subcommand("generate", "Write the data file, as the window's Generate button does");
   cmd->add_option("--latitude", options->Latitude,
-                  "Degrees, minutes and N or S (default \"41 23 N\"), or decimal degrees, "
-                  "\"41.3833\", \"-33.8688\" or \"33.8688 S\", rounded to the whole minute");
+                  "The place's latitude (default \"41 23 N\"): " + LatitudeForms());
   cmd->add_option("--longitude", options->Longitude,
-                  "Degrees, minutes and E or W (default \"2 11 E\"), or decimal degrees");
+                  "The place's longitude (default \"2 11 E\"): " + LongitudeForms());
   cmd->add_option("--zone", options->Zone, "Whole hours east of UT (default +1)");
   cmd->add_option("--from", options->From, "First day, 2024-12-21 or 21-Dec-2024 (default today)");
   cmd->add_option("--to", options->To, "Last day (default one year after --from)");
@@ -104,6 +103,13 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
       std::string("File to write, - for standard output (default ") + std::string(DataFileName) +
           " beside the program, or in the documents folder when the program's folder is not "
           "writable or Tavren is installed there)");
+  cmd->footer(
+      DataFolderHelp("Without --output, " + std::string(DataFileName) + " goes") + "\n" +
+      Examples(
+          {"tavren-cli generate --latitude \"60 10 N\" --longitude \"24 56 E\" --zone +2 "
+           "--from 2025-01-01 --output ZAstro1.txt",
+           "tavren-cli generate --tz Europe/Madrid --method precise --from 2025-01-01 --output "
+           "precise.txt"}));
   cmd->callback([all, streams] {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
@@ -143,9 +149,12 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     if (all->Output) {
       output = *all->Output;
     } else {
-      const DataFolder folder = DefaultDataFolder(UserDocumentsFolder());
+      const DocumentsFolder documents = UserDocumentsFolder();
+      const DataFolder folder = DefaultDataFolder(documents.Folder);
       MakeDocumentsFolder(folder);
       output = folder.Folder / DataFileName;
+      if (folder.UnusedProgramFolder && !documents.Note.empty())
+        notes << "tavren-cli: " << documents.Note << "\n";
       if (const std::string note = DataFolderNote(folder); !note.empty())
         notes << "tavren-cli: " << note << "\n";
     }

@@ -196,6 +196,7 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
       "Draw the year the device reads: sun pieces over the exact times, their difference, "
       "summer time, the Moon");
   AddPlotOptions(*cmd, *request);
+  cmd->footer(PlotExamples("tavren-cli plot"));
   cmd->callback([request, streams] {
     CheckPlotRequest(*request);
     GenerateOptions given;

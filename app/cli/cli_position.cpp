@@ -373,9 +373,9 @@ void AddPositionCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_flag("--heliocentric", options->Heliocentric,
                 "A planet's heliocentric coordinates (no geocentric step)");
   CLI::Option* lat = cmd->add_option("--latitude", options->Latitude,
-                                     "Observer: degrees, minutes and N or S, such as \"41 23 N\"");
+                                     "The observer's latitude: " + LatitudeForms());
   CLI::Option* lon = cmd->add_option("--longitude", options->Longitude,
-                                     "Observer: degrees, minutes and E or W, such as \"2 11 E\"");
+                                     "The observer's longitude: " + LongitudeForms());
   lat->needs(lon);
   lon->needs(lat);
   cmd->add_option("--method", options->Method,
@@ -383,6 +383,10 @@ void AddPositionCommand(CLI::App& app, const CliStreams& streams) {
                   "library's whole record) or precise (the Sun's or the Moon's apparent place "
                   "from ERFA)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
+  cmd->footer(
+      Examples({"tavren-cli position moon --at \"2025-07-03 22:00\" --zone +2 --latitude \"41 23 "
+                "N\" --longitude \"2 11 E\"",
+                "tavren-cli position jupiter --day-number 9000 --json"}));
   cmd->callback([options, streams] {
     if (ParseMethod(options->Method, "--method") == GenerationMethod::Precise) {
       const PrecisePosition report = ComputePrecisePosition(*options);

@@ -18,6 +18,7 @@
 #include "app/device_day.h"
 #include "app/exact/precise_times.h"
 #include "app/generation.h"
+#include "app/plot/plot_request.h"
 #include "app/run_texts.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
@@ -192,18 +193,22 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
   all->excludes(from);
   from->needs(to);
   to->needs(from);
-  CLI::Option* latitude = cmd->add_option(
-      "--latitude", o->Latitude, "The file's place, degrees, minutes and N or S, for exact times");
+  CLI::Option* latitude =
+      cmd->add_option("--latitude", o->Latitude,
+                      "The file's place, for exact times beside the device's: " + LatitudeForms());
   CLI::Option* longitude =
-      cmd->add_option("--longitude", o->Longitude, "Degrees, minutes and E or W");
+      cmd->add_option("--longitude", o->Longitude, "The file's longitude: " + LongitudeForms());
   latitude->needs(longitude);
   longitude->needs(latitude);
   // The file cannot say which method wrote it; what the user holds the device
   // against is the sky.
-  cmd->add_option("--method", o->Method,
-                  "The exact times' method, reference or precise (default precise: the sky)")
-      ->needs(latitude);
+  cmd->add_option("--method", o->Method, ExactMethodHelp())->needs(latitude);
   cmd->add_flag("--json", o->Json, "Print JSON");
+  cmd->footer(
+      Examples({"tavren-cli show ZAstro1.txt --date 2025-07-03 --latitude \"60 10 N\" --longitude "
+                "\"24 56 E\"",
+                "tavren-cli show ZAstro1.txt --from 2025-06-18 --to 2025-06-24 --latitude 60.1699 "
+                "--longitude 24.9384 --method reference --json"}));
   cmd->callback([o, streams] {
     const GenerationMethod method = ParseMethod(o->Method, "--method");
     std::optional<ShownPlace> place;

@@ -92,6 +92,8 @@ void AddTzCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("NAME", options->Name, "Zone name, such as Europe/Madrid")->required();
   cmd->add_option("--year", options->Year, "Year whose changes give the rules (default this year)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
+  cmd->footer(Examples(
+      {"tavren-cli tz Europe/Madrid", "tavren-cli tz America/New_York --year 2006 --json"}));
   cmd->callback([options, streams] {
     const int year = options->Year ? *options->Year : static_cast<int>(Today().year());
     const ZoneYear zoneYear = ReadZoneYear(options->Name, year);

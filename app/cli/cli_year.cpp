@@ -265,6 +265,8 @@ void AddYearCommand(CLI::App& app, const CliStreams& streams) {
                   "The Sun's moments: reference (the default, which keeps the output as it always "
                   "was) or precise (its apparent longitude, to the second)");
   cmd->add_flag("--json", options->Json, "Print the result as JSON");
+  cmd->footer(Examples({"tavren-cli year 2025 --zone +1",
+                        "tavren-cli year 2025 --tz Europe/Madrid --method precise"}));
   cmd->callback([options, streams] {
     const YearReport report = ComputeYear(*options);
     for (const std::string& note : report.Notes) streams.err << "tavren-cli: " << note << "\n";

@@ -43,9 +43,12 @@ int main(int argc, char** argv) {
   CLI::App app{"Draw a data file's year as the device reads it", "tavren-plot"};
   tavren::AddPlotOptions(app, request);
   std::optional<int> parentPipe;
+  // How tavren-cli plot starts it: not for a user, so not in the help.
   app.add_option("--parent-pipe", parentPipe,
                  "End when the other end of this pipe closes (how tavren-cli plot starts it)")
-      ->type_name("FD");
+      ->type_name("FD")
+      ->group("");
+  app.footer(tavren::PlotExamples("tavren-plot"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -16,10 +16,8 @@ constexpr int MinSide = 200, MaxSide = 8000;
 
 void AddPlotOptions(CLI::App& cmd, PlotRequest& r) {
   cmd.add_option("FILE", r.File, "The data file to draw")->required();
-  cmd.add_option("--latitude", r.Latitude,
-                 "The file's place: degrees, minutes and N or S, as \"41 23 N\"")
-      ->required();
-  cmd.add_option("--longitude", r.Longitude, "Degrees, minutes and E or W, as \"2 11 E\"")
+  cmd.add_option("--latitude", r.Latitude, "The file's place: " + LatitudeForms())->required();
+  cmd.add_option("--longitude", r.Longitude, "The file's longitude: " + LongitudeForms())
       ->required();
   cmd.add_option("--output", r.Output, "The picture to write: a .png or .svg file")->required();
   cmd.add_option("--width", r.Width, "Width in pixels (default 1200)");
@@ -27,8 +25,21 @@ void AddPlotOptions(CLI::App& cmd, PlotRequest& r) {
   cmd.add_flag("--clock", r.Clock,
                "Times as the clock shows them, the summer hour added where the file has it in "
                "force (default: local standard time)");
-  cmd.add_option("--method", r.Method,
-                 "The exact times' method, reference or precise (default precise: the sky)");
+  cmd.add_option("--method", r.Method, ExactMethodHelp());
+}
+
+std::string ExactMethodHelp() {
+  return "The exact times the device's are compared with (the file cannot say which method "
+         "wrote it): precise (the default: the sky a user holds the device against) or "
+         "reference (the times the reference method's own file was made from)";
+}
+
+std::string PlotExamples(std::string_view program) {
+  const std::string p(program);
+  return "Examples:\n  " + p +
+         " ZAstro1.txt --latitude \"60 10 N\" --longitude \"24 56 E\" --output year.png\n  " + p +
+         " ZAstro1.txt --latitude 60.1699 --longitude 24.9384 --clock --method reference "
+         "--output year.svg\n";
 }
 
 PlotFormat CheckPlotRequest(const PlotRequest& r) {

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 
 #include "app/settings_text.h"
 
@@ -24,6 +25,13 @@ enum class PlotFormat { Png, Svg };
 // Adds FILE, --latitude, --longitude, --output, --width, --height, --clock
 // and --method to `cmd`.
 void AddPlotOptions(CLI::App& cmd, PlotRequest& request);
+
+// The help of show's and plot's --method, which picks the exact times, not
+// the file's method.
+std::string ExactMethodHelp();
+
+// The end of plot's help: two examples run by `program` ("tavren-cli plot").
+std::string PlotExamples(std::string_view program);
 
 // The picture's format from the output's extension (any case). Throws
 // SettingsError naming --output for any other extension, and for a width or

@@ -1,8 +1,10 @@
 #include "app/program_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
@@ -13,6 +15,7 @@ namespace {
 using testing::ReadOnlyFolder;
 using testing::ScopedEnv;
 using testing::TempFolder;
+using testing::WriteFile;
 
 TEST(DataFolder, TheProgramsFolderWhileTheUserMayWriteThere) {
   const std::filesystem::path program = "/opt/tavren/bin", documents = "/home/ana/Documents";
@@ -134,11 +137,54 @@ TEST(DataFolder, TheDocumentsFolderIsTheDesktopsOwn) {
     }
     const ScopedEnv env(
         {{"XDG_DOCUMENTS_DIR", c.xdg}, {"HOME", h}, {"XDG_CONFIG_HOME", c.configHome}});
-    EXPECT_EQ(UserDocumentsFolder(), c.expected) << c.name;
+    const DocumentsFolder found = UserDocumentsFolder();
+    EXPECT_EQ(found.Folder, c.expected) << c.name;
+    EXPECT_EQ(found.Note, "") << c.name;
   }
   // Without $HOME the account's home stands for it.
   const ScopedEnv env({{"XDG_DOCUMENTS_DIR", std::nullopt}, {"HOME", std::nullopt}});
-  EXPECT_TRUE(UserDocumentsFolder().is_absolute());
+  EXPECT_TRUE(UserDocumentsFolder().Folder.is_absolute());
+}
+
+// A user-dirs.dirs that could stop or swamp the run (a link to /dev/zero, a
+// FIFO nobody writes, a file of a megabyte, a path longer than any) is passed
+// over at once, and the note says why and which folder stands for it.
+TEST(DataFolder, AUserDirsThatIsNoSmallRegularFileIsPassedOverWithANote) {
+  const TempFolder home;
+  const std::filesystem::path userDirs = home / ".config" / "user-dirs.dirs";
+  const std::string fallback = "; the documents folder is " + (home / "Documents").string();
+  const std::string tooLarge = "it is larger than the 65536 bytes such a file may hold";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", userDirs); },
+       "it is a character device, not a regular file"},
+      {"a FIFO nobody writes", [&] { ASSERT_EQ(::mkfifo(userDirs.c_str(), 0600), 0); },
+       "it is a FIFO, not a regular file"},
+      {"a line of a megabyte",
+       [&] { WriteFile(userDirs, "XDG_DOCUMENTS_DIR=\"/" + std::string(1 << 20, 'a') + "\"\n"); },
+       tooLarge},
+      {"a path longer than any",
+       [&] {
+         WriteFile(userDirs, "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/" +
+                                 std::string(5000, 'a') + "\"\n");
+       },
+       "the XDG_DOCUMENTS_DIR of line 2 is 5006 bytes, more than a path may hold"},
+  };
+  const testing::ScopedEnv env({{"XDG_DOCUMENTS_DIR", std::nullopt},
+                                {"XDG_CONFIG_HOME", std::nullopt},
+                                {"HOME", home.Path().string()}});
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(home / ".config");
+    std::filesystem::create_directories(home / ".config");
+    c.make();
+    const DocumentsFolder found = UserDocumentsFolder();
+    EXPECT_EQ(found.Folder, home / "Documents") << c.name;
+    EXPECT_EQ(found.Note, "ignored " + userDirs.string() + ": " + c.why + fallback) << c.name;
+  }
 }
 
 TEST(DataFolder, TheDocumentsFolderIsMadeWhenTheFileGoesThere) {

@@ -20,10 +20,13 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <algorithm>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "app/config_file.h"
 #include "app/settings_text.h"
 #include "app/window/tavren.xpm"
 #include "app/window/window_language.h"
@@ -316,6 +319,16 @@ QString ClockText(const LocalDateTime& t) {
   return QString::asprintf("%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
 }
 
+// The folder the file goes to at the start; a user-dirs.dirs passed over is
+// said on stderr when it matters, as the command line says it.
+DataFolder StartingDataFolder() {
+  const DocumentsFolder documents = UserDocumentsFolder();
+  DataFolder folder = DefaultDataFolder(documents.Folder);
+  if (folder.UnusedProgramFolder && !documents.Note.empty())
+    std::cerr << "tavren: " << documents.Note << "\n";
+  return folder;
+}
+
 }  // namespace
 
 QIcon TavrenIcon() { return QIcon(QPixmap(tavren_xpm)); }
@@ -333,7 +346,7 @@ double TextFit(const QWidget& window) {
 
 GeneratorWindow::GeneratorWindow(QWidget* parent)
     : QWidget(parent),
-      outputFolder_(DefaultDataFolder(UserDocumentsFolder())),
+      outputFolder_(StartingDataFolder()),
       run_([](const GenerationSettings& settings, const std::filesystem::path& output,
               const SignFailureHandler& onSignFailure) {
         return RunGeneration(settings, output, onSignFailure);
@@ -494,14 +507,12 @@ void GeneratorWindow::BuildControls() {
 
 namespace {
 
-// What the window remembers between starts: the place, the zone and the
-// rules as the user left them, never the dates, which start from today.
+// What the window remembers between starts: the place, the zone, the rules
+// and the method as the user left them, never the dates, which start from
+// today. The method by its name, whatever language the list speaks.
 const char* const RememberedGroup = "remembered";
-
-QSettings RememberedSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavren"),
-                   QStringLiteral("tavren"));
-}
+const char* const RememberedMethod = "method";
+constexpr std::array<const char*, 2> MethodNames = {"reference", "precise"};
 
 }  // namespace
 
@@ -514,10 +525,11 @@ QList<QWidget*> GeneratorWindow::RememberedControls() const {
 }
 
 void GeneratorWindow::RestoreRemembered() {
-  QSettings settings = RememberedSettings();
-  settings.beginGroup(QLatin1String(RememberedGroup));
+  const std::unique_ptr<QSettings> settings = WindowSettings(true);
+  if (!settings) return;
+  settings->beginGroup(QLatin1String(RememberedGroup));
   for (QWidget* control : RememberedControls()) {
-    const QVariant value = settings.value(control->objectName());
+    const QVariant value = settings->value(control->objectName());
     if (!value.isValid()) continue;
     const QString text = value.toString();
     if (auto* box = qobject_cast<QLineEdit*>(control)) {
@@ -531,20 +543,27 @@ void GeneratorWindow::RestoreRemembered() {
       }
     }
   }
+  const QString method = settings->value(QLatin1String(RememberedMethod)).toString();
+  for (std::size_t i = 0; i < MethodNames.size(); ++i) {
+    if (method == QLatin1String(MethodNames[i])) cboMethod_->setCurrentIndex(static_cast<int>(i));
+  }
 }
 
 void GeneratorWindow::Remember() const {
-  QSettings settings = RememberedSettings();
-  settings.beginGroup(QLatin1String(RememberedGroup));
+  const std::unique_ptr<QSettings> settings = WindowSettings(false);
+  if (!settings) return;
+  settings->beginGroup(QLatin1String(RememberedGroup));
   for (const QWidget* control : RememberedControls()) {
     // A list's item by its English source, which any language reads back.
     const auto* list = qobject_cast<const QComboBox*>(control);
     const QStringList sources = list ? list->property(SourceItems).toStringList() : QStringList();
     const int position = list ? ListPosition(list) : -1;
-    settings.setValue(control->objectName(), position >= 0 && position < sources.size()
-                                                 ? sources[position]
-                                                 : ShownText(control));
+    settings->setValue(control->objectName(), position >= 0 && position < sources.size()
+                                                  ? sources[position]
+                                                  : ShownText(control));
   }
+  settings->setValue(QLatin1String(RememberedMethod),
+                     QLatin1String(MethodNames[cboMethod_->currentIndex() == 1 ? 1 : 0]));
 }
 
 void GeneratorWindow::changeEvent(QEvent* event) {
@@ -602,7 +621,15 @@ void GeneratorWindow::ShowMonthJoint(int row) {
 }
 
 void GeneratorWindow::closeEvent(QCloseEvent* event) {
-  Remember();
+  // Only a form that would generate is kept, so that the next start never
+  // opens on a refusal; else what was kept last stays.
+  bool accepted = true;
+  try {
+    ReadSettings();
+  } catch (const std::exception&) {
+    accepted = false;
+  }
+  if (accepted) Remember();
   QWidget::closeEvent(event);
 }
 

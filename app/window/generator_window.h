@@ -61,8 +61,8 @@ class GeneratorWindow : public QWidget {
   // Builds the controls with their design values and runs the load routine:
   // today's date (from the clock seam) in "dd-mmm-yyyy" by QLocale(), the end
   // date one calendar year on, the hour lists and the default rules; then the
-  // place, zone and rules of the last start, when one was remembered (in the
-  // user's QSettings). Below the designed form a status line of fixed height
+  // place, zone, rules and method of the last start, when one was remembered
+  // (in the user's QSettings). Below the designed form a status line of fixed height
   // says where the file goes. Enter generates; Ctrl+Q closes the window.
   explicit GeneratorWindow(QWidget* parent = nullptr);
 
@@ -96,7 +96,8 @@ class GeneratorWindow : public QWidget {
   void Generate();
 
  protected:
-  // Remembers the place, zone and rules for the next start.
+  // Remembers the place, zone, rules and method for the next start, when the
+  // form as it stands would generate.
   void closeEvent(QCloseEvent* event) override;
   // Shows every text again in the application's new language.
   void changeEvent(QEvent* event) override;

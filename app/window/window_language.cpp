@@ -5,8 +5,12 @@
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <vector>
+
+#include "app/config_file.h"
 
 namespace tavren {
 
@@ -27,11 +31,6 @@ QLocale::Language QtLanguage(const QString& code) {
   if (code == QLatin1String("ca")) return QLocale::Catalan;
   if (code == QLatin1String("es")) return QLocale::Spanish;
   return QLocale::English;
-}
-
-QSettings Remembered() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavren"),
-                   QStringLiteral("tavren"));
 }
 
 const char* const LanguageKey = "language";
@@ -96,14 +95,42 @@ bool UseLanguage(const QString& code, const QStringList& folders) {
 QString CurrentLanguage() { return Current(); }
 
 QString RememberedLanguage() {
-  const QString code = Remembered().value(QLatin1String(LanguageKey)).toString();
+  const std::unique_ptr<QSettings> settings = WindowSettings(false);
+  if (!settings) return {};
+  const QString code = settings->value(QLatin1String(LanguageKey)).toString();
   for (const WindowLanguage& language : WindowLanguages())
     if (language.Code == code) return code;
   return {};
 }
 
 void RememberLanguage(const QString& code) {
-  Remembered().setValue(QLatin1String(LanguageKey), code);
+  if (const std::unique_ptr<QSettings> settings = WindowSettings(false))
+    settings->setValue(QLatin1String(LanguageKey), code);
+}
+
+// The user's tavren/tavren.ini, in the folder QSettings takes for its user
+// scope (which QSettings::setPath may move), opened alone, as ReadConfigFile
+// takes it: QSettings would wait on a FIFO and read a file of any size, and
+// with an organization and application it reads the organization's and the
+// system's files too. Refused, the window keeps its defaults and leaves the
+// file as it is; `say` tells so on stderr.
+std::unique_ptr<QSettings> WindowSettings(bool say) {
+  // A name nobody has settings of, to learn the folder without reading tavren.ini.
+  const QSettings probe(QSettings::IniFormat, QSettings::UserScope,
+                        QStringLiteral("tavren-settings-folder"));
+  const std::filesystem::path file =
+      std::filesystem::path(probe.fileName().toStdString()).parent_path() / "tavren" / "tavren.ini";
+  if (const ConfigFile read = ReadConfigFile(file); !read.Refusal.empty()) {
+    if (say) {
+      std::cerr << "tavren: "
+                << IgnoredConfigNote(file, read.Refusal,
+                                     "the window starts from its defaults and does not "
+                                     "remember them")
+                << "\n";
+    }
+    return nullptr;
+  }
+  return std::make_unique<QSettings>(QString::fromStdString(file.string()), QSettings::IniFormat);
 }
 
 }  // namespace tavren

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <QLocale>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace tavren {
 
@@ -37,6 +39,10 @@ bool UseLanguage(const QString& code, const QStringList& folders = TranslationFo
 
 // The language UseLanguage last made current ("en" before it was called).
 QString CurrentLanguage();
+
+// The window's settings file, or none when it was refused (a FIFO, a file of
+// a gigabyte); `say` tells so on stderr.
+std::unique_ptr<QSettings> WindowSettings(bool say);
 
 // The user's choice from an earlier start, or empty.
 QString RememberedLanguage();

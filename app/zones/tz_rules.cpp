@@ -6,11 +6,11 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <tuple>
 #include <utility>
 
+#include "app/config_file.h"
 #include "app/generation.h"
 #include "calendar/numbers.h"
 #include "datafile/dst_block.h"
@@ -27,7 +27,25 @@ namespace {
 // the tables of principal cities lie beside them.
 const std::filesystem::path ZoneInfoFolder = "/usr/share/zoneinfo";
 
+// date-tz opens the database's files itself, waiting on a FIFO and reading
+// any size; each one it is about to open is looked at first as a
+// configuration file is read, and refused as one.
+void CheckDatabaseFile(const std::filesystem::path& file) {
+  if (const ConfigFile read = ReadConfigFile(file); !read.Refusal.empty())
+    throw ZoneError("the tz database's " + file.string() + " cannot be read: " + read.Refusal);
+}
+
+// The text of zone1970.tab or zone.tab; empty when it is missing.
+std::string TableText(const std::string& table) {
+  const std::filesystem::path file = ZoneInfoFolder / table;
+  CheckDatabaseFile(file);
+  return ReadConfigFile(file).Text.value_or("");
+}
+
 const date::tzdb& Database() {
+  // Before the one time date-tz reads it.
+  [[maybe_unused]] static const bool checked =
+      (CheckDatabaseFile(ZoneInfoFolder / "leapseconds"), true);
   try {
     return date::get_tzdb();
   } catch (const std::exception& e) {
@@ -48,7 +66,9 @@ std::string DidYouMean(const std::vector<std::string>& close, const std::string&
 
 const date::time_zone& FindZone(std::string_view name) {
   for (const date::time_zone& zone : Database().zones) {
-    if (zone.name() == name) return zone;
+    if (zone.name() != name) continue;
+    CheckDatabaseFile(ZoneInfoFolder / zone.name());
+    return zone;
   }
   throw ZoneError(
       Quoted(name) + " is not a zone of the tz database" +
@@ -133,7 +153,7 @@ std::vector<std::string> TableFields(const std::string& line) {
 }
 
 std::optional<ZonePlace> FindInTable(const std::string& table, const std::string& name) {
-  std::ifstream in(ZoneInfoFolder / table);
+  std::istringstream in(TableText(table));
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     const std::vector<std::string> fields = TableFields(line);
@@ -258,7 +278,7 @@ std::string ZoneOfCity(std::string_view city) {
   };
   const std::string wanted = key(city);
   std::vector<std::string> zones;
-  std::ifstream in(ZoneInfoFolder / "zone1970.tab");
+  std::istringstream in(TableText("zone1970.tab"));
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> fields = TableFields(line);
     if (fields.size() < 3) continue;

@@ -15,12 +15,15 @@
 #include <ctime>
 #include <functional>
 #include <random>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "datafile/file_writer.h"
+#include "datafile/internal/replace_file.h"
 #include "datafile/moon_block.h"
+#include "testing/random_seed.h"
 #include "testing/temp_folder.h"
 
 namespace tavren {
@@ -225,7 +228,9 @@ TEST(DataFile, ARunKilledAtAnyMomentLeavesTheEarlierFileAndNothingElse) {
 
   TempFolder folder;
   const auto path = folder / "ZAstro1.txt";
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = testing::TestSeed();
+  SCOPED_TRACE(testing::SeedTrace(seed));
+  std::mt19937 random(seed);
   for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGKILL, SIGTERM, SIGKILL}) {
     WriteFile(path, "earlier\r\n");
     const pid_t child = ::fork();
@@ -281,6 +286,67 @@ TEST(DataFile, TheSystemsDeviceFolderIsRefused) {
   EXPECT_FALSE(std::filesystem::exists("/dev/tavren-test.png"));
 }
 
+// Where the file system offers no file without a name, the temporary file is
+// named from the start: the earlier file's mode is kept, and a write killed at
+// any moment leaves the earlier file or the new one and at most its own
+// leftover, named with the marker, which a later write removes.
+TEST(FileWriter, TheNamedTemporaryWayLeavesWholeFilesAndOnlyItsOwnLeftover) {
+  TempFolder folder;
+  const auto path = folder / "ZAstro1.txt";
+  const Descriptor listing(::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(listing);
+  const auto write = [&](std::string_view bytes) {
+    detail::ReplaceFileIn(listing.Get(), "ZAstro1.txt", bytes, path, detail::TemporaryFile::Named);
+  };
+  WriteFile(path, "earlier\r\n");
+  ::chmod(path.c_str(), 0640);
+  write("new\r\n");
+  EXPECT_EQ(ReadFile(path), "new\r\n");
+  EXPECT_EQ(testing::ModeOf(path), 0640u);
+  EXPECT_EQ(EntryCount(folder.Path()), 1);
+
+  const std::string large(16 << 20, 'x');
+  const auto began = std::chrono::steady_clock::now();
+  write(large);
+  const auto writeLength = std::chrono::duration_cast<std::chrono::microseconds>(
+      (std::chrono::steady_clock::now() - began) * 1.2);
+  const unsigned seed = testing::TestSeed();
+  SCOPED_TRACE(testing::SeedTrace(seed));
+  std::mt19937 random(seed);
+  const std::regex leftover(R"(\.ZAstro1\.txt\.tavren-[A-Za-z0-9]{6})");
+  for (int round = 0; round < 6; ++round) {
+    WriteFile(path, "earlier\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {  // never back into the rest of the suite
+        write(large);
+      } catch (...) {
+        ::_exit(2);
+      }
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (writeLength.count() + 1)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string now = ReadFile(path);
+    EXPECT_TRUE(now == "earlier\r\n" || now == large) << "round " << round;
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      if (entry.path() == path) continue;
+      left.push_back(entry.path());
+      EXPECT_TRUE(std::regex_match(entry.path().filename().string(), leftover))
+          << "round " << round << ": " << entry.path();
+      const timeval old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+      ::lutimes(entry.path().c_str(), old);  // no write going on any more
+    }
+    EXPECT_LE(left.size(), 1u) << "round " << round;
+    write("next\r\n");
+    EXPECT_EQ(EntryCount(folder.Path()), 1) << "round " << round;
+  }
+}
+
 // What a write killed between link and rename leaves is removed by the next
 // write to the same name in that folder, and nothing that might be anything else.
 TEST(FileWriter, RemovesItsOwnLeftoversAndNothingElse) {
@@ -301,36 +367,42 @@ TEST(FileWriter, RemovesItsOwnLeftoversAndNothingElse) {
     backdate(file);
   };
   std::vector<Case> cases = {
-      {".ZAstro1.txt.Ab3xZ9", true, plain},
-      {".ZAstro1.txt.Cd4yW8", false, [](const auto& file) { WriteFile(file, "just made"); }},
-      {".ZAstro1.txt.Ef5vU7", false,
+      {".ZAstro1.txt.tavren-Ab3xZ9", true, plain},
+      {".ZAstro1.txt.tavren-Cd4yW8", false, [](const auto& file) { WriteFile(file, "just made"); }},
+      {".ZAstro1.txt.tavren-Ef5vU7", false,
        [&](const auto& file) {
          plain(file);
          open.push_back(::open(file.c_str(), O_RDONLY));
        }},
-      {".ZAstro1.txt.Gh6tS6", false,
+      {".ZAstro1.txt.tavren-Gh6tS6", false,
        [&](const auto& file) {
          plain(file);
          std::filesystem::create_hard_link(file, file.parent_path() / "second name");
        }},
-      {".ZAstro1.txt.Ij7rQ5", false,
+      {".ZAstro1.txt.tavren-Ij7rQ5", false,
        [&](const auto& file) {
          std::filesystem::create_symlink("../elsewhere", file);
          backdate(file);
        }},
-      {".ZAstro1.txt.Kl8pO4", false,
+      {".ZAstro1.txt.tavren-Kl8pO4", false,
        [&](const auto& file) {
          std::filesystem::create_directory(file);
          backdate(file);
        }},
-      {".ZAstro1.txt.Mn9-M3", false, plain},   // not a letter or digit
-      {".ZAstro1.txt.Op0nK", false, plain},    // five, not six
-      {".ZAstro1.txt.Qr1lI2x", false, plain},  // seven
-      {".Other.txt.St2jG1", false, plain},     // another file's
-      {"ZAstro1.txt.Uv3hE0", false, plain},
+      {".ZAstro1.txt.tavren-Mn9-M3", false, plain},   // not a letter or digit
+      {".ZAstro1.txt.tavren-Op0nK", false, plain},    // five, not six
+      {".ZAstro1.txt.tavren-Qr1lI2x", false, plain},  // seven
+      {".Other.txt.tavren-St2jG1", false, plain},     // another file's
+      {"ZAstro1.txt.tavren-Uv3hE0", false, plain},
+      // A user's own copies, however their names look: no marker, no removal.
+      {".ZAstro1.txt.backup", false, plain},
+      {".ZAstro1.txt.old", false, plain},
+      {".ZAstro1.txt.Ab3xZ9", false, plain},
+      {".ZAstro1.txt.tavrenAb3xZ9", false, plain},
+      {".ZAstro1.txt-tavren-Ab3xZ9", false, plain},
   };
   if (::geteuid() == 0) {
-    cases.push_back({".ZAstro1.txt.Wx4fC9", false, [&](const auto& file) {
+    cases.push_back({".ZAstro1.txt.tavren-Wx4fC9", false, [&](const auto& file) {
                        plain(file);
                        ASSERT_EQ(::lchown(file.c_str(), 65534, 65534), 0);
                        backdate(file);

@@ -16,6 +16,7 @@
 
 #include "app/cli/tests/cli_run.h"
 #include "calendar/clock.h"
+#include "testing/random_seed.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
 
@@ -57,6 +58,33 @@ mode_t Umask() {
   return mask;
 }
 
+// The records of `text` are `expected`, read in one piece and a byte at a
+// time, as a slow pipe gives them.
+void ExpectRecords(const std::string& text, const std::vector<CsvRecord>& expected,
+                   PlacesLimits limits = {}) {
+  const std::vector<CsvRecord> records = ReadCsvRecords(text, limits);
+  std::string_view rest = text;
+  CsvReader reader(
+      [&](char* buffer, std::size_t) -> std::size_t {
+        if (rest.empty()) return 0;
+        buffer[0] = rest.front();
+        rest.remove_prefix(1);
+        return 1;
+      },
+      limits);
+  std::vector<CsvRecord> slow;
+  while (std::optional<CsvRecord> record = reader.Next()) slow.push_back(std::move(*record));
+  using Read = std::pair<const std::vector<CsvRecord>*, const char*>;
+  for (const auto& [read, how] : {Read{&records, "whole"}, Read{&slow, "bytewise"}}) {
+    ASSERT_EQ(read->size(), expected.size()) << how << ": " << text;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ((*read)[i].Line, expected[i].Line) << how << ": " << text;
+      EXPECT_EQ((*read)[i].Problem, expected[i].Problem) << how << ": " << text;
+      EXPECT_EQ((*read)[i].Fields, expected[i].Fields) << how << ": " << text;
+    }
+  }
+}
+
 TEST(BatchCsv, SplitsRecordsAndKeepsTheirLines) {
   struct Case {
     std::string text;
@@ -78,31 +106,7 @@ TEST(BatchCsv, SplitsRecordsAndKeepsTheirLines) {
       {"\"a\"b,c\nd\n", {{1, {}, "text after the closing quote of a field"}, {2, {"d"}, ""}}},
       {"x,\"open\nd,e\n", {{1, {"x"}, "a quoted field is not closed"}, {2, {"d", "e"}, ""}}},
   };
-  for (const Case& c : cases) {
-    const std::vector<CsvRecord> records = ReadCsvRecords(c.text);
-    ASSERT_EQ(records.size(), c.records.size()) << c.text;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      EXPECT_EQ(records[i].Line, c.records[i].Line) << c.text;
-      EXPECT_EQ(records[i].Problem, c.records[i].Problem) << c.text;
-      EXPECT_EQ(records[i].Fields, c.records[i].Fields) << c.text;
-    }
-    // The same a byte at a time, as a slow pipe gives them.
-    std::string_view rest = c.text;
-    CsvReader reader([&](char* buffer, std::size_t) -> std::size_t {
-      if (rest.empty()) return 0;
-      buffer[0] = rest.front();
-      rest.remove_prefix(1);
-      return 1;
-    });
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const std::optional<CsvRecord> record = reader.Next();
-      ASSERT_TRUE(record) << c.text;
-      EXPECT_EQ(record->Line, records[i].Line) << c.text;
-      EXPECT_EQ(record->Problem, records[i].Problem) << c.text;
-      EXPECT_EQ(record->Fields, records[i].Fields) << c.text;
-    }
-    EXPECT_FALSE(reader.Next()) << c.text;
-  }
+  for (const Case& c : cases) ExpectRecords(c.text, c.records);
 }
 
 // A row longer than a row may be is refused and the reading goes on at the
@@ -123,16 +127,26 @@ TEST(BatchCsv, HoldsToItsLimits) {
       {"                    \nc\n", {{2, {"c"}, ""}}},
       {std::string(30, 'z') + "\n" + std::string(20, 'y') + "\nok\n",
        {{1, {}, tooLong}, {2, {}, tooLong}, {3, {"ok"}, ""}}},
+      // At the limit, a CR LF is the line's end, whole or in pieces.
+      {"0123456789abcdef\r\nc\r\n", {{1, {"0123456789abcdef"}, ""}, {2, {"c"}, ""}}},
+      {"0123456789abcde\"\r\nc\n",
+       {{1, {}, "a quote inside a field (quote the whole field and double its quotes)"},
+        {2, {"c"}, ""}}},
+      {"\"0123456789abcd\"\r\nc\n", {{1, {"0123456789abcd"}, ""}, {2, {"c"}, ""}}},
+      // A file of exactly its limit is read to its end.
+      {[] {
+         std::string exactly;
+         for (int i = 0; i < 16; ++i) exactly += "r" + std::to_string(i % 10) + ",\n";
+         return exactly;
+       }(),
+       [] {
+         std::vector<CsvRecord> rows;
+         for (int i = 0; i < 16; ++i)
+           rows.push_back({i + 1, {"r" + std::to_string(i % 10), ""}, ""});
+         return rows;
+       }()},
   };
-  for (const Case& c : cases) {
-    const std::vector<CsvRecord> records = ReadCsvRecords(c.text, limits);
-    ASSERT_EQ(records.size(), c.records.size()) << c.text;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      EXPECT_EQ(records[i].Line, c.records[i].Line) << c.text;
-      EXPECT_EQ(records[i].Problem, c.records[i].Problem) << c.text;
-      EXPECT_EQ(records[i].Fields, c.records[i].Fields) << c.text;
-    }
-  }
+  for (const Case& c : cases) ExpectRecords(c.text, c.records, limits);
   // The file's limit, with the rows before it read; an endless line as well.
   std::string rows = "a\nb\nc\n";
   for (int i = 0; i < 100; ++i) rows += "d\n";
@@ -694,7 +708,9 @@ TEST(Batch, ABatchKilledWhileAFileIsReplacedLeavesWholeFilesAndNothingElse) {
   std::filesystem::create_directory(folder / "whole");
   RunBatch(rows, folder / "whole", defaults, 4);
 
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = testing::TestSeed();
+  SCOPED_TRACE(testing::SeedTrace(seed));
+  std::mt19937 random(seed);
   for (int round = 0; round < 16; ++round) {
     const int signal = round % 2 ? SIGTERM : SIGINT;
     const auto out = folder / std::to_string(round);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <sstream>
@@ -197,6 +198,29 @@ TEST(Cli, GenerateWithoutOutputWritesBesideTheProgramOrInTheDocumentsFolder) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(testing::EntryCount(unpacked.Path()), 1);
   }
+}
+
+// A user-dirs.dirs that is a FIFO nobody writes stopped generate for good;
+// now it is passed over in one line that names the folder used instead.
+TEST(Cli, GenerateGoesOnPastAUserDirsThatIsNoRegularFile) {
+  TempFolder home;
+  testing::ReadOnlyFolder installed;
+  std::filesystem::create_directories(home / ".config");
+  const std::filesystem::path userDirs = home / ".config" / "user-dirs.dirs";
+  ASSERT_EQ(::mkfifo(userDirs.c_str(), 0600), 0);
+  const std::filesystem::path documents = home / "Documents";
+  const testing::ScopedEnv env({{"XDG_DOCUMENTS_DIR", std::nullopt},
+                                {"XDG_CONFIG_HOME", std::nullopt},
+                                {"HOME", home.Path().string()}});
+  const ScopedProgramFolderOverride program(installed.Path(), testing::ModeAllowsWriting);
+  const CliRun r = RunTool({"generate", "--no-sun", "--no-dst", "--no-signs"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, (documents / "ZAstro1.txt").string() + "\n");
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+            "tavren-cli: ignored " + userDirs.string() +
+                ": it is a FIFO, not a regular file; the documents folder is " +
+                documents.string() + "\n");
+  EXPECT_EQ(ReadFile(documents / "ZAstro1.txt").substr(0, 10), "; INITS$\r\n");
 }
 
 // Decimal degrees are the whole minutes they round to, and generate says which.

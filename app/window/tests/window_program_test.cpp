@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testing/temp_folder.h"
@@ -75,6 +77,29 @@ TEST(WindowProgram, EndsByTheSignalsThatEndAProgram) {
   }
 }
 
+struct Ended {
+  int Code = -1;    // the exit code, -1 for a program ended otherwise
+  std::string Out;  // stdout and stderr together
+};
+
+// The window started with `environment` (env's words) and `options`, both
+// streams read.
+Ended RunWindow(const std::string& environment, const std::string& options) {
+  const std::string command =
+      "env " + environment + " '" + TAVREN_WINDOW + "' " + options + " 2>&1";
+  Ended ended;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return ended;
+  char buffer[512];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+    ended.Out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  if (WIFEXITED(status)) ended.Code = WEXITSTATUS(status);
+  return ended;
+}
+
+const std::string NoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+
 TEST(WindowProgram, AnswersHelpAndVersionWithoutADisplay) {
   struct Case {
     const char* option;
@@ -85,17 +110,47 @@ TEST(WindowProgram, AnswersHelpAndVersionWithoutADisplay) {
                         {"--version", "tavren 1."},
                         {"-V", "tavren 1."}};
   for (const Case& c : cases) {
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") + TAVREN_WINDOW +
-        "' " + c.option + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.option << ": " << status;
-    EXPECT_TRUE(out.starts_with(c.starts)) << c.option << ": " << out;
+    const Ended ended = RunWindow(NoDisplay, c.option);
+    EXPECT_EQ(ended.Code, 0) << c.option;
+    EXPECT_TRUE(ended.Out.starts_with(c.starts)) << c.option << ": " << ended.Out;
+  }
+}
+
+// Where there is no display, or the one named does not answer, one line says
+// so and how else to run it; Qt would abort with advice to reinstall.
+TEST(WindowProgram, WithoutADisplaySaysWhatToDoInOneLine) {
+  const testing::TempFolder home;
+  const std::string runtime = "XDG_RUNTIME_DIR=" + home.Path().string();
+  const std::pair<std::string, std::string> cases[] = {
+      {NoDisplay, ""},
+      {NoDisplay + " QT_QPA_PLATFORM='wayland;xcb'", ""},
+      {NoDisplay, "-platform xcb -style Fusion"},
+      // A display named that no server holds.
+      {"-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7391 " + runtime, ""},
+  };
+  for (const auto& [environment, options] : cases) {
+    const Ended ended = RunWindow(environment, options);
+    EXPECT_EQ(ended.Code, 1) << environment << " " << options << ": " << ended.Out;
+    EXPECT_TRUE(ended.Out.starts_with("tavren: no display found")) << ended.Out;
+    EXPECT_NE(ended.Out.find("desktop session"), std::string::npos) << ended.Out;
+    EXPECT_NE(ended.Out.find("tavren-cli"), std::string::npos) << ended.Out;
+    EXPECT_EQ(std::count(ended.Out.begin(), ended.Out.end(), '\n'), 1) << ended.Out;
+  }
+}
+
+// A mistake in the command line is named with exit code 2, display or not;
+// Qt's own options stay the window's.
+TEST(WindowProgram, RefusesWhatIsNeitherItsOwnNorQtsOption) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--bogus", "tavren: has no option --bogus\n"},
+      {"-platform offscreen --bogus=1", "tavren: has no option --bogus\n"},
+      {"ZAstro1.txt", "tavren: takes no arguments, and ZAstro1.txt is one\n"},
+      {"-style", "tavren: -style needs a value\n"},
+  };
+  for (const auto& [options, says] : cases) {
+    const Ended ended = RunWindow(NoDisplay, options);
+    EXPECT_EQ(ended.Code, 2) << options;
+    EXPECT_EQ(ended.Out, std::string(says) + "Run tavren --help for its options.\n") << options;
   }
 }
 

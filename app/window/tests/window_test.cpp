@@ -2,6 +2,7 @@
 // reads its texts, and what Generate writes or refuses, compared with the run
 // that the command line calls.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -588,6 +590,76 @@ TEST_F(WindowTest, RemembersThePlaceZoneAndRulesButNotTheDates) {
   EXPECT_EQ(s.ZoneHours, 10);
 }
 
+// The method comes back too; a form the run would refuse is not kept, so the
+// next start opens on the last one that was accepted.
+TEST_F(WindowTest, RemembersTheMethodAndOnlyAFormThatWouldGenerate) {
+  {
+    const auto window = Open();
+    Type(*window, "txtDegrees(0)", "60");
+    Type(*window, "cboMethod", "Precise");
+    window->show();
+    window->close();
+  }
+  const std::pair<const char*, QString> refused[] = {
+      {"txtDegrees(0)", "95"}, {"txtMin(0)", "x"}, {"cboMonth(0)", "Marsh"}};
+  for (const auto& [name, text] : refused) {
+    const auto window = Open();
+    Type(*window, name, text);
+    Type(*window, "cboMethod", "Reference");
+    window->show();
+    window->close();
+  }
+  const auto window = Open();
+  EXPECT_EQ(Find<QLineEdit>(*window, "txtDegrees(0)")->text(), "60");
+  EXPECT_EQ(Find<QComboBox>(*window, "cboMethod")->currentText(), "Precise");
+  const GenerationSettings s = window->ReadSettings();
+  EXPECT_EQ(s.Method, GenerationMethod::Precise);
+  EXPECT_EQ(s.Place.Latitude, ArcMinutes(60, 23));
+}
+
+// QSettings itself waits for ever on a FIFO and reads a file of any size: the
+// window starts from its defaults, says so on stderr, and leaves what is there.
+TEST_F(WindowTest, ARememberedFileThatIsNoSmallRegularFileIsPassedOver) {
+  const std::filesystem::path file = remembered_.Path() / "tavren" / "tavren.ini";
+  const std::string large = "[remembered]\ntxtDegrees(0)=33\n" + std::string(70000, ';') + "\n";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a FIFO nobody writes", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       "it is a FIFO, not a regular file"},
+      {"a file larger than 64 KiB", [&] { WriteFile(file, large); },
+       "it is larger than the 65536 bytes such a file may hold"},
+  };
+  const QString latitude = Find<QLineEdit>(*Open(), "txtDegrees(0)")->text();  // the default
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(file.parent_path());
+    std::filesystem::create_directories(file.parent_path());
+    c.make();
+    ::testing::internal::CaptureStderr();
+    {
+      const auto window = Open();
+      EXPECT_EQ(Find<QLineEdit>(*window, "txtDegrees(0)")->text(), latitude) << c.name;
+      Type(*window, "txtDegrees(0)", "12");
+      window->show();
+      window->close();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("tavren: ignored " + file.string() + ": " + c.why +
+                       "; the window starts from its defaults and does not remember them\n"),
+              std::string::npos)
+        << c.name << ": " << err;
+    struct stat info {};
+    ASSERT_EQ(::lstat(file.c_str(), &info), 0) << c.name;
+    if (S_ISREG(info.st_mode)) {
+      EXPECT_EQ(ReadFile(file), large) << c.name;
+    }
+    EXPECT_EQ(S_ISFIFO(info.st_mode), std::string(c.name) == "a FIFO nobody writes") << c.name;
+  }
+}
+
 // The blocks that need the astronomy library are off here, so that each file is complete.
 TEST_F(WindowTest, GenerateWritesWhatTheRunWritesForTheSameSettings) {
   struct Case {
@@ -626,7 +698,9 @@ TEST_F(WindowTest, GenerateWritesWhatTheRunWritesForTheSameSettings) {
         {"cboSunday(0)", "Moonday"},
         {"cboMonth(0)", "January"},
         {"cboHourS(0)", "00:00"},
-        {"cboHourE(0)", "01:00"}},
+        {"cboHourE(0)", "01:00"},
+        // The case before left the window on Precise, which it remembers.
+        {"cboMethod", "Reference"}},
        {"chkSunData", "chkDST", "chkSeasons", "chkMoon"},
        west},
   };
