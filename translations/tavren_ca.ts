@@ -124,19 +124,6 @@
         <translation>Precís</translation>
     </message>
     <message>
-        <source>&quot;%1&quot;</source>
-        <comment>a text the user typed</comment>
-        <translation>«%1»</translation>
-    </message>
-    <message>
-        <source>DST Rules, row %1, %2</source>
-        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, %2</translation>
-    </message>
-    <message>
-        <source>%1 is not an item of the list (%2)</source>
-        <translation>%1 no és un element de la llista (%2)</translation>
-    </message>
-    <message>
         <source>%1
 
 %2 was not written.</source>
@@ -230,10 +217,6 @@ No s&apos;ha escrit %2.</translation>
         <translation>d&apos;</translation>
     </message>
     <message>
-        <source>%1 is negative; the %2 box beside it gives the hemisphere</source>
-        <translation>%1 és negatiu; la casella %2 del costat indica l&apos;hemisferi</translation>
-    </message>
-    <message>
         <source>Latitude degrees</source>
         <translation>Graus de latitud</translation>
     </message>
@@ -248,51 +231,6 @@ No s&apos;ha escrit %2.</translation>
     <message>
         <source>Longitude minutes</source>
         <translation>Minuts de longitud</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <translation>%1/%2</translation>
-    </message>
-    <message>
-        <source>degrees</source>
-        <translation>graus</translation>
-    </message>
-    <message>
-        <source>minutes</source>
-        <translation>minuts</translation>
-    </message>
-    <message>
-        <source>hours</source>
-        <translation>hores</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>de %1 a %2</translation>
-    </message>
-    <message>
-        <source>, </source>
-        <comment>between the items of a list</comment>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>occurrence</source>
-        <translation>ordinal</translation>
-    </message>
-    <message>
-        <source>weekday</source>
-        <translation>dia de la setmana</translation>
-    </message>
-    <message>
-        <source>month</source>
-        <translation>mes</translation>
-    </message>
-    <message>
-        <source>hour of the change</source>
-        <translation>hora del canvi</translation>
-    </message>
-    <message>
-        <source>new hour</source>
-        <translation>hora nova</translation>
     </message>
     <message>
         <source>%1 goes to %2.</source>
@@ -326,17 +264,33 @@ No s&apos;ha escrit %2.</translation>
         <source>%1: %2 was not written.</source>
         <translation>%1: no s&apos;ha escrit %2.</translation>
     </message>
-</context>
-<context>
-    <name>tavren::WindowText</name>
+    <message>
+        <source>DST Rules, row %1, weekday</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, dia de la setmana</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, month</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, mes</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, hour of the change</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, hora del canvi</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, new hour</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, hora nova</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, occurrence</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, ordinal</translation>
+    </message>
     <message>
         <source>%1: %2.</source>
         <translation>%1: %2.</translation>
     </message>
-    <message>
-        <source>%1 is not a whole number; the box takes whole %2</source>
-        <translation>%1 no és un nombre enter; la casella admet un nombre enter de %2</translation>
-    </message>
+</context>
+<context>
+    <name>tavren::WindowText</name>
     <message>
         <source>%1 is not a number</source>
         <translation>%1 no és un nombre</translation>
@@ -352,6 +306,99 @@ No s&apos;ha escrit %2.</translation>
     <message>
         <source>%1 is not a date; write it like %2</source>
         <translation>%1 no és una data; escriviu-la com %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the items of a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole hours</source>
+        <translation>%1 no és un nombre enter; la casella admet hores senceres</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole minutes</source>
+        <translation>%1 no és un nombre enter; la casella admet minuts sencers</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole degrees</source>
+        <translation>%1 no és un nombre enter; la casella admet graus sencers</translation>
+    </message>
+    <message>
+        <source>%1 is negative; the N or S box beside it gives the hemisphere</source>
+        <translation>%1 és negatiu; la casella N/S del costat indica l&apos;hemisferi</translation>
+    </message>
+    <message>
+        <source>%1 is negative; the E or W box beside it gives the hemisphere</source>
+        <translation>%1 és negatiu; la casella E/O del costat indica l&apos;hemisferi</translation>
+    </message>
+    <message>
+        <source>minutes run from 0 to 59, not %1</source>
+        <translation>els minuts van de 0 a 59, no %1</translation>
+    </message>
+    <message>
+        <source>a latitude is at most %1 degrees, not %2</source>
+        <translation>una latitud és com a màxim de %1 graus, no %2</translation>
+    </message>
+    <message>
+        <source>a longitude is at most %1 degrees, not %2</source>
+        <translation>una longitud és com a màxim de %1 graus, no %2</translation>
+    </message>
+    <message>
+        <source>a latitude is at most %1 degrees, not %2 degrees %3 minutes</source>
+        <translation>una latitud és com a màxim de %1 graus, no de %2 graus i %3 minuts</translation>
+    </message>
+    <message>
+        <source>a longitude is at most %1 degrees, not %2 degrees %3 minutes</source>
+        <translation>una longitud és com a màxim de %1 graus, no de %2 graus i %3 minuts</translation>
+    </message>
+    <message>
+        <source>the hemisphere %1 is not N or S</source>
+        <translation>l&apos;hemisferi %1 no és N ni S</translation>
+    </message>
+    <message>
+        <source>the hemisphere %1 is not E or W</source>
+        <translation>l&apos;hemisferi %1 no és E ni O</translation>
+    </message>
+    <message>
+        <source>%1 is not a latitude</source>
+        <translation>%1 no és una latitud</translation>
+    </message>
+    <message>
+        <source>%1 is not a longitude</source>
+        <translation>%1 no és una longitud</translation>
+    </message>
+    <message>
+        <source>%1 hours is not a zone of the world (%2 to +%3 hours)</source>
+        <translation>%1 hores no és una zona horària del món (de %2 a +%3 hores)</translation>
+    </message>
+    <message>
+        <source>%1 is outside the dates the file can hold (%2 to %3)</source>
+        <translation>%1 és fora de les dates que pot contenir el fitxer (de %2 a %3)</translation>
+    </message>
+    <message>
+        <source>the range %1 to %2 spans %3 days; the Moon block holds at most %4</source>
+        <translation>l&apos;interval de %1 a %2 abasta %3 dies; el bloc de la Lluna en conté com a màxim %4</translation>
+    </message>
+    <message>
+        <source>%1 is not a rule</source>
+        <translation>%1 no és una regla</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>de %1 a %2</translation>
+    </message>
+    <message>
+        <source>%1 is not an item of the list (%2)</source>
+        <translation>%1 no és un element de la llista (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a method</source>
+        <translation>%1 no és un mètode</translation>
+    </message>
+    <message>
+        <source>the precise method is not part of this build</source>
+        <translation>el mètode precís no forma part d&apos;aquesta compilació</translation>
     </message>
 </context>
 </TS>

@@ -124,19 +124,6 @@
         <translation>Preciso</translation>
     </message>
     <message>
-        <source>&quot;%1&quot;</source>
-        <comment>a text the user typed</comment>
-        <translation>«%1»</translation>
-    </message>
-    <message>
-        <source>DST Rules, row %1, %2</source>
-        <translation>Reglas del horario de verano, fila %1, %2</translation>
-    </message>
-    <message>
-        <source>%1 is not an item of the list (%2)</source>
-        <translation>%1 no es un elemento de la lista (%2)</translation>
-    </message>
-    <message>
         <source>%1
 
 %2 was not written.</source>
@@ -230,10 +217,6 @@ No se ha escrito %2.</translation>
         <translation>de</translation>
     </message>
     <message>
-        <source>%1 is negative; the %2 box beside it gives the hemisphere</source>
-        <translation>%1 es negativo; la casilla %2 de al lado indica el hemisferio</translation>
-    </message>
-    <message>
         <source>Latitude degrees</source>
         <translation>Grados de latitud</translation>
     </message>
@@ -248,51 +231,6 @@ No se ha escrito %2.</translation>
     <message>
         <source>Longitude minutes</source>
         <translation>Minutos de longitud</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <translation>%1/%2</translation>
-    </message>
-    <message>
-        <source>degrees</source>
-        <translation>grados</translation>
-    </message>
-    <message>
-        <source>minutes</source>
-        <translation>minutos</translation>
-    </message>
-    <message>
-        <source>hours</source>
-        <translation>horas</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>de %1 a %2</translation>
-    </message>
-    <message>
-        <source>, </source>
-        <comment>between the items of a list</comment>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>occurrence</source>
-        <translation>ordinal</translation>
-    </message>
-    <message>
-        <source>weekday</source>
-        <translation>día de la semana</translation>
-    </message>
-    <message>
-        <source>month</source>
-        <translation>mes</translation>
-    </message>
-    <message>
-        <source>hour of the change</source>
-        <translation>hora del cambio</translation>
-    </message>
-    <message>
-        <source>new hour</source>
-        <translation>hora nueva</translation>
     </message>
     <message>
         <source>%1 goes to %2.</source>
@@ -326,17 +264,33 @@ No se ha escrito %2.</translation>
         <source>%1: %2 was not written.</source>
         <translation>%1: no se ha escrito %2.</translation>
     </message>
-</context>
-<context>
-    <name>tavren::WindowText</name>
+    <message>
+        <source>DST Rules, row %1, weekday</source>
+        <translation>Reglas del horario de verano, fila %1, día de la semana</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, month</source>
+        <translation>Reglas del horario de verano, fila %1, mes</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, hour of the change</source>
+        <translation>Reglas del horario de verano, fila %1, hora del cambio</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, new hour</source>
+        <translation>Reglas del horario de verano, fila %1, hora nueva</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, occurrence</source>
+        <translation>Reglas del horario de verano, fila %1, ordinal</translation>
+    </message>
     <message>
         <source>%1: %2.</source>
         <translation>%1: %2.</translation>
     </message>
-    <message>
-        <source>%1 is not a whole number; the box takes whole %2</source>
-        <translation>%1 no es un número entero; la casilla admite un número entero de %2</translation>
-    </message>
+</context>
+<context>
+    <name>tavren::WindowText</name>
     <message>
         <source>%1 is not a number</source>
         <translation>%1 no es un número</translation>
@@ -352,6 +306,99 @@ No se ha escrito %2.</translation>
     <message>
         <source>%1 is not a date; write it like %2</source>
         <translation>%1 no es una fecha; escríbala como %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the items of a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole hours</source>
+        <translation>%1 no es un número entero; la casilla admite horas enteras</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole minutes</source>
+        <translation>%1 no es un número entero; la casilla admite minutos enteros</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole degrees</source>
+        <translation>%1 no es un número entero; la casilla admite grados enteros</translation>
+    </message>
+    <message>
+        <source>%1 is negative; the N or S box beside it gives the hemisphere</source>
+        <translation>%1 es negativo; la casilla N/S de al lado indica el hemisferio</translation>
+    </message>
+    <message>
+        <source>%1 is negative; the E or W box beside it gives the hemisphere</source>
+        <translation>%1 es negativo; la casilla E/O de al lado indica el hemisferio</translation>
+    </message>
+    <message>
+        <source>minutes run from 0 to 59, not %1</source>
+        <translation>los minutos van de 0 a 59, no %1</translation>
+    </message>
+    <message>
+        <source>a latitude is at most %1 degrees, not %2</source>
+        <translation>una latitud es como máximo de %1 grados, no %2</translation>
+    </message>
+    <message>
+        <source>a longitude is at most %1 degrees, not %2</source>
+        <translation>una longitud es como máximo de %1 grados, no %2</translation>
+    </message>
+    <message>
+        <source>a latitude is at most %1 degrees, not %2 degrees %3 minutes</source>
+        <translation>una latitud es como máximo de %1 grados, no de %2 grados y %3 minutos</translation>
+    </message>
+    <message>
+        <source>a longitude is at most %1 degrees, not %2 degrees %3 minutes</source>
+        <translation>una longitud es como máximo de %1 grados, no de %2 grados y %3 minutos</translation>
+    </message>
+    <message>
+        <source>the hemisphere %1 is not N or S</source>
+        <translation>el hemisferio %1 no es N ni S</translation>
+    </message>
+    <message>
+        <source>the hemisphere %1 is not E or W</source>
+        <translation>el hemisferio %1 no es E ni O</translation>
+    </message>
+    <message>
+        <source>%1 is not a latitude</source>
+        <translation>%1 no es una latitud</translation>
+    </message>
+    <message>
+        <source>%1 is not a longitude</source>
+        <translation>%1 no es una longitud</translation>
+    </message>
+    <message>
+        <source>%1 hours is not a zone of the world (%2 to +%3 hours)</source>
+        <translation>%1 horas no es una zona horaria del mundo (de %2 a +%3 horas)</translation>
+    </message>
+    <message>
+        <source>%1 is outside the dates the file can hold (%2 to %3)</source>
+        <translation>%1 está fuera de las fechas que puede contener el archivo (de %2 a %3)</translation>
+    </message>
+    <message>
+        <source>the range %1 to %2 spans %3 days; the Moon block holds at most %4</source>
+        <translation>el intervalo de %1 a %2 abarca %3 días; el bloque de la Luna contiene como máximo %4</translation>
+    </message>
+    <message>
+        <source>%1 is not a rule</source>
+        <translation>%1 no es una regla</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>de %1 a %2</translation>
+    </message>
+    <message>
+        <source>%1 is not an item of the list (%2)</source>
+        <translation>%1 no es un elemento de la lista (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a method</source>
+        <translation>%1 no es un método</translation>
+    </message>
+    <message>
+        <source>the precise method is not part of this build</source>
+        <translation>el método preciso no forma parte de esta compilación</translation>
     </message>
 </context>
 </TS>

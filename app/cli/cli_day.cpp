@@ -81,15 +81,15 @@ DayReport ComputeDay(const DayOptions& o) {
   DayReport r;
   r.Where = defaults.Place;
   r.Zone = defaults.ZoneHours;
-  if (o.Latitude) r.Where.Latitude = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
-  if (o.Longitude) r.Where.Longitude = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
+  if (o.Latitude) r.Where.Latitude = ParsePlaceAngle(*o.Latitude, Setting::Latitude);
+  if (o.Longitude) r.Where.Longitude = ParsePlaceAngle(*o.Longitude, Setting::Longitude);
   GenerateOptions place;
   place.Latitude = o.Latitude;
   place.Longitude = o.Longitude;
   r.Notes = PlaceNotes(place);
-  if (o.Zone) r.Zone = ParseZoneHours(*o.Zone, "--zone");
+  if (o.Zone) r.Zone = ParseZoneHours(*o.Zone);
   r.Langs = ChosenLanguages(o.Lang);
-  const std::chrono::year_month_day date = ParseDate(o.Date, "DATE");
+  const std::chrono::year_month_day date = ParseDate(o.Date, Setting::Other, "DATE");
   r.Year = CheckedInt16(static_cast<int>(date.year()), "DATE year");
   r.Month = static_cast<Int16>(static_cast<unsigned>(date.month()));
   r.Day = static_cast<Int16>(static_cast<unsigned>(date.day()));
@@ -115,7 +115,7 @@ DayReport ComputeDay(const DayOptions& o) {
   }
 
   r.Place = MakeObserver(r.Noon, r.Where);
-  r.Method = ParseMethod(o.Method, "--method");
+  r.Method = ParseMethod(o.Method);
   if (r.Method == GenerationMethod::Reference) {
     r.Sun = ComputeDayEvents(r.Noon, tavren::Sun, r.Place, r.Zone);
     r.Moon = ComputeDayEvents(r.Noon, tavren::Moon, r.Place, r.Zone);

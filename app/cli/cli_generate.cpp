@@ -39,8 +39,10 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
   if (o.Place) {
     const std::string place(names.Place);
     if (o.Latitude || o.Longitude) {
-      throw SettingsError(place, "the city gives the latitude and longitude; leave out " +
-                                     std::string(o.Latitude ? names.Latitude : names.Longitude));
+      throw SettingsError({Setting::City, SettingPart::Whole, Reason::Described,
+                           "the city gives the latitude and longitude; leave out " +
+                               std::string(o.Latitude ? names.Latitude : names.Longitude)},
+                          place);
     }
     try {
       zone = ZoneOfCity(*o.Place);
@@ -53,7 +55,7 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
         }
       }
     } catch (const ZoneError& e) {
-      throw ZoneError(place, e.what());
+      throw ZoneError(Setting::City, place, e.what());
     }
   }
   // Last, so that it fills only what no option gave and sees the block choice.
@@ -62,7 +64,7 @@ GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettin
     try {
       for (std::string& note : ApplyZone(s, *zone, fill)) notes.push_back(std::move(note));
     } catch (const ZoneError& e) {
-      throw ZoneError(std::string(o.Tz ? names.Tz : names.Place), e.what());
+      throw ZoneError(o.Tz ? Setting::Tz : Setting::City, o.Tz ? names.Tz : names.Place, e.what());
     }
   }
   CheckSettings(s, o, names);

@@ -210,11 +210,11 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
                 "tavren-cli show ZAstro1.txt --from 2025-06-18 --to 2025-06-24 --latitude 60.1699 "
                 "--longitude 24.9384 --method reference --json"}));
   cmd->callback([o, streams] {
-    const GenerationMethod method = ParseMethod(o->Method, "--method");
+    const GenerationMethod method = ParseMethod(o->Method);
     std::optional<ShownPlace> place;
     if (o->Latitude) {
-      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
-                          ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')}};
+      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, Setting::Latitude),
+                          ParsePlaceAngle(*o->Longitude, Setting::Longitude)}};
       GenerateOptions given;
       given.Latitude = o->Latitude;
       given.Longitude = o->Longitude;
@@ -222,10 +222,10 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
         streams.err << "tavren-cli: " << note << "\n";
     }
     std::optional<year_month_day> first, last;
-    if (o->Date) first = last = ParseDate(*o->Date, "--date");
+    if (o->Date) first = last = ParseDate(*o->Date, Setting::Other, "--date");
     if (o->From) {
-      first = ParseDate(*o->From, "--from");
-      last = ParseDate(*o->To, "--to");
+      first = ParseDate(*o->From, Setting::StartDate, "--from");
+      last = ParseDate(*o->To, Setting::EndDate, "--to");
       if (sys_days{*last} < sys_days{*first}) {
         throw UsageError("--to (" + IsoDate(*last) + ") lies before --from (" + IsoDate(*first) +
                          ")");

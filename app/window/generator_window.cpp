@@ -189,10 +189,6 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* caption, Twips a
   return check;
 }
 
-QString Quoted(const QString& text) {
-  return GeneratorWindow::tr("\"%1\"", "a text the user typed").arg(text);
-}
-
 // The position of the item that the list's text equals, ignoring case, in the
 // window's language or in the design's English, or -1.
 Int16 ListPosition(const QComboBox* list) {
@@ -205,14 +201,11 @@ Int16 ListPosition(const QComboBox* list) {
   return -1;
 }
 
-Int16 RequiredListPosition(const QComboBox* list, int row, const QString& what,
-                           const QString& items) {
+Int16 RequiredListPosition(const QComboBox* list, int row, SettingPart part) {
   const Int16 position = ListPosition(list);
   if (position < 0) {
-    throw ControlError(
-        {list->objectName(), GeneratorWindow::tr("DST Rules, row %1, %2").arg(row + 1).arg(what)},
-        GeneratorWindow::tr("%1 is not an item of the list (%2)")
-            .arg(Quoted(list->currentText()), items));
+    throw SettingsError(Refusal{row == 0 ? Setting::Rule1 : Setting::Rule2, part, Reason::NotAnItem,
+                                list->currentText().toStdString()});
   }
   return position;
 }
@@ -227,7 +220,7 @@ class ScopedPointer {
   ScopedPointer& operator=(const ScopedPointer&) = delete;
 };
 
-WindowMessage Refusal(const QString& cause, const QString& control = {}) {
+WindowMessage NotWritten(const QString& cause, const QString& control = {}) {
   return {WindowMessage::Kind::Refusal,
           GeneratorWindow::tr("%1\n\n%2 was not written.")
               .arg(cause, QString::fromUtf8(DataFileName.data(),
@@ -597,8 +590,9 @@ void GeneratorWindow::Retranslate() {
   const QLocale locale;
   for (QLineEdit* box : {txtInitial_, txtFinal_}) {
     try {
-      box->setText(WindowDateText(ReadWindowDate(box->text(), datesLocale_, {}), locale));
-    } catch (const ControlError&) {
+      box->setText(
+          WindowDateText(ReadWindowDate(box->text(), datesLocale_, Setting::Other), locale));
+    } catch (const SettingsError&) {
       // A text that is not a date stays as the user typed it.
     }
   }
@@ -726,103 +720,126 @@ void GeneratorWindow::LayOutRuleRows() {
 
 GenerationSettings GeneratorWindow::ReadSettings() const {
   const QLocale locale;
-  const auto number = [&locale](const QLineEdit* box, const QString& name, const QString& unit) {
-    return ReadWholeNumber(box->text(), locale, {box->objectName(), name}, unit);
-  };
   // The hemisphere box gives the sign: a negative number beside it would
   // mix the signs of degrees and minutes.
-  const auto part = [&number](const QLineEdit* box, const QString& name, const QString& unit,
-                              const QString& letters) {
-    const Int16 value = number(box, name, unit);
-    if (value < 0) {
-      throw ControlError({box->objectName(), name},
-                         tr("%1 is negative; the %2 box beside it gives the hemisphere")
-                             .arg(Quoted(box->text()), letters));
-    }
+  const auto part = [&locale](const QLineEdit* box, Setting coordinate, SettingPart part) {
+    const Int16 value = ReadWholeNumber(box->text(), locale, coordinate, part);
+    if (value < 0)
+      throw SettingsError(Refusal{coordinate, part, Reason::Negative, box->text().toStdString()});
     return value;
   };
-  const QString latitudeDegrees = tr("Latitude degrees"), latitudeMinutes = tr("Latitude minutes");
-  const QString longitudeDegrees = tr("Longitude degrees"),
-                longitudeMinutes = tr("Longitude minutes");
-  // A refusal of the run's checks, pointed at the control behind the setting.
-  const auto atControl = [&, this](const SettingsError& e) {
-    const std::pair<std::string_view, WindowField> fields[] = {
-        {"StartDate", {txtInitial_->objectName(), tr("Starting Date")}},
-        {"EndDate", {txtFinal_->objectName(), tr("Final Date")}},
-        {"ZoneHours", {txtTimeZone_->objectName(), tr("Time Zone")}},
-        {"Place.Latitude", {txtDegrees_[0]->objectName(), latitudeDegrees}},
-        {"Place.LatitudeMinutes", {txtMin_[0]->objectName(), latitudeMinutes}},
-        {"Place.Longitude", {txtDegrees_[1]->objectName(), longitudeDegrees}},
-        {"Place.LongitudeMinutes", {txtMin_[1]->objectName(), longitudeMinutes}},
-    };
-    for (const auto& [setting, field] : fields) {
-      if (e.Setting() == setting) throw ControlError(field, QString::fromStdString(e.Problem()));
-    }
-    throw e;
-  };
-  const auto coordinate = [this, &part](int i, const QComboBox* hemisphere, char negative,
-                                        const QString& degreesName, const QString& minutesName) {
-    const QStringList letters = Translated(hemisphere->property(SourceItems).toStringList());
-    const QString either = tr("%1 or %2").arg(letters[0], letters[1]);
-    const Int16 degrees = part(txtDegrees_[i], degreesName, tr("degrees"), either);
-    const Int16 minutes = part(txtMin_[i], minutesName, tr("minutes"), either);
+  const auto coordinate = [this, &part](int i, const QComboBox* hemisphere) {
+    const Setting c = i == 0 ? Setting::Latitude : Setting::Longitude;
+    const Int16 degrees = part(txtDegrees_[i], c, SettingPart::Degrees);
+    const Int16 minutes = part(txtMin_[i], c, SettingPart::Minutes);
     // Exactly the second letter, in the window's language or the design's.
+    const QStringList sources = hemisphere->property(SourceItems).toStringList();
     const QString text = hemisphere->currentText();
-    const bool negated = text == letters[1] || text == QLatin1Char(negative);
-    return PlaceCoordinate(degrees, minutes, negated ? std::string(1, negative) : std::string(),
-                           negative, i == 0 ? "Place.Latitude" : "Place.Longitude",
-                           i == 0 ? "Place.LatitudeMinutes" : "Place.LongitudeMinutes");
+    return PlaceCoordinate(
+        degrees, minutes,
+        (text == Tr(sources[1].toUtf8().constData()) ? sources[1] : text).toStdString(), c);
   };
   GenerationSettings s;
-  try {
-    s.Place.Latitude = coordinate(0, cboNS_, 'S', latitudeDegrees, latitudeMinutes);
-    s.Place.Longitude = coordinate(1, cboEW_, 'W', longitudeDegrees, longitudeMinutes);
-  } catch (const ControlError&) {
-    throw;
-  } catch (const SettingsError& e) {
-    atControl(e);
-  }
-  s.ZoneHours = number(txtTimeZone_, tr("Time Zone"), tr("hours"));
+  s.Place.Latitude = coordinate(0, cboNS_);
+  s.Place.Longitude = coordinate(1, cboEW_);
+  s.ZoneHours = ReadWholeNumber(txtTimeZone_->text(), locale, Setting::Zone);
   s.WantSunData = chkSunData_->isChecked();
   s.WantMoonTimes = chkMoon_->isChecked();
   s.WantDaylightSaving = chkDST_->isChecked();
   s.WantSigns = chkSeasons_->isChecked();
   s.Method =
       cboMethod_->currentIndex() == 1 ? GenerationMethod::Precise : GenerationMethod::Reference;
-  s.StartDate =
-      ReadWindowDate(txtInitial_->text(), locale, {txtInitial_->objectName(), tr("Starting Date")});
-  s.EndDate =
-      ReadWindowDate(txtFinal_->text(), locale, {txtFinal_->objectName(), tr("Final Date")});
+  s.StartDate = ReadWindowDate(txtInitial_->text(), locale, Setting::StartDate);
+  s.EndDate = ReadWindowDate(txtFinal_->text(), locale, Setting::EndDate);
 
-  const QString hours = tr("%1 to %2").arg(cboHourS_[0]->itemText(0), cboHourS_[0]->itemText(23));
-  const auto all = [](const QComboBox* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-    return items.join(tr(", ", "between the items of a list"));
-  };
   for (int r = 0; r < 2; ++r) {
     RuleListPositions p;
     if (!s.WantDaylightSaving) {
       p = {ListPosition(cboLast_[r]), ListPosition(cboSunday_[r]), ListPosition(cboMonth_[r]),
            ListPosition(cboHourS_[r]), ListPosition(cboHourE_[r])};
     } else {
-      p.Occurrence = RequiredListPosition(cboLast_[r], r, tr("occurrence"), all(cboLast_[r]));
-      p.Weekday = RequiredListPosition(cboSunday_[r], r, tr("weekday"), all(cboSunday_[r]));
-      p.Month = RequiredListPosition(
-          cboMonth_[r], r, tr("month"),
-          tr("%1 to %2").arg(cboMonth_[r]->itemText(0), cboMonth_[r]->itemText(11)));
-      p.Hour = RequiredListPosition(cboHourS_[r], r, tr("hour of the change"), hours);
-      p.NewHour = RequiredListPosition(cboHourE_[r], r, tr("new hour"), hours);
+      p.Occurrence = RequiredListPosition(cboLast_[r], r, SettingPart::Occurrence);
+      p.Weekday = RequiredListPosition(cboSunday_[r], r, SettingPart::Weekday);
+      p.Month = RequiredListPosition(cboMonth_[r], r, SettingPart::Month);
+      p.Hour = RequiredListPosition(cboHourS_[r], r, SettingPart::Hour);
+      p.NewHour = RequiredListPosition(cboHourE_[r], r, SettingPart::NewHour);
     }
     s.DstRules[r] = RuleAtListPositions(p);
   }
-
-  try {
-    ValidateSettings(s);
-  } catch (const SettingsError& e) {
-    atControl(e);
-  }
+  ValidateSettings(s);
   return s;
+}
+
+QWidget* GeneratorWindow::ControlOf(const Refusal& refusal) const {
+  const int row = refusal.Field == Setting::Rule2 ? 1 : 0;
+  const bool minutes = refusal.Part == SettingPart::Minutes;
+  switch (refusal.Field) {
+    case Setting::Latitude:
+      return minutes ? txtMin_[0] : txtDegrees_[0];
+    case Setting::Longitude:
+      return minutes ? txtMin_[1] : txtDegrees_[1];
+    case Setting::Zone:
+      return txtTimeZone_;
+    case Setting::StartDate:
+      return txtInitial_;
+    case Setting::EndDate:
+      return txtFinal_;
+    case Setting::Rule1:
+    case Setting::Rule2:
+      switch (refusal.Part) {
+        case SettingPart::Occurrence:
+          return cboLast_[row];
+        case SettingPart::Weekday:
+          return cboSunday_[row];
+        case SettingPart::Month:
+          return cboMonth_[row];
+        case SettingPart::Hour:
+          return cboHourS_[row];
+        case SettingPart::NewHour:
+          return cboHourE_[row];
+        default:
+          return cboLast_[row];
+      }
+    case Setting::Method:
+      return cboMethod_;
+    default:
+      return nullptr;
+  }
+}
+
+QString GeneratorWindow::FieldName(const Refusal& refusal) const {
+  const bool minutes = refusal.Part == SettingPart::Minutes;
+  const int row = refusal.Field == Setting::Rule2 ? 2 : 1;
+  switch (refusal.Field) {
+    case Setting::Latitude:
+      return minutes ? tr("Latitude minutes") : tr("Latitude degrees");
+    case Setting::Longitude:
+      return minutes ? tr("Longitude minutes") : tr("Longitude degrees");
+    case Setting::Zone:
+      return tr("Time Zone");
+    case Setting::StartDate:
+      return tr("Starting Date");
+    case Setting::EndDate:
+      return tr("Final Date");
+    case Setting::Rule1:
+    case Setting::Rule2:
+      switch (refusal.Part) {
+        case SettingPart::Weekday:
+          return tr("DST Rules, row %1, weekday").arg(row);
+        case SettingPart::Month:
+          return tr("DST Rules, row %1, month").arg(row);
+        case SettingPart::Hour:
+          return tr("DST Rules, row %1, hour of the change").arg(row);
+        case SettingPart::NewHour:
+          return tr("DST Rules, row %1, new hour").arg(row);
+        default:
+          return tr("DST Rules, row %1, occurrence").arg(row);
+      }
+    case Setting::Method:
+      return tr("Method");
+    default:
+      return {};
+  }
 }
 
 void GeneratorWindow::SetOutputFolder(const std::filesystem::path& folder) {
@@ -859,14 +876,17 @@ void GeneratorWindow::Generate() {
         const ScopedPointer arrow(Qt::ArrowCursor);  // the box waits for a click
         ShowMessage({WindowMessage::Kind::SignFailure, tr("Error determinating sign"), {}});
       });
-    } catch (const ControlError& e) {
-      refusal = Refusal(QString::fromStdString(e.what()), e.Control());
     } catch (const SettingsError& e) {
-      refusal = Refusal(QString::fromStdString(e.what()));
+      const Refusal& r = e.Refused();
+      const QString field = FieldName(r);
+      const QWidget* control = ControlOf(r);
+      const QString problem = WindowProblem(r, QLocale());
+      refusal = NotWritten(field.isEmpty() ? problem : tr("%1: %2.").arg(field, problem),
+                           control ? control->objectName() : QString());
     } catch (const std::exception& e) {
-      refusal = Refusal(tr("The run failed: %1").arg(QString::fromStdString(e.what())));
+      refusal = NotWritten(tr("The run failed: %1").arg(QString::fromStdString(e.what())));
     } catch (...) {
-      refusal = Refusal(tr("The run failed for an unknown reason."));
+      refusal = NotWritten(tr("The run failed for an unknown reason."));
     }
   }
   const QString at = ClockText(PresentLocalDateTime());

@@ -3,27 +3,33 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 #include <optional>
+
+#include "datafile/quote.h"
 
 namespace tavren {
 
 namespace {
 
-// Qt's own form with the inflected month name, also read; "d" reads two digits too.
-const QString DateReadFormat = QStringLiteral("d-MMM-yyyy");
-
 // Named without its namespace, which Qt's lupdate does not follow in a return type.
 using YearMonthDay = std::chrono::year_month_day;
 
-// The window's texts about what was typed, in the window's language.
+// Qt's own form with the inflected month name, also read; "d" reads two digits too.
+const QString DateReadFormat = QStringLiteral("d-MMM-yyyy");
+
+// The window's words for what was typed, in the window's language.
 struct WindowText {
   Q_DECLARE_TR_FUNCTIONS(tavren::WindowText)
 };
 
-QString Quoted(const QString& text) {
-  return QCoreApplication::translate("tavren::GeneratorWindow", "\"%1\"", "a text the user typed")
-      .arg(text);
+QString Utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+[[noreturn]] void Refuse(Setting field, SettingPart part, Reason why, const QString& text) {
+  throw SettingsError(Refusal{field, part, why, text.toStdString()});
 }
 
 struct DateParts {
@@ -57,12 +63,7 @@ std::optional<DateParts> WrittenDate(const QString& text, const QLocale& locale)
 
 }  // namespace
 
-ControlError::ControlError(const WindowField& field, const QString& problem)
-    : SettingsError(WindowText::tr("%1: %2.").arg(field.Name, problem).toStdString()),
-      control_(field.Control) {}
-
-Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowField& field,
-                      const QString& unit) {
+Int16 ReadWholeNumber(const QString& text, const QLocale& locale, Setting field, SettingPart part) {
   // Digits alone: a group separator ("2.110" in German) is no more whole than
   // a fraction or an exponent.
   QLocale digits = locale;
@@ -72,17 +73,12 @@ Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowFi
   if (!whole) {
     bool real = false;
     const double number = locale.toDouble(text, &real);
-    if (real && std::isfinite(number)) {
-      throw ControlError(field, WindowText::tr("%1 is not a whole number; the box takes whole %2")
-                                    .arg(Quoted(text), unit));
-    }
-    throw ControlError(field, WindowText::tr("%1 is not a number").arg(Quoted(text)));
+    Refuse(field, part, real && std::isfinite(number) ? Reason::NotWhole : Reason::NotANumber,
+           text);
   }
   if (value < Int16Min || value > Int16Max) {
-    throw ControlError(field, WindowText::tr("%1 is outside the range %2 to %3")
-                                  .arg(Quoted(text))
-                                  .arg(Int16Min)
-                                  .arg(Int16Max));
+    throw SettingsError(
+        Refusal{field, part, Reason::OutsideInt16, text.toStdString(), 0, Int16Min, Int16Max});
   }
   return static_cast<Int16>(value);
 }
@@ -97,25 +93,128 @@ QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) 
          locale.toString(d, QStringLiteral("yyyy"));
 }
 
-YearMonthDay ReadWindowDate(const QString& text, const QLocale& locale, const WindowField& field) {
+YearMonthDay ReadWindowDate(const QString& text, const QLocale& locale, Setting field) {
   const QString trimmed = text.trimmed();
   QDate date;
   if (const std::optional<DateParts> parts = WrittenDate(trimmed, locale)) {
     date = QDate(parts->Year, parts->Month, parts->Day);
-    if (!date.isValid()) {
-      throw ControlError(field, WindowText::tr("%1 is not a day of the calendar").arg(trimmed));
-    }
+    if (!date.isValid()) Refuse(field, SettingPart::Whole, Reason::NotACalendarDay, trimmed);
   }
   if (!date.isValid()) date = locale.toDate(trimmed, DateReadFormat);
-  if (!date.isValid()) {
-    const std::chrono::year_month_day example{std::chrono::year{2024}, std::chrono::December,
-                                              std::chrono::day{21}};
-    throw ControlError(field, WindowText::tr("%1 is not a date; write it like %2")
-                                  .arg(Quoted(text), WindowDateText(example, locale)));
-  }
+  if (!date.isValid()) Refuse(field, SettingPart::Whole, Reason::NotADate, text);
   return std::chrono::year_month_day{std::chrono::year{date.year()},
                                      std::chrono::month{static_cast<unsigned>(date.month())},
                                      std::chrono::day{static_cast<unsigned>(date.day())}};
+}
+
+QString WindowProblem(const Refusal& r, const QLocale& locale) {
+  const QString text = Utf8(Quoted(r.Text));
+  // The items as the window's lists show them.
+  const auto list = [](const auto& items) {
+    QStringList names;
+    for (std::string_view item : items)
+      names << QCoreApplication::translate("tavren::GeneratorWindow", std::string(item).c_str());
+    return names.join(WindowText::tr(", ", "between the items of a list"));
+  };
+  const auto date = [&locale](std::chrono::year_month_day d) { return WindowDateText(d, locale); };
+  const bool latitude = r.Field == Setting::Latitude;
+  switch (r.Why) {
+    case Reason::NotANumber:
+      return WindowText::tr("%1 is not a number").arg(text);
+    case Reason::NotWhole:
+      return (r.Field == Setting::Zone
+                  ? WindowText::tr("%1 is not a whole number; the box takes whole hours")
+              : r.Part == SettingPart::Minutes
+                  ? WindowText::tr("%1 is not a whole number; the box takes whole minutes")
+                  : WindowText::tr("%1 is not a whole number; the box takes whole degrees"))
+          .arg(text);
+    case Reason::OutsideInt16:
+      return WindowText::tr("%1 is outside the range %2 to %3").arg(text).arg(r.Low).arg(r.High);
+    case Reason::Negative:
+      return (latitude
+                  ? WindowText::tr("%1 is negative; the N or S box beside it gives the hemisphere")
+                  : WindowText::tr("%1 is negative; the E or W box beside it gives the hemisphere"))
+          .arg(text);
+    case Reason::MinutesBeyond59:
+      return WindowText::tr("minutes run from 0 to 59, not %1").arg(r.Value);
+    case Reason::AngleBeyondLimit:
+      if (!r.Text.empty()) {
+        return (latitude ? WindowText::tr("a latitude is at most %1 degrees, not %2")
+                         : WindowText::tr("a longitude is at most %1 degrees, not %2"))
+            .arg(r.High)
+            .arg(text);
+      }
+      return (latitude
+                  ? WindowText::tr("a latitude is at most %1 degrees, not %2 degrees %3 minutes")
+                  : WindowText::tr("a longitude is at most %1 degrees, not %2 degrees %3 minutes"))
+          .arg(r.High)
+          .arg(r.Value / 60)
+          .arg(r.Value % 60);
+    case Reason::NotAHemisphere:
+      return (latitude ? WindowText::tr("the hemisphere %1 is not N or S")
+                       : WindowText::tr("the hemisphere %1 is not E or W"))
+          .arg(text);
+    case Reason::SignAndLetter:
+    case Reason::NotAnAngle:
+      return (latitude ? WindowText::tr("%1 is not a latitude")
+                       : WindowText::tr("%1 is not a longitude"))
+          .arg(text);
+    case Reason::ZoneOutsideWorld:
+      return WindowText::tr("%1 hours is not a zone of the world (%2 to +%3 hours)")
+          .arg(r.Value)
+          .arg(r.Low)
+          .arg(r.High);
+    case Reason::NotACalendarDay:
+      return WindowText::tr("%1 is not a day of the calendar")
+          .arg(r.Text.empty() ? Utf8(IsoDate(r.Date)) : Utf8(r.Text));
+    case Reason::NotADate: {
+      const std::chrono::year_month_day example{std::chrono::year{2024}, std::chrono::December,
+                                                std::chrono::day{21}};
+      return WindowText::tr("%1 is not a date; write it like %2").arg(text, date(example));
+    }
+    case Reason::DateOutsideFile: {
+      using namespace std::chrono;
+      return WindowText::tr("%1 is outside the dates the file can hold (%2 to %3)")
+          .arg(date(r.Date), date(year{1910} / April / 15), date(year{2089} / September / 16));
+    }
+    case Reason::MoonRangeTooLong:
+      return WindowText::tr("the range %1 to %2 spans %3 days; the Moon block holds at most %4")
+          .arg(date(r.Date), date(r.Until))
+          .arg(r.Value)
+          .arg(r.High);
+    case Reason::NotARule:
+    case Reason::WordOutOfPlace:
+      return WindowText::tr("%1 is not a rule").arg(text);
+    case Reason::NotAnItem:
+    case Reason::OutsideList: {
+      QString items;
+      switch (r.Part) {
+        case SettingPart::Occurrence:
+          items = list(OccurrenceItems);
+          break;
+        case SettingPart::Weekday:
+          items = list(WeekdayItems);
+          break;
+        case SettingPart::Month:
+          items =
+              WindowText::tr("%1 to %2")
+                  .arg(list(std::array{MonthItems.front()}), list(std::array{MonthItems.back()}));
+          break;
+        default:
+          items = WindowText::tr("%1 to %2").arg(QStringLiteral("00:00"), QStringLiteral("23:00"));
+      }
+      const QString given = r.Why == Reason::NotAnItem ? text : QString::number(r.Value);
+      return WindowText::tr("%1 is not an item of the list (%2)").arg(given, items);
+    }
+    case Reason::NotAMethod:
+      return WindowText::tr("%1 is not a method").arg(text);
+    case Reason::MethodNotBuilt:
+      return WindowText::tr("the precise method is not part of this build");
+    case Reason::Described:
+      break;
+  }
+  // Words found elsewhere, in English.
+  return Utf8(RefusalProblem(r));
 }
 
 }  // namespace tavren

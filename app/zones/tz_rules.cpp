@@ -172,8 +172,8 @@ std::optional<ZonePlace> FindInTable(const std::string& table, const std::string
     }
     return ZonePlace{*latitude,
                      *longitude,
-                     {ParsePlaceAngle(*latitude, "--latitude", 'N', 'S'),
-                      ParsePlaceAngle(*longitude, "--longitude", 'E', 'W')},
+                     {ParsePlaceAngle(*latitude, Setting::Latitude),
+                      ParsePlaceAngle(*longitude, Setting::Longitude)},
                      name + " in " + table};
   }
   return std::nullopt;

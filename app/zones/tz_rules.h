@@ -23,9 +23,15 @@
 
 namespace tavren {
 
+// A zone the tz database cannot give, worded where it was found: Reason::
+// Described, of Setting::Other until a front end says which setting gave
+// the zone (--tz or --place).
 class ZoneError : public SettingsError {
  public:
-  using SettingsError::SettingsError;
+  explicit ZoneError(const std::string& message) : SettingsError(message) {}
+  // `problem` of `setting` (Tz or City), named `name`: "name: problem".
+  ZoneError(Setting setting, std::string_view name, const std::string& problem)
+      : SettingsError({setting, SettingPart::Whole, Reason::Described, problem}, name) {}
 };
 
 // Years whose changes can be read. Debian's zone files hold explicit changes

@@ -798,8 +798,9 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
       {"txtTimeZone", "15", "txtTimeZone",
        "Time Zone: 15 hours is not a zone of the world (-12 to +14 hours)."},
       {"txtInitial", "01-Jan-1900", "txtInitial",
-       "Starting Date: 1900-01-01 is outside the dates the file can hold"},
-      {"txtFinal", "01-Jan-2100", "txtFinal", "Final Date: 2100-01-01 is outside the dates"},
+       "Starting Date: 01-Jan-1900 is outside the dates the file can hold (15-Apr-1910 to "
+       "16-Sep-2089)"},
+      {"txtFinal", "01-Jan-2100", "txtFinal", "Final Date: 01-Jan-2100 is outside the dates"},
   };
   const std::string earlier = "; INITS$\r\nan earlier good file$\r\n";
   for (const Case& c : cases) {
@@ -1020,14 +1021,12 @@ TEST_F(WindowLanguageTest, ReadsTheSameSettingsInEveryLanguageAndKeepsThemAcross
   Type(*window, "cboMonth(0)", "Abril");
   EXPECT_EQ(window->ReadSettings().DstRules[0].Month, 4);
   Type(*window, "cboMonth(0)", "abrill");
-  try {
-    window->ReadSettings();
-    ADD_FAILURE() << "a month that is no item was read";
-  } catch (const ControlError& e) {
-    EXPECT_STREQ(e.what(),
-                 "Regles de l'horari d'estiu, fila 1, mes: «abrill» no és un element de la "
-                 "llista (de gener a desembre).");
-  }
+  window->Generate();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].Text,
+            "Regles de l'horari d'estiu, fila 1, mes: \"abrill\" no és un element de la llista "
+            "(de gener a desembre).\n\nNo s'ha escrit ZAstro1.txt.");
+  EXPECT_EQ(messages_[0].Control, "cboMonth(0)");
 }
 
 TEST_F(WindowLanguageTest, TheChoiceIsRememberedAndTheRulesComeBackInAnyLanguage) {
