@@ -46,6 +46,10 @@ WEB_PACKAGES = \
   make \
   node-acorn \
   python3
+# The places table's generator: GeoNames' names in other languages, and node.
+PLACES_PACKAGES = \
+  libgeonames-common \
+  $(if $(shell command -v npm),,npm)
 # The device reader's test on other processors: cross compilers, their C
 # libraries and the simulators that run them.
 DEVICE_PACKAGES = \
@@ -69,6 +73,7 @@ WEB_TEST_PACKAGES = \
   $(if $(shell command -v npm),,npm)
 
 .PHONY: all deps configure build run test bench bench-process gui accuracy sanitize fuzz package check-package web \
+  places-table \
   serve-web test-web device translations clean
 
 all: build
@@ -189,6 +194,13 @@ LUPDATE ?= /usr/lib/qt6/bin/lupdate
 translations: deps
 	@$(LUPDATE) -silent -locations none -no-obsolete -I . -tr-function-alias QT_TRANSLATE_NOOP+=TAVREN_TEXT \
 	  -extensions cpp,h app -ts translations/tavren_ca.ts translations/tavren_es.ts
+
+# The places table (app/places/data/places.tsv, committed) again from its
+# sources, whose versions tools/places/package-lock.json pins; the programs
+# build it in, so nothing else needs these.
+places-table:
+	@tools/install-deps.sh "libgeonames-common and npm, for the places table's generator" $(PLACES_PACKAGES)
+	@cd tools/places && npm ci --silent --no-audit --no-fund && node generate.mjs
 
 # The device reader built for an ATmega328P (simavr), a Cortex-M3 board
 # (qemu-system-arm), big-endian PowerPC and 32-bit ARM Linux (qemu-user), each

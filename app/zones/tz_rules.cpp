@@ -236,6 +236,10 @@ std::optional<ZonePlace> PrincipalPlace(std::string_view zone) {
   return std::nullopt;
 }
 
+bool SameZone(std::string_view a, std::string_view b) {
+  return a == b || TargetName(a) == TargetName(b);
+}
+
 void LoadZoneDatabase() { Database(); }
 
 std::vector<std::string> ZoneNames() {

@@ -141,6 +141,10 @@ std::string CityOfZone(std::string_view zone);
 // ZoneError naming up to three close cities for another name.
 std::string ZoneOfCity(std::string_view city);
 
+// Whether two names of the database lead to one zone, a link (Europe/Kiev,
+// US/Eastern) to the zone it names.
+bool SameZone(std::string_view a, std::string_view b);
+
 // Reads the database now, unless it is read already. Later reads share the one
 // copy, also from several threads. Throws ZoneError when it cannot be read.
 void LoadZoneDatabase();
