@@ -288,6 +288,46 @@ No s&apos;ha escrit %2.</translation>
         <source>%1: %2.</source>
         <translation>%1: %2.</translation>
     </message>
+    <message>
+        <source>Place</source>
+        <translation>Lloc</translation>
+    </message>
+    <message>
+        <source>%1, %2 (%3 people)</source>
+        <translation>%1, %2 (%3 habitants)</translation>
+    </message>
+    <message>
+        <source>Town, as Barcelona</source>
+        <translation>Població, com ara Barcelona</translation>
+    </message>
+    <message>
+        <source>A town of at least 1000 people: it sets the latitude, the longitude, the zone and the rules. %1</source>
+        <translation>Una població d&apos;almenys 1000 habitants: en fixa la latitud, la longitud, la zona horària i les regles. %1</translation>
+    </message>
+    <message>
+        <source>Place: &quot;%1&quot; is no town of at least 1000 people.</source>
+        <translation>Lloc: «%1» no és cap població d&apos;almenys 1000 habitants.</translation>
+    </message>
+    <message>
+        <source>Place: &quot;%1&quot; is no town of at least 1000 people; did you mean %2?</source>
+        <translation>Lloc: «%1» no és cap població d&apos;almenys 1000 habitants; volíeu dir %2?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names %2 towns; took the most populous. Choose another from the list as you type, or add its country, as &quot;%1, %3&quot;.</source>
+        <translation>«%1» designa %2 poblacions; s&apos;ha pres la més poblada. Trieu-ne una altra de la llista mentre escriviu, o afegiu-hi el país, com «%1, %3».</translation>
+    </message>
+    <message>
+        <source>Place: %1</source>
+        <translation>Lloc: %1</translation>
+    </message>
+    <message>
+        <source>%1 has no daylight saving: both rules leave the clock as it is.</source>
+        <translation>%1 no té horari d&apos;estiu: les dues regles deixen el rellotge com està.</translation>
+    </message>
+    <message>
+        <source>The zone and rules were left as they were: %1</source>
+        <translation>La zona horària i les regles s&apos;han deixat com eren: %1</translation>
+    </message>
 </context>
 <context>
     <name>tavren::WindowText</name>

@@ -288,6 +288,46 @@ No se ha escrito %2.</translation>
         <source>%1: %2.</source>
         <translation>%1: %2.</translation>
     </message>
+    <message>
+        <source>Place</source>
+        <translation>Lugar</translation>
+    </message>
+    <message>
+        <source>%1, %2 (%3 people)</source>
+        <translation>%1, %2 (%3 habitantes)</translation>
+    </message>
+    <message>
+        <source>Town, as Barcelona</source>
+        <translation>Localidad, como Barcelona</translation>
+    </message>
+    <message>
+        <source>A town of at least 1000 people: it sets the latitude, the longitude, the zone and the rules. %1</source>
+        <translation>Una localidad de al menos 1000 habitantes: fija la latitud, la longitud, la zona horaria y las reglas. %1</translation>
+    </message>
+    <message>
+        <source>Place: &quot;%1&quot; is no town of at least 1000 people.</source>
+        <translation>Lugar: «%1» no es ninguna localidad de al menos 1000 habitantes.</translation>
+    </message>
+    <message>
+        <source>Place: &quot;%1&quot; is no town of at least 1000 people; did you mean %2?</source>
+        <translation>Lugar: «%1» no es ninguna localidad de al menos 1000 habitantes; ¿quería decir %2?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names %2 towns; took the most populous. Choose another from the list as you type, or add its country, as &quot;%1, %3&quot;.</source>
+        <translation>«%1» designa %2 localidades; se ha tomado la más poblada. Elija otra de la lista mientras escribe, o añada su país, como «%1, %3».</translation>
+    </message>
+    <message>
+        <source>Place: %1</source>
+        <translation>Lugar: %1</translation>
+    </message>
+    <message>
+        <source>%1 has no daylight saving: both rules leave the clock as it is.</source>
+        <translation>%1 no tiene horario de verano: las dos reglas dejan el reloj como está.</translation>
+    </message>
+    <message>
+        <source>The zone and rules were left as they were: %1</source>
+        <translation>La zona horaria y las reglas se han dejado como estaban: %1</translation>
+    </message>
 </context>
 <context>
     <name>tavren::WindowText</name>
