@@ -293,10 +293,6 @@ No s&apos;ha escrit %2.</translation>
         <translation>Lloc</translation>
     </message>
     <message>
-        <source>%1, %2 (%3 people)</source>
-        <translation>%1, %2 (%3 habitants)</translation>
-    </message>
-    <message>
         <source>Town, as Barcelona</source>
         <translation>Població, com ara Barcelona</translation>
     </message>
@@ -327,6 +323,10 @@ No s&apos;ha escrit %2.</translation>
     <message>
         <source>The zone and rules were left as they were: %1</source>
         <translation>La zona horària i les regles s&apos;han deixat com eren: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 people)</source>
+        <translation>%1 (%2 habitants)</translation>
     </message>
 </context>
 <context>

@@ -293,10 +293,6 @@ No se ha escrito %2.</translation>
         <translation>Lugar</translation>
     </message>
     <message>
-        <source>%1, %2 (%3 people)</source>
-        <translation>%1, %2 (%3 habitantes)</translation>
-    </message>
-    <message>
         <source>Town, as Barcelona</source>
         <translation>Localidad, como Barcelona</translation>
     </message>
@@ -327,6 +323,10 @@ No se ha escrito %2.</translation>
     <message>
         <source>The zone and rules were left as they were: %1</source>
         <translation>La zona horaria y las reglas se han dejado como estaban: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 people)</source>
+        <translation>%1 (%2 habitantes)</translation>
     </message>
 </context>
 <context>
