@@ -24,10 +24,10 @@
 
 /* Days from 1 March of year 0 of the proleptic Gregorian calendar, for the
  * years 1..9999: counted from a March, every leap day ends its year. */
-static int_least32_t days_from_civil(int_least32_t y, int_least32_t m, int_least32_t d) {
-  const int_least32_t year = m <= 2 ? y - 1 : y;                             /* [0, 9999] */
-  const int_least32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1; /* [0, 365] */
-  return year * 365 + year / 4 - year / 100 + year / 400 + doy;
+static int_least32_t days_from_civil(int y, int m, int d) {
+  const int year = m <= 2 ? y - 1 : y;                             /* [0, 9999] */
+  const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1; /* [0, 365] */
+  return (int_least32_t)year * 365 + year / 4 - year / 100 + year / 400 + doy;
 }
 
 /* 31 December 1999, day number 0, as days_from_civil counts it. */
@@ -51,13 +51,13 @@ int_least32_t tavren_day_number(tavren_date date) {
 tavren_date tavren_date_of_day(int_least32_t day_number) {
   const int_least32_t z = day_number + DAY_ZERO; /* days from 1 March of year 0 */
   const int_least32_t era = z / 146097;
-  const int_least32_t doe = z - era * 146097;                                      /* [0, 146096] */
-  const int_least32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; /* [0, 399] */
-  const int_least32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               /* [0, 365] */
-  const int_least32_t mp = (5 * doy + 2) / 153;                                    /* [0, 11] */
+  const int_least32_t doe = z - era * 146097;                                    /* [0, 146096] */
+  const int yoe = (int)((doe - doe / 1460 + doe / 36524 - doe / 146096) / 365);  /* [0, 399] */
+  const int doy = (int)(doe - ((int_least32_t)365 * yoe + yoe / 4 - yoe / 100)); /* [0, 365] */
+  const int mp = (5 * doy + 2) / 153;                                            /* [0, 11] */
   tavren_date date;
-  date.day = (int)(doy - (153 * mp + 2) / 5 + 1);
-  date.month = (int)(mp < 10 ? mp + 3 : mp - 9);
+  date.day = doy - (153 * mp + 2) / 5 + 1;
+  date.month = mp < 10 ? mp + 3 : mp - 9;
   date.year = (int)(yoe + era * 400 + (date.month <= 2 ? 1 : 0));
   return date;
 }
@@ -211,24 +211,29 @@ static bool skip_line(cursor *c) {
 /* The encoded number at the cursor, which moves past its sign. On failure
  * *fault is the offset at fault. */
 static tavren_status take_number(cursor *c, int_least16_t *value, tavren_offset *fault) {
-  int_least32_t magnitude = 0; /* stops growing once past the domain */
-  tavren_offset digits = 0;
+  const tavren_offset begin = cursor_pos(c);
+  unsigned magnitude = 0; /* [0, 32767]: a digit more past 2047 is out of the domain */
+  bool digits = false, beyond = false;
   for (;;) {
-    const int b = cursor_next(c);
+    const int b = c->at != c->end || cursor_fill(c) ? *c->at++ : -1;
     if (b == '+' || b == '-') {
-      if ((b == '+' && digits == 0) || magnitude > ENCODABLE_MAX) {
-        *fault = cursor_pos(c) - digits - 1; /* the number's first byte */
+      if ((b == '+' && !digits) || beyond) {
+        *fault = begin;
         return TAVREN_ERROR_NUMBER;
       }
-      *value = (int_least16_t)(b == '+' ? magnitude : -magnitude);
+      *value = (int_least16_t)(b == '+' ? (int_least16_t)magnitude : -(int_least16_t)magnitude);
       return TAVREN_OK;
     }
-    if (b < FIRST_DIGIT || b > LAST_DIGIT || (digits == 0 && b == FIRST_DIGIT)) {
+    if (b < FIRST_DIGIT || b > LAST_DIGIT || (!digits && b == FIRST_DIGIT)) {
       *fault = cursor_pos(c) - (b < 0 ? 0 : 1);
       return TAVREN_ERROR_NUMBER;
     }
-    ++digits;
-    if (magnitude <= ENCODABLE_MAX) magnitude = magnitude * 16 + (b - FIRST_DIGIT);
+    digits = true;
+    if (magnitude > 2047) {
+      beyond = true;
+    } else {
+      magnitude = magnitude * 16 + (unsigned)(b - FIRST_DIGIT);
+    }
   }
 }
 
@@ -302,8 +307,8 @@ typedef struct {
   tavren_block_kind kind;
   const char *header; /* in flash on the AVR */
   tavren_count_kind count;
-  int_least32_t min_count, max_count;
-  int_least32_t lines;
+  int_least16_t min_count, max_count; /* -32767..32767 */
+  int_least16_t lines;
   int first_fields, fields;
   bool required;
 } block_layout;
@@ -320,6 +325,13 @@ static void layout_of(int kind, block_layout *layout) {
       TAVREN_BLOCK_LAYOUT(TAVREN_ROW_)};
 #undef TAVREN_ROW_
   FLASH_COPY(layout, &layouts[kind], sizeof *layout);
+}
+
+/* Whether a block of that kind is always written. */
+static bool layout_required(int kind) {
+  block_layout layout;
+  layout_of(kind, &layout);
+  return layout.required;
 }
 
 /* Whether the line at the cursor begins with `text` (in flash on the AVR); the
@@ -369,7 +381,7 @@ static tavren_status header_count(cursor *c, const line_span *line, const block_
 
 static tavren_status fail(tavren_file *file, tavren_status status, tavren_offset line,
                           tavren_offset offset) {
-  file->error_line = line;
+  file->error_line = (uint_least16_t)line;
   file->error_offset = offset;
   return status;
 }
@@ -400,9 +412,7 @@ static tavren_status parse(cursor *c, tavren_file *file) {
       return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
     }
     for (k = next_kind; k < (int)layout.kind; ++k) {
-      block_layout skipped;
-      layout_of(k, &skipped);
-      if (skipped.required) return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
+      if (layout_required(k)) return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
     }
     status = header_count(c, &header, &layout, &count, &fault);
     if (status != TAVREN_OK) return fail(file, status, line_number, fault);
@@ -423,8 +433,8 @@ static tavren_status parse(cursor *c, tavren_file *file) {
     block = &file->blocks[layout.kind];
     block->present = true;
     block->offset = header.dollar + 3;
-    block->count = count;
-    block->lines = lines;
+    block->count = (int_least16_t)count;
+    block->lines = (uint_least16_t)lines;
     for (i = 0; i < lines; ++i) {
       line_span line;
       const int fields = i == 0 ? layout.first_fields : layout.fields;
@@ -446,13 +456,16 @@ static tavren_status parse(cursor *c, tavren_file *file) {
   }
 }
 
-/* Empties `file` for a new source. */
-static void clear(tavren_file *file) {
+/* Opens a buffer (`read` null) or a byte source. */
+static tavren_status open_file(const char *bytes, tavren_read_fn read, void *context,
+                               tavren_offset length, tavren_file *file) {
+  cursor c;
   int k;
-  file->bytes = 0;
-  file->read = 0;
-  file->context = 0;
-  file->length = 0;
+  if (!file) return TAVREN_ERROR_ARGUMENT;
+  file->bytes = bytes;
+  file->read = read;
+  file->context = context;
+  file->length = length;
   file->error_line = 0;
   file->error_offset = 0;
   for (k = 0; k < TAVREN_BLOCK_KINDS; ++k) {
@@ -462,40 +475,24 @@ static void clear(tavren_file *file) {
     file->blocks[k].present = false;
   }
   for (k = 0; k < TAVREN_START_FIELDS; ++k) file->start[k] = 0;
+  if (!read && !bytes && length > 0) return TAVREN_ERROR_ARGUMENT;
+  if (length > TAVREN_READER_MAX_LENGTH) return TAVREN_ERROR_TOO_LARGE;
+  cursor_init(&c, file);
+  return result(&c, parse(&c, file));
 }
 
 tavren_status tavren_parse(const char *bytes, size_t length, tavren_file *file) {
-  cursor c;
-  if (!file) return TAVREN_ERROR_ARGUMENT;
-  clear(file);
-  file->bytes = bytes;
-  file->length = (tavren_offset)length;
-  if (!bytes && length > 0) return TAVREN_ERROR_ARGUMENT;
 #if SIZE_MAX > TAVREN_READER_MAX_LENGTH /* a 16-bit size_t never is */
-  if (length > TAVREN_READER_MAX_LENGTH) return TAVREN_ERROR_TOO_LARGE;
+  /* Too large whatever tavren_offset would make of it. */
+  if (length > TAVREN_READER_MAX_LENGTH) length = TAVREN_READER_MAX_LENGTH + 1;
 #endif
-  cursor_init(&c, file);
-  return parse(&c, file);
+  return open_file(bytes, 0, 0, (tavren_offset)length, file);
 }
 
 tavren_status tavren_open(tavren_read_fn read, void *context, tavren_offset length,
                           tavren_file *file) {
-  cursor c;
-  tavren_status status;
-  if (!file) return TAVREN_ERROR_ARGUMENT;
-  clear(file);
   if (!read) return TAVREN_ERROR_ARGUMENT;
-  file->read = read;
-  file->context = context;
-  file->length = length;
-  if (length > TAVREN_READER_MAX_LENGTH) return TAVREN_ERROR_TOO_LARGE;
-  cursor_init(&c, file);
-  status = result(&c, parse(&c, file));
-  if (status == TAVREN_ERROR_READ) {
-    file->error_line = 0;
-    file->error_offset = 0;
-  }
-  return status;
+  return open_file(0, read, context, length, file);
 }
 
 /* ---- Arithmetic ---- */
@@ -518,9 +515,10 @@ static bool fits_file(int_least32_t v) { return v >= -ENCODABLE_MAX && v <= ENCO
 tavren_status tavren_sun_times(const tavren_file *file, tavren_date date, tavren_sun *sun) {
   const tavren_block *block;
   int_least32_t at[TAVREN_SUN_TIMES]; /* the times at the start of the piece */
-  int_least32_t start = 0, piece;
+  int_least32_t start = 0;
   cursor c;
   int day, j;
+  unsigned piece;
   int_least16_t v = 0;
   tavren_status status = TAVREN_OK;
   if (!file || !sun || !tavren_date_valid(date)) return TAVREN_ERROR_ARGUMENT;
@@ -538,10 +536,9 @@ tavren_status tavren_sun_times(const tavren_file *file, tavren_date date, tavren
   if (status == TAVREN_OK) status = line_end(&c);
   /* The pieces in turn, each a length in days and the change of each time. */
   for (piece = 1; piece < block->lines && status == TAVREN_OK; ++piece) {
-    int_least32_t days;
+    int_least16_t days;
     bool within;
-    status = number(&c, &v);
-    days = v;
+    status = number(&c, &days);
     within = day <= start + days;
     for (j = 0; j < TAVREN_SUN_TIMES && status == TAVREN_OK; ++j) {
       status = number(&c, &v);
@@ -606,8 +603,8 @@ static tavren_status dst_changes(cursor *c, int year, dst_change changes[2]) {
     march.year = day < 306 ? year : year - 1;
     march.month = 3;
     march.day = 1;
-    changes[r].moment = (tavren_day_number(march) + day) * MINUTES_PER_DAY +
-                        rule[RULE_AT_HOUR] * 60 - before;
+    changes[r].moment =
+        (tavren_day_number(march) + day) * MINUTES_PER_DAY + rule[RULE_AT_HOUR] * 60 - before;
     changes[r].offset = shift > 0 ? shift : 0;
   }
   return TAVREN_OK;

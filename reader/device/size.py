@@ -36,7 +36,10 @@ TARGETS = {
 
 
 def run(*command, cwd=None):
-    return subprocess.run(command, check=True, capture_output=True, text=True, cwd=cwd).stdout
+    done = subprocess.run(command, capture_output=True, text=True, cwd=cwd)
+    if done.returncode != 0:
+        raise SystemExit(f"size.py: {' '.join(command)} failed:\n{done.stderr}")
+    return done.stdout
 
 
 def sizes(tool, elf):

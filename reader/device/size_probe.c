@@ -22,7 +22,10 @@ int main(void) {
   tavren_sign sign;
   tavren_moon moon;
   tavren_line_hint hint = {0, 0};
-  tavren_date date = {2025, 7, 3}, last;
+  tavren_date date, last;
+  date.year = (int)sink;
+  date.month = (int)sink;
+  date.day = (int)sink;
   sink = tavren_open(read_store, store, length, &file);
   sink = tavren_parse((const char *)store, length, &file);
   sink = tavren_sun_times(&file, date, &sun) + sun.minutes[0];
