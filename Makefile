@@ -44,6 +44,10 @@ WEB_PACKAGES = \
   make \
   node-acorn \
   python3
+# The places table's generator: GeoNames' names in other languages, and node.
+PLACES_PACKAGES = \
+  libgeonames-common \
+  $(if $(shell command -v npm),,npm)
 # The device reader's test on other processors: cross compilers, their C
 # libraries and the simulators that run them.
 DEVICE_PACKAGES = \
@@ -67,6 +71,7 @@ WEB_TEST_PACKAGES = \
   $(if $(shell command -v npm),,npm)
 
 .PHONY: all deps configure build run test bench bench-process gui accuracy sanitize fuzz package check-package web \
+  places-table \
   serve-web test-web device clean
 
 all: build
@@ -180,6 +185,12 @@ test-web: build web
 	@mkdir -p $(WEB_BUILD)/screenshots
 	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
 
+# The places table (app/places/data/places.tsv, committed) again from its
+# sources, whose versions tools/places/package-lock.json pins; the programs
+# build it in, so nothing else needs these.
+places-table:
+	@tools/install-deps.sh "libgeonames-common and npm, for the places table's generator" $(PLACES_PACKAGES)
+	@cd tools/places && npm ci --silent --no-audit --no-fund && node generate.mjs
 # The device reader built for an ATmega328P (simavr), a Cortex-M3 board
 # (qemu-system-arm), big-endian PowerPC and 32-bit ARM Linux (qemu-user), each
 # printing what it reads of the test files as the PC does, in $(DEVICE_BUILD);

@@ -6,16 +6,10 @@
 #include <functional>
 #include <optional>
 
-#ifdef TAVREN_PRECISE_METHOD
-#include "app/precise_blocks.h"
-#endif
+#include "app/day_sources.h"
 #include "calendar/clock.h"
-#include "datafile/dst_block.h"
 #include "datafile/layout.h"
-#include "datafile/moon_block.h"
-#include "datafile/parallel.h"
-#include "datafile/signs_block.h"
-#include "datafile/start_block.h"
+#include "datafile/write_data_file.h"
 
 namespace tavren {
 
@@ -130,28 +124,9 @@ std::vector<std::string> RunWarnings(const GenerationSettings& s,
 
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure, unsigned threads) {
-  if (settings.Method == GenerationMethod::Precise) {
-#ifdef TAVREN_PRECISE_METHOD
-    return WritePreciseDataFile(file, settings, threads);
-#else
-    throw SettingsError("Method", "the precise method is not part of this build");
-#endif
-  }
-  // Every block's days are queued first, in file order, so that the team
-  // computes the later blocks while this thread fits and writes the earlier.
-  WorkTeam team(threads);
-  std::optional<SunTableJob> sun;
-  std::optional<SignsBlockJob> signs;
-  if (settings.WantSunData) sun.emplace(settings, team);
-  if (settings.WantSigns) signs.emplace(settings, team);
-  MoonBlockJob moon(settings, settings.WantMoonTimes, team);
-
+  const std::unique_ptr<DaySource> source = RunDaySource(settings, threads);
   GenerationResult result;
-  WriteStartBlock(file, settings);
-  if (sun) result.Sun = WriteSunBlock(file, sun->Table(), sun->Happens());
-  if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
-  if (signs) signs->Write(file, onSignFailure);
-  moon.Write(file);
+  result.Sun = WriteDataFile(file, settings, *source, onSignFailure, threads);
   result.Warnings = RunWarnings(settings, result.Sun);
   return result;
 }

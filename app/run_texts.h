@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/settings_text.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 
@@ -20,25 +21,15 @@ struct GenerateOptions {
   bool NoSun = false, NoDst = false, NoSigns = false, NoMoon = false;
 };
 
-// What refusals call each text: generate's options, the columns of batch, or
-// the page's fields.
-struct SettingNames {
-  std::string_view Latitude = "--latitude", Longitude = "--longitude", Zone = "--zone",
-                   From = "--from", To = "--to", Dst1 = "--dst1", Dst2 = "--dst2", Tz = "--tz",
-                   Method = "--method", Place = "--place";
-};
-
 // The settings of the texts given, the others from `defaults`; the end date
 // follows a start date given without it as the window's load sets it. Throws
 // SettingsError naming the setting by `names`. The zone (options.Tz) is not
 // read here, and nothing is checked beyond what each text must be.
+// `placeNotes`, when given, receives what decimal degrees were rounded to.
 GenerationSettings SettingsOfTexts(const GenerateOptions& options,
                                    const GenerationSettings& defaults,
-                                   const SettingNames& names = {});
-
-// What the place's texts were read as when they were decimal degrees, which
-// are rounded to the whole minute: one note for each, PlaceAngleNote's.
-std::vector<std::string> PlaceNotes(const GenerateOptions& options, const SettingNames& names = {});
+                                   const SettingNames& names = {},
+                                   std::vector<std::string>* placeNotes = nullptr);
 
 // ValidateSettings, its refusal naming the setting by `names` (its Tz for
 // what the zone filled) instead of the record's field.

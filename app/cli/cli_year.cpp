@@ -8,8 +8,8 @@
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
 #include "app/cli/summer_time.h"
+#include "app/day_sources.h"
 #include "app/generation.h"
-#include "app/precise_blocks.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
 #include "calendar/rules.h"
@@ -67,20 +67,20 @@ EasterDay Easter(Int16 year, Int16 gregorian) {
 
 YearReport ComputeYear(const YearOptions& o) {
   YearReport r;
-  r.Year = ParseWholeNumber(o.Year, "YEAR");
+  r.Year = ParseWholeNumber(o.Year, Setting::Other, "YEAR");
   if (r.Year < FirstYear || r.Year > LastYear) {
     throw SettingsError("YEAR: " + std::to_string(r.Year) + " is outside the years served, " +
                         std::to_string(FirstYear) + " to " + std::to_string(LastYear) +
                         " (the 16-bit range of the weekday and Easter reckoning in both "
                         "calendars)");
   }
-  r.Zone = o.Zone ? ParseZoneHours(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
+  r.Zone = o.Zone ? ParseZoneHours(*o.Zone) : DefaultGenerationSettings().ZoneHours;
   GenerationSettings zone = DefaultGenerationSettings();
   zone.ZoneHours = r.Zone;
   zone.StartDate = std::chrono::year{r.Year} / std::chrono::January / 1;
   r.Summer = ReadClockOptions(o.Clock, zone, ZoneFill{!o.Zone, true, true, false, false}, r.Notes);
   r.Zone = zone.ZoneHours;
-  r.Method = ParseMethod(o.Method, "--method");
+  r.Method = ParseMethod(o.Method);
 
   r.Leap = IsLeapYear(r.Year);
   r.Golden = GoldenNumber(r.Year);
@@ -91,6 +91,7 @@ YearReport ComputeYear(const YearOptions& o) {
   r.EasterJulian = Easter(r.Year, Julian);
   r.SameYears = SameCalendarYears(r.Year);
 
+  const std::unique_ptr<DaySource> searches = SearchDaySource(r.Method);
   for (int k = 0; k < SignsPerYear && r.MomentsUnavailable.empty(); ++k) {
     SunMoment& m = r.Moments[k];
     m.TargetLongitude = 30.0 * k;
@@ -98,12 +99,9 @@ YearReport ComputeYear(const YearOptions& o) {
     m.Start = DayNumberAtNoon(1, k + 3, r.Year);
     const auto failed = [&m](const SignSearchFailure&) { m.Settled = false; };
     // Both moments of one search: the zone moves the minutes only.
+    const SunLongitudeSearch end = searches->SunLongitudeFrom(m.Start, m.TargetLongitude);
     const auto moment = [&](Int16 zoneHours) {
-      if (r.Method == GenerationMethod::Reference) {
-        return FindSunLongitude(m.Start, m.TargetLongitude, zoneHours, failed, r.Year);
-      }
-      return SignMomentOf(PreciseSignSearch(m.Start, m.TargetLongitude), m.TargetLongitude,
-                          zoneHours, failed, r.Year);
+      return SignMomentOf(end, m.TargetLongitude, zoneHours, failed, r.Year);
     };
     try {
       m.Ut = moment(0);

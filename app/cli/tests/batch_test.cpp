@@ -250,13 +250,13 @@ TEST(BatchHeader, AHeaderNoRowCanBeReadByIsRefused) {
       {"\r\n\r\n", "no header row (such as name,latitude,longitude,zone or name,tz)"},
       {"name,latitude,longitude,zone,height\n",
        "header: unknown column \"height\" (the columns are name, latitude, longitude, zone, tz, "
-       "from, to, dst1, dst2 and method)"},
+       "place, from, to, dst1, dst2 and method)"},
       {"name,tz,TZ\n", "header: column \"tz\" twice"},
       {"name;tz\r\nMadrid;Europe/Madrid\r\n",
        "header: \"name;tz\" is one column: fields are separated by commas"},
       {"latitude,longitude,zone\n", "header: no column \"name\""},
       {"name,latitude,zone\n",
-       "header: the columns latitude, longitude and zone, or tz, are needed"},
+       "header: the columns latitude, longitude and zone, or tz, or place, are needed"},
       {"name,\"t\"z\n", "header: text after the closing quote of a field"},
   };
   for (const auto& [text, problem] : cases) {
@@ -332,6 +332,42 @@ TEST(Batch, AMethodColumnChoosesEachRowsMethod) {
 
 // A place in decimal degrees is the whole minutes it rounds to, and its row
 // says what they are.
+// A place column names a town as --place does, which fills its place, zone
+// and rules.
+TEST(Batch, APlaceColumnIsTheTownGenerateNames) {
+  TempFolder folder;
+  const std::string csv = (folder / "towns.csv").string();
+  const std::filesystem::path out = folder / "out";
+  WriteFile(csv,
+            "name,place,dst2\nHome,\"Valencia, ES\",\nAway,Girona,Last Sunday of October at 02:00 "
+            "is 01:00\nTypo,Barclona,\n");
+  const CliRun r = RunTool({"batch", csv, "--output-dir", out.string(), "--from", "2024-12-21"});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(
+      r.err.find(csv +
+                 ":2: place Valencia, ES: Valencia, ES (39° 28′ N, 0° 23′ W, Europe/Madrid)\n"),
+      std::string::npos)
+      << r.err;
+  EXPECT_NE(
+      r.err.find(
+          csv +
+          ":4: place: \"Barclona\" is no town of at least 1000 people; did you mean Barcelona, ES"),
+      std::string::npos)
+      << r.err;
+  const std::pair<std::string, std::vector<std::string>> single[] = {
+      {"Home", {"--place", "valencia, spain"}},
+      {"Away", {"--place", "Girona", "--dst2", "Last Sunday of October at 02:00 is 01:00"}},
+  };
+  for (const auto& [name, args] : single) {
+    const std::string alone = (folder / (name + ".txt")).string();
+    std::vector<std::string> command = {"generate", "--from", "2024-12-21", "--output", alone};
+    command.insert(command.end(), args.begin(), args.end());
+    const CliRun g = RunTool(command);
+    ASSERT_EQ(g.code, 0) << g.err;
+    EXPECT_EQ(ReadFile(out / name / "ZAstro1.txt"), ReadFile(alone)) << name;
+  }
+}
+
 TEST(Batch, DecimalDegreesAreTheWholeMinutesTheRowNames) {
   TempFolder folder;
   const auto out = folder / "out";
@@ -404,7 +440,7 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
       "12: dst1: \"Funday\" is not a weekday (Monday to Sunday)",
       "13: tz: \"Atlantis/Capital\" is not a zone of the tz database (no close name; zones are "
       "named like Europe/Madrid)",
-      "14: latitude: missing (give it, or a tz)",
+      "14: latitude: missing (give it, or a tz or a place)",
       "15: 3 fields where the header has 8",
       "16: name: \"a/b\" contains \"/\"",
       "17: name: \"..\" is not a folder of its own",
@@ -652,7 +688,9 @@ TEST(Batch, RefusalsBeforeAnyRow) {
   const CliRun header = RunTool({"batch", csv, "--output-dir", out});
   EXPECT_EQ(header.code, 1);
   EXPECT_EQ(header.err,
-            csv + ":1: header: the columns latitude, longitude and zone, or tz, are needed\n");
+            csv +
+                ":1: header: the columns latitude, longitude and zone, or tz, or place, are "
+                "needed\n");
 }
 
 // The rows are run as they are read; input that goes past the file's limit
