@@ -167,27 +167,34 @@ typedef struct {
 /* Takes the line at the cursor: bytes 0x20..0x7E, then "$" and CR LF. On
  * success the cursor is past its LF; on failure *fault is the offset at fault. */
 static tavren_status take_line(cursor *c, line_span *line, tavren_offset *fault) {
-  int b, previous = -1;
+  int previous = -1;
   line->begin = cursor_pos(c);
   line->first = -1;
   for (;;) {
-    b = cursor_next(c);
+    /* The printable bytes of the window in one scan. */
+    const unsigned char *p = c->at;
+    const unsigned char *const end = c->end;
+    int b;
+    while (p != end && *p >= 0x20 && *p <= 0x7E) ++p;
+    if (p != c->at) {
+      if (line->first < 0) line->first = *c->at;
+      previous = p[-1];
+      c->at = p;
+    }
+    if (p == end) {
+      if (cursor_fill(c)) continue;
+      *fault = cursor_pos(c);
+      return TAVREN_ERROR_TRUNCATED;
+    }
+    b = *c->at++;
     if (b == '\r') {
       const tavren_offset cr = cursor_pos(c) - 1;
       if (cursor_next(c) == '\n') break;
       *fault = cr;
       return TAVREN_ERROR_BYTE;
     }
-    if (b < 0) {
-      *fault = cursor_pos(c);
-      return TAVREN_ERROR_TRUNCATED;
-    }
-    if (b == '\n' || b < 0x20 || b > 0x7E) {
-      *fault = cursor_pos(c) - 1;
-      return b == '\n' ? TAVREN_ERROR_LINE_END : TAVREN_ERROR_BYTE;
-    }
-    if (line->first < 0) line->first = b;
-    previous = b;
+    *fault = cursor_pos(c) - 1;
+    return b == '\n' ? TAVREN_ERROR_LINE_END : TAVREN_ERROR_BYTE;
   }
   line->dollar = cursor_pos(c) - 3;
   if (previous != '$') {
@@ -197,15 +204,19 @@ static tavren_status take_line(cursor *c, line_span *line, tavren_offset *fault)
   return TAVREN_OK;
 }
 
-/* Moves the cursor past the next LF; false when the file ends first. Parse
- * checked the bytes, so a line is passed in one scan of the window. */
-static bool skip_line(cursor *c) {
-  for (;;) {
-    while (c->at != c->end) {
-      if (*c->at++ == '\n') return true;
+/* Moves the cursor past the next `lines` LFs; false when the file ends first.
+ * Parse checked the bytes, so lines are passed in one scan of each window. */
+static bool skip_lines(cursor *c, int_least32_t lines) {
+  while (lines > 0) {
+    const unsigned char *p = c->at;
+    const unsigned char *const end = c->end;
+    while (p != end) {
+      if (*p++ == '\n' && --lines == 0) break;
     }
-    if (!cursor_fill(c)) return false;
+    c->at = p;
+    if (lines > 0 && !cursor_fill(c)) return false;
   }
+  return true;
 }
 
 /* The encoded number at the cursor, which moves past its sign. On failure
@@ -215,8 +226,24 @@ static tavren_status take_number(cursor *c, int_least16_t *value, tavren_offset 
   unsigned magnitude = 0; /* [0, 32767]: a digit more past 2047 is out of the domain */
   bool digits = false, beyond = false;
   for (;;) {
-    const int b = c->at != c->end || cursor_fill(c) ? *c->at++ : -1;
-    if (b == '+' || b == '-') {
+    const unsigned char *p = c->at;
+    const unsigned char *const end = c->end;
+    while (p != end) {
+      const unsigned b = *p++;
+      if (b - FIRST_DIGIT <= 15u && (digits || b != FIRST_DIGIT)) {
+        digits = true;
+        if (magnitude > 2047) {
+          beyond = true;
+        } else {
+          magnitude = magnitude * 16 + (b - FIRST_DIGIT);
+        }
+        continue;
+      }
+      c->at = p;
+      if (b != '+' && b != '-') {
+        *fault = cursor_pos(c) - 1;
+        return TAVREN_ERROR_NUMBER;
+      }
       if ((b == '+' && !digits) || beyond) {
         *fault = begin;
         return TAVREN_ERROR_NUMBER;
@@ -224,15 +251,10 @@ static tavren_status take_number(cursor *c, int_least16_t *value, tavren_offset 
       *value = (int_least16_t)(b == '+' ? (int_least16_t)magnitude : -(int_least16_t)magnitude);
       return TAVREN_OK;
     }
-    if (b < FIRST_DIGIT || b > LAST_DIGIT || (!digits && b == FIRST_DIGIT)) {
-      *fault = cursor_pos(c) - (b < 0 ? 0 : 1);
+    c->at = p;
+    if (!cursor_fill(c)) {
+      *fault = cursor_pos(c);
       return TAVREN_ERROR_NUMBER;
-    }
-    digits = true;
-    if (magnitude > 2047) {
-      beyond = true;
-    } else {
-      magnitude = magnitude * 16 + (unsigned)(b - FIRST_DIGIT);
     }
   }
 }
@@ -291,9 +313,7 @@ static tavren_status find_line(cursor *c, const tavren_block *block, int_least32
       cursor_seek(c, block->offset);
     }
   }
-  for (; i < index; ++i) {
-    if (!skip_line(c)) return TAVREN_ERROR_TRUNCATED;
-  }
+  if (!skip_lines(c, index - i)) return TAVREN_ERROR_TRUNCATED;
   if (hint) {
     hint->index = index;
     hint->offset = cursor_pos(c);
