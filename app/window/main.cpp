@@ -17,7 +17,7 @@
 #include "app/places/place_table.h"
 #include "app/program_folder.h"
 #include "app/window/generator_window.h"
-#include "datafile/ending_signals.h"
+#include "datafile/internal/ending_signals.h"
 
 namespace {
 
