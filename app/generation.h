@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/parallel.h"
+#include "datafile/threads.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 #include "datafile/sun_block.h"
