@@ -97,7 +97,7 @@ DayReport ComputeDay(const DayOptions& o) {
   GenerationSettings zone = defaults;
   zone.Place = r.Where;
   zone.ZoneHours = r.Zone;
-  zone.StartDate = date;
+  zone.StartDate = zone.EndDate = date;
   const ZoneFill fill{!o.Zone, true, true, !o.Latitude, !o.Longitude};
   r.Summer = ReadClockOptions(o.Clock, zone, fill, r.Notes);
   r.Where = zone.Place;
