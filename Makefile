@@ -44,12 +44,35 @@ WEB_PACKAGES = \
   make \
   node-acorn \
   python3
+# The places table's generator: GeoNames' names in other languages, and node.
+PLACES_PACKAGES = \
+  libgeonames-common \
+  $(if $(shell command -v npm),,npm)
+# The device reader's test on other processors: cross compilers, their C
+# libraries and the simulators that run them.
+DEVICE_PACKAGES = \
+  avr-libc \
+  binutils-avr \
+  gcc \
+  gcc-arm-linux-gnueabihf \
+  gcc-arm-none-eabi \
+  gcc-avr \
+  gcc-powerpc-linux-gnu \
+  libc6-dev-armhf-cross \
+  libc6-dev-powerpc-cross \
+  libsimavr-dev \
+  picolibc-arm-none-eabi \
+  python3 \
+  qemu-system-arm \
+  qemu-user \
+  simavr
 WEB_TEST_PACKAGES = \
   chromium \
   $(if $(shell command -v npm),,npm)
 
 .PHONY: all deps configure build run test bench bench-process gui accuracy sanitize fuzz package check-package web \
-  serve-web test-web clean
+  places-table \
+  serve-web test-web device clean
 
 all: build
 
@@ -162,5 +185,20 @@ test-web: build web
 	@mkdir -p $(WEB_BUILD)/screenshots
 	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
 
+# The places table (app/places/data/places.tsv, committed) again from its
+# sources, whose versions tools/places/package-lock.json pins; the programs
+# build it in, so nothing else needs these.
+places-table:
+	@tools/install-deps.sh "libgeonames-common and npm, for the places table's generator" $(PLACES_PACKAGES)
+	@cd tools/places && npm ci --silent --no-audit --no-fund && node generate.mjs
+# The device reader built for an ATmega328P (simavr), a Cortex-M3 board
+# (qemu-system-arm), big-endian PowerPC and 32-bit ARM Linux (qemu-user), each
+# printing what it reads of the test files as the PC does, in $(DEVICE_BUILD).
+DEVICE_BUILD ?= build-device
+device:
+	@tools/install-deps.sh "cross compilers and simulators, for the reader on other processors" \
+	  $(DEVICE_PACKAGES)
+	@reader/device/run.sh $(DEVICE_BUILD)
+
 clean:
-	@rm -rf $(BUILD) $(WEB_BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD) $(DEVICE_BUILD)

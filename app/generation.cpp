@@ -134,7 +134,7 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
 #ifdef TAVREN_PRECISE_METHOD
     return WritePreciseDataFile(file, settings, threads);
 #else
-    throw SettingsError("Method", "the precise method is not part of this build");
+    throw SettingsError({Setting::Method, SettingPart::Whole, Reason::MethodNotBuilt});
 #endif
   }
   // Every block's days are queued first, in file order, so that the team

@@ -18,24 +18,30 @@ std::string SignFailureNote(const SignSearchFailure& failure) {
 
 namespace {
 
-// The option the user typed (or the zone, which filled it) for a field of the
-// settings that the run's own checks refused.
-std::string NameOf(const std::string& field, const GenerateOptions& o, const SettingNames& names) {
+// The option the user typed (or the zone, which filled it) for a setting that
+// the run's own checks refused.
+std::string NameOf(Setting setting, const GenerateOptions& o, const SettingNames& names) {
   const auto given = [&](const std::optional<std::string>& text, std::string_view name) {
     if (text || (!o.Tz && !o.Place)) return std::string(name);
     return std::string(o.Tz ? names.Tz : names.Place);
   };
-  if (field.starts_with("Place.Latitude")) return given(o.Latitude, names.Latitude);
-  if (field.starts_with("Place.Longitude")) return given(o.Longitude, names.Longitude);
-  if (field == "ZoneHours") return given(o.Zone, names.Zone);
-  if (field == "StartDate") return std::string(names.From);
-  if (field == "EndDate") {
-    return std::string(names.To) +
-           (o.To ? "" : " (one year after " + std::string(names.From) + ")");
+  switch (setting) {
+    case Setting::Latitude:
+      return given(o.Latitude, names.Latitude);
+    case Setting::Longitude:
+      return given(o.Longitude, names.Longitude);
+    case Setting::Zone:
+      return given(o.Zone, names.Zone);
+    case Setting::EndDate:
+      return std::string(names.To) +
+             (o.To ? "" : " (one year after " + std::string(names.From) + ")");
+    case Setting::Rule1:
+      return given(o.Dst1, names.Dst1);
+    case Setting::Rule2:
+      return given(o.Dst2, names.Dst2);
+    default:
+      return std::string(names.Of(setting));
   }
-  if (field.starts_with("DstRules[0]")) return given(o.Dst1, names.Dst1);
-  if (field.starts_with("DstRules[1]")) return given(o.Dst2, names.Dst2);
-  return field;
 }
 
 }  // namespace
@@ -43,14 +49,16 @@ std::string NameOf(const std::string& field, const GenerateOptions& o, const Set
 GenerationSettings SettingsOfTexts(const GenerateOptions& o, const GenerationSettings& defaults,
                                    const SettingNames& names) {
   GenerationSettings s = defaults;
-  if (o.Latitude) s.Place.Latitude = ParsePlaceAngle(*o.Latitude, names.Latitude, 'N', 'S');
-  if (o.Longitude) s.Place.Longitude = ParsePlaceAngle(*o.Longitude, names.Longitude, 'E', 'W');
+  if (o.Latitude)
+    s.Place.Latitude = ParsePlaceAngle(*o.Latitude, Setting::Latitude, names.Latitude);
+  if (o.Longitude)
+    s.Place.Longitude = ParsePlaceAngle(*o.Longitude, Setting::Longitude, names.Longitude);
   if (o.Zone) s.ZoneHours = ParseZoneHours(*o.Zone, names.Zone);
-  if (o.From) s.StartDate = ParseDate(*o.From, names.From);
+  if (o.From) s.StartDate = ParseDate(*o.From, Setting::StartDate, names.From);
   // The end date follows an explicit start date as the window's load would set it.
-  s.EndDate = o.To ? ParseDate(*o.To, names.To) : OneYearLater(s.StartDate);
-  if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, names.Dst1);
-  if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, names.Dst2);
+  s.EndDate = o.To ? ParseDate(*o.To, Setting::EndDate, names.To) : OneYearLater(s.StartDate);
+  if (o.Dst1) s.DstRules[0] = ParseDstRule(*o.Dst1, Setting::Rule1, names.Dst1);
+  if (o.Dst2) s.DstRules[1] = ParseDstRule(*o.Dst2, Setting::Rule2, names.Dst2);
   if (o.Method) s.Method = ParseMethod(*o.Method, names.Method);
   s.WantSunData = !o.NoSun;
   s.WantDaylightSaving = !o.NoDst;
@@ -61,11 +69,11 @@ GenerationSettings SettingsOfTexts(const GenerateOptions& o, const GenerationSet
 
 std::vector<std::string> PlaceNotes(const GenerateOptions& o, const SettingNames& names) {
   std::vector<std::string> notes;
-  for (const auto& [text, name, positive, negative] :
-       {std::tuple{o.Latitude, names.Latitude, 'N', 'S'},
-        std::tuple{o.Longitude, names.Longitude, 'E', 'W'}}) {
+  for (const auto& [text, setting, name] :
+       {std::tuple{o.Latitude, Setting::Latitude, names.Latitude},
+        std::tuple{o.Longitude, Setting::Longitude, names.Longitude}}) {
     if (!text) continue;
-    if (std::string note = PlaceAngleNote(*text, name, positive, negative); !note.empty())
+    if (std::string note = PlaceAngleNote(*text, setting, name); !note.empty())
       notes.push_back(std::move(note));
   }
   return notes;
@@ -76,8 +84,8 @@ void CheckSettings(const GenerationSettings& s, const GenerateOptions& o,
   try {
     ValidateSettings(s);
   } catch (const SettingsError& e) {
-    if (e.Setting().empty()) throw;
-    throw SettingsError(NameOf(e.Setting(), o, names), e.Problem());
+    if (e.Refused().Field == Setting::Other) throw;
+    throw SettingsError(e.Refused(), NameOf(e.Refused().Field, o, names));
   }
 }
 

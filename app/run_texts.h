@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/settings_text.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 
@@ -18,14 +19,6 @@ struct GenerateOptions {
   std::optional<std::string> Latitude, Longitude, Zone, From, To, Dst1, Dst2, Tz, Method;
   std::optional<std::string> Place;  // a principal city, which stands for its zone
   bool NoSun = false, NoDst = false, NoSigns = false, NoMoon = false;
-};
-
-// What refusals call each text: generate's options, the columns of batch, or
-// the page's fields.
-struct SettingNames {
-  std::string_view Latitude = "--latitude", Longitude = "--longitude", Zone = "--zone",
-                   From = "--from", To = "--to", Dst1 = "--dst1", Dst2 = "--dst2", Tz = "--tz",
-                   Method = "--method", Place = "--place";
 };
 
 // The settings of the texts given, the others from `defaults`; the end date

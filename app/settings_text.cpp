@@ -15,8 +15,14 @@ namespace tavren {
 
 namespace {
 
-[[noreturn]] void Refuse(std::string_view setting, const std::string& problem) {
-  throw SettingsError(std::string(setting) + ": " + problem);
+[[noreturn]] void Refuse(const Refusal& refusal, std::string_view name) {
+  throw SettingsError(refusal, name.empty() ? SettingNames{}.Of(refusal.Field) : name);
+}
+
+// A refusal of a text.
+Refusal Of(Setting field, Reason why, std::string_view text,
+           SettingPart part = SettingPart::Whole) {
+  return {field, part, why, std::string(text)};
 }
 
 std::vector<std::string_view> Words(std::string_view text) {
@@ -44,13 +50,6 @@ std::optional<int> FindItem(const std::array<std::string_view, N>& items, std::s
     if (SameWord(items[i], word)) return static_cast<int>(i);
   }
   return std::nullopt;
-}
-
-template <std::size_t N>
-std::string ItemList(const std::array<std::string_view, N>& items) {
-  std::string list;
-  for (std::size_t i = 0; i < N; ++i) list += (i ? ", " : "") + std::string(items[i]);
-  return list;
 }
 
 // The whole text as a finite real number the way from_chars reads one ("5.5",
@@ -97,8 +96,6 @@ std::optional<int> ParseHour(std::string_view word) {
 
 }  // namespace
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 std::string_view Trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -118,7 +115,8 @@ std::string ClockText(int hour, int minute) {
   return text;
 }
 
-Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::string_view why) {
+Int16 ParseWholeNumber(std::string_view text, Setting field, std::string_view name,
+                       SettingPart part) {
   std::string_view t = Trim(text);
   bool negative = false;
   if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
@@ -129,8 +127,7 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::str
   if (t.empty() || !std::all_of(t.begin(), t.end(), digit)) {
     // A fraction or an exponent is a number still, but not a whole one.
     const bool real = ParseReal(t).has_value();
-    Refuse(setting, Quoted(text) +
-                        (real ? " is not a whole number" + std::string(why) : " is not a number"));
+    Refuse(Of(field, real ? Reason::NotWhole : Reason::NotANumber, text, part), name);
   }
   long value = 0;
   for (const char c : t) {
@@ -138,43 +135,57 @@ Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::str
   }
   if (negative) value = -value;
   if (value < Int16Min || value > Int16Max) {
-    Refuse(setting, Quoted(text) + " is outside the 16-bit range -32768..32767");
+    Refusal r = Of(field, Reason::OutsideInt16, text, part);
+    r.Low = Int16Min;
+    r.High = Int16Max;
+    Refuse(r, name);
   }
   return static_cast<Int16>(value);
 }
 
-Int16 ParseZoneHours(std::string_view text, std::string_view setting) {
-  const Int16 hours = ParseWholeNumber(text, setting, ": the file holds whole hours");
-  ValidateZone(hours, std::string(setting));
+Int16 ParseZoneHours(std::string_view text, std::string_view name) {
+  const Int16 hours = ParseWholeNumber(text, Setting::Zone, name);
+  try {
+    ValidateZone(hours);
+  } catch (const SettingsError& e) {
+    Refuse(e.Refused(), name);
+  }
   return hours;
 }
 
-GenerationMethod ParseMethod(std::string_view text, std::string_view setting) {
+GenerationMethod ParseMethod(std::string_view text, std::string_view name) {
   const std::vector<std::string_view> words = Words(text);
   for (const GenerationMethod m : {GenerationMethod::Reference, GenerationMethod::Precise}) {
     if (words.size() == 1 && SameWord(words[0], MethodName(m))) return m;
   }
-  Refuse(setting, Quoted(text) + " is not a method: reference or precise");
+  Refuse(Of(Setting::Method, Reason::NotAMethod, text), name);
 }
 
 std::string_view MethodName(GenerationMethod method) {
   return method == GenerationMethod::Precise ? "precise" : "reference";
 }
 
-Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, char negative,
-                      const std::string& degreesSetting, const std::string& minutesSetting) {
-  ValidateAngle(degrees, minutes, negative == 'S' ? 90 : 180, degreesSetting, minutesSetting);
+Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, Setting coordinate) {
+  ValidateAngle(degrees, minutes, coordinate);
   const Int16 arcMinutes = ArcMinutes(degrees, minutes);
-  return hemisphere == std::string_view(&negative, 1) ? static_cast<Int16>(-arcMinutes)
-                                                      : arcMinutes;
+  return hemisphere == (coordinate == Setting::Latitude ? "S" : "W")
+             ? static_cast<Int16>(-arcMinutes)
+             : arcMinutes;
 }
 
 namespace {
 
+struct Hemispheres {
+  char Positive, Negative;
+};
+Hemispheres LettersOf(Setting coordinate) {
+  return coordinate == Setting::Latitude ? Hemispheres{'N', 'S'} : Hemispheres{'E', 'W'};
+}
+
 struct DecimalAngle {
-  double Value = 0;    // without its sign
-  bool Minus = false;  // a leading "-"
-  char Letter = 0;     // the hemisphere letter, or 0
+  std::string_view Whole, Fraction;  // the digits before and after the point
+  char Sign = 0;                     // '+', '-' or none
+  char Letter = 0;                   // the hemisphere letter, or none
 };
 
 // "41.3833", "-33.8688", "41.3833 N" or "2.1833W": digits with at most one
@@ -188,69 +199,94 @@ std::optional<DecimalAngle> ReadDecimalDegrees(std::string_view text) {
     t = Trim(t.substr(0, t.size() - 1));
   }
   if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-    d.Minus = t.front() == '-';
+    d.Sign = t.front();
     t.remove_prefix(1);
   }
-  const std::size_t digits = static_cast<std::size_t>(
-      std::count_if(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }));
-  if (digits == 0 || digits + (t.find('.') != std::string_view::npos) != t.size()) {
+  const std::size_t point = t.find('.');
+  d.Whole = t.substr(0, point);
+  d.Fraction = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+  const auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (d.Whole.size() + d.Fraction.size() == 0 || !digits(d.Whole) || !digits(d.Fraction))
     return std::nullopt;
-  }
-  const std::optional<double> value = ParseReal(t);
-  if (!value) return std::nullopt;
-  d.Value = *value;
   return d;
+}
+
+// The decimal degrees' whole degrees, or nothing beyond `limit` + 1 (and
+// `limit` + 1 itself with a fraction that is not zero).
+std::optional<int> DegreesWithin(const DecimalAngle& d, int limit) {
+  std::string_view whole = d.Whole;
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  if (whole.size() > 3) return std::nullopt;
+  int degrees = 0;
+  for (const char c : whole) degrees = degrees * 10 + (c - '0');
+  const bool fraction = d.Fraction.find_first_not_of('0') != std::string_view::npos;
+  if (degrees > limit + 1 || (degrees == limit + 1 && fraction)) return std::nullopt;
+  return degrees;
+}
+
+// The decimal degrees as whole arc-minutes, rounded from the exact value of
+// the digits, ties to even. Only the first six digits of the fraction and
+// whether any digit after them is not zero can decide: a tie of arc-minutes
+// is a multiple of 1/120 degree, which ends within three digits.
+int ExactArcMinutes(int degrees, std::string_view fraction) {
+  constexpr int Kept = 6;
+  long long scaled = degrees;  // in 1e-7 degrees, the seventh digit sticky
+  for (int i = 0; i < Kept; ++i)
+    scaled = scaled * 10 + (i < static_cast<int>(fraction.size()) ? fraction[i] - '0' : 0);
+  const bool beyond =
+      fraction.size() > Kept && fraction.find_first_not_of('0', Kept) != std::string_view::npos;
+  scaled = scaled * 10 + (beyond ? 1 : 0);
+  return static_cast<int>(DivideHalfEven(scaled * ArcMinutesPerDegree, 10'000'000));
 }
 
 }  // namespace
 
-Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
-                      char negative) {
-  const std::vector<std::string_view> words = Words(text);
+Int16 ParsePlaceAngle(std::string_view text, Setting coordinate, std::string_view name) {
+  const Hemispheres letters = LettersOf(coordinate);
+  const char positive = letters.Positive, negative = letters.Negative;
+  const auto refuse = [&](Reason why, std::string_view refused, int value = 0) {
+    Refusal r = Of(coordinate, why, refused);
+    r.Value = value;
+    r.High = coordinate == Setting::Latitude ? 90 : 180;
+    Refuse(r, name);
+  };
+  // ValidateAngle's refusals, named as the caller names the coordinate.
+  const auto coordinateOf = [&](int degrees, int minutes, bool south) {
+    try {
+      return PlaceCoordinate(degrees, minutes, south ? std::string_view(&negative, 1) : "",
+                             coordinate);
+    } catch (const SettingsError& e) {
+      Refuse(e.Refused(), name);
+    }
+  };
   if (const std::optional<DecimalAngle> d = ReadDecimalDegrees(text)) {
-    const std::string letters = std::string(1, positive) + " or " + negative;
     if (d->Letter != 0 && d->Letter != positive && d->Letter != negative) {
-      Refuse(setting, "the hemisphere " + Quoted(std::string(1, d->Letter)) + " is not " + letters);
+      refuse(Reason::NotAHemisphere, std::string_view(&d->Letter, 1));
     }
-    if (d->Minus && d->Letter != 0) {
-      Refuse(setting, Quoted(text) + " has both a minus and a letter; give the one or the other");
-    }
-    const int limit = negative == 'S' ? 90 : 180;
-    if (d->Value > limit + 1) {
-      Refuse(setting, std::string(limit == 90 ? "a latitude" : "a longitude") + " is at most " +
-                          std::to_string(limit) + " degrees, not " + Quoted(text));
-    }
-    const int arcMinutes = static_cast<int>(RoundHalfEven(d->Value * ArcMinutesPerDegree));
-    const bool south = d->Minus || d->Letter == negative;
-    return PlaceCoordinate(arcMinutes / ArcMinutesPerDegree, arcMinutes % ArcMinutesPerDegree,
-                           south ? std::string_view(&negative, 1) : std::string_view(), negative,
-                           std::string(setting), std::string(setting));
+    if (d->Sign != 0 && d->Letter != 0)
+      refuse(Reason::SignAndLetter, text, d->Sign == '-' ? -1 : 1);
+    const int limit = coordinate == Setting::Latitude ? 90 : 180;
+    const std::optional<int> degrees = DegreesWithin(*d, limit);
+    if (!degrees) refuse(Reason::AngleBeyondLimit, text);
+    const int arcMinutes = ExactArcMinutes(*degrees, d->Fraction);
+    return coordinateOf(arcMinutes / ArcMinutesPerDegree, arcMinutes % ArcMinutesPerDegree,
+                        d->Sign == '-' || d->Letter == negative);
   }
-  const std::string letters = std::string(1, positive) + " or " + negative;
-  // The window's default place, in the hemispheres asked for.
-  const bool latitude = positive == 'N' || positive == 'S';
-  const std::string example = std::string(" (for example \"") + (latitude ? "41 23 " : "2 11 ") +
-                              positive + "\" or \"" + (latitude ? "41.3833 " : "2.1833 ") +
-                              positive + "\")";
-  if (words.size() != 3) {
-    Refuse(setting, Quoted(text) + " is not degrees, minutes and " + letters +
-                        ", nor decimal degrees and " + letters + example);
-  }
+  const std::vector<std::string_view> words = Words(text);
+  if (words.size() != 3) refuse(Reason::NotAnAngle, text);
   for (std::size_t i = 0; i < 2; ++i) {
-    if (words[i].front() == '-') {
-      Refuse(setting, Quoted(text) + " has a negative number; the letter " + letters +
-                          " gives the hemisphere" + example);
-    }
+    if (words[i].front() == '-') refuse(Reason::Negative, text);
   }
-  const std::string_view whole = ": the place is given in whole degrees and minutes";
-  const int degrees = ParseWholeNumber(words[0], std::string(setting) + " degrees", whole);
-  const int minutes = ParseWholeNumber(words[1], std::string(setting) + " minutes", whole);
+  const std::string_view named = name.empty() ? SettingNames{}.Of(coordinate) : name;
+  const int degrees = ParseWholeNumber(words[0], coordinate, named, SettingPart::Degrees);
+  const int minutes = ParseWholeNumber(words[1], coordinate, named, SettingPart::Minutes);
   const std::string_view letter = words.back();
   if (letter != std::string_view(&negative, 1) && letter != std::string_view(&positive, 1)) {
-    Refuse(setting, "the hemisphere " + Quoted(letter) + " is not " + letters);
+    refuse(Reason::NotAHemisphere, letter);
   }
-  return PlaceCoordinate(degrees, minutes, letter, negative, std::string(setting),
-                         std::string(setting));
+  return coordinateOf(degrees, minutes, letter == std::string_view(&negative, 1));
 }
 
 std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
@@ -269,15 +305,17 @@ std::string LongitudeForms() {
          "\"-70.65\" or \"70.65 W\"";
 }
 
-std::string PlaceAngleNote(std::string_view text, std::string_view setting, char positive,
-                           char negative) {
+std::string PlaceAngleNote(std::string_view text, Setting coordinate, std::string_view name) {
   if (!ReadDecimalDegrees(text)) return {};
-  return std::string(setting) + " " + std::string(Trim(text)) + " is " +
-         PlaceText(ParsePlaceAngle(text, setting, positive, negative), positive, negative) +
+  const Hemispheres letters = LettersOf(coordinate);
+  const char positive = letters.Positive, negative = letters.Negative;
+  return std::string(name.empty() ? SettingNames{}.Of(coordinate) : name) + " " +
+         std::string(Trim(text)) + " is " +
+         PlaceText(ParsePlaceAngle(text, coordinate, name), positive, negative) +
          ", to the whole minute the file holds";
 }
 
-std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting) {
+std::chrono::year_month_day ParseDate(std::string_view text, Setting field, std::string_view name) {
   using namespace std::chrono;
   const std::string_view t = Trim(text);
   int y = 0, m = 0, d = 0;
@@ -304,10 +342,10 @@ std::chrono::year_month_day ParseDate(std::string_view text, std::string_view se
       parsed = m != 0;  // 21-Dec-2024
     }
   }
-  if (!parsed) Refuse(setting, Quoted(text) + " is not a date like 2024-12-21 or 21-Dec-2024");
+  if (!parsed) Refuse(Of(field, Reason::NotADate, text), name);
   const year_month_day date{year{y}, month{static_cast<unsigned>(m)},
                             day{static_cast<unsigned>(d)}};
-  if (!date.ok()) Refuse(setting, Quoted(text) + " is not a date of the calendar");
+  if (!date.ok()) Refuse(Of(field, Reason::NotACalendarDay, text), name);
   return date;
 }
 
@@ -320,36 +358,33 @@ std::string WindowDate(std::chrono::year_month_day date) {
   return text;
 }
 
-ClockRule ParseDstRule(std::string_view text, std::string_view setting) {
+ClockRule ParseDstRule(std::string_view text, Setting rule, std::string_view name) {
   const std::vector<std::string_view> words = Words(text);
-  const std::string example = " (for example \"Last Sunday of March at 02:00 is 03:00\")";
-  if (words.size() != 8) {
-    Refuse(setting, Quoted(text) +
-                        " is not a rule: occurrence, weekday, \"of\", month, \"at\", hour, "
-                        "\"is\", hour" +
-                        example);
-  }
+  if (words.size() != 8) Refuse(Of(rule, Reason::NotARule, text), name);
   const auto filler = [&](std::size_t i, std::string_view word) {
     if (!SameWord(words[i], word)) {
-      Refuse(setting,
-             Quoted(words[i]) + " stands where \"" + std::string(word) + "\" belongs" + example);
+      Refusal r = Of(rule, Reason::WordOutOfPlace, words[i]);
+      r.Value = static_cast<int>(i);
+      Refuse(r, name);
     }
   };
+  const auto notItem = [&](std::size_t i, SettingPart part) {
+    Refuse(Of(rule, Reason::NotAnItem, words[i], part), name);
+  };
   const auto occurrence = FindItem(OccurrenceItems, words[0]);
-  if (!occurrence)
-    Refuse(setting, Quoted(words[0]) + " is not one of " + ItemList(OccurrenceItems));
+  if (!occurrence) notItem(0, SettingPart::Occurrence);
   auto weekday = FindItem(WeekdayItems, words[1]);
   if (!weekday && SameWord(words[1], "Monday")) weekday = 0;
-  if (!weekday) Refuse(setting, Quoted(words[1]) + " is not a weekday (Monday to Sunday)");
+  if (!weekday) notItem(1, SettingPart::Weekday);
   filler(2, "of");
   const auto month = FindItem(MonthItems, words[3]);
-  if (!month) Refuse(setting, Quoted(words[3]) + " is not a month (January to December)");
+  if (!month) notItem(3, SettingPart::Month);
   filler(4, "at");
   const auto at = ParseHour(words[5]);
-  if (!at) Refuse(setting, Quoted(words[5]) + " is not an hour of the list (00:00 to 23:00)");
+  if (!at) notItem(5, SettingPart::Hour);
   filler(6, "is");
   const auto to = ParseHour(words[7]);
-  if (!to) Refuse(setting, Quoted(words[7]) + " is not an hour of the list (00:00 to 23:00)");
+  if (!to) notItem(7, SettingPart::NewHour);
   return RuleAtListPositions({static_cast<Int16>(*occurrence), static_cast<Int16>(*weekday),
                               static_cast<Int16>(*month), static_cast<Int16>(*at),
                               static_cast<Int16>(*to)});

@@ -1,6 +1,7 @@
 // The settings as text: the items of the window's rule lists, and the parsers
 // that turn command-line texts into settings the way the window reads its
-// boxes. Every parser throws SettingsError naming the setting and the problem.
+// boxes. Every parser throws SettingsError with the refusal as a value, its
+// message naming the setting as the caller calls it.
 #pragma once
 
 #include <array>
@@ -9,20 +10,47 @@
 #include <string>
 #include <string_view>
 
+#include "datafile/quote.h"
 #include "datafile/settings.h"
 
 namespace tavren {
 
-inline constexpr std::array<std::string_view, 5> OccurrenceItems = {"First", "Second", "Third",
-                                                                    "Fourth", "Last"};
-inline constexpr std::array<std::string_view, 7> WeekdayItems = {
-    "Moonday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-inline constexpr std::array<std::string_view, 12> MonthItems = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+// What refusals call each setting: the command line's options (the
+// defaults), the columns of batch, or the page's fields.
+struct SettingNames {
+  std::string_view Latitude = "--latitude", Longitude = "--longitude", Zone = "--zone",
+                   From = "--from", To = "--to", Dst1 = "--dst1", Dst2 = "--dst2", Tz = "--tz",
+                   Method = "--method", Place = "--place";
 
-// The text in double quotes, as refusals show what the user gave.
-std::string Quoted(std::string_view text);
+  // The name of `setting`; empty for Setting::Other.
+  constexpr std::string_view Of(Setting setting) const {
+    switch (setting) {
+      case Setting::Latitude:
+        return Latitude;
+      case Setting::Longitude:
+        return Longitude;
+      case Setting::Zone:
+        return Zone;
+      case Setting::StartDate:
+        return From;
+      case Setting::EndDate:
+        return To;
+      case Setting::Rule1:
+        return Dst1;
+      case Setting::Rule2:
+        return Dst2;
+      case Setting::Method:
+        return Method;
+      case Setting::Tz:
+        return Tz;
+      case Setting::City:
+        return Place;
+      case Setting::Other:
+        break;
+    }
+    return {};
+  }
+};
 
 // The text without the blanks (spaces and tabs) around it.
 std::string_view Trim(std::string_view text);
@@ -38,15 +66,16 @@ std::string ZoneText(Int16 hours);
 std::string ClockText(int hour, int minute);
 
 // A whole number: blanks around it, one "+" or "-" and decimal digits, within
-// 16 bits. A fraction or an exponent ("5.5", "1e3") is refused as not whole,
-// with `why` after the problem (": the file holds whole hours").
-Int16 ParseWholeNumber(std::string_view text, std::string_view setting, std::string_view why = {});
+// 16 bits. A fraction or an exponent ("5.5", "1e3") is refused as not whole
+// (Reason::NotWhole). The refusal is of `field`'s `part`, named `name`.
+Int16 ParseWholeNumber(std::string_view text, Setting field, std::string_view name,
+                       SettingPart part = SettingPart::Whole);
 
 // A zone in whole hours, one of the world's (-12 to +14).
-Int16 ParseZoneHours(std::string_view text, std::string_view setting);
+Int16 ParseZoneHours(std::string_view text, std::string_view name = SettingNames{}.Zone);
 
 // "reference" or "precise", in any case, blanks around it allowed.
-GenerationMethod ParseMethod(std::string_view text, std::string_view setting);
+GenerationMethod ParseMethod(std::string_view text, std::string_view name = SettingNames{}.Method);
 
 // The method's name as ParseMethod reads it.
 std::string_view MethodName(GenerationMethod method);
@@ -54,21 +83,19 @@ std::string_view MethodName(GenerationMethod method);
 // One coordinate of the place in arc-minutes from whole degrees and minutes,
 // neither negative, and the hemisphere's text as the window's box holds it:
 // exactly `negative` ("S" or "W") makes it south or west, any other text north
-// or east. Throws SettingsError naming `degreesSetting` or `minutesSetting`
-// for minutes of 60 or more and a place beyond 90 degrees of latitude
-// (`negative` 'S') or 180 of longitude.
-Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, char negative,
-                      const std::string& degreesSetting, const std::string& minutesSetting);
+// or east. Throws SettingsError (ValidateAngle's) for minutes of 60 or more
+// and a place beyond 90 degrees of latitude or 180 of longitude.
+Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, Setting coordinate);
 
 // "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter, as
-// arc-minutes. The letter `negative` ("S" or "W") makes the place south or
-// west; `positive` ("N" or "E") keeps it; any other letter is refused, and so
+// arc-minutes, of Setting::Latitude or Setting::Longitude, named `name` (the
+// command line's option when empty). The letter "S" or "W" makes the place
+// south or west; "N" or "E" keeps it; any other letter is refused, and so
 // are negative numbers (the letter gives the sign) and what PlaceCoordinate
 // refuses. Decimal degrees are taken too, with a sign or a letter but not a
 // minus and a letter ("41.3833", "-33.8688", "41.3833 N", "2.1833W"), and
 // rounded to the nearest whole minute, ties to even.
-Int16 ParsePlaceAngle(std::string_view text, std::string_view setting, char positive,
-                      char negative);
+Int16 ParsePlaceAngle(std::string_view text, Setting coordinate, std::string_view name = {});
 
 // One coordinate of the place as "41° 23' N" (`positive`) or "41° 23' S".
 std::string PlaceText(Int16 arcMinutes, char positive, char negative);
@@ -76,8 +103,7 @@ std::string PlaceText(Int16 arcMinutes, char positive, char negative);
 // What ParsePlaceAngle made of decimal degrees, which it rounds: "--latitude
 // 41.3833 is 41° 23' N, to the whole minute the file holds". Empty for degrees
 // and minutes, which are used as given.
-std::string PlaceAngleNote(std::string_view text, std::string_view setting, char positive,
-                           char negative);
+std::string PlaceAngleNote(std::string_view text, Setting coordinate, std::string_view name = {});
 
 // The forms ParsePlaceAngle takes, for the help of every option that takes a
 // place: "degrees, minutes and N or S, as \"41 23 N\", or decimal degrees, ...".
@@ -85,7 +111,8 @@ std::string LatitudeForms();
 std::string LongitudeForms();
 
 // "2024-12-21" or "21-Dec-2024" (English month abbreviations, any case).
-std::chrono::year_month_day ParseDate(std::string_view text, std::string_view setting);
+// The refusal is of `field`, named `name`.
+std::chrono::year_month_day ParseDate(std::string_view text, Setting field, std::string_view name);
 
 // "21-Dec-2024".
 std::string WindowDate(std::chrono::year_month_day date);
@@ -103,7 +130,9 @@ RuleListPositions ListPositionsOf(const ClockRule& rule);
 // order with the words "of", "at" and "is" where they stand. Any case and any
 // blanks between words; "Monday" beside the list's own "Moonday"; hours as
 // "2", "02" or "02:00".
-ClockRule ParseDstRule(std::string_view text, std::string_view setting);
+// The refusal is of `rule` (Setting::Rule1 or Rule2), named `name` (the
+// command line's option when empty).
+ClockRule ParseDstRule(std::string_view text, Setting rule, std::string_view name = {});
 
 // The sentence of a rule, with the lists' own words.
 std::string FormatDstRule(const ClockRule& rule);

@@ -106,6 +106,10 @@ int Cores(const benchmark::State& state) { return static_cast<int>(state.range(0
 void BM_Version(benchmark::State& state) { RunProcess(state, {"--version"}); }
 BENCHMARK(BM_Version)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// One town looked up as --place looks it up, the table's load included.
+void BM_PlaceLookup(benchmark::State& state) { RunProcess(state, {"place", "Valencia, ES"}); }
+BENCHMARK(BM_PlaceLookup)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The default run of a year (a fixed start, so that runs compare), on one core
 // and on all.
 void BM_DefaultYear(benchmark::State& state) {

@@ -19,73 +19,73 @@ std::string IsoDate(year_month_day date) {
 
 namespace {
 
-void CheckDate(const char* name, year_month_day date) {
-  if (!date.ok()) throw SettingsError(name, IsoDate(date) + " is not a valid date");
+void CheckDate(Setting setting, year_month_day date) {
+  if (!date.ok()) throw SettingsError({setting, {}, Reason::NotACalendarDay, {}, 0, 0, 0, date});
   const int y = static_cast<int>(date.year());
   const double dayNumber = y < 1900 || y > 2100 ? 1e9 : DayNumberOfDate(date);
   if (dayNumber < -32767 || dayNumber > 32767) {
-    throw SettingsError(
-        name, IsoDate(date) + " is outside the dates the file can hold (1910-04-15 to 2089-09-16)");
+    throw SettingsError({setting, {}, Reason::DateOutsideFile, {}, 0, -32767, 32767, date});
   }
 }
 
-void CheckRange(int rule, const char* field, int value, int low, int high, const char* meaning) {
-  if (value < low || value > high) {
-    throw SettingsError("DstRules[" + std::to_string(rule) + "]." + field,
-                        std::to_string(value) + " is not " + std::to_string(low) + ".." +
-                            std::to_string(high) + " (" + meaning + ")");
-  }
+void CheckRange(Setting rule, SettingPart part, int value, int low, int high) {
+  if (value < low || value > high)
+    throw SettingsError({rule, part, Reason::OutsideList, {}, value, low, high});
 }
 
 }  // namespace
 
-void ValidateAngle(int degrees, int minutes, int limit, const std::string& degreesSetting,
-                   const std::string& minutesSetting) {
-  const char* angle = limit == 90 ? "a latitude" : "a longitude";
+void ValidateAngle(int degrees, int minutes, Setting coordinate) {
+  const int limit = coordinate == Setting::Latitude ? 90 : 180;
   if (std::abs(minutes) >= ArcMinutesPerDegree) {
-    throw SettingsError(minutesSetting,
-                        "minutes run from 0 to 59, not " + std::to_string(std::abs(minutes)));
+    throw SettingsError(
+        {coordinate, SettingPart::Minutes, Reason::MinutesBeyond59, {}, std::abs(minutes)});
   }
-  if (std::abs(degrees) * ArcMinutesPerDegree + std::abs(minutes) > limit * ArcMinutesPerDegree) {
-    throw SettingsError(degreesSetting, std::string(angle) + " is at most " +
-                                            std::to_string(limit) + " degrees, not " +
-                                            std::to_string(std::abs(degrees)) + " degrees " +
-                                            std::to_string(std::abs(minutes)) + " minutes");
+  const int arcMinutes = std::abs(degrees) * ArcMinutesPerDegree + std::abs(minutes);
+  if (arcMinutes > limit * ArcMinutesPerDegree) {
+    throw SettingsError(
+        {coordinate, SettingPart::Degrees, Reason::AngleBeyondLimit, {}, arcMinutes, 0, limit});
   }
 }
 
-void ValidateZone(int hours, const std::string& setting) {
+void ValidateZone(int hours) {
   if (hours < MinZoneHours || hours > MaxZoneHours) {
     throw SettingsError(
-        setting, std::to_string(hours) + " hours is not a zone of the world (-12 to +14 hours)");
+        {Setting::Zone, {}, Reason::ZoneOutsideWorld, {}, hours, MinZoneHours, MaxZoneHours});
   }
 }
 
 void ValidateSettings(const GenerationSettings& settings) {
   const DegreesMinutes lat = SplitArcMinutes(settings.Place.Latitude);
   const DegreesMinutes lon = SplitArcMinutes(settings.Place.Longitude);
-  ValidateAngle(lat.Degrees, lat.Minutes, 90, "Place.Latitude", "Place.Latitude");
-  ValidateAngle(lon.Degrees, lon.Minutes, 180, "Place.Longitude", "Place.Longitude");
-  ValidateZone(settings.ZoneHours, "ZoneHours");
-  CheckDate("StartDate", settings.StartDate);
-  CheckDate("EndDate", settings.EndDate);
+  ValidateAngle(lat.Degrees, lat.Minutes, Setting::Latitude);
+  ValidateAngle(lon.Degrees, lon.Minutes, Setting::Longitude);
+  ValidateZone(settings.ZoneHours);
+  CheckDate(Setting::StartDate, settings.StartDate);
+  CheckDate(Setting::EndDate, settings.EndDate);
   if (settings.WantMoonTimes) {
     const auto span = (sys_days{settings.EndDate} - sys_days{settings.StartDate}).count();
     if (span < -32767 || span > 32767) {
-      throw SettingsError("EndDate", "the range " + IsoDate(settings.StartDate) + " to " +
-                                         IsoDate(settings.EndDate) + " spans " +
-                                         std::to_string(span) +
-                                         " days; the Moon block holds at most 32767");
+      throw SettingsError({Setting::EndDate,
+                           {},
+                           Reason::MoonRangeTooLong,
+                           {},
+                           static_cast<int>(span),
+                           -32767,
+                           32767,
+                           settings.StartDate,
+                           settings.EndDate});
     }
   }
   if (settings.WantDaylightSaving) {
     for (int r = 0; r < 2; ++r) {
       const ClockRule& rule = settings.DstRules[r];
-      CheckRange(r, "Occurrence", rule.Occurrence, 1, LastOccurrence, "first to fourth, or last");
-      CheckRange(r, "Weekday", rule.Weekday, 1, 7, "Monday to Sunday");
-      CheckRange(r, "Month", rule.Month, 1, 12, "January to December");
-      CheckRange(r, "Hour", rule.Hour, 0, 23, "an hour of the day");
-      CheckRange(r, "NewHour", rule.NewHour, 0, 23, "an hour of the day");
+      const Setting row = r == 0 ? Setting::Rule1 : Setting::Rule2;
+      CheckRange(row, SettingPart::Occurrence, rule.Occurrence, 1, LastOccurrence);
+      CheckRange(row, SettingPart::Weekday, rule.Weekday, 1, 7);
+      CheckRange(row, SettingPart::Month, rule.Month, 1, 12);
+      CheckRange(row, SettingPart::Hour, rule.Hour, 0, 23);
+      CheckRange(row, SettingPart::NewHour, rule.NewHour, 0, 23);
     }
   }
 }

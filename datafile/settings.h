@@ -4,12 +4,13 @@
 
 #include <array>
 #include <chrono>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "astronom/place.h"
 #include "calendar/clock_rule.h"
 #include "calendar/numbers.h"
+#include "datafile/refusal.h"
 
 namespace tavren {
 
@@ -33,22 +34,15 @@ struct GenerationSettings {
   friend bool operator==(const GenerationSettings&, const GenerationSettings&) = default;
 };
 
-// A setting that a run refuses; the message names the setting and the problem.
-class SettingsError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-  // what() is "setting: problem"; the parts stay apart so that a window can
-  // point at the control behind the setting.
-  SettingsError(const std::string& setting, const std::string& problem)
-      : std::invalid_argument(setting + ": " + problem), setting_(setting), problem_(problem) {}
-
-  const std::string& Setting() const { return setting_; }  // empty when not given apart
-  const std::string& Problem() const { return problem_; }
-
- private:
-  std::string setting_;
-  std::string problem_;
-};
+// The items of the window's rule lists, in the order of a rule's values
+// (the first occurrence, Monday, January first); the lists' own spelling.
+inline constexpr std::array<std::string_view, 5> OccurrenceItems = {"First", "Second", "Third",
+                                                                    "Fourth", "Last"};
+inline constexpr std::array<std::string_view, 7> WeekdayItems = {
+    "Moonday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+inline constexpr std::array<std::string_view, 12> MonthItems = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
 
 // The zones of the world, in whole hours east of UT.
 inline constexpr int MinZoneHours = -12;
@@ -59,17 +53,16 @@ inline constexpr int MaxZoneHours = 14;
 // world (-12 to +14 hours), valid dates whose day numbers lie in
 // -32767..32767 (15 April 1910 to 16 September 2089), a Moon range of at most
 // 32767 days when the Moon option is on, and rules inside their ranges when
-// the daylight-saving option is on. The error names the record's field
-// ("Place.Latitude", "ZoneHours", "StartDate", "DstRules[1].Month").
+// the daylight-saving option is on. The refusal names the setting and, for a
+// rule, the list (Setting::Rule2, SettingPart::Month).
 void ValidateSettings(const GenerationSettings& settings);
 
-// The place's checks for one angle given as whole degrees and minutes
-// (`limit` 90 for a latitude, 180 for a longitude), which also refuse
-// minutes of 60 or more; the error names `degreesSetting` or
-// `minutesSetting`.
-void ValidateAngle(int degrees, int minutes, int limit, const std::string& degreesSetting,
-                   const std::string& minutesSetting);
-void ValidateZone(int hours, const std::string& setting);
+// The checks of one coordinate (Setting::Latitude or Setting::Longitude) given
+// as whole degrees and minutes, neither negative: minutes of 60 or more
+// (refused as SettingPart::Minutes), a latitude beyond 90 degrees or a
+// longitude beyond 180 (SettingPart::Degrees).
+void ValidateAngle(int degrees, int minutes, Setting coordinate);
+void ValidateZone(int hours);
 
 // "2024-12-21".
 std::string IsoDate(std::chrono::year_month_day date);

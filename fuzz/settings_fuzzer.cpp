@@ -27,24 +27,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     switch (data[0] % 5) {
       case 0:
-        ParsePlaceAngle(text, "--latitude", 'N', 'S');
+        ParsePlaceAngle(text, Setting::Latitude);
         break;
       case 1:
-        ParsePlaceAngle(text, "--longitude", 'E', 'W');
+        ParsePlaceAngle(text, Setting::Longitude);
         break;
       case 2: {
-        const Int16 n = ParseWholeNumber(text, "--zone");
-        Require(ParseWholeNumber(std::to_string(n), "--zone") == n, "a number does not read back");
+        const Int16 n = ParseWholeNumber(text, Setting::Zone, "--zone");
+        Require(ParseWholeNumber(std::to_string(n), Setting::Zone, "--zone") == n, "a number does not read back");
         break;
       }
       case 3: {
-        const auto date = ParseDate(text, "--from");
-        Require(ParseDate(WindowDate(date), "--from") == date, "a date does not read back");
+        const auto date = ParseDate(text, Setting::StartDate, "--from");
+        Require(ParseDate(WindowDate(date), Setting::StartDate, "--from") == date, "a date does not read back");
         break;
       }
       case 4: {
-        const ClockRule rule = ParseDstRule(text, "--dst1");
-        Require(ParseDstRule(FormatDstRule(rule), "--dst1") == rule, "a rule does not read back");
+        const ClockRule rule = ParseDstRule(text, Setting::Rule1);
+        Require(ParseDstRule(FormatDstRule(rule), Setting::Rule1) == rule, "a rule does not read back");
         break;
       }
     }

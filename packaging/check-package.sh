@@ -104,6 +104,11 @@ as_user 'tavren-cli --version' | grep -qx 'tavren-cli 1.0.0' || fail "tavren-cli
 note=$(as_user 'tavren-cli generate --from 2024-12-21 --to 2024-12-31 2>&1 >/dev/null') ||
   fail "tavren-cli generate failed where installed: $note"
 [[ $note == *"documents folder"* ]] || fail "tavren-cli generate did not say where the file went"
+# The places table is built into the program.
+note=$(as_user 'tavren-cli generate --place barcelona --from 2024-12-21 --to 2024-12-31 2>&1 >/dev/null') ||
+  fail "tavren-cli generate --place failed where installed: $note"
+[[ $note == *"Barcelona, ES (41° 23′ N, 2° 10′ E, Europe/Madrid)"* ]] ||
+  fail "tavren-cli generate --place did not find Barcelona: $note"
 echo "$note"
 written=$(as_user 'find ~ -name ZAstro1.txt')
 [[ -n $written ]] || fail "tavren-cli generate wrote no ZAstro1.txt in the user's home"

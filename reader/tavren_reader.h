@@ -1,7 +1,7 @@
 /*
  * Reading a Tavren data file ("ZAstro1.txt") on a device: plain C99, no heap,
- * no standard I/O, no global state, integer arithmetic only. The caller owns
- * the file's bytes and every result struct.
+ * no standard I/O, no global state, no recursion, integer arithmetic only. The
+ * caller owns the file's bytes and every result struct.
  *
  *     tavren_file file;
  *     tavren_sun sun;
@@ -10,8 +10,12 @@
  *     if (tavren_sun_times(&file, date, &sun) == TAVREN_OK)
  *         show(sun.minutes[TAVREN_SUNRISE] / 60, sun.minutes[TAVREN_SUNRISE] % 60);
  *
- * tavren_parse checks the whole buffer once; the other functions read the
- * blocks again from the same bytes, which must stay in place and unchanged.
+ * The file is either one buffer in the address space (tavren_parse) or any
+ * store the caller reads for the reader through a function, a few bytes at a
+ * time: flash that is not in the data address space, an SD card, a file
+ * (tavren_open). Either way tavren_file is the whole state kept between calls
+ * (about a hundred bytes); each call checks what it reads again, and the bytes
+ * must stay in place and unchanged while the file is read.
  *
  * This header is also the one description of the file's layout: the fixed
  * header texts, the field counts and the block order below are what the
@@ -33,6 +37,12 @@ extern "C" {
  * before including this header (and when compiling the source). */
 #ifndef TAVREN_READER_MAX_LENGTH
 #define TAVREN_READER_MAX_LENGTH 1048576UL
+#endif
+
+/* How many bytes the reader asks a byte source for at once, held on the stack
+ * of each call (a buffer given to tavren_parse is read in place). */
+#ifndef TAVREN_READER_CHUNK
+#define TAVREN_READER_CHUNK 16
 #endif
 
 /* ---- The layout of the file ----
@@ -148,8 +158,20 @@ typedef enum {
   TAVREN_ERROR_ARGUMENT, /* a null pointer, a date that does not exist, a minute outside 0..1439 */
   TAVREN_ERROR_ABSENT,   /* the file was written without the block asked about */
   TAVREN_ERROR_OUT_OF_RANGE, /* the block holds nothing for that date or moment */
-  TAVREN_ERROR_VALUE         /* the block's values cannot be read so (a piece of 0 days...) */
+  TAVREN_ERROR_VALUE,        /* the block's values cannot be read so (a piece of 0 days...) */
+  TAVREN_ERROR_READ          /* the byte source gave fewer bytes than asked for */
 } tavren_status;
+
+/* A byte's place in the file, and a file's length: 32 bits wherever size_t
+ * has only 16, for a file on a card. */
+typedef uint_least32_t tavren_offset;
+
+/* A byte source: copies the `count` bytes (1..TAVREN_READER_CHUNK) of the file
+ * from `offset` on into `into` and returns how many it copied, `count` unless
+ * the store failed. The reader asks only for bytes below the length it was
+ * given; `context` is the caller's, passed through. */
+typedef size_t (*tavren_read_fn)(void *context, tavren_offset offset, unsigned char *into,
+                                 size_t count);
 
 /* A calendar date of the proleptic Gregorian calendar, years 1..9999. */
 typedef struct {
@@ -165,21 +187,23 @@ typedef struct {
 } tavren_moment;
 
 typedef struct {
-  size_t offset;       /* the block's first data line; 0 when the block is absent */
-  int_least32_t count; /* the header's count (sun pieces, Moon days); 0 for the others */
-  int_least32_t lines; /* its data lines */
+  tavren_offset offset; /* the block's first data line; 0 when the block is absent */
+  int_least32_t count;  /* the header's count (sun pieces, Moon days); 0 for the others */
+  int_least32_t lines;  /* its data lines */
   bool present;
 } tavren_block;
 
-/* What tavren_parse found. */
+/* What tavren_parse or tavren_open found: the whole state of a file. */
 typedef struct {
-  const char *bytes;
-  size_t length;
+  const char *bytes;   /* the buffer, or null for a byte source */
+  tavren_read_fn read; /* the byte source, or null for a buffer */
+  void *context;       /* passed to `read` */
+  tavren_offset length;
   int_least16_t start[TAVREN_START_FIELDS]; /* the start line's numbers */
   tavren_block blocks[TAVREN_BLOCK_KINDS];
-  /* Where a malformed file goes wrong: 1-based line and byte offset in the buffer. */
-  size_t error_line;
-  size_t error_offset;
+  /* Where a malformed file goes wrong: 1-based line and byte offset in the file. */
+  tavren_offset error_line;
+  tavren_offset error_offset;
 } tavren_file;
 
 /* The fields of the start line, as indices of tavren_file.start. */
@@ -249,6 +273,14 @@ typedef struct {
  * needs to be 0-terminated. */
 tavren_status tavren_parse(const char *bytes, size_t length, tavren_file *file);
 
+/* tavren_parse for a file of `length` bytes that `read` gives with `context`:
+ * the same checks, the same answers from every function below, without the
+ * file in memory. TAVREN_ERROR_ARGUMENT for a null `read` or `file`; a source
+ * that gives fewer bytes than asked for, here or in any later call, makes that
+ * call return TAVREN_ERROR_READ. */
+tavren_status tavren_open(tavren_read_fn read, void *context, tavren_offset length,
+                          tavren_file *file);
+
 /* The eleven sun times of `date` from the sun block's pieces. Any year is read
  * as the block's one year, counted from 1 March as the block is: 1 March is
  * day 0, 28 February day 364, and 29 February day 365, which the block holds
@@ -301,8 +333,8 @@ tavren_status tavren_moon_times(const tavren_file *file, tavren_date date, tavre
  * ignored, and one from another file may misplace the search but never leads
  * outside the buffer. */
 typedef struct {
-  int_least32_t index; /* the line's index in its block */
-  size_t offset;       /* its first byte */
+  int_least32_t index;  /* the line's index in its block */
+  tavren_offset offset; /* its first byte */
 } tavren_line_hint;
 
 /* tavren_moon_times, the search starting at `hint` (NULL: at the block's

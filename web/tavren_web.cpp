@@ -39,17 +39,29 @@ constexpr SettingNames FieldNames{"Latitude",      "Longitude",    "Time zone",
                                   "Starting date", "Final date",   "First rule",
                                   "Second rule",   "Browser zone", "Method"};
 
-struct Field {
-  std::string_view Id, Name;
-};
-constexpr std::array<Field, 8> Fields = {{{"zone", FieldNames.Tz},
-                                          {"latitude", FieldNames.Latitude},
-                                          {"longitude", FieldNames.Longitude},
-                                          {"zone", FieldNames.Zone},
-                                          {"from", FieldNames.From},
-                                          {"to", FieldNames.To},
-                                          {"rule0", FieldNames.Dst1},
-                                          {"rule1", FieldNames.Dst2}}};
+// The form's field that shows a refusal of `setting`; "generate" (beside the
+// button) for a refusal of no field of the form.
+std::string_view FieldId(Setting setting) {
+  switch (setting) {
+    case Setting::Latitude:
+      return "latitude";
+    case Setting::Longitude:
+      return "longitude";
+    case Setting::Zone:
+    case Setting::Tz:
+      return "zone";
+    case Setting::StartDate:
+      return "from";
+    case Setting::EndDate:
+      return "to";
+    case Setting::Rule1:
+      return "rule0";
+    case Setting::Rule2:
+      return "rule1";
+    default:
+      return "generate";
+  }
+}
 
 template <typename Items>
 val List(const Items& items) {
@@ -73,8 +85,8 @@ std::string LongitudeText(const val& form) {
 
 // The form's place; its refusals name the field.
 Place PlaceOfTexts(const val& form) {
-  return {ParsePlaceAngle(LatitudeText(form), FieldNames.Latitude, 'N', 'S'),
-          ParsePlaceAngle(LongitudeText(form), FieldNames.Longitude, 'E', 'W')};
+  return {ParsePlaceAngle(LatitudeText(form), Setting::Latitude, FieldNames.Latitude),
+          ParsePlaceAngle(LongitudeText(form), Setting::Longitude, FieldNames.Longitude)};
 }
 
 // A rule row's five list positions as the sentence the rule parser reads.
@@ -104,16 +116,22 @@ GenerateOptions OptionsOf(const val& form) {
   return o;
 }
 
-// A refusal beside the field it names (the message begins with the field's
-// name), or beside the button when it names none.
-val Refusal(const std::string& message) {
+// A refusal beside the field it is of, or beside the button for a failure
+// of no field: the English message, and the value for a page that words it
+// in its own language (the names of Setting, SettingPart and Reason).
+val RefusalOf(const std::exception& failure) {
   val out = val::object();
-  std::string_view id = "generate";
-  for (const Field& f : Fields) {
-    if (std::string_view(message).starts_with(f.Name)) id = f.Id;
-  }
-  out.set("field", std::string(id));
-  out.set("message", message);
+  const auto* refused = dynamic_cast<const SettingsError*>(&failure);
+  const Refusal r = refused ? refused->Refused() : Refusal{};
+  out.set("field", std::string(FieldId(r.Field)));
+  out.set("message", std::string(failure.what()));
+  out.set("setting", std::string(KeyOf(r.Field)));
+  out.set("part", std::string(KeyOf(r.Part)));
+  out.set("reason", std::string(KeyOf(r.Why)));
+  out.set("text", r.Text);
+  out.set("value", r.Value);
+  out.set("low", r.Low);
+  out.set("high", r.High);
   return out;
 }
 
@@ -133,7 +151,7 @@ std::optional<GenerationSettings> Settings(const val& form, val& refusals) {
     try {
       SettingsOfTexts(one, defaults, FieldNames);
     } catch (const std::exception& e) {
-      refusals.call<void>("push", Refusal(e.what()));
+      refusals.call<void>("push", RefusalOf(e));
       refused = true;
     }
   }
@@ -143,7 +161,7 @@ std::optional<GenerationSettings> Settings(const val& form, val& refusals) {
     CheckSettings(s, all, FieldNames);
     return s;
   } catch (const std::exception& e) {
-    refusals.call<void>("push", Refusal(e.what()));
+    refusals.call<void>("push", RefusalOf(e));
     return std::nullopt;
   }
 }
@@ -209,7 +227,7 @@ val Generate(const val& form) {
     file.Close();
   } catch (const std::exception& e) {
     // As the command line would fail: no file is offered.
-    refusals.call<void>("push", Refusal(e.what()));
+    refusals.call<void>("push", RefusalOf(e));
     return out;
   }
   out.set("bytes", file.Contents());
@@ -270,9 +288,9 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form)
   const std::optional<tavren_file> file = ReadFile(bytes, out);
   if (!file) return out;
   try {
-    const year_month_day date = ParseDate(dateText, "Date");
+    const year_month_day date = ParseDate(dateText, Setting::Other, "Date");
     if (!tavren_date_valid(ReaderDate(date))) {
-      throw SettingsError("Date", Quoted(dateText) + " lies outside the years 1 to 9999");
+      throw SettingsError("Date: " + Quoted(dateText) + " lies outside the years 1 to 9999");
     }
     const std::optional<ShownPlace> place = PlaceOf(form, *file);
     tavren_line_hint hint{};
@@ -298,7 +316,8 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form)
 val BrowserZone(const std::string& zone, const val& form, const val& offsetSeconds) {
   val out = val::object();
   try {
-    const int year = static_cast<int>(ParseDate(Text(form, "from"), FieldNames.From).year());
+    const int year =
+        static_cast<int>(ParseDate(Text(form, "from"), Setting::StartDate, FieldNames.From).year());
     const OffsetAt offset = [&offsetSeconds](sys_seconds t) {
       const double utc = static_cast<double>(t.time_since_epoch().count());
       return seconds{static_cast<long long>(offsetSeconds(utc).as<double>())};
@@ -311,7 +330,7 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
     for (int r = 0; r < 2; ++r) out.set(r == 0 ? "rule0" : "rule1", Positions(s.DstRules[r]));
     out.set("notes", List(notes));
   } catch (const std::exception& e) {
-    out.set("refusal", Refusal(std::string(FieldNames.Tz) + ": " + e.what()));
+    out.set("refusal", RefusalOf(ZoneError(Setting::Tz, FieldNames.Tz, e.what())));
   }
   return out;
 }

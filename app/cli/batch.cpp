@@ -33,8 +33,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The refusals of a row name its columns.
-constexpr SettingNames ColumnSettingNames{"latitude", "longitude", "zone", "from",  "to",
-                                          "dst1",     "dst2",      "tz",   "method"};
+constexpr SettingNames ColumnSettingNames{"latitude", "longitude", "zone", "from",   "to",
+                                          "dst1",     "dst2",      "tz",   "method", "place"};
 
 // The place's folder right inside the output folder, made when missing; a
 // link there is refused, as it would lead the file out of the output folder.
@@ -71,7 +71,9 @@ BatchReport RunRow(const BatchRow& row, int output, const fs::path& outputPath,
     const GenerationSettings settings =
         SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
     notes = PlaceNotes(row.Options, ColumnSettingNames);
-    for (const std::string& note : tzNotes) notes.push_back("tz " + *row.Options.Tz + ": " + note);
+    const std::string source =
+        row.Options.Place ? "place " + *row.Options.Place : "tz " + row.Options.Tz.value_or("");
+    for (const std::string& note : tzNotes) notes.push_back(source + ": " + note);
     // The whole file first, so that a row whose run fails leaves no folder.
     DataFile file = DataFile::InMemory();
     const GenerationResult result = WriteDataFile(

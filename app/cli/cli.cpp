@@ -9,6 +9,7 @@
 
 #include "app/cli/cli_commands.h"
 #include "app/cli/usage_hint.h"
+#include "app/places/place_table.h"
 
 namespace tavren {
 
@@ -25,14 +26,16 @@ struct Subcommand {
 constexpr Subcommand Subcommands[] = {
     {"generate", AddGenerateCommand}, {"batch", AddBatchCommand}, {"decode", AddDecodeCommand},
     {"show", AddShowCommand},         {"plot", AddPlotCommand},   {"tz", AddTzCommand},
-    {"day", AddDayCommand},           {"year", AddYearCommand},   {"position", AddPositionCommand},
+    {"place", AddPlaceCommand},       {"day", AddDayCommand},     {"year", AddYearCommand},
+    {"position", AddPositionCommand},
 };
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const CliStreams streams{out, err};
   CLI::App app{"Tavren: sun, twilight, daylight-saving, sign and Moon data for the device reader",
                "tavren-cli"};
-  app.set_version_flag("-V,--version", "tavren-cli " TAVREN_VERSION);
+  app.set_version_flag("-V,--version",
+                       std::string("tavren-cli " TAVREN_VERSION "\n") + PlacesCredit);
   app.require_subcommand(1);
   const auto named =
       std::find_if(std::begin(Subcommands), std::end(Subcommands),

@@ -42,6 +42,7 @@ void AddDecodeCommand(CLI::App& app, const CliStreams& streams);
 void AddShowCommand(CLI::App& app, const CliStreams& streams);
 void AddPlotCommand(CLI::App& app, const CliStreams& streams);
 void AddTzCommand(CLI::App& app, const CliStreams& streams);
+void AddPlaceCommand(CLI::App& app, const CliStreams& streams);
 void AddDayCommand(CLI::App& app, const CliStreams& streams);
 void AddYearCommand(CLI::App& app, const CliStreams& streams);
 void AddPositionCommand(CLI::App& app, const CliStreams& streams);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/cli_commands.h"
+#include "app/cli/cli_generate.h"
 #include "app/cli/report.h"
 #include "app/cli/summer_time.h"
 #include "app/exact/precise_times.h"
@@ -25,7 +26,7 @@ namespace {
 
 struct DayOptions {
   std::string Date;
-  std::optional<std::string> Latitude, Longitude, Zone, Lang;
+  std::optional<std::string> Latitude, Longitude, Zone, Lang, Place;
   std::string Method = "reference";
   ClockOptions Clock;
   bool Json = false;
@@ -76,20 +77,28 @@ struct DayReport {
   std::vector<std::string> Notes;    // of --tz, for stderr
 };
 
-DayReport ComputeDay(const DayOptions& o) {
+DayReport ComputeDay(DayOptions o, std::ostream& err) {
   const GenerationSettings defaults = DefaultGenerationSettings();
   DayReport r;
+  // A town gives the place, and its zone the zone and rules that no option gives.
+  if (const std::optional<Town> town = PlaceOption(o.Place, o.Latitude, o.Longitude, err)) {
+    if (o.Clock.Tz && !SameZone(*o.Clock.Tz, town->Zone)) {
+      RefusePlace("--place", TownLabel(*town) + " lies in " + town->Zone + ", not in " +
+                                 *o.Clock.Tz + ", which --tz gives");
+    }
+    o.Clock.Tz = town->Zone;
+  }
   r.Where = defaults.Place;
   r.Zone = defaults.ZoneHours;
-  if (o.Latitude) r.Where.Latitude = ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S');
-  if (o.Longitude) r.Where.Longitude = ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W');
+  if (o.Latitude) r.Where.Latitude = ParsePlaceAngle(*o.Latitude, Setting::Latitude);
+  if (o.Longitude) r.Where.Longitude = ParsePlaceAngle(*o.Longitude, Setting::Longitude);
   GenerateOptions place;
   place.Latitude = o.Latitude;
   place.Longitude = o.Longitude;
   r.Notes = PlaceNotes(place);
-  if (o.Zone) r.Zone = ParseZoneHours(*o.Zone, "--zone");
+  if (o.Zone) r.Zone = ParseZoneHours(*o.Zone);
   r.Langs = ChosenLanguages(o.Lang);
-  const std::chrono::year_month_day date = ParseDate(o.Date, "DATE");
+  const std::chrono::year_month_day date = ParseDate(o.Date, Setting::Other, "DATE");
   r.Year = CheckedInt16(static_cast<int>(date.year()), "DATE year");
   r.Month = static_cast<Int16>(static_cast<unsigned>(date.month()));
   r.Day = static_cast<Int16>(static_cast<unsigned>(date.day()));
@@ -98,7 +107,7 @@ DayReport ComputeDay(const DayOptions& o) {
   zone.Place = r.Where;
   zone.ZoneHours = r.Zone;
   zone.StartDate = zone.EndDate = date;
-  const ZoneFill fill{!o.Zone, true, true, !o.Latitude, !o.Longitude};
+  const ZoneFill fill{!o.Zone, true, true, !o.Latitude && !o.Place, !o.Longitude && !o.Place};
   r.Summer = ReadClockOptions(o.Clock, zone, fill, r.Notes);
   r.Where = zone.Place;
   r.Zone = zone.ZoneHours;
@@ -115,7 +124,7 @@ DayReport ComputeDay(const DayOptions& o) {
   }
 
   r.Place = MakeObserver(r.Noon, r.Where);
-  r.Method = ParseMethod(o.Method, "--method");
+  r.Method = ParseMethod(o.Method);
   if (r.Method == GenerationMethod::Reference) {
     r.Sun = ComputeDayEvents(r.Noon, tavren::Sun, r.Place, r.Zone);
     r.Moon = ComputeDayEvents(r.Noon, tavren::Moon, r.Place, r.Zone);
@@ -400,6 +409,7 @@ void AddDayCommand(CLI::App& app, const CliStreams& streams) {
                   "The place's longitude (default \"2 11 E\"): " + LongitudeForms());
   cmd->add_option("--zone", options->Zone,
                   "Whole hours east of UT for the standard times (default +1)");
+  cmd->add_option("--place", options->Place, PlaceOptionHelp);
   AddClockOptions(*cmd, options->Clock);
   cmd->add_option("--lang", options->Lang,
                   "Only this language for the names: ca, es or en (default all three)");
@@ -412,7 +422,7 @@ void AddDayCommand(CLI::App& app, const CliStreams& streams) {
       {"tavren-cli day 2025-06-21 --latitude \"60 10 N\" --longitude \"24 56 E\" --zone +2",
        "tavren-cli day 2025-07-03 --tz Europe/Madrid --method precise --lang en"}));
   cmd->callback([options, streams] {
-    const DayReport report = ComputeDay(*options);
+    const DayReport report = ComputeDay(*options, streams.err);
     for (const std::string& note : report.Notes) streams.err << "tavren-cli: " << note << "\n";
     streams.out << (options->Json ? DayJson(report) : DayText(report));
   });

@@ -1,5 +1,6 @@
 #include "app/cli/cli_generate.h"
 
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "app/cli/cli_commands.h"
 #include "app/generation.h"
+#include "app/places/built_in_places.h"
 #include "app/program_folder.h"
 #include "app/settings_text.h"
 #include "app/zones/tz_rules.h"
@@ -30,39 +32,74 @@ void AddMethodOption(CLI::App& command, GenerateOptions& options) {
                      "Sun and the Moon from the IAU's standard routines, in the same format)");
 }
 
+void RefusePlace(std::string_view setting, const std::string& problem) {
+  throw SettingsError({Setting::City, SettingPart::Whole, Reason::Described, problem}, setting);
+}
+
+NamedTown FindTown(std::string_view text, std::string_view setting) {
+  const PlaceLookup found = BuiltInPlaces().Find(text);
+  if (found.Result != PlaceLookup::Outcome::Found) {
+    RefusePlace(setting, PlaceRefusal(found));
+  }
+  NamedTown named{found.Towns.front(), {DescribeTown(found.Towns.front())}};
+  if (std::string note = AmbiguityNote(found); !note.empty())
+    named.Notes.push_back(std::move(note));
+  return named;
+}
+
+std::optional<Town> PlaceOption(const std::optional<std::string>& place,
+                                std::optional<std::string>& latitude,
+                                std::optional<std::string>& longitude, std::ostream& err) {
+  if (!place) return std::nullopt;
+  if (latitude || longitude) {
+    RefusePlace("--place", std::string("the town gives the latitude and longitude; leave out ") +
+                               (latitude ? "--latitude" : "--longitude"));
+  }
+  const NamedTown named = FindTown(*place, "--place");
+  const auto text = [](Int16 arcMinutes, char positive, char negative) {
+    const DegreesMinutes dm = SplitArcMinutes(static_cast<Int16>(std::abs(arcMinutes)));
+    return std::to_string(dm.Degrees) + " " + std::to_string(dm.Minutes) + " " +
+           (arcMinutes < 0 ? negative : positive);
+  };
+  const tavren::Place where = named.Found.Where();
+  latitude = text(where.Latitude, 'N', 'S');
+  longitude = text(where.Longitude, 'E', 'W');
+  for (const std::string& note : named.Notes)
+    err << "tavren-cli: --place " << *place << ": " << note << "\n";
+  return named.Found;
+}
+
 GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
                                 std::vector<std::string>& notes, const SettingNames& names) {
   GenerationSettings s = SettingsOfTexts(o, defaults, names);
-  // A city stands for its zone and fills the place whatever it is; with a
-  // zone beside it, the two must name one place.
+  // A town stands for its place and its zone; with a zone beside it, the two
+  // must agree.
   std::optional<std::string> zone = o.Tz;
   if (o.Place) {
     const std::string place(names.Place);
     if (o.Latitude || o.Longitude) {
-      throw SettingsError(place, "the city gives the latitude and longitude; leave out " +
-                                     std::string(o.Latitude ? names.Latitude : names.Longitude));
+      RefusePlace(place, "the town gives the latitude and longitude; leave out " +
+                             std::string(o.Latitude ? names.Latitude : names.Longitude));
     }
-    try {
-      zone = ZoneOfCity(*o.Place);
-      if (o.Tz) {
-        const std::optional<ZonePlace> given = PrincipalPlace(*o.Tz), city = PrincipalPlace(*zone);
-        if (!given || !city || given->Latitude != city->Latitude ||
-            given->Longitude != city->Longitude) {
-          throw ZoneError(CityOfZone(*zone) + " is the principal city of " + *zone + ", not of " +
-                          *o.Tz + ", which " + std::string(names.Tz) + " gives");
-        }
-      }
-    } catch (const ZoneError& e) {
-      throw ZoneError(place, e.what());
+    NamedTown named = FindTown(*o.Place, place);
+    const Town& town = named.Found;
+    if (o.Tz && !SameZone(*o.Tz, town.Zone)) {
+      RefusePlace(place, TownLabel(town) + " lies in " + town.Zone + ", not in " + *o.Tz +
+                             ", which " + std::string(names.Tz) + " gives");
     }
+    s.Place = town.Where();
+    for (std::string& note : named.Notes) notes.push_back(std::move(note));
+    zone = town.Zone;
   }
   // Last, so that it fills only what no option gave and sees the block choice.
   if (zone) {
-    const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, !o.Latitude, !o.Longitude};
+    const bool fillPlace = !o.Place;
+    const ZoneFill fill{!o.Zone, !o.Dst1, !o.Dst2, fillPlace && !o.Latitude,
+                        fillPlace && !o.Longitude};
     try {
       for (std::string& note : ApplyZone(s, *zone, fill)) notes.push_back(std::move(note));
     } catch (const ZoneError& e) {
-      throw ZoneError(std::string(o.Tz ? names.Tz : names.Place), e.what());
+      throw ZoneError(o.Tz ? Setting::Tz : Setting::City, o.Tz ? names.Tz : names.Place, e.what());
     }
   }
   CheckSettings(s, o, names);
@@ -92,10 +129,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("--tz", options->Tz,
                   "Zone of the tz database, such as Europe/Madrid: fills --zone, --dst1, --dst2 "
                   "and the place (its principal city) that are not given, from the year of --from");
-  cmd->add_option("--place", options->Place,
-                  "A principal city of the tz database (zone1970.tab), such as Madrid or \"New "
-                  "York\", in any case: fills --latitude and --longitude, and as --tz its zone "
-                  "does --zone, --dst1 and --dst2 when not given");
+  cmd->add_option("--place", options->Place, PlaceOptionHelp);
   AddMethodOption(*cmd, *options);
   AddBlockFlags(*cmd, *options);
   cmd->add_option(
@@ -121,7 +155,8 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
       notes << "tavren-cli: " << note << "\n";
     for (const std::string& note : tzNotes) {
       notes << "tavren-cli: "
-            << (all->Settings.Tz ? "--tz " + *all->Settings.Tz : "--place " + *all->Settings.Place)
+            << (all->Settings.Place ? "--place " + *all->Settings.Place
+                                    : "--tz " + *all->Settings.Tz)
             << ": " << note << "\n";
     }
     const SignFailureHandler onSignFailure = [&notes](const SignSearchFailure& failure) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/cli/cli_commands.h"
+#include "app/cli/cli_generate.h"
 #include "app/cli/cli_show.h"
 #include "app/plot/plot_request.h"
 #include "app/program_folder.h"
@@ -196,8 +197,25 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
       "Draw the year the device reads: sun pieces over the exact times, their difference, "
       "summer time, the Moon");
   AddPlotOptions(*cmd, *request);
+  // The place comes from --latitude and --longitude or from --place.
+  cmd->get_option("--latitude")->required(false);
+  cmd->get_option("--longitude")->required(false);
+  auto town = std::make_shared<std::optional<std::string>>();
+  cmd->add_option("--place", *town,
+                  "A town of at least 1000 people for the exact times, instead of --latitude and "
+                  "--longitude");
   cmd->footer(PlotExamples("tavren-cli plot"));
-  cmd->callback([request, streams] {
+  cmd->callback([request, streams, town] {
+    if (*town) {
+      std::optional<std::string> latitude, longitude;
+      if (!request->Latitude.empty()) latitude = request->Latitude;
+      if (!request->Longitude.empty()) longitude = request->Longitude;
+      PlaceOption(*town, latitude, longitude, streams.err);
+      request->Latitude = *latitude;
+      request->Longitude = *longitude;
+    } else if (request->Latitude.empty() || request->Longitude.empty()) {
+      throw UsageError("--latitude and --longitude, or --place, are required");
+    }
     CheckPlotRequest(*request);
     GenerateOptions given;
     given.Latitude = request->Latitude;

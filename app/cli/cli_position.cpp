@@ -67,7 +67,7 @@ LocalTime ParseAt(std::string_view text) {
   const std::string_view t = Trim(text);
   const std::size_t blank = t.find_first_of(" \t");
   LocalTime at;
-  at.Date = ParseDate(t.substr(0, blank), "--at");
+  at.Date = ParseDate(t.substr(0, blank), Setting::Other, "--at");
   if (blank == std::string_view::npos) return at;
   const std::string_view clock = Trim(t.substr(blank));
   const auto field = [](std::string_view s, int most, int& out) {
@@ -126,14 +126,14 @@ void ReadMoment(const PositionOptions& o, Report& r) {
   if (!o.DayNumberText && !o.At) throw UsageError("position: give --day-number or --at");
   r.Which = ParseBody(o.Body);
   if (o.Latitude) {
-    r.Where = tavren::Place{ParsePlaceAngle(*o.Latitude, "--latitude", 'N', 'S'),
-                            ParsePlaceAngle(*o.Longitude, "--longitude", 'E', 'W')};
+    r.Where = tavren::Place{ParsePlaceAngle(*o.Latitude, Setting::Latitude),
+                            ParsePlaceAngle(*o.Longitude, Setting::Longitude)};
   }
   if (o.DayNumberText) {
     r.Day = ParseDayNumber(*o.DayNumberText);
   } else {
     r.At = ParseAt(*o.At);
-    r.Zone = o.Zone ? ParseZoneHours(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
+    r.Zone = o.Zone ? ParseZoneHours(*o.Zone) : DefaultGenerationSettings().ZoneHours;
     r.Day = DayNumberOf(static_cast<Int16>(static_cast<unsigned>(r.At->Date.day())),
                         static_cast<Int16>(static_cast<unsigned>(r.At->Date.month())),
                         CheckedInt16(static_cast<int>(r.At->Date.year()), "--at year"),
@@ -388,7 +388,7 @@ void AddPositionCommand(CLI::App& app, const CliStreams& streams) {
                 "N\" --longitude \"2 11 E\"",
                 "tavren-cli position jupiter --day-number 9000 --json"}));
   cmd->callback([options, streams] {
-    if (ParseMethod(options->Method, "--method") == GenerationMethod::Precise) {
+    if (ParseMethod(options->Method) == GenerationMethod::Precise) {
       const PrecisePosition report = ComputePrecisePosition(*options);
       streams.out << (options->Json ? PrecisePositionJson(report) : PrecisePositionText(report));
       return;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/cli/cli_commands.h"
+#include "app/cli/cli_generate.h"
 #include "app/cli/report.h"
 #include "app/device_day.h"
 #include "app/exact/precise_times.h"
@@ -155,7 +156,7 @@ void AppendDayJson(std::string& out, int depth, const ShownDay& day, bool exact)
 
 struct ShowOptions {
   std::string File;
-  std::optional<std::string> Date, From, To, Latitude, Longitude;
+  std::optional<std::string> Date, From, To, Latitude, Longitude, Place;
   bool All = false;
   std::string Method = "precise";
   bool Json = false;
@@ -200,32 +201,40 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
       cmd->add_option("--longitude", o->Longitude, "The file's longitude: " + LongitudeForms());
   latitude->needs(longitude);
   longitude->needs(latitude);
+  cmd->add_option("--place", o->Place,
+                  "A town of at least 1000 people for the exact times, as generate takes it")
+      ->excludes(latitude)
+      ->excludes(longitude);
   // The file cannot say which method wrote it; what the user holds the device
   // against is the sky.
-  cmd->add_option("--method", o->Method, ExactMethodHelp())->needs(latitude);
+  CLI::Option* method = cmd->add_option("--method", o->Method, ExactMethodHelp());
   cmd->add_flag("--json", o->Json, "Print JSON");
   cmd->footer(
       Examples({"tavren-cli show ZAstro1.txt --date 2025-07-03 --latitude \"60 10 N\" --longitude "
                 "\"24 56 E\"",
+                "tavren-cli show ZAstro1.txt --date 2025-07-03 --place Helsinki",
                 "tavren-cli show ZAstro1.txt --from 2025-06-18 --to 2025-06-24 --latitude 60.1699 "
                 "--longitude 24.9384 --method reference --json"}));
-  cmd->callback([o, streams] {
-    const GenerationMethod method = ParseMethod(o->Method, "--method");
+  cmd->callback([o, streams, methodOption = method] {
+    const GenerationMethod method = ParseMethod(o->Method);
+    PlaceOption(o->Place, o->Latitude, o->Longitude, streams.err);
     std::optional<ShownPlace> place;
     if (o->Latitude) {
-      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, "--latitude", 'N', 'S'),
-                          ParsePlaceAngle(*o->Longitude, "--longitude", 'E', 'W')}};
+      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, Setting::Latitude),
+                          ParsePlaceAngle(*o->Longitude, Setting::Longitude)}};
       GenerateOptions given;
       given.Latitude = o->Latitude;
       given.Longitude = o->Longitude;
       for (const std::string& note : PlaceNotes(given))
         streams.err << "tavren-cli: " << note << "\n";
+    } else if (methodOption->count() > 0) {
+      throw UsageError("--method requires --latitude or --place");
     }
     std::optional<year_month_day> first, last;
-    if (o->Date) first = last = ParseDate(*o->Date, "--date");
+    if (o->Date) first = last = ParseDate(*o->Date, Setting::Other, "--date");
     if (o->From) {
-      first = ParseDate(*o->From, "--from");
-      last = ParseDate(*o->To, "--to");
+      first = ParseDate(*o->From, Setting::StartDate, "--from");
+      last = ParseDate(*o->To, Setting::EndDate, "--to");
       if (sys_days{*last} < sys_days{*first}) {
         throw UsageError("--to (" + IsoDate(*last) + ") lies before --from (" + IsoDate(*first) +
                          ")");

@@ -67,21 +67,21 @@ EasterDay Easter(Int16 year, Int16 gregorian) {
 
 YearReport ComputeYear(const YearOptions& o) {
   YearReport r;
-  r.Year = ParseWholeNumber(o.Year, "YEAR");
+  r.Year = ParseWholeNumber(o.Year, Setting::Other, "YEAR");
   if (r.Year < FirstYear || r.Year > LastYear) {
     throw SettingsError("YEAR: " + std::to_string(r.Year) + " is outside the years served, " +
                         std::to_string(FirstYear) + " to " + std::to_string(LastYear) +
                         " (the 16-bit range of the weekday and Easter reckoning in both "
                         "calendars)");
   }
-  r.Zone = o.Zone ? ParseZoneHours(*o.Zone, "--zone") : DefaultGenerationSettings().ZoneHours;
+  r.Zone = o.Zone ? ParseZoneHours(*o.Zone) : DefaultGenerationSettings().ZoneHours;
   GenerationSettings zone = DefaultGenerationSettings();
   zone.ZoneHours = r.Zone;
   zone.StartDate = std::chrono::year{r.Year} / std::chrono::January / 1;
   zone.EndDate = std::chrono::year{r.Year} / std::chrono::December / 31;
   r.Summer = ReadClockOptions(o.Clock, zone, ZoneFill{!o.Zone, true, true, false, false}, r.Notes);
   r.Zone = zone.ZoneHours;
-  r.Method = ParseMethod(o.Method, "--method");
+  r.Method = ParseMethod(o.Method);
 
   r.Leap = IsLeapYear(r.Year);
   r.Golden = GoldenNumber(r.Year);

@@ -333,9 +333,22 @@ std::optional<int> NameTable::Add(const std::wstring& name, int line) {
 
 namespace {
 
-enum Column { Name, Latitude, Longitude, Zone, Tz, From, To, Dst1, Dst2, Method, ColumnCount };
+enum Column {
+  Name,
+  Latitude,
+  Longitude,
+  Zone,
+  Tz,
+  TownName,
+  From,
+  To,
+  Dst1,
+  Dst2,
+  Method,
+  ColumnCount
+};
 constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
-    "name", "latitude", "longitude", "zone", "tz", "from", "to", "dst1", "dst2", "method"};
+    "name", "latitude", "longitude", "zone", "tz", "place", "from", "to", "dst1", "dst2", "method"};
 
 }  // namespace
 
@@ -359,8 +372,8 @@ PlacesReader::PlacesReader(ByteSource source, const GenerateOptions& common, Pla
       }
       throw PlacesFileError(header.Line,
                             "header: unknown column " + Quoted(name) +
-                                " (the columns are name, latitude, longitude, zone, tz, from, to, "
-                                "dst1, dst2 and method)");
+                                " (the columns are name, latitude, longitude, zone, tz, place, "
+                                "from, to, dst1, dst2 and method)");
     }
     int& column = index[known - ColumnNames.begin()];
     if (column >= 0)
@@ -368,14 +381,16 @@ PlacesReader::PlacesReader(ByteSource source, const GenerateOptions& common, Pla
     column = static_cast<int>(f);
   }
   if (index[Name] < 0) throw PlacesFileError(header.Line, "header: no column \"name\"");
-  if (index[Tz] < 0 && (index[Latitude] < 0 || index[Longitude] < 0 || index[Zone] < 0)) {
-    throw PlacesFileError(header.Line,
-                          "header: the columns latitude, longitude and zone, or tz, are needed");
+  if (index[Tz] < 0 && index[TownName] < 0 &&
+      (index[Latitude] < 0 || index[Longitude] < 0 || index[Zone] < 0)) {
+    throw PlacesFileError(
+        header.Line,
+        "header: the columns latitude, longitude and zone, or tz, or place, are needed");
   }
   fields_ = header.Fields.size();
 }
 
-bool PlacesReader::HasTzColumn() const { return index_[Tz] >= 0; }
+bool PlacesReader::HasTzColumn() const { return index_[Tz] >= 0 || index_[TownName] >= 0; }
 
 std::optional<BatchRow> PlacesReader::Next() {
   for (;;) {
@@ -421,6 +436,7 @@ std::optional<BatchRow> PlacesReader::Next() {
     o.Longitude = cell(Longitude);
     o.Zone = cell(Zone);
     o.Tz = cell(Tz);
+    o.Place = cell(TownName);
     o.Dst1 = cell(Dst1);
     o.Dst2 = cell(Dst2);
     if (const auto method = cell(Method)) o.Method = method;
@@ -430,10 +446,10 @@ std::optional<BatchRow> PlacesReader::Next() {
     } else if (const auto to = cell(To)) {
       o.To = to;
     }
-    if (!o.Tz) {
+    if (!o.Tz && !o.Place) {
       for (const Column c : {Latitude, Longitude, Zone}) {
         if (!cell(c)) {
-          row.Problem = std::string(ColumnNames[c]) + ": missing (give it, or a tz)";
+          row.Problem = std::string(ColumnNames[c]) + ": missing (give it, or a tz or a place)";
           break;
         }
       }

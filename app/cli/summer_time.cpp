@@ -72,8 +72,8 @@ std::optional<SummerTime> ReadClockOptions(const ClockOptions& options,
                                            GenerationSettings& settings, ZoneFill fill,
                                            std::vector<std::string>& notes) {
   if (!options.Tz && !options.Dst1 && !options.Dst2) return std::nullopt;
-  if (options.Dst1) settings.DstRules[0] = ParseDstRule(*options.Dst1, "--dst1");
-  if (options.Dst2) settings.DstRules[1] = ParseDstRule(*options.Dst2, "--dst2");
+  if (options.Dst1) settings.DstRules[0] = ParseDstRule(*options.Dst1, Setting::Rule1);
+  if (options.Dst2) settings.DstRules[1] = ParseDstRule(*options.Dst2, Setting::Rule2);
   if (options.Tz) {
     fill.DstRule0 = !options.Dst1;
     fill.DstRule1 = !options.Dst2;
@@ -83,7 +83,7 @@ std::optional<SummerTime> ReadClockOptions(const ClockOptions& options,
         notes.push_back("--tz " + *options.Tz + ": " + std::move(note));
       }
     } catch (const ZoneError& e) {
-      throw ZoneError("--tz", e.what());
+      throw ZoneError(Setting::Tz, "--tz", e.what());
     }
   }
   return SummerTime{settings.DstRules};

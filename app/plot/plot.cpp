@@ -913,8 +913,8 @@ PlotLayout LayoutOf(int width, int height) {
 
 std::string WritePlot(const PlotRequest& request) {
   const PlotFormat format = CheckPlotRequest(request);
-  const Place place{ParsePlaceAngle(request.Latitude, "--latitude", 'N', 'S'),
-                    ParsePlaceAngle(request.Longitude, "--longitude", 'E', 'W')};
+  const Place place{ParsePlaceAngle(request.Latitude, Setting::Latitude),
+                    ParsePlaceAngle(request.Longitude, Setting::Longitude)};
   const std::string bytes = ReadDataFile(request.File);
   tavren_file file;
   const tavren_status status = tavren_parse(bytes.data(), bytes.size(), &file);
@@ -937,7 +937,7 @@ std::string WritePlot(const PlotRequest& request) {
   }
   const int first = file.start[TAVREN_START_FIRST_DAY];
   const std::unique_ptr<ExactTimes> exact =
-      MakeExactTimes(ParseMethod(request.Method, "--method"), ShownPlace{place, zone},
+      MakeExactTimes(ParseMethod(request.Method), ShownPlace{place, zone},
                      DateOfDay(first), DateOfDay(first + PictureDayCount(file) - 1));
   std::vector<PlotDay> days = PlotDays(file, *exact);
   if (request.Clock) ToClock(days, file);

@@ -43,9 +43,9 @@ std::string PlotExamples(std::string_view program) {
 }
 
 PlotFormat CheckPlotRequest(const PlotRequest& r) {
-  ParsePlaceAngle(r.Latitude, "--latitude", 'N', 'S');
-  ParsePlaceAngle(r.Longitude, "--longitude", 'E', 'W');
-  ParseMethod(r.Method, "--method");
+  ParsePlaceAngle(r.Latitude, Setting::Latitude);
+  ParsePlaceAngle(r.Longitude, Setting::Longitude);
+  ParseMethod(r.Method);
   for (const auto& [value, name] :
        {std::pair{r.Width, "--width"}, std::pair{r.Height, "--height"}}) {
     if (value < MinSide || value > MaxSide) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -17,19 +18,20 @@ TEST(SettingsText, WholeNumbersOnly) {
   };
   const Case cases[] = {{"41", 41}, {" 41 ", 41},     {"+1", 1},   {"-5", -5},
                         {"-0", 0},  {"32767", 32767}, {"041", 41}, {"-32768", -32768}};
-  for (const Case& c : cases) EXPECT_EQ(ParseWholeNumber(c.text, "--zone"), c.value) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseWholeNumber(c.text, Setting::Zone, "--zone"), c.value) << c.text;
 
   struct Bad {
     const char* text;
     const char* problem;
   };
   const Bad bad[] = {
-      {"5.5", "is not a whole number: why"},
-      {"0.5", "is not a whole number: why"},
-      {".5", "is not a whole number: why"},
-      {"1.", "is not a whole number: why"},
-      {"-0.5", "is not a whole number: why"},
-      {"1e3", "is not a whole number: why"},
+      {"5.5", "is not a whole number: the file holds whole hours"},
+      {"0.5", "is not a whole number: the file holds whole hours"},
+      {".5", "is not a whole number: the file holds whole hours"},
+      {"1.", "is not a whole number: the file holds whole hours"},
+      {"-0.5", "is not a whole number: the file holds whole hours"},
+      {"1e3", "is not a whole number: the file holds whole hours"},
       {"+-1", "is not a number"},
       {"++1", "is not a number"},
       {"", "is not a number"},
@@ -44,7 +46,7 @@ TEST(SettingsText, WholeNumbersOnly) {
   };
   for (const Bad& b : bad) {
     try {
-      ParseWholeNumber(b.text, "--zone", ": why");
+      ParseWholeNumber(b.text, Setting::Zone, "--zone");
       ADD_FAILURE() << b.text << ": accepted";
     } catch (const SettingsError& e) {
       EXPECT_EQ(std::string(e.what()), "--zone: \"" + std::string(b.text) + "\" " + b.problem);
@@ -53,8 +55,8 @@ TEST(SettingsText, WholeNumbersOnly) {
 }
 
 TEST(SettingsText, ZonesAreWholeHoursOfTheWorld) {
-  EXPECT_EQ(ParseZoneHours("-12", "--zone"), -12);
-  EXPECT_EQ(ParseZoneHours("+14", "--zone"), 14);
+  EXPECT_EQ(ParseZoneHours("-12"), -12);
+  EXPECT_EQ(ParseZoneHours("+14"), 14);
   const std::pair<const char*, const char*> bad[] = {
       {"15", "--zone: 15 hours is not a zone of the world (-12 to +14 hours)"},
       {"500", "--zone: 500 hours is not a zone of the world (-12 to +14 hours)"},
@@ -63,7 +65,7 @@ TEST(SettingsText, ZonesAreWholeHoursOfTheWorld) {
   };
   for (const auto& [text, message] : bad) {
     try {
-      ParseZoneHours(text, "--zone");
+      ParseZoneHours(text);
       ADD_FAILURE() << text << ": accepted";
     } catch (const SettingsError& e) {
       EXPECT_STREQ(e.what(), message);
@@ -72,27 +74,42 @@ TEST(SettingsText, ZonesAreWholeHoursOfTheWorld) {
 }
 
 TEST(SettingsText, PlaceAnglesAreSignedByTheirHemisphere) {
-  EXPECT_EQ(ParsePlaceAngle("41 23 N", "--latitude", 'N', 'S'), 41 * 60 + 23);
-  EXPECT_EQ(ParsePlaceAngle(" 0  30 S", "--latitude", 'N', 'S'), -30);
-  EXPECT_EQ(ParsePlaceAngle("2 11 W", "--longitude", 'E', 'W'), -(2 * 60 + 11));
-  EXPECT_EQ(ParsePlaceAngle("90 0 S", "--latitude", 'N', 'S'), -90 * 60);
-  EXPECT_EQ(ParsePlaceAngle("180 0 W", "--longitude", 'E', 'W'), -180 * 60);
+  EXPECT_EQ(ParsePlaceAngle("41 23 N", Setting::Latitude), 41 * 60 + 23);
+  EXPECT_EQ(ParsePlaceAngle(" 0  30 S", Setting::Latitude), -30);
+  EXPECT_EQ(ParsePlaceAngle("2 11 W", Setting::Longitude), -(2 * 60 + 11));
+  EXPECT_EQ(ParsePlaceAngle("90 0 S", Setting::Latitude), -90 * 60);
+  EXPECT_EQ(ParsePlaceAngle("180 0 W", Setting::Longitude), -180 * 60);
   // The window's box: only the capital letter of the south or west turns the sign.
-  EXPECT_EQ(PlaceCoordinate(41, 23, "S", 'S', "lat", "lat minutes"), -(41 * 60 + 23));
-  EXPECT_EQ(PlaceCoordinate(41, 23, "s", 'S', "lat", "lat minutes"), 41 * 60 + 23);
-  EXPECT_EQ(PlaceCoordinate(2, 11, "W", 'W', "lon", "lon minutes"), -(2 * 60 + 11));
-  EXPECT_EQ(PlaceCoordinate(2, 11, "E", 'W', "lon", "lon minutes"), 2 * 60 + 11);
-  try {
-    PlaceCoordinate(41, 60, "N", 'S', "lat", "lat minutes");
-    ADD_FAILURE() << "60 minutes accepted";
-  } catch (const SettingsError& e) {
-    EXPECT_EQ(e.Setting(), "lat minutes");
-    EXPECT_EQ(e.Problem(), "minutes run from 0 to 59, not 60");
+  EXPECT_EQ(PlaceCoordinate(41, 23, "S", Setting::Latitude), -(41 * 60 + 23));
+  EXPECT_EQ(PlaceCoordinate(41, 23, "s", Setting::Latitude), 41 * 60 + 23);
+  EXPECT_EQ(PlaceCoordinate(2, 11, "W", Setting::Longitude), -(2 * 60 + 11));
+  EXPECT_EQ(PlaceCoordinate(2, 11, "E", Setting::Longitude), 2 * 60 + 11);
+  EXPECT_EQ(PlaceCoordinate(2, 11, "S", Setting::Longitude), 2 * 60 + 11);
+  // The window's boxes: the refusal says which box, so that the window marks it.
+  const std::pair<Refusal, std::function<void()>> refused[] = {
+      {{Setting::Latitude, SettingPart::Minutes, Reason::MinutesBeyond59, {}, 60},
+       [] { PlaceCoordinate(41, 60, "N", Setting::Latitude); }},
+      {{Setting::Latitude, SettingPart::Degrees, Reason::AngleBeyondLimit, {}, 90 * 60 + 1, 0, 90},
+       [] { PlaceCoordinate(90, 1, "S", Setting::Latitude); }},
+      {{Setting::Longitude,
+        SettingPart::Degrees,
+        Reason::AngleBeyondLimit,
+        {},
+        180 * 60 + 1,
+        0,
+        180},
+       [] { PlaceCoordinate(180, 1, "E", Setting::Longitude); }},
+  };
+  for (const auto& [refusal, call] : refused) {
+    try {
+      call();
+      ADD_FAILURE() << RefusalProblem(refusal) << ": accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(e.Refused(), refusal) << e.what();
+    }
   }
-  EXPECT_THROW(PlaceCoordinate(90, 1, "S", 'S', "lat", "lat minutes"), SettingsError);
-  EXPECT_THROW(PlaceCoordinate(180, 1, "E", 'W', "lon", "lon minutes"), SettingsError);
   for (const char* bad : {"41 23", "N", "41 23 E", "x 23 N", "41 23 N extra"}) {
-    EXPECT_THROW(ParsePlaceAngle(bad, "--latitude", 'N', 'S'), SettingsError) << bad;
+    EXPECT_THROW(ParsePlaceAngle(bad, Setting::Latitude), SettingsError) << bad;
   }
 }
 
@@ -110,7 +127,7 @@ TEST(SettingsText, DecimalDegreesBecomeTheNearestWholeMinute) {
       {" -33.8688 ", true, -(33 * 60 + 52), "33° 52' S"},
       {"41.3833 N", true, 41 * 60 + 23, "41° 23' N"},
       {"33.8688S", true, -(33 * 60 + 52), "33° 52' S"},
-      {"+41.38 N", true, 41 * 60 + 23, "41° 23' N"},
+      {"+41.38", true, 41 * 60 + 23, "41° 23' N"},
       {"2.1833 W", false, -(2 * 60 + 11), "2° 11' W"},
       {"151.2", false, 151 * 60 + 12, "151° 12' E"},
       {"41 N", true, 41 * 60, "41° 0' N"},
@@ -132,19 +149,24 @@ TEST(SettingsText, DecimalDegreesBecomeTheNearestWholeMinute) {
   };
   for (const Case& c : cases) {
     const char positive = c.latitude ? 'N' : 'E', negative = c.latitude ? 'S' : 'W';
-    const char* setting = c.latitude ? "--latitude" : "--longitude";
-    EXPECT_EQ(ParsePlaceAngle(c.text, setting, positive, negative), c.arcMinutes) << c.text;
+    const Setting setting = c.latitude ? Setting::Latitude : Setting::Longitude;
+    const char* name = c.latitude ? "--latitude" : "--longitude";
+    EXPECT_EQ(ParsePlaceAngle(c.text, setting), c.arcMinutes) << c.text;
     EXPECT_EQ(PlaceText(static_cast<Int16>(c.arcMinutes), positive, negative), c.told) << c.text;
-    EXPECT_EQ(PlaceAngleNote(c.text, setting, positive, negative),
-              std::string(setting) + " " + std::string(Trim(c.text)) + " is " + c.told +
-                  ", to the whole minute the file holds")
+    EXPECT_EQ(PlaceAngleNote(c.text, setting), std::string(name) + " " + std::string(Trim(c.text)) +
+                                                   " is " + c.told +
+                                                   ", to the whole minute the file holds")
         << c.text;
   }
-  EXPECT_EQ(PlaceAngleNote("41 23 N", "--latitude", 'N', 'S'), "") << "used as given";
+  EXPECT_EQ(PlaceAngleNote("41 23 N", Setting::Latitude), "") << "used as given";
 
   const std::pair<const char*, std::string> refused[] = {
       {"-33.8 S",
        "--latitude: \"-33.8 S\" has both a minus and a letter; give the one or the other"},
+      {"+33.8688 S",
+       "--latitude: \"+33.8688 S\" has both a plus and a letter; give the one or the other"},
+      {"+41.38 N",
+       "--latitude: \"+41.38 N\" has both a plus and a letter; give the one or the other"},
       {"41.3833 n", "--latitude: the hemisphere \"n\" is not N or S"},
       {"2.1833 W", "--latitude: the hemisphere \"W\" is not N or S"},
       {"91.5", "--latitude: a latitude is at most 90 degrees, not \"91.5\""},
@@ -161,7 +183,7 @@ TEST(SettingsText, DecimalDegreesBecomeTheNearestWholeMinute) {
   };
   for (const auto& [text, message] : refused) {
     try {
-      ParsePlaceAngle(text, "--latitude", 'N', 'S');
+      ParsePlaceAngle(text, Setting::Latitude);
       ADD_FAILURE() << text << ": accepted";
     } catch (const SettingsError& e) {
       EXPECT_EQ(std::string(e.what()), message) << text;
@@ -215,9 +237,9 @@ TEST(SettingsText, PlacesThatDoNotExistAreRefused) {
   for (const Case& c : cases) {
     try {
       if (c.latitude) {
-        ParsePlaceAngle(c.text, "--latitude", 'N', 'S');
+        ParsePlaceAngle(c.text, Setting::Latitude);
       } else {
-        ParsePlaceAngle(c.text, "--longitude", 'E', 'W');
+        ParsePlaceAngle(c.text, Setting::Longitude);
       }
       ADD_FAILURE() << c.text << ": accepted";
     } catch (const SettingsError& e) {
@@ -226,15 +248,50 @@ TEST(SettingsText, PlacesThatDoNotExistAreRefused) {
   }
 }
 
+// What a window or a page marks and words in its own language comes with the
+// refusal, not from its English text.
+TEST(SettingsText, RefusalsCarryTheSettingThePartAndTheReason) {
+  struct Case {
+    std::function<void()> parse;
+    Refusal refusal;
+  };
+  const Case cases[] = {
+      {[] { ParsePlaceAngle("41 2.5 N", Setting::Latitude, "Latitude"); },
+       {Setting::Latitude, SettingPart::Minutes, Reason::NotWhole, "2.5"}},
+      {[] { ParsePlaceAngle("2 60 W", Setting::Longitude, "Longitude"); },
+       {Setting::Longitude, SettingPart::Minutes, Reason::MinutesBeyond59, {}, 60}},
+      {[] { ParsePlaceAngle("+33.8688 S", Setting::Latitude); },
+       {Setting::Latitude, SettingPart::Whole, Reason::SignAndLetter, "+33.8688 S", 1, 0, 90}},
+      {[] { ParseZoneHours("15", "Time zone"); },
+       {Setting::Zone, SettingPart::Whole, Reason::ZoneOutsideWorld, {}, 15, -12, 14}},
+      {[] { ParseDate("2025-02-29", Setting::EndDate, "Final date"); },
+       {Setting::EndDate, SettingPart::Whole, Reason::NotACalendarDay, "2025-02-29"}},
+      {[] { ParseDstRule("Last Sunday of March at 02:00 is 3:30", Setting::Rule2); },
+       {Setting::Rule2, SettingPart::NewHour, Reason::NotAnItem, "3:30"}},
+      {[] { ParseDstRule("Last Sunday in March at 02:00 is 03:00", Setting::Rule1); },
+       {Setting::Rule1, SettingPart::Whole, Reason::WordOutOfPlace, "in", 2}},
+      {[] { ParseMethod("fast"); },
+       {Setting::Method, SettingPart::Whole, Reason::NotAMethod, "fast"}},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.parse();
+      ADD_FAILURE() << RefusalProblem(c.refusal) << ": accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(e.Refused(), c.refusal) << e.what();
+    }
+  }
+}
+
 TEST(SettingsText, DatesInIsoAndWindowForms) {
-  EXPECT_EQ(ParseDate("2024-12-21", "--from"), 2024y / December / 21);
-  EXPECT_EQ(ParseDate("21-Dec-2024", "--from"), 2024y / December / 21);
-  EXPECT_EQ(ParseDate("01-feb-2000", "--from"), 2000y / February / 1);
-  EXPECT_EQ(ParseDate("29-Feb-2024", "--from"), 2024y / February / 29);
+  EXPECT_EQ(ParseDate("2024-12-21", Setting::StartDate, "--from"), 2024y / December / 21);
+  EXPECT_EQ(ParseDate("21-Dec-2024", Setting::StartDate, "--from"), 2024y / December / 21);
+  EXPECT_EQ(ParseDate("01-feb-2000", Setting::StartDate, "--from"), 2000y / February / 1);
+  EXPECT_EQ(ParseDate("29-Feb-2024", Setting::StartDate, "--from"), 2024y / February / 29);
   EXPECT_EQ(WindowDate(2024y / December / 1), "01-Dec-2024");
   for (const char* bad : {"", "2024-13-01", "2023-02-29", "21-Dez-2024", "2024/12/21",
                           "21-12-2024x", "24-12-21", "2024-12-21-1"}) {
-    EXPECT_THROW(ParseDate(bad, "--from"), SettingsError) << bad;
+    EXPECT_THROW(ParseDate(bad, Setting::StartDate, "--from"), SettingsError) << bad;
   }
 }
 
@@ -249,7 +306,7 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
       {"First Monday of April at 0:00 is 23:00", {1, 1, 4, 0, 23}},
       {"second MOONDAY of january AT 12 IS 13:00", {2, 1, 1, 12, 13}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseDstRule(c.text, "--dst1"), c.rule) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ParseDstRule(c.text, Setting::Rule1), c.rule) << c.text;
   EXPECT_EQ(FormatDstRule({5, 7, 10, 3, 2}), "Last Sunday of October at 03:00 is 02:00");
   EXPECT_EQ(FormatDstRule({1, 1, 1, 0, 0}), "First Moonday of January at 00:00 is 00:00");
   // The window's positions: "Last" "Sunday" "March" "02:00" "03:00".
@@ -264,7 +321,7 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
         "Last Sunday of March at 24 is 3", "Last Sunday of March at -1 is 03:00",
         "Last Sunday of March at +2 is 03:00", "Last Sunday of March at 2 is -0",
         "Last Sunday of March at 02:00", "last sunday october 3 2"}) {
-    EXPECT_THROW(ParseDstRule(bad, "--dst1"), SettingsError) << bad;
+    EXPECT_THROW(ParseDstRule(bad, Setting::Rule1), SettingsError) << bad;
   }
   // The words between the items stand where the sentence has them.
   const std::string shape =
@@ -279,7 +336,7 @@ TEST(SettingsText, RuleRowsReadAsSentences) {
   };
   for (const auto& [text, problem] : shapes) {
     try {
-      ParseDstRule(text, "--dst2");
+      ParseDstRule(text, Setting::Rule2);
       ADD_FAILURE() << text << ": accepted";
     } catch (const SettingsError& e) {
       EXPECT_EQ(std::string(e.what()),

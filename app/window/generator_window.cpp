@@ -135,21 +135,16 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* caption, Twips a
   return check;
 }
 
-QString Quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
-
 // The position of the item that the list's text equals, ignoring case, or -1.
 Int16 ListPosition(const QComboBox* list) {
   return static_cast<Int16>(list->findText(list->currentText(), Qt::MatchFixedString));
 }
 
-Int16 RequiredListPosition(const QComboBox* list, int row, const char* what, const QString& items) {
+Int16 RequiredListPosition(const QComboBox* list, int row, SettingPart part) {
   const Int16 position = ListPosition(list);
   if (position < 0) {
-    throw ControlError(
-        {list->objectName(),
-         QStringLiteral("DST Rules, row %1, %2").arg(row + 1).arg(QLatin1String(what))},
-        QStringLiteral("%1 is not an item of the list (%2)")
-            .arg(Quoted(list->currentText()), items));
+    throw SettingsError(Refusal{row == 0 ? Setting::Rule1 : Setting::Rule2, part, Reason::NotAnItem,
+                                list->currentText().toStdString()});
   }
   return position;
 }
@@ -164,7 +159,7 @@ class ScopedPointer {
   ScopedPointer& operator=(const ScopedPointer&) = delete;
 };
 
-WindowMessage Refusal(const QString& cause, const QString& control = {}) {
+WindowMessage NotWritten(const QString& cause, const QString& control = {}) {
   return {WindowMessage::Kind::Refusal,
           QStringLiteral("%1\n\n%2 was not written.")
               .arg(cause, QString::fromUtf8(DataFileName.data(),
@@ -549,94 +544,121 @@ void GeneratorWindow::FitFaceToDesign() {
 
 GenerationSettings GeneratorWindow::ReadSettings() const {
   const QLocale locale;
-  const auto number = [&locale](const QLineEdit* box, const char* name, const char* unit) {
-    return ReadWholeNumber(box->text(), locale, {box->objectName(), QString::fromUtf8(name)},
-                           QString::fromUtf8(unit));
-  };
   // The hemisphere box gives the sign: a negative number beside it would
   // mix the signs of degrees and minutes.
-  const auto part = [&number](const QLineEdit* box, const char* name, const char* unit,
-                              const char* letters) {
-    const Int16 value = number(box, name, unit);
-    if (value < 0) {
-      throw ControlError({box->objectName(), QString::fromUtf8(name)},
-                         QStringLiteral("%1 is negative; the %2 box beside it gives the hemisphere")
-                             .arg(Quoted(box->text()), QString::fromUtf8(letters)));
-    }
+  const auto part = [&locale](const QLineEdit* box, Setting coordinate, SettingPart part) {
+    const Int16 value = ReadWholeNumber(box->text(), locale, coordinate, part);
+    if (value < 0)
+      throw SettingsError(Refusal{coordinate, part, Reason::Negative, box->text().toStdString()});
     return value;
   };
-  // A refusal of the run's checks, pointed at the control behind the setting.
-  const auto atControl = [this](const SettingsError& e) {
-    const std::pair<std::string_view, WindowField> fields[] = {
-        {"StartDate", {txtInitial_->objectName(), QStringLiteral("Starting Date")}},
-        {"EndDate", {txtFinal_->objectName(), QStringLiteral("Final Date")}},
-        {"ZoneHours", {txtTimeZone_->objectName(), QStringLiteral("Time Zone")}},
-        {"Place.Latitude", {txtDegrees_[0]->objectName(), QStringLiteral("Latitude degrees")}},
-        {"Place.LatitudeMinutes", {txtMin_[0]->objectName(), QStringLiteral("Latitude minutes")}},
-        {"Place.Longitude", {txtDegrees_[1]->objectName(), QStringLiteral("Longitude degrees")}},
-        {"Place.LongitudeMinutes", {txtMin_[1]->objectName(), QStringLiteral("Longitude minutes")}},
-    };
-    for (const auto& [setting, field] : fields) {
-      if (e.Setting() == setting) throw ControlError(field, QString::fromStdString(e.Problem()));
-    }
-    throw e;
-  };
-  const auto coordinate = [this, &part](int i, const QComboBox* hemisphere, char negative,
-                                        const char* degreesName, const char* minutesName,
-                                        const char* letters) {
-    const Int16 degrees = part(txtDegrees_[i], degreesName, "degrees", letters);
-    const Int16 minutes = part(txtMin_[i], minutesName, "minutes", letters);
-    return PlaceCoordinate(degrees, minutes, hemisphere->currentText().toStdString(), negative,
-                           i == 0 ? "Place.Latitude" : "Place.Longitude",
-                           i == 0 ? "Place.LatitudeMinutes" : "Place.LongitudeMinutes");
+  const auto coordinate = [this, &part](int i, const QComboBox* hemisphere) {
+    const Setting c = i == 0 ? Setting::Latitude : Setting::Longitude;
+    const Int16 degrees = part(txtDegrees_[i], c, SettingPart::Degrees);
+    const Int16 minutes = part(txtMin_[i], c, SettingPart::Minutes);
+    return PlaceCoordinate(degrees, minutes, hemisphere->currentText().toStdString(), c);
   };
   GenerationSettings s;
-  try {
-    s.Place.Latitude = coordinate(0, cboNS_, 'S', "Latitude degrees", "Latitude minutes", "N or S");
-    s.Place.Longitude =
-        coordinate(1, cboEW_, 'W', "Longitude degrees", "Longitude minutes", "E or W");
-  } catch (const ControlError&) {
-    throw;
-  } catch (const SettingsError& e) {
-    atControl(e);
-  }
-  s.ZoneHours = number(txtTimeZone_, "Time Zone", "hours");
+  s.Place.Latitude = coordinate(0, cboNS_);
+  s.Place.Longitude = coordinate(1, cboEW_);
+  s.ZoneHours = ReadWholeNumber(txtTimeZone_->text(), locale, Setting::Zone);
   s.WantSunData = chkSunData_->isChecked();
   s.WantMoonTimes = chkMoon_->isChecked();
   s.WantDaylightSaving = chkDST_->isChecked();
   s.WantSigns = chkSeasons_->isChecked();
   s.Method =
       cboMethod_->currentIndex() == 1 ? GenerationMethod::Precise : GenerationMethod::Reference;
-  s.StartDate = ReadWindowDate(txtInitial_->text(), locale,
-                               {txtInitial_->objectName(), QStringLiteral("Starting Date")});
-  s.EndDate = ReadWindowDate(txtFinal_->text(), locale,
-                             {txtFinal_->objectName(), QStringLiteral("Final Date")});
+  s.StartDate = ReadWindowDate(txtInitial_->text(), locale, Setting::StartDate);
+  s.EndDate = ReadWindowDate(txtFinal_->text(), locale, Setting::EndDate);
 
-  const QString hours = QStringLiteral("00:00 to 23:00");
   for (int r = 0; r < 2; ++r) {
     RuleListPositions p;
     if (!s.WantDaylightSaving) {
       p = {ListPosition(cboLast_[r]), ListPosition(cboSunday_[r]), ListPosition(cboMonth_[r]),
            ListPosition(cboHourS_[r]), ListPosition(cboHourE_[r])};
     } else {
-      p.Occurrence = RequiredListPosition(cboLast_[r], r, "occurrence",
-                                          Items(OccurrenceItems).join(QStringLiteral(", ")));
-      p.Weekday = RequiredListPosition(cboSunday_[r], r, "weekday",
-                                       Items(WeekdayItems).join(QStringLiteral(", ")));
-      p.Month =
-          RequiredListPosition(cboMonth_[r], r, "month", QStringLiteral("January to December"));
-      p.Hour = RequiredListPosition(cboHourS_[r], r, "hour of the change", hours);
-      p.NewHour = RequiredListPosition(cboHourE_[r], r, "new hour", hours);
+      p.Occurrence = RequiredListPosition(cboLast_[r], r, SettingPart::Occurrence);
+      p.Weekday = RequiredListPosition(cboSunday_[r], r, SettingPart::Weekday);
+      p.Month = RequiredListPosition(cboMonth_[r], r, SettingPart::Month);
+      p.Hour = RequiredListPosition(cboHourS_[r], r, SettingPart::Hour);
+      p.NewHour = RequiredListPosition(cboHourE_[r], r, SettingPart::NewHour);
     }
     s.DstRules[r] = RuleAtListPositions(p);
   }
-
-  try {
-    ValidateSettings(s);
-  } catch (const SettingsError& e) {
-    atControl(e);
-  }
+  ValidateSettings(s);
   return s;
+}
+
+QWidget* GeneratorWindow::ControlOf(const Refusal& refusal) const {
+  const int row = refusal.Field == Setting::Rule2 ? 1 : 0;
+  const bool minutes = refusal.Part == SettingPart::Minutes;
+  switch (refusal.Field) {
+    case Setting::Latitude:
+      return minutes ? txtMin_[0] : txtDegrees_[0];
+    case Setting::Longitude:
+      return minutes ? txtMin_[1] : txtDegrees_[1];
+    case Setting::Zone:
+      return txtTimeZone_;
+    case Setting::StartDate:
+      return txtInitial_;
+    case Setting::EndDate:
+      return txtFinal_;
+    case Setting::Rule1:
+    case Setting::Rule2:
+      switch (refusal.Part) {
+        case SettingPart::Occurrence:
+          return cboLast_[row];
+        case SettingPart::Weekday:
+          return cboSunday_[row];
+        case SettingPart::Month:
+          return cboMonth_[row];
+        case SettingPart::Hour:
+          return cboHourS_[row];
+        case SettingPart::NewHour:
+          return cboHourE_[row];
+        default:
+          return cboLast_[row];
+      }
+    case Setting::Method:
+      return cboMethod_;
+    default:
+      return nullptr;
+  }
+}
+
+QString GeneratorWindow::FieldName(const Refusal& refusal) const {
+  const bool minutes = refusal.Part == SettingPart::Minutes;
+  const int row = refusal.Field == Setting::Rule2 ? 2 : 1;
+  switch (refusal.Field) {
+    case Setting::Latitude:
+      return minutes ? tr("Latitude minutes") : tr("Latitude degrees");
+    case Setting::Longitude:
+      return minutes ? tr("Longitude minutes") : tr("Longitude degrees");
+    case Setting::Zone:
+      return tr("Time Zone");
+    case Setting::StartDate:
+      return tr("Starting Date");
+    case Setting::EndDate:
+      return tr("Final Date");
+    case Setting::Rule1:
+    case Setting::Rule2:
+      switch (refusal.Part) {
+        case SettingPart::Weekday:
+          return tr("DST Rules, row %1, weekday").arg(row);
+        case SettingPart::Month:
+          return tr("DST Rules, row %1, month").arg(row);
+        case SettingPart::Hour:
+          return tr("DST Rules, row %1, hour of the change").arg(row);
+        case SettingPart::NewHour:
+          return tr("DST Rules, row %1, new hour").arg(row);
+        default:
+          return tr("DST Rules, row %1, occurrence").arg(row);
+      }
+    case Setting::Method:
+      return tr("Method");
+    default:
+      return {};
+  }
 }
 
 void GeneratorWindow::SetOutputFolder(const std::filesystem::path& folder) {
@@ -676,14 +698,18 @@ void GeneratorWindow::Generate() {
                                        static_cast<qsizetype>(SignErrorMessage.size())),
                      {}});
       });
-    } catch (const ControlError& e) {
-      refusal = Refusal(QString::fromStdString(e.what()), e.Control());
     } catch (const SettingsError& e) {
-      refusal = Refusal(QString::fromStdString(e.what()));
+      const Refusal& r = e.Refused();
+      const QString field = FieldName(r);
+      const QWidget* control = ControlOf(r);
+      const QString problem = WindowProblem(r, QLocale());
+      refusal = NotWritten(field.isEmpty() ? problem : tr("%1: %2.").arg(field, problem),
+                           control ? control->objectName() : QString());
     } catch (const std::exception& e) {
-      refusal = Refusal(QStringLiteral("The run failed: %1").arg(QString::fromStdString(e.what())));
+      refusal =
+          NotWritten(QStringLiteral("The run failed: %1").arg(QString::fromStdString(e.what())));
     } catch (...) {
-      refusal = Refusal(QStringLiteral("The run failed for an unknown reason."));
+      refusal = NotWritten(QStringLiteral("The run failed for an unknown reason."));
     }
   }
   const QString at = ClockText(PresentLocalDateTime());

@@ -66,8 +66,8 @@ class GeneratorWindow : public QWidget {
   explicit GeneratorWindow(QWidget* parent = nullptr);
 
   // Reads the controls into settings, in the order latitude, longitude, zone,
-  // options, dates, rules. Throws ControlError naming the first control whose
-  // text cannot be read. A rule list position is the item its text equals
+  // options, dates, rules. Throws SettingsError for the first setting whose
+  // text cannot be read or that the run refuses. A rule list position is the item its text equals
   // (ignoring case); when the daylight-saving option is off an unmatched text
   // gives -1, as the block is not written.
   GenerationSettings ReadSettings() const;
@@ -102,6 +102,9 @@ class GeneratorWindow : public QWidget {
   void FitFaceToDesign();
   void ShowMessage(const WindowMessage& message);
   void ShowStatus(const QStringList& lines);
+  // The control behind a refused setting, and its name in messages.
+  QWidget* ControlOf(const Refusal& refusal) const;
+  QString FieldName(const Refusal& refusal) const;
 
   QGroupBox* frame1_ = nullptr;
   QGroupBox* fraLocalization_ = nullptr;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/places/place_table.h"
 #include "app/program_folder.h"
 #include "app/window/generator_window.h"
 #include "datafile/ending_signals.h"
@@ -90,7 +91,7 @@ bool AnsweredWithoutWindow(int argc, char** argv) {
       return true;
     }
     if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-V") == 0) {
-      std::fputs("tavren " TAVREN_VERSION "\n", stdout);
+      std::printf("tavren " TAVREN_VERSION "\n%s\n", tavren::PlacesCredit);
       return true;
     }
   }

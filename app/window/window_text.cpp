@@ -1,9 +1,12 @@
 #include "app/window/window_text.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
+
+#include "datafile/quote.h"
 
 namespace tavren {
 
@@ -12,7 +15,15 @@ namespace {
 // Qt's own form with the inflected month name, also read; "d" reads two digits too.
 const QString DateReadFormat = QStringLiteral("d-MMM-yyyy");
 
-QString Quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
+QString Tr(const char* text) { return QCoreApplication::translate("tavren::Refusal", text); }
+
+QString Utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+[[noreturn]] void Refuse(Setting field, SettingPart part, Reason why, const QString& text) {
+  throw SettingsError(Refusal{field, part, why, text.toStdString()});
+}
 
 struct DateParts {
   int Year = 0, Month = 0, Day = 0;
@@ -45,12 +56,7 @@ std::optional<DateParts> WrittenDate(const QString& text, const QLocale& locale)
 
 }  // namespace
 
-ControlError::ControlError(const WindowField& field, const QString& problem)
-    : SettingsError(QStringLiteral("%1: %2.").arg(field.Name, problem).toStdString()),
-      control_(field.Control) {}
-
-Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowField& field,
-                      const QString& unit) {
+Int16 ReadWholeNumber(const QString& text, const QLocale& locale, Setting field, SettingPart part) {
   // Digits alone: a group separator ("2.110" in German) is no more whole than
   // a fraction or an exponent.
   QLocale digits = locale;
@@ -60,17 +66,12 @@ Int16 ReadWholeNumber(const QString& text, const QLocale& locale, const WindowFi
   if (!whole) {
     bool real = false;
     const double number = locale.toDouble(text, &real);
-    if (real && std::isfinite(number)) {
-      throw ControlError(field, QStringLiteral("%1 is not a whole number; the box takes whole %2")
-                                    .arg(Quoted(text), unit));
-    }
-    throw ControlError(field, Quoted(text) + QStringLiteral(" is not a number"));
+    Refuse(field, part, real && std::isfinite(number) ? Reason::NotWhole : Reason::NotANumber,
+           text);
   }
   if (value < Int16Min || value > Int16Max) {
-    throw ControlError(field, QStringLiteral("%1 is outside the range %2 to %3")
-                                  .arg(Quoted(text))
-                                  .arg(Int16Min)
-                                  .arg(Int16Max));
+    throw SettingsError(
+        Refusal{field, part, Reason::OutsideInt16, text.toStdString(), 0, Int16Min, Int16Max});
   }
   return static_cast<Int16>(value);
 }
@@ -86,25 +87,73 @@ QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) 
 }
 
 std::chrono::year_month_day ReadWindowDate(const QString& text, const QLocale& locale,
-                                           const WindowField& field) {
+                                           Setting field) {
   const QString trimmed = text.trimmed();
   QDate date;
   if (const std::optional<DateParts> parts = WrittenDate(trimmed, locale)) {
     date = QDate(parts->Year, parts->Month, parts->Day);
-    if (!date.isValid()) {
-      throw ControlError(field, QStringLiteral("%1 is not a day of the calendar").arg(trimmed));
-    }
+    if (!date.isValid()) Refuse(field, SettingPart::Whole, Reason::NotACalendarDay, trimmed);
   }
   if (!date.isValid()) date = locale.toDate(trimmed, DateReadFormat);
-  if (!date.isValid()) {
-    const std::chrono::year_month_day example{std::chrono::year{2024}, std::chrono::December,
-                                              std::chrono::day{21}};
-    throw ControlError(field, QStringLiteral("%1 is not a date; write it like %2")
-                                  .arg(Quoted(text), WindowDateText(example, locale)));
-  }
+  if (!date.isValid()) Refuse(field, SettingPart::Whole, Reason::NotADate, text);
   return std::chrono::year_month_day{std::chrono::year{date.year()},
                                      std::chrono::month{static_cast<unsigned>(date.month())},
                                      std::chrono::day{static_cast<unsigned>(date.day())}};
+}
+
+QString WindowProblem(const Refusal& r, const QLocale& locale) {
+  const QString text = Utf8(Quoted(r.Text));
+  const auto list = [](const auto& items) {
+    QStringList names;
+    for (std::string_view item : items)
+      names << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+    return names.join(QStringLiteral(", "));
+  };
+  switch (r.Why) {
+    case Reason::NotANumber:
+      return Tr("%1 is not a number").arg(text);
+    case Reason::NotWhole:
+      return (r.Field == Setting::Zone ? Tr("%1 is not a whole number; the box takes whole hours")
+              : r.Part == SettingPart::Minutes
+                  ? Tr("%1 is not a whole number; the box takes whole minutes")
+                  : Tr("%1 is not a whole number; the box takes whole degrees"))
+          .arg(text);
+    case Reason::OutsideInt16:
+      return Tr("%1 is outside the range %2 to %3").arg(text).arg(r.Low).arg(r.High);
+    case Reason::Negative:
+      return (r.Field == Setting::Latitude
+                  ? Tr("%1 is negative; the N or S box beside it gives the hemisphere")
+                  : Tr("%1 is negative; the E or W box beside it gives the hemisphere"))
+          .arg(text);
+    case Reason::NotACalendarDay:
+      if (r.Text.empty()) break;
+      return Tr("%1 is not a day of the calendar").arg(Utf8(r.Text));
+    case Reason::NotADate: {
+      const std::chrono::year_month_day example{std::chrono::year{2024}, std::chrono::December,
+                                                std::chrono::day{21}};
+      return Tr("%1 is not a date; write it like %2").arg(text, WindowDateText(example, locale));
+    }
+    case Reason::NotAnItem: {
+      QString items;
+      switch (r.Part) {
+        case SettingPart::Occurrence:
+          items = list(OccurrenceItems);
+          break;
+        case SettingPart::Weekday:
+          items = list(WeekdayItems);
+          break;
+        case SettingPart::Month:
+          items = Tr("January to December");
+          break;
+        default:
+          items = Tr("00:00 to 23:00");
+      }
+      return Tr("%1 is not an item of the list (%2)").arg(text, items);
+    }
+    default:
+      break;
+  }
+  return Utf8(RefusalProblem(r));
 }
 
 }  // namespace tavren

@@ -172,8 +172,8 @@ std::optional<ZonePlace> FindInTable(const std::string& table, const std::string
     }
     return ZonePlace{*latitude,
                      *longitude,
-                     {ParsePlaceAngle(*latitude, "--latitude", 'N', 'S'),
-                      ParsePlaceAngle(*longitude, "--longitude", 'E', 'W')},
+                     {ParsePlaceAngle(*latitude, Setting::Latitude),
+                      ParsePlaceAngle(*longitude, Setting::Longitude)},
                      name + " in " + table};
   }
   return std::nullopt;
@@ -234,6 +234,10 @@ std::optional<ZonePlace> PrincipalPlace(std::string_view zone) {
     }
   }
   return std::nullopt;
+}
+
+bool SameZone(std::string_view a, std::string_view b) {
+  return a == b || TargetName(a) == TargetName(b);
 }
 
 void LoadZoneDatabase() { Database(); }

@@ -23,9 +23,15 @@
 
 namespace tavren {
 
+// A zone the tz database cannot give, worded where it was found: Reason::
+// Described, of Setting::Other until a front end says which setting gave
+// the zone (--tz or --place).
 class ZoneError : public SettingsError {
  public:
-  using SettingsError::SettingsError;
+  explicit ZoneError(const std::string& message) : SettingsError(message) {}
+  // `problem` of `setting` (Tz or City), named `name`: "name: problem".
+  ZoneError(Setting setting, std::string_view name, const std::string& problem)
+      : SettingsError({setting, SettingPart::Whole, Reason::Described, problem}, name) {}
 };
 
 // Years whose changes can be read. Debian's zone files hold explicit changes
@@ -134,6 +140,10 @@ std::string CityOfZone(std::string_view zone);
 // with blanks or underscores ("new york" gives America/New_York). Throws
 // ZoneError naming up to three close cities for another name.
 std::string ZoneOfCity(std::string_view city);
+
+// Whether two names of the database lead to one zone, a link (Europe/Kiev,
+// US/Eastern) to the zone it names.
+bool SameZone(std::string_view a, std::string_view b);
 
 // Reads the database now, unless it is read already. Later reads share the one
 // copy, also from several threads. Throws ZoneError when it cannot be read.

@@ -4,8 +4,10 @@
 // table of damaged buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -239,7 +241,7 @@ TEST(Reader, AMoonHintNeverChangesWhatIsRead) {
   for (int i = lines; i >= -1; --i) expectSame(i, &hint, "backwards");
   const tavren_line_hint wrong[] = {
       {lines - 1, 1},                                      // not a line's first byte
-      {5, bytes.size()},                                   // past the buffer
+      {5, static_cast<tavren_offset>(bytes.size())},       // past the buffer
       {-3, file.blocks[TAVREN_BLOCK_MOON].offset},         // a negative index
       {1, file.blocks[TAVREN_BLOCK_SUN].offset},           // before the block
       {lines + 4, file.blocks[TAVREN_BLOCK_MOON].offset},  // past the lines
@@ -446,6 +448,71 @@ struct Buffer {
   std::vector<char> bytes;
 };
 
+// A byte source over a copy of the bytes, which counts the requests outside
+// the file or larger than a chunk, and fails every request that reaches
+// `failFrom`.
+struct Source {
+  explicit Source(const std::string& text) : bytes(text) {}
+  static std::size_t Read(void* context, tavren_offset offset, unsigned char* into,
+                          std::size_t count) {
+    Source& source = *static_cast<Source*>(context);
+    if (count == 0 || count > TAVREN_READER_CHUNK || offset >= source.bytes.size() ||
+        count > source.bytes.size() - offset) {
+      ++source.badRequests;
+      return 0;
+    }
+    const std::size_t given = offset + count <= source.failFrom
+                                  ? count
+                                  : std::min<std::size_t>(count, source.failFrom - offset);
+    std::memcpy(into, source.bytes.data() + offset, given);
+    return given;
+  }
+  tavren_status Open(tavren_file& file) {
+    return tavren_open(&Read, this, static_cast<tavren_offset>(bytes.size()), &file);
+  }
+  std::string bytes;
+  std::size_t failFrom = std::string::npos;
+  int badRequests = 0;
+};
+
+// Everything the reader answers about a date, as text: the sun, daylight
+// saving and the sign at the minutes around a change, and the Moon.
+std::string Answers(const tavren_file& file, tavren_date date) {
+  std::ostringstream out;
+  tavren_sun sun;
+  tavren_status status = tavren_sun_times(&file, date, &sun);
+  out << "sun " << status;
+  if (status == TAVREN_OK) {
+    for (const int m : sun.minutes) out << " " << m;
+    out << " day " << sun.march_day << " after " << sun.after_last;
+  }
+  for (const int minute : {0, 150, 720, 1439}) {
+    tavren_dst dst;
+    tavren_sign sign;
+    status = tavren_dst_at(&file, date, minute, &dst);
+    out << "; dst " << status;
+    if (status == TAVREN_OK) {
+      out << " " << dst.in_force << " " << dst.offset_minutes << " " << dst.clock_hour << ":"
+          << dst.clock_minute << "+" << dst.clock_day;
+    }
+    status = tavren_sign_at(&file, date, minute, &sign);
+    out << "; sign " << status;
+    if (status == TAVREN_OK) {
+      out << " " << sign.sign << " " << sign.next_sign << " " << Text(Ymd(sign.next.date)) << "+"
+          << sign.next.minute;
+    }
+  }
+  tavren_moon moon;
+  status = tavren_moon_times(&file, date, &moon);
+  out << "; moon " << status;
+  if (status == TAVREN_OK) {
+    out << " " << moon.rise << " " << moon.set << " " << Text(Ymd(moon.rise_at.date)) << "+"
+        << moon.rise_at.minute << " " << Text(Ymd(moon.set_at.date)) << "+" << moon.set_at.minute
+        << " " << moon.rise_day << " " << moon.set_day;
+  }
+  return out.str();
+}
+
 TEST(Reader, RefusesDamagedBuffersWithTheirFault) {
   const std::string good = Start + Sun + Dst + Moon;
   struct Case {
@@ -510,11 +577,92 @@ TEST(Reader, RefusesDamagedBuffersWithTheirFault) {
     EXPECT_EQ(file.error_line, c.line) << c.name;
     EXPECT_LE(file.error_offset, c.bytes.size()) << c.name;
     EXPECT_STRNE(tavren_status_text(c.status), tavren_status_text(TAVREN_OK)) << c.name;
+    // A byte source finds the same fault at the same byte.
+    const tavren_offset offset = file.error_offset;
+    Source source(c.bytes);
+    EXPECT_EQ(source.Open(file), c.status) << c.name;
+    EXPECT_EQ(file.error_line, c.line) << c.name;
+    EXPECT_EQ(file.error_offset, offset) << c.name;
   }
   EXPECT_EQ(tavren_parse(nullptr, 1, &file), TAVREN_ERROR_ARGUMENT);
   EXPECT_EQ(tavren_parse(good.data(), good.size(), nullptr), TAVREN_ERROR_ARGUMENT);
   const std::string tooLarge = good + std::string(TAVREN_READER_MAX_LENGTH, ' ');
   EXPECT_EQ(tavren_parse(tooLarge.data(), tooLarge.size(), &file), TAVREN_ERROR_TOO_LARGE);
+}
+
+// The whole state the reader keeps of a file stays small enough for an
+// 8-bit board (make device checks it there too).
+static_assert(sizeof(tavren_file) <= 256);
+
+// Every day from before the sign block's first entry to after its last, on
+// files of each method and of every block or few: what a byte source gives
+// is what the buffer gives.
+TEST(Reader, AByteSourceGivesTheBuffersAnswersOnEveryDay) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"default-2024-12-21.txt", Reference("default-2024-12-21.txt")},
+      {"south-2024-12-21.txt", Reference("south-2024-12-21.txt")},
+      {"precise-2024-12-21.txt", Reference("precise-2024-12-21.txt")},
+      {"no sign block", Start + Sun + Dst + Moon},
+      {"start and Moon header only", Start + MoonHeader + "-$\r\n"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const Buffer buffer(f.bytes);
+    Source source(f.bytes);
+    tavren_file fromBuffer, fromSource;
+    ASSERT_EQ(buffer.Parse(fromBuffer), TAVREN_OK);
+    ASSERT_EQ(source.Open(fromSource), TAVREN_OK);
+    EXPECT_TRUE(std::equal(std::begin(fromBuffer.start), std::end(fromBuffer.start),
+                           std::begin(fromSource.start)));
+    for (int k = 0; k < TAVREN_BLOCK_KINDS; ++k) {
+      EXPECT_EQ(fromSource.blocks[k].present, fromBuffer.blocks[k].present) << k;
+      EXPECT_EQ(fromSource.blocks[k].offset, fromBuffer.blocks[k].offset) << k;
+      EXPECT_EQ(fromSource.blocks[k].lines, fromBuffer.blocks[k].lines) << k;
+    }
+    for (sys_days d = sys_days{2000y / February / 28}; d <= sys_days{2031y / March / 1};
+         d += days{1}) {
+      const tavren_date date = Date(year_month_day{d});
+      ASSERT_EQ(Answers(fromSource, date), Answers(fromBuffer, date)) << Text(year_month_day{d});
+    }
+    EXPECT_EQ(source.badRequests, 0) << "requests outside the file or beyond a chunk";
+  }
+}
+
+// A store that fails part-way is reported as such, by the opening and by every
+// later question whose bytes it could not give, and never read as values.
+TEST(Reader, AByteSourceThatFailsIsReportedAndNeverRead) {
+  const std::string good = Start + Sun + Dst + Moon;
+  tavren_file file;
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    Source source(good);
+    source.failFrom = at;
+    ASSERT_EQ(source.Open(file), TAVREN_ERROR_READ) << at;
+  }
+  Source source(good);
+  ASSERT_EQ(source.Open(file), TAVREN_OK);
+  const tavren_date dates[] = {{2024, 12, 21}, {2024, 12, 22}, {2025, 3, 30}, {2025, 4, 6}};
+  std::vector<std::string> expected;
+  for (const tavren_date& d : dates) expected.push_back(Answers(file, d));
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    source.failFrom = at;
+    for (std::size_t i = 0; i < std::size(dates); ++i) {
+      // Each answer is the one of the sound source, or its part says the read failed.
+      std::istringstream got(Answers(file, dates[i])), want(expected[i]);
+      std::string g, w;
+      while (std::getline(got, g, ';') && std::getline(want, w, ';')) {
+        const std::string name = w.substr(0, w.find(' ', w.find_first_not_of(' ')) + 1);
+        EXPECT_TRUE(g == w || g == name + std::to_string(TAVREN_ERROR_READ))
+            << "failing from byte " << at << ": " << g << " instead of " << w;
+      }
+    }
+  }
+  source.failFrom = good.size() - 3;  // inside the last Moon line
+  tavren_moon moon;
+  EXPECT_EQ(tavren_moon_times(&file, {2024, 12, 22}, &moon), TAVREN_ERROR_READ);
+  EXPECT_EQ(tavren_open(nullptr, nullptr, 0, &file), TAVREN_ERROR_ARGUMENT);
 }
 
 TEST(Reader, EveryShorterBufferIsRefusedWithoutReadingPastIt) {

@@ -58,6 +58,33 @@ mode_t Umask() {
   return mask;
 }
 
+// The records of `text` are `expected`, read in one piece and a byte at a
+// time, as a slow pipe gives them.
+void ExpectRecords(const std::string& text, const std::vector<CsvRecord>& expected,
+                   PlacesLimits limits = {}) {
+  const std::vector<CsvRecord> records = ReadCsvRecords(text, limits);
+  std::string_view rest = text;
+  CsvReader reader(
+      [&](char* buffer, std::size_t) -> std::size_t {
+        if (rest.empty()) return 0;
+        buffer[0] = rest.front();
+        rest.remove_prefix(1);
+        return 1;
+      },
+      limits);
+  std::vector<CsvRecord> slow;
+  while (std::optional<CsvRecord> record = reader.Next()) slow.push_back(std::move(*record));
+  using Read = std::pair<const std::vector<CsvRecord>*, const char*>;
+  for (const auto& [read, how] : {Read{&records, "whole"}, Read{&slow, "bytewise"}}) {
+    ASSERT_EQ(read->size(), expected.size()) << how << ": " << text;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ((*read)[i].Line, expected[i].Line) << how << ": " << text;
+      EXPECT_EQ((*read)[i].Problem, expected[i].Problem) << how << ": " << text;
+      EXPECT_EQ((*read)[i].Fields, expected[i].Fields) << how << ": " << text;
+    }
+  }
+}
+
 TEST(BatchCsv, SplitsRecordsAndKeepsTheirLines) {
   struct Case {
     std::string text;
@@ -79,31 +106,7 @@ TEST(BatchCsv, SplitsRecordsAndKeepsTheirLines) {
       {"\"a\"b,c\nd\n", {{1, {}, "text after the closing quote of a field"}, {2, {"d"}, ""}}},
       {"x,\"open\nd,e\n", {{1, {"x"}, "a quoted field is not closed"}, {2, {"d", "e"}, ""}}},
   };
-  for (const Case& c : cases) {
-    const std::vector<CsvRecord> records = ReadCsvRecords(c.text);
-    ASSERT_EQ(records.size(), c.records.size()) << c.text;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      EXPECT_EQ(records[i].Line, c.records[i].Line) << c.text;
-      EXPECT_EQ(records[i].Problem, c.records[i].Problem) << c.text;
-      EXPECT_EQ(records[i].Fields, c.records[i].Fields) << c.text;
-    }
-    // The same a byte at a time, as a slow pipe gives them.
-    std::string_view rest = c.text;
-    CsvReader reader([&](char* buffer, std::size_t) -> std::size_t {
-      if (rest.empty()) return 0;
-      buffer[0] = rest.front();
-      rest.remove_prefix(1);
-      return 1;
-    });
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const std::optional<CsvRecord> record = reader.Next();
-      ASSERT_TRUE(record) << c.text;
-      EXPECT_EQ(record->Line, records[i].Line) << c.text;
-      EXPECT_EQ(record->Problem, records[i].Problem) << c.text;
-      EXPECT_EQ(record->Fields, records[i].Fields) << c.text;
-    }
-    EXPECT_FALSE(reader.Next()) << c.text;
-  }
+  for (const Case& c : cases) ExpectRecords(c.text, c.records);
 }
 
 // A row longer than a row may be is refused and the reading goes on at the
@@ -124,16 +127,26 @@ TEST(BatchCsv, HoldsToItsLimits) {
       {"                    \nc\n", {{2, {"c"}, ""}}},
       {std::string(30, 'z') + "\n" + std::string(20, 'y') + "\nok\n",
        {{1, {}, tooLong}, {2, {}, tooLong}, {3, {"ok"}, ""}}},
+      // At the limit, a CR LF is the line's end, whole or in pieces.
+      {"0123456789abcdef\r\nc\r\n", {{1, {"0123456789abcdef"}, ""}, {2, {"c"}, ""}}},
+      {"0123456789abcde\"\r\nc\n",
+       {{1, {}, "a quote inside a field (quote the whole field and double its quotes)"},
+        {2, {"c"}, ""}}},
+      {"\"0123456789abcd\"\r\nc\n", {{1, {"0123456789abcd"}, ""}, {2, {"c"}, ""}}},
+      // A file of exactly its limit is read to its end.
+      {[] {
+         std::string exactly;
+         for (int i = 0; i < 16; ++i) exactly += "r" + std::to_string(i % 10) + ",\n";
+         return exactly;
+       }(),
+       [] {
+         std::vector<CsvRecord> rows;
+         for (int i = 0; i < 16; ++i)
+           rows.push_back({i + 1, {"r" + std::to_string(i % 10), ""}, ""});
+         return rows;
+       }()},
   };
-  for (const Case& c : cases) {
-    const std::vector<CsvRecord> records = ReadCsvRecords(c.text, limits);
-    ASSERT_EQ(records.size(), c.records.size()) << c.text;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      EXPECT_EQ(records[i].Line, c.records[i].Line) << c.text;
-      EXPECT_EQ(records[i].Problem, c.records[i].Problem) << c.text;
-      EXPECT_EQ(records[i].Fields, c.records[i].Fields) << c.text;
-    }
-  }
+  for (const Case& c : cases) ExpectRecords(c.text, c.records, limits);
   // The file's limit, with the rows before it read; an endless line as well.
   std::string rows = "a\nb\nc\n";
   for (int i = 0; i < 100; ++i) rows += "d\n";
@@ -237,13 +250,13 @@ TEST(BatchHeader, AHeaderNoRowCanBeReadByIsRefused) {
       {"\r\n\r\n", "no header row (such as name,latitude,longitude,zone or name,tz)"},
       {"name,latitude,longitude,zone,height\n",
        "header: unknown column \"height\" (the columns are name, latitude, longitude, zone, tz, "
-       "from, to, dst1, dst2 and method)"},
+       "place, from, to, dst1, dst2 and method)"},
       {"name,tz,TZ\n", "header: column \"tz\" twice"},
       {"name;tz\r\nMadrid;Europe/Madrid\r\n",
        "header: \"name;tz\" is one column: fields are separated by commas"},
       {"latitude,longitude,zone\n", "header: no column \"name\""},
       {"name,latitude,zone\n",
-       "header: the columns latitude, longitude and zone, or tz, are needed"},
+       "header: the columns latitude, longitude and zone, or tz, or place, are needed"},
       {"name,\"t\"z\n", "header: text after the closing quote of a field"},
   };
   for (const auto& [text, problem] : cases) {
@@ -319,6 +332,42 @@ TEST(Batch, AMethodColumnChoosesEachRowsMethod) {
 
 // A place in decimal degrees is the whole minutes it rounds to, and its row
 // says what they are.
+// A place column names a town as --place does, which fills its place, zone
+// and rules.
+TEST(Batch, APlaceColumnIsTheTownGenerateNames) {
+  TempFolder folder;
+  const std::string csv = (folder / "towns.csv").string();
+  const std::filesystem::path out = folder / "out";
+  WriteFile(csv,
+            "name,place,dst2\nHome,\"Valencia, ES\",\nAway,Girona,Last Sunday of October at 02:00 "
+            "is 01:00\nTypo,Barclona,\n");
+  const CliRun r = RunTool({"batch", csv, "--output-dir", out.string(), "--from", "2024-12-21"});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(
+      r.err.find(csv +
+                 ":2: place Valencia, ES: Valencia, ES (39° 28′ N, 0° 23′ W, Europe/Madrid)\n"),
+      std::string::npos)
+      << r.err;
+  EXPECT_NE(
+      r.err.find(
+          csv +
+          ":4: place: \"Barclona\" is no town of at least 1000 people; did you mean Barcelona, ES"),
+      std::string::npos)
+      << r.err;
+  const std::pair<std::string, std::vector<std::string>> single[] = {
+      {"Home", {"--place", "valencia, spain"}},
+      {"Away", {"--place", "Girona", "--dst2", "Last Sunday of October at 02:00 is 01:00"}},
+  };
+  for (const auto& [name, args] : single) {
+    const std::string alone = (folder / (name + ".txt")).string();
+    std::vector<std::string> command = {"generate", "--from", "2024-12-21", "--output", alone};
+    command.insert(command.end(), args.begin(), args.end());
+    const CliRun g = RunTool(command);
+    ASSERT_EQ(g.code, 0) << g.err;
+    EXPECT_EQ(ReadFile(out / name / "ZAstro1.txt"), ReadFile(alone)) << name;
+  }
+}
+
 TEST(Batch, DecimalDegreesAreTheWholeMinutesTheRowNames) {
   TempFolder folder;
   const auto out = folder / "out";
@@ -391,7 +440,7 @@ TEST(Batch, WritesEveryGoodRowAsGenerateWouldAndReportsEveryBadOne) {
       "12: dst1: \"Funday\" is not a weekday (Monday to Sunday)",
       "13: tz: \"Atlantis/Capital\" is not a zone of the tz database (no close name; zones are "
       "named like Europe/Madrid)",
-      "14: latitude: missing (give it, or a tz)",
+      "14: latitude: missing (give it, or a tz or a place)",
       "15: 3 fields where the header has 8",
       "16: name: \"a/b\" contains \"/\"",
       "17: name: \"..\" is not a folder of its own",
@@ -639,7 +688,9 @@ TEST(Batch, RefusalsBeforeAnyRow) {
   const CliRun header = RunTool({"batch", csv, "--output-dir", out});
   EXPECT_EQ(header.code, 1);
   EXPECT_EQ(header.err,
-            csv + ":1: header: the columns latitude, longitude and zone, or tz, are needed\n");
+            csv +
+                ":1: header: the columns latitude, longitude and zone, or tz, or place, are "
+                "needed\n");
 }
 
 // The rows are run as they are read; input that goes past the file's limit

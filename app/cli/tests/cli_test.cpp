@@ -30,7 +30,9 @@ TEST(Cli, HelpAndVersionGoToStdout) {
   for (const char* flag : {"--version", "-V"}) {
     const CliRun version = RunTool({flag});
     EXPECT_EQ(version.code, 0) << flag;
-    EXPECT_EQ(version.out, "tavren-cli 1.0.0\n") << flag;
+    EXPECT_EQ(version.out,
+              "tavren-cli 1.0.0\nTowns: GeoNames (https://www.geonames.org/), CC BY 4.0\n")
+        << flag;
   }
 }
 

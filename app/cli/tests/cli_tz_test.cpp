@@ -204,25 +204,24 @@ TEST(CliTz, GeneratePlaceIsTheCitysZone) {
     std::vector<std::string> args;
     std::string err;  // empty: the file of --tz America/New_York
   };
-  const std::string notCity = " is not a principal city of the tz database (zone1970.tab)";
+  const std::string noTown = " is no town of at least 1000 people";
   const Case cases[] = {
       {{"--place", "New York"}, ""},
       {{"--place", " new_york "}, ""},
       {{"--place", "NEW YORK", "--tz", "America/New_York"}, ""},
-      {{"--place", "New York", "--tz", "US/Eastern"}, ""},  // a link to the same zone
+      {{"--place", "New York, US", "--tz", "US/Eastern"}, ""},  // a link to the same zone
       {{"--place", "new yrok"},
-       "tavren-cli: --place: \"new yrok\"" + notCity + "; did you mean New York?\n"},
+       "tavren-cli: --place: \"new yrok\"" + noTown + "; did you mean New York City, US?\n"},
       {{"--place", "Madird"},
-       "tavren-cli: --place: \"Madird\"" + notCity + "; did you mean Madrid or Madeira?\n"},
-      {{"--place", "Xyzzy"},
-       "tavren-cli: --place: \"Xyzzy\"" + notCity +
-           " (no close name; the cities are those of zone names such as Madrid, New York or "
-           "Sydney)\n"},
+       "tavren-cli: --place: \"Madird\"" + noTown +
+           "; did you mean Madrid, ES, Madrid, CO or Madrid, MX?\n"},
+      {{"--place", "Qxzqxzqxz"},
+       "tavren-cli: --place: \"Qxzqxzqxz\"" + noTown + " (no close name)\n"},
       {{"--place", "New York", "--tz", "Europe/Madrid"},
-       "tavren-cli: --place: New York is the principal city of America/New_York, not of "
-       "Europe/Madrid, which --tz gives\n"},
+       "tavren-cli: --place: New York City, US lies in America/New_York, not in Europe/Madrid, "
+       "which --tz gives\n"},
       {{"--place", "New York", "--longitude", "74 0 W"},
-       "tavren-cli: --place: the city gives the latitude and longitude; leave out --longitude\n"},
+       "tavren-cli: --place: the town gives the latitude and longitude; leave out --longitude\n"},
       {{"--place", "Kolkata"},
        "tavren-cli: --place: Asia/Kolkata: the standard offset +05:30 is not a whole number of "
        "hours, which the file's zone cannot hold\n"},
@@ -234,7 +233,7 @@ TEST(CliTz, GeneratePlaceIsTheCitysZone) {
     if (c.err.empty()) {
       ASSERT_EQ(r.code, 0) << name << ": " << r.err;
       EXPECT_EQ(ReadFile(viaPlace), ReadFile(viaTz)) << name;
-      EXPECT_NE(r.err.find(": place 40 43 N, 74 0 W (America/New_York in zone1970.tab)\n"),
+      EXPECT_NE(r.err.find(": New York City, US (40° 43′ N, 74° 0′ W, America/New_York)\n"),
                 std::string::npos)
           << name << ": " << r.err;
     } else {
@@ -276,6 +275,25 @@ TEST(CliTz, GenerateTzRefusalLeavesTheEarlierFile) {
     EXPECT_EQ(r.out, "") << c.args[1];
     EXPECT_EQ(ReadFile(path), "earlier$\r\n") << c.args[1];
   }
+}
+
+}  // namespace
+}  // namespace tavren
+
+namespace tavren {
+namespace {
+
+// place lists the towns of a name, the one --place takes first.
+TEST(CliPlace, ListsTheTownsOfANameMostPopulousFirst) {
+  const CliRun r = RunTool({"place", "Valencia", "--limit", "2"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("Valencia, VE (10° 10′ N, 68° 0′ W, America/Caracas)", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nValencia, ES (39° 28′ N, 0° 23′ W, Europe/Madrid)"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("more (--limit)"), std::string::npos) << r.out;
+  const CliRun typo = RunTool({"place", "Barclona"});
+  EXPECT_EQ(typo.code, 1);
+  EXPECT_NE(typo.err.find("did you mean Barcelona, ES"), std::string::npos) << typo.err;
 }
 
 }  // namespace

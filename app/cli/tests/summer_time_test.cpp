@@ -36,7 +36,7 @@ TEST(SummerTime, OffsetsMatchTheReaderEveryHalfHour) {
   };
   for (const Case& c : cases) {
     GenerationSettings settings = DefaultGenerationSettings();
-    settings.DstRules = {ParseDstRule(c.dst1, "--dst1"), ParseDstRule(c.dst2, "--dst2")};
+    settings.DstRules = {ParseDstRule(c.dst1, Setting::Rule1), ParseDstRule(c.dst2, Setting::Rule2)};
     settings.WantSunData = settings.WantSigns = settings.WantMoonTimes = false;
     settings.StartDate = 2024y / January / 1;
     settings.EndDate = 2024y / January / 2;
@@ -71,8 +71,8 @@ TEST(SummerTime, OffsetsMatchTheReaderEveryHalfHour) {
 }
 
 TEST(SummerTime, ChangesAreTheRulesDaysOfTheYear) {
-  const SummerTime summer{{ParseDstRule("Last Sunday of March at 02:00 is 03:00", "--dst1"),
-                           ParseDstRule("Last Sunday of October at 03:00 is 02:00", "--dst2")}};
+  const SummerTime summer{{ParseDstRule("Last Sunday of March at 02:00 is 03:00", Setting::Rule1),
+                           ParseDstRule("Last Sunday of October at 03:00 is 02:00", Setting::Rule2)}};
   EXPECT_EQ(summer.ChangesText(2025), (std::vector<std::string>{"2025-03-30 at 02:00 is 03:00",
                                                                 "2025-10-26 at 03:00 is 02:00"}));
   // The minute before and the minute of each change, in standard time: the

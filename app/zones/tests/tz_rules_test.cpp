@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/generation.h"
 #include "datafile/layout.h"
 
@@ -278,6 +281,38 @@ TEST(TzRules, ApplyZoneFillsOnlyWhatIsNotGiven) {
   EXPECT_EQ(noBlock.DstRules, before);
   EXPECT_EQ(noBlock.ZoneHours, 9);
   EXPECT_EQ(quiet.size(), 2u);  // place and zone only
+}
+
+}  // namespace
+}  // namespace tavren
+
+namespace tavren {
+namespace {
+
+// Renamed zones (Europe/Uzhgorod, America/Godthab) and every other link the
+// installed database lists stay names of their zones.
+TEST(TzRules, EveryLinkOfTheDatabaseNamesItsZone) {
+  std::ifstream in("/usr/share/zoneinfo/tzdata.zi");
+  ASSERT_TRUE(in) << "tzdata.zi";
+  std::size_t links = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string kind, target, link;
+    if (!(fields >> kind >> target >> link) || kind != "L") continue;
+    ++links;
+    EXPECT_TRUE(SameZone(link, target)) << link << " -> " << target;
+    try {
+      EXPECT_EQ(ReadZoneYear(link, 2024).StandardOffset, ReadZoneYear(target, 2024).StandardOffset)
+          << link;
+    } catch (const ZoneError& e) {
+      // A year the rules cannot describe is refused alike; an unknown name is not.
+      EXPECT_EQ(std::string(e.what()).find("is not a zone"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_GT(links, 0u);
+  EXPECT_TRUE(SameZone("Europe/Uzhgorod", "Europe/Kyiv"));
+  EXPECT_TRUE(SameZone("America/Godthab", "America/Nuuk"));
+  EXPECT_FALSE(SameZone("Europe/Madrid", "Europe/Paris"));
 }
 
 }  // namespace
