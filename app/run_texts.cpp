@@ -1,7 +1,6 @@
 #include "app/run_texts.h"
 
 #include <sstream>
-#include <tuple>
 #include <utility>
 
 #include "app/generation.h"
@@ -47,12 +46,12 @@ std::string NameOf(Setting setting, const GenerateOptions& o, const SettingNames
 }  // namespace
 
 GenerationSettings SettingsOfTexts(const GenerateOptions& o, const GenerationSettings& defaults,
-                                   const SettingNames& names) {
+                                   const SettingNames& names,
+                                   std::vector<std::string>* placeNotes) {
   GenerationSettings s = defaults;
-  if (o.Latitude)
-    s.Place.Latitude = ParsePlaceAngle(*o.Latitude, Setting::Latitude, names.Latitude);
-  if (o.Longitude)
-    s.Place.Longitude = ParsePlaceAngle(*o.Longitude, Setting::Longitude, names.Longitude);
+  std::vector<std::string> notes;
+  s.Place = ReadPlace(o.Latitude, o.Longitude, s.Place, notes, names);
+  if (placeNotes) *placeNotes = std::move(notes);
   if (o.Zone) s.ZoneHours = ParseZoneHours(*o.Zone, names.Zone);
   if (o.From) s.StartDate = ParseDate(*o.From, Setting::StartDate, names.From);
   // The end date follows an explicit start date as the window's load would set it.
@@ -65,18 +64,6 @@ GenerationSettings SettingsOfTexts(const GenerateOptions& o, const GenerationSet
   s.WantSigns = !o.NoSigns;
   s.WantMoonTimes = !o.NoMoon;
   return s;
-}
-
-std::vector<std::string> PlaceNotes(const GenerateOptions& o, const SettingNames& names) {
-  std::vector<std::string> notes;
-  for (const auto& [text, setting, name] :
-       {std::tuple{o.Latitude, Setting::Latitude, names.Latitude},
-        std::tuple{o.Longitude, Setting::Longitude, names.Longitude}}) {
-    if (!text) continue;
-    if (std::string note = PlaceAngleNote(*text, setting, name); !note.empty())
-      notes.push_back(std::move(note));
-  }
-  return notes;
 }
 
 void CheckSettings(const GenerationSettings& s, const GenerateOptions& o,

@@ -25,13 +25,11 @@ struct GenerateOptions {
 // follows a start date given without it as the window's load sets it. Throws
 // SettingsError naming the setting by `names`. The zone (options.Tz) is not
 // read here, and nothing is checked beyond what each text must be.
+// `placeNotes`, when given, receives what decimal degrees were rounded to.
 GenerationSettings SettingsOfTexts(const GenerateOptions& options,
                                    const GenerationSettings& defaults,
-                                   const SettingNames& names = {});
-
-// What the place's texts were read as when they were decimal degrees, which
-// are rounded to the whole minute: one note for each, PlaceAngleNote's.
-std::vector<std::string> PlaceNotes(const GenerateOptions& options, const SettingNames& names = {});
+                                   const SettingNames& names = {},
+                                   std::vector<std::string>* placeNotes = nullptr);
 
 // ValidateSettings, its refusal naming the setting by `names` (its Tz for
 // what the zone filled) instead of the record's field.

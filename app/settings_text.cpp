@@ -9,6 +9,7 @@
 #include <locale>
 #include <optional>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace tavren {
@@ -165,14 +166,6 @@ std::string_view MethodName(GenerationMethod method) {
   return method == GenerationMethod::Precise ? "precise" : "reference";
 }
 
-Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, Setting coordinate) {
-  ValidateAngle(degrees, minutes, coordinate);
-  const Int16 arcMinutes = ArcMinutes(degrees, minutes);
-  return hemisphere == (coordinate == Setting::Latitude ? "S" : "W")
-             ? static_cast<Int16>(-arcMinutes)
-             : arcMinutes;
-}
-
 namespace {
 
 struct Hemispheres {
@@ -213,37 +206,46 @@ std::optional<DecimalAngle> ReadDecimalDegrees(std::string_view text) {
   return d;
 }
 
-// The decimal degrees' whole degrees, or nothing beyond `limit` + 1 (and
-// `limit` + 1 itself with a fraction that is not zero).
-std::optional<int> DegreesWithin(const DecimalAngle& d, int limit) {
+// The decimal degrees' exact value in whole arc-minutes, ties to even, or
+// nothing beyond `limit` + 1 degrees (which is quoted as given, since it may
+// not fit a number). Only the first six digits of the fraction and whether
+// any digit after them is not zero can decide: a tie of arc-minutes is a
+// multiple of 1/120 degree, which ends within three digits.
+std::optional<int> ExactArcMinutes(const DecimalAngle& d, int limit) {
   std::string_view whole = d.Whole;
   while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
   if (whole.size() > 3) return std::nullopt;
   int degrees = 0;
   for (const char c : whole) degrees = degrees * 10 + (c - '0');
-  const bool fraction = d.Fraction.find_first_not_of('0') != std::string_view::npos;
-  if (degrees > limit + 1 || (degrees == limit + 1 && fraction)) return std::nullopt;
-  return degrees;
-}
-
-// The decimal degrees as whole arc-minutes, rounded from the exact value of
-// the digits, ties to even. Only the first six digits of the fraction and
-// whether any digit after them is not zero can decide: a tie of arc-minutes
-// is a multiple of 1/120 degree, which ends within three digits.
-int ExactArcMinutes(int degrees, std::string_view fraction) {
-  constexpr int Kept = 6;
+  const std::string_view fraction = d.Fraction;
+  const bool anyFraction = fraction.find_first_not_of('0') != std::string_view::npos;
+  if (degrees > limit + 1 || (degrees == limit + 1 && anyFraction)) return std::nullopt;
+  constexpr std::size_t Kept = 6;
   long long scaled = degrees;  // in 1e-7 degrees, the seventh digit sticky
-  for (int i = 0; i < Kept; ++i)
-    scaled = scaled * 10 + (i < static_cast<int>(fraction.size()) ? fraction[i] - '0' : 0);
+  for (std::size_t i = 0; i < Kept; ++i)
+    scaled = scaled * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
   const bool beyond =
       fraction.size() > Kept && fraction.find_first_not_of('0', Kept) != std::string_view::npos;
   scaled = scaled * 10 + (beyond ? 1 : 0);
   return static_cast<int>(DivideHalfEven(scaled * ArcMinutesPerDegree, 10'000'000));
 }
 
+// The coordinate's arc-minutes, checked, signed by its hemisphere.
+Int16 Signed(int arcMinutes, bool negative, Setting coordinate) {
+  ValidateArcMinutes(arcMinutes, coordinate);
+  return static_cast<Int16>(negative ? -arcMinutes : arcMinutes);
+}
+
 }  // namespace
 
-Int16 ParsePlaceAngle(std::string_view text, Setting coordinate, std::string_view name) {
+Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, Setting coordinate) {
+  ValidateMinutes(minutes, coordinate);
+  const char negative = LettersOf(coordinate).Negative;
+  return Signed(degrees * ArcMinutesPerDegree + minutes,
+                hemisphere == std::string_view(&negative, 1), coordinate);
+}
+
+PlaceAngle ReadPlaceAngle(std::string_view text, Setting coordinate, std::string_view name) {
   const Hemispheres letters = LettersOf(coordinate);
   const char positive = letters.Positive, negative = letters.Negative;
   const auto refuse = [&](Reason why, std::string_view refused, int value = 0) {
@@ -252,41 +254,37 @@ Int16 ParsePlaceAngle(std::string_view text, Setting coordinate, std::string_vie
     r.High = coordinate == Setting::Latitude ? 90 : 180;
     Refuse(r, name);
   };
-  // ValidateAngle's refusals, named as the caller names the coordinate.
-  const auto coordinateOf = [&](int degrees, int minutes, bool south) {
-    try {
-      return PlaceCoordinate(degrees, minutes, south ? std::string_view(&negative, 1) : "",
-                             coordinate);
-    } catch (const SettingsError& e) {
-      Refuse(e.Refused(), name);
+  try {
+    if (const std::optional<DecimalAngle> d = ReadDecimalDegrees(text)) {
+      if (d->Letter != 0 && d->Letter != positive && d->Letter != negative) {
+        refuse(Reason::NotAHemisphere, std::string_view(&d->Letter, 1));
+      }
+      if (d->Sign != 0 && d->Letter != 0)
+        refuse(Reason::SignAndLetter, text, d->Sign == '-' ? -1 : 1);
+      const std::optional<int> arcMinutes =
+          ExactArcMinutes(*d, coordinate == Setting::Latitude ? 90 : 180);
+      if (!arcMinutes) refuse(Reason::AngleBeyondLimit, text);
+      return {Signed(*arcMinutes, d->Sign == '-' || d->Letter == negative, coordinate), true};
     }
-  };
-  if (const std::optional<DecimalAngle> d = ReadDecimalDegrees(text)) {
-    if (d->Letter != 0 && d->Letter != positive && d->Letter != negative) {
-      refuse(Reason::NotAHemisphere, std::string_view(&d->Letter, 1));
+    const std::vector<std::string_view> words = Words(text);
+    if (words.size() != 3) refuse(Reason::NotAnAngle, text);
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (words[i].front() == '-') refuse(Reason::Negative, text);
     }
-    if (d->Sign != 0 && d->Letter != 0)
-      refuse(Reason::SignAndLetter, text, d->Sign == '-' ? -1 : 1);
-    const int limit = coordinate == Setting::Latitude ? 90 : 180;
-    const std::optional<int> degrees = DegreesWithin(*d, limit);
-    if (!degrees) refuse(Reason::AngleBeyondLimit, text);
-    const int arcMinutes = ExactArcMinutes(*degrees, d->Fraction);
-    return coordinateOf(arcMinutes / ArcMinutesPerDegree, arcMinutes % ArcMinutesPerDegree,
-                        d->Sign == '-' || d->Letter == negative);
+    const std::string_view named = name.empty() ? SettingNames{}.Of(coordinate) : name;
+    const int degrees = ParseWholeNumber(words[0], coordinate, named, SettingPart::Degrees);
+    const int minutes = ParseWholeNumber(words[1], coordinate, named, SettingPart::Minutes);
+    const std::string_view letter = words.back();
+    if (letter != std::string_view(&negative, 1) && letter != std::string_view(&positive, 1)) {
+      refuse(Reason::NotAHemisphere, letter);
+    }
+    return {PlaceCoordinate(degrees, minutes, letter, coordinate), false};
+  } catch (const SettingsError& e) {
+    // The checks' own refusals, named as the caller names the coordinate.
+    if (e.Refused().Why != Reason::MinutesBeyond59 && e.Refused().Why != Reason::AngleBeyondLimit)
+      throw;
+    Refuse(e.Refused(), name);
   }
-  const std::vector<std::string_view> words = Words(text);
-  if (words.size() != 3) refuse(Reason::NotAnAngle, text);
-  for (std::size_t i = 0; i < 2; ++i) {
-    if (words[i].front() == '-') refuse(Reason::Negative, text);
-  }
-  const std::string_view named = name.empty() ? SettingNames{}.Of(coordinate) : name;
-  const int degrees = ParseWholeNumber(words[0], coordinate, named, SettingPart::Degrees);
-  const int minutes = ParseWholeNumber(words[1], coordinate, named, SettingPart::Minutes);
-  const std::string_view letter = words.back();
-  if (letter != std::string_view(&negative, 1) && letter != std::string_view(&positive, 1)) {
-    refuse(Reason::NotAHemisphere, letter);
-  }
-  return coordinateOf(degrees, minutes, letter == std::string_view(&negative, 1));
 }
 
 std::string PlaceText(Int16 arcMinutes, char positive, char negative) {
@@ -305,14 +303,30 @@ std::string LongitudeForms() {
          "\"-70.65\" or \"70.65 W\"";
 }
 
-std::string PlaceAngleNote(std::string_view text, Setting coordinate, std::string_view name) {
-  if (!ReadDecimalDegrees(text)) return {};
+std::string PlaceAngleNote(std::string_view text, const PlaceAngle& angle, Setting coordinate,
+                           std::string_view name) {
+  if (!angle.Rounded) return {};
   const Hemispheres letters = LettersOf(coordinate);
-  const char positive = letters.Positive, negative = letters.Negative;
   return std::string(name.empty() ? SettingNames{}.Of(coordinate) : name) + " " +
          std::string(Trim(text)) + " is " +
-         PlaceText(ParsePlaceAngle(text, coordinate, name), positive, negative) +
+         PlaceText(angle.ArcMinutes, letters.Positive, letters.Negative) +
          ", to the whole minute the file holds";
+}
+
+Place ReadPlace(const std::optional<std::string>& latitude,
+                const std::optional<std::string>& longitude, Place place,
+                std::vector<std::string>& notes, const SettingNames& names) {
+  for (const auto& [text, coordinate, field] :
+       {std::tuple{&latitude, Setting::Latitude, &place.Latitude},
+        std::tuple{&longitude, Setting::Longitude, &place.Longitude}}) {
+    if (!*text) continue;
+    const PlaceAngle angle = ReadPlaceAngle(**text, coordinate, names.Of(coordinate));
+    *field = angle.ArcMinutes;
+    if (std::string note = PlaceAngleNote(**text, angle, coordinate, names.Of(coordinate));
+        !note.empty())
+      notes.push_back(std::move(note));
+  }
+  return place;
 }
 
 std::chrono::year_month_day ParseDate(std::string_view text, Setting field, std::string_view name) {

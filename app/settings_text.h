@@ -7,8 +7,10 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datafile/quote.h"
 #include "datafile/settings.h"
@@ -82,28 +84,46 @@ std::string_view MethodName(GenerationMethod method);
 
 // One coordinate of the place in arc-minutes from whole degrees and minutes,
 // neither negative, and the hemisphere's text as the window's box holds it:
-// exactly `negative` ("S" or "W") makes it south or west, any other text north
-// or east. Throws SettingsError (ValidateAngle's) for minutes of 60 or more
-// and a place beyond 90 degrees of latitude or 180 of longitude.
+// exactly "S" or "W" makes it south or west, any other text north or east.
+// Throws SettingsError for minutes of 60 or more and a place beyond 90
+// degrees of latitude or 180 of longitude (ValidateMinutes, ValidateArcMinutes).
 Int16 PlaceCoordinate(int degrees, int minutes, std::string_view hemisphere, Setting coordinate);
 
-// "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter, as
-// arc-minutes, of Setting::Latitude or Setting::Longitude, named `name` (the
+// One coordinate read from the user's text, and what it was read as.
+struct PlaceAngle {
+  Int16 ArcMinutes = 0;  // north and east positive
+  bool Rounded = false;  // decimal degrees, rounded to the whole minute
+};
+
+// "41 23 N" or "2 11 E": whole degrees, minutes and the hemisphere letter, of
+// Setting::Latitude or Setting::Longitude, the refusals named `name` (the
 // command line's option when empty). The letter "S" or "W" makes the place
 // south or west; "N" or "E" keeps it; any other letter is refused, and so
 // are negative numbers (the letter gives the sign) and what PlaceCoordinate
-// refuses. Decimal degrees are taken too, with a sign or a letter but not a
-// minus and a letter ("41.3833", "-33.8688", "41.3833 N", "2.1833W"), and
-// rounded to the nearest whole minute, ties to even.
-Int16 ParsePlaceAngle(std::string_view text, Setting coordinate, std::string_view name = {});
+// refuses. Decimal degrees are taken too, with a sign or a letter but not
+// both ("41.3833", "-33.8688", "41.3833 N", "2.1833W"), and rounded from the
+// exact value of their digits to the nearest whole minute, ties to even
+// ("1.025" is 1° 2', "1.075" 1° 4').
+PlaceAngle ReadPlaceAngle(std::string_view text, Setting coordinate, std::string_view name = {});
+inline Int16 ParsePlaceAngle(std::string_view text, Setting coordinate,
+                             std::string_view name = {}) {
+  return ReadPlaceAngle(text, coordinate, name).ArcMinutes;
+}
 
 // One coordinate of the place as "41° 23' N" (`positive`) or "41° 23' S".
 std::string PlaceText(Int16 arcMinutes, char positive, char negative);
 
-// What ParsePlaceAngle made of decimal degrees, which it rounds: "--latitude
-// 41.3833 is 41° 23' N, to the whole minute the file holds". Empty for degrees
-// and minutes, which are used as given.
-std::string PlaceAngleNote(std::string_view text, Setting coordinate, std::string_view name = {});
+// What decimal degrees were rounded to: "--latitude 41.3833 is 41° 23' N, to
+// the whole minute the file holds". Empty for degrees and minutes, which are
+// used as given.
+std::string PlaceAngleNote(std::string_view text, const PlaceAngle& angle, Setting coordinate,
+                           std::string_view name = {});
+
+// The place of the texts given, each read once, over `place`; `notes` gets
+// PlaceAngleNote's note for each text of decimal degrees.
+Place ReadPlace(const std::optional<std::string>& latitude,
+                const std::optional<std::string>& longitude, Place place,
+                std::vector<std::string>& notes, const SettingNames& names = {});
 
 // The forms ParsePlaceAngle takes, for the help of every option that takes a
 // place: "degrees, minutes and N or S, as \"41 23 N\", or decimal degrees, ...".

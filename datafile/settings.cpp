@@ -35,16 +35,23 @@ void CheckRange(Setting rule, SettingPart part, int value, int low, int high) {
 
 }  // namespace
 
-void ValidateAngle(int degrees, int minutes, Setting coordinate) {
-  const int limit = coordinate == Setting::Latitude ? 90 : 180;
-  if (std::abs(minutes) >= ArcMinutesPerDegree) {
+void ValidateMinutes(int minutes, Setting coordinate) {
+  if (minutes < 0 || minutes >= ArcMinutesPerDegree) {
     throw SettingsError(
         {coordinate, SettingPart::Minutes, Reason::MinutesBeyond59, {}, std::abs(minutes)});
   }
-  const int arcMinutes = std::abs(degrees) * ArcMinutesPerDegree + std::abs(minutes);
-  if (arcMinutes > limit * ArcMinutesPerDegree) {
-    throw SettingsError(
-        {coordinate, SettingPart::Degrees, Reason::AngleBeyondLimit, {}, arcMinutes, 0, limit});
+}
+
+void ValidateArcMinutes(int arcMinutes, Setting coordinate) {
+  const int limit = coordinate == Setting::Latitude ? 90 : 180;
+  if (std::abs(arcMinutes) > limit * ArcMinutesPerDegree) {
+    throw SettingsError({coordinate,
+                         SettingPart::Degrees,
+                         Reason::AngleBeyondLimit,
+                         {},
+                         std::abs(arcMinutes),
+                         0,
+                         limit});
   }
 }
 
@@ -56,10 +63,8 @@ void ValidateZone(int hours) {
 }
 
 void ValidateSettings(const GenerationSettings& settings) {
-  const DegreesMinutes lat = SplitArcMinutes(settings.Place.Latitude);
-  const DegreesMinutes lon = SplitArcMinutes(settings.Place.Longitude);
-  ValidateAngle(lat.Degrees, lat.Minutes, Setting::Latitude);
-  ValidateAngle(lon.Degrees, lon.Minutes, Setting::Longitude);
+  ValidateArcMinutes(settings.Place.Latitude, Setting::Latitude);
+  ValidateArcMinutes(settings.Place.Longitude, Setting::Longitude);
   ValidateZone(settings.ZoneHours);
   CheckDate(Setting::StartDate, settings.StartDate);
   CheckDate(Setting::EndDate, settings.EndDate);

@@ -57,11 +57,13 @@ inline constexpr int MaxZoneHours = 14;
 // rule, the list (Setting::Rule2, SettingPart::Month).
 void ValidateSettings(const GenerationSettings& settings);
 
-// The checks of one coordinate (Setting::Latitude or Setting::Longitude) given
-// as whole degrees and minutes, neither negative: minutes of 60 or more
-// (refused as SettingPart::Minutes), a latitude beyond 90 degrees or a
-// longitude beyond 180 (SettingPart::Degrees).
-void ValidateAngle(int degrees, int minutes, Setting coordinate);
+// The checks of one coordinate (Setting::Latitude or Setting::Longitude):
+// the minutes of degrees and minutes run from 0 to 59 (refused as
+// SettingPart::Minutes); the coordinate's arc-minutes, without their sign,
+// reach at most 90 degrees of latitude or 180 of longitude
+// (SettingPart::Degrees).
+void ValidateMinutes(int minutes, Setting coordinate);
+void ValidateArcMinutes(int arcMinutes, Setting coordinate);
 void ValidateZone(int hours);
 
 // "2024-12-21".

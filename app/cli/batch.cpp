@@ -69,8 +69,7 @@ BatchReport RunRow(const BatchRow& row, int output, const fs::path& outputPath,
   try {
     std::vector<std::string> tzNotes;
     const GenerationSettings settings =
-        SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames);
-    notes = PlaceNotes(row.Options, ColumnSettingNames);
+        SettingsFrom(row.Options, defaults, tzNotes, ColumnSettingNames, &notes);
     const std::string source =
         row.Options.Place ? "place " + *row.Options.Place : "tz " + row.Options.Tz.value_or("");
     for (const std::string& note : tzNotes) notes.push_back(source + ": " + note);

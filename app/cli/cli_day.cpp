@@ -90,12 +90,7 @@ DayReport ComputeDay(DayOptions o, std::ostream& err) {
   }
   r.Where = defaults.Place;
   r.Zone = defaults.ZoneHours;
-  if (o.Latitude) r.Where.Latitude = ParsePlaceAngle(*o.Latitude, Setting::Latitude);
-  if (o.Longitude) r.Where.Longitude = ParsePlaceAngle(*o.Longitude, Setting::Longitude);
-  GenerateOptions place;
-  place.Latitude = o.Latitude;
-  place.Longitude = o.Longitude;
-  r.Notes = PlaceNotes(place);
+  r.Where = ReadPlace(o.Latitude, o.Longitude, r.Where, r.Notes);
   if (o.Zone) r.Zone = ParseZoneHours(*o.Zone);
   r.Langs = ChosenLanguages(o.Lang);
   const std::chrono::year_month_day date = ParseDate(o.Date, Setting::Other, "DATE");

@@ -70,8 +70,9 @@ std::optional<Town> PlaceOption(const std::optional<std::string>& place,
 }
 
 GenerationSettings SettingsFrom(const GenerateOptions& o, const GenerationSettings& defaults,
-                                std::vector<std::string>& notes, const SettingNames& names) {
-  GenerationSettings s = SettingsOfTexts(o, defaults, names);
+                                std::vector<std::string>& notes, const SettingNames& names,
+                                std::vector<std::string>* placeNotes) {
+  GenerationSettings s = SettingsOfTexts(o, defaults, names, placeNotes);
   // A town stands for its place and its zone; with a zone beside it, the two
   // must agree.
   std::optional<std::string> zone = o.Tz;
@@ -148,11 +149,10 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     // The notes wait for the run, so that a refused or failed run prints its error alone.
     std::ostringstream notes;
     if (all->Output && all->Output->empty()) throw UsageError("--output: the path is empty");
-    std::vector<std::string> tzNotes;
+    std::vector<std::string> tzNotes, placeNotes;
     const GenerationSettings settings =
-        SettingsFrom(all->Settings, DefaultGenerationSettings(), tzNotes);
-    for (const std::string& note : PlaceNotes(all->Settings))
-      notes << "tavren-cli: " << note << "\n";
+        SettingsFrom(all->Settings, DefaultGenerationSettings(), tzNotes, {}, &placeNotes);
+    for (const std::string& note : placeNotes) notes << "tavren-cli: " << note << "\n";
     for (const std::string& note : tzNotes) {
       notes << "tavren-cli: "
             << (all->Settings.Place ? "--place " + *all->Settings.Place

@@ -56,8 +56,9 @@ void AddBlockFlags(CLI::App& command, GenerateOptions& options);
 // whose dates are today's: read them once for many runs), checked as a run
 // checks them. Throws SettingsError naming the setting by `names` (its Tz for
 // what the zone filled). A tz zone fills what no text gave; its notes for
-// the user go to `notes`.
+// the user go to `notes`, what decimal degrees were rounded to to `placeNotes`.
 GenerationSettings SettingsFrom(const GenerateOptions& options, const GenerationSettings& defaults,
-                                std::vector<std::string>& notes, const SettingNames& names = {});
+                                std::vector<std::string>& notes, const SettingNames& names = {},
+                                std::vector<std::string>* placeNotes = nullptr);
 
 }  // namespace tavren

@@ -216,11 +216,8 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
     } else if (request->Latitude.empty() || request->Longitude.empty()) {
       throw UsageError("--latitude and --longitude, or --place, are required");
     }
-    CheckPlotRequest(*request);
-    GenerateOptions given;
-    given.Latitude = request->Latitude;
-    given.Longitude = request->Longitude;
-    for (const std::string& note : PlaceNotes(given)) streams.err << "tavren-cli: " << note << "\n";
+    for (const std::string& note : CheckPlotRequest(*request).PlaceNotes)
+      streams.err << "tavren-cli: " << note << "\n";
     const std::string bytes = ReadDataFile(request->File);
     ParseForReader(request->File, bytes);  // the decoder's words for a damaged file
 

@@ -220,13 +220,9 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
     PlaceOption(o->Place, o->Latitude, o->Longitude, streams.err);
     std::optional<ShownPlace> place;
     if (o->Latitude) {
-      place = ShownPlace{{ParsePlaceAngle(*o->Latitude, Setting::Latitude),
-                          ParsePlaceAngle(*o->Longitude, Setting::Longitude)}};
-      GenerateOptions given;
-      given.Latitude = o->Latitude;
-      given.Longitude = o->Longitude;
-      for (const std::string& note : PlaceNotes(given))
-        streams.err << "tavren-cli: " << note << "\n";
+      std::vector<std::string> notes;
+      place = ShownPlace{ReadPlace(o->Latitude, o->Longitude, {}, notes)};
+      for (const std::string& note : notes) streams.err << "tavren-cli: " << note << "\n";
     } else if (methodOption->count() > 0) {
       throw UsageError("--method requires --latitude or --place");
     }

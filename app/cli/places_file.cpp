@@ -83,21 +83,161 @@ std::size_t CsvReader::ScanRecordEnd(std::size_t& scanned, bool& quoted) const {
   return std::string::npos;
 }
 
+void CsvReader::Advance(std::size_t bytes) {
+  line_ += static_cast<int>(std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(at_),
+                                       buffer_.begin() + static_cast<std::ptrdiff_t>(at_ + bytes),
+                                       '\n'));
+  at_ += bytes;
+}
+
+namespace {
+
+// Where the reading of a record stands before its next byte.
+enum class CsvState {
+  LineStart,      // blanks before the first field: a line of blanks alone is no record
+  FieldStart,     // blanks before a later field; a quote after them opens a quoted one
+  Unquoted,       // a field's text, the blanks before it included
+  Quoted,         // inside a quoted field, line breaks included
+  QuoteInQuotes,  // just past a quote in a quoted field: a second one is a quote, else it closed
+  AfterQuotes,    // blanks after a field's closing quote
+};
+
+// One record read from the front of a text, and how far it reached.
+struct ParsedRecord {
+  CsvRecord Record;          // its Line is not set
+  bool Blank = false;        // a line of blanks alone, no record
+  std::size_t Consumed = 0;  // the bytes of the text it took, its line end included
+  bool Skipping = false;     // the rest of its line lies beyond the text
+};
+
+// Reads one record from `t`, which holds it whole, or (not `whole`) is cut at
+// the limit of a record, `recordBytes`, one byte at a time through CsvState.
+ParsedRecord ParseRecord(std::string_view t, bool whole, std::size_t recordBytes) {
+  const std::size_t n = t.size();
+  // The length of the line end at i: 1 for "\n", 2 for "\r\n", 0 for none.
+  const auto lineEnd = [&](std::size_t i) -> std::size_t {
+    if (t[i] == '\n') return 1;
+    return t[i] == '\r' && i + 1 < n && t[i + 1] == '\n' ? 2 : 0;
+  };
+  ParsedRecord parsed;
+  CsvRecord& record = parsed.Record;
+  std::string field;
+  // Past the end of the line that holds `from`, or on to it beyond `t`.
+  const auto skipLine = [&](std::size_t from) {
+    const std::size_t end = t.find('\n', from);
+    parsed.Consumed = end == std::string_view::npos ? n : end + 1;
+    parsed.Skipping = end == std::string_view::npos && !whole;
+  };
+  const auto refuse = [&](std::size_t from, std::string problem) {
+    record.Problem = std::move(problem);
+    skipLine(from);
+    return parsed;
+  };
+  const auto ended = [&](std::size_t consumed) {
+    record.Fields.push_back(std::move(field));
+    parsed.Consumed = consumed;
+    return parsed;
+  };
+  CsvState state = CsvState::LineStart;
+  for (std::size_t i = 0;; ++i) {
+    if (state == CsvState::QuoteInQuotes) {
+      if (i < n && t[i] == '"') {
+        field += '"';
+        state = CsvState::Quoted;
+        continue;
+      }
+      state = CsvState::AfterQuotes;  // the quote before closed the field
+    }
+    if (i == n) {
+      if (state == CsvState::LineStart) {
+        parsed.Blank = true;
+        skipLine(n);
+        return parsed;
+      }
+      // Most likely a stray quote: the lines after it are rows of their own.
+      if (state == CsvState::Quoted) return refuse(0, "a quoted field is not closed");
+      if (whole) return ended(n);
+      record.Fields.clear();
+      record.Problem =
+          "longer than " + ByteCount(recordBytes) + ", more than a row of a places file may hold";
+      parsed.Consumed = n;
+      parsed.Skipping = true;
+      return parsed;
+    }
+    const char c = t[i];
+    switch (state) {
+      case CsvState::LineStart:
+      case CsvState::FieldStart:
+        if (IsBlank(c)) {
+          field += c;
+          break;
+        }
+        if (state == CsvState::LineStart && lineEnd(i) > 0) {
+          parsed.Blank = true;
+          skipLine(i);
+          return parsed;
+        }
+        if (c == '"') {
+          field.clear();
+          state = CsvState::Quoted;
+          break;
+        }
+        state = CsvState::Unquoted;
+        [[fallthrough]];
+      case CsvState::Unquoted:
+        if (c == '"') {
+          return refuse(i, "a quote inside a field (quote the whole field and double its quotes)");
+        }
+        [[fallthrough]];
+      case CsvState::AfterQuotes:
+        if (c == ',') {
+          record.Fields.push_back(std::move(field));
+          field.clear();
+          state = CsvState::FieldStart;
+        } else if (const std::size_t end = lineEnd(i); end > 0) {
+          return ended(i + end);
+        } else if (state == CsvState::Unquoted) {
+          // The field's text up to the next byte that may change the state, at once.
+          std::size_t run = i + 1;
+          while (run < n && t[run] != ',' && t[run] != '"' && t[run] != '\r' && t[run] != '\n')
+            ++run;
+          field.append(t, i, run - i);
+          i = run - 1;
+        } else if (!IsBlank(c)) {
+          return refuse(i, "text after the closing quote of a field");
+        }
+        break;
+      case CsvState::Quoted:
+        if (c == '"') {
+          state = CsvState::QuoteInQuotes;
+        } else {
+          const std::size_t run = std::min(t.find('"', i + 1), n);
+          field.append(t, i, run - i);
+          i = run - 1;
+        }
+        break;
+      case CsvState::QuoteInQuotes:
+        break;  // settled above
+    }
+  }
+}
+
+}  // namespace
+
 std::optional<CsvRecord> CsvReader::Next() {
   if (read_ == 0) {
     while (buffer_.size() < 3 && Fill()) {
     }
-    if (std::string_view(buffer_).starts_with("\xEF\xBB\xBF")) at_ = 3;
+    if (std::string_view(buffer_).starts_with("\xEF\xBB\xBF")) Advance(3);
   }
   for (;;) {
     while (skipping_) {
       const std::size_t end = buffer_.find('\n', at_);
       if (end != std::string::npos) {
-        at_ = end + 1;
-        ++line_;
+        Advance(end + 1 - at_);
         skipping_ = false;
       } else {
-        at_ = buffer_.size();
+        Advance(buffer_.size() - at_);
         skipping_ = Fill();
       }
     }
@@ -119,107 +259,16 @@ std::optional<CsvRecord> CsvReader::Next() {
     }
     const bool whole = text <= limits_.RecordBytes;
     const std::size_t length = whole ? available : limits_.RecordBytes;
-    CsvRecord record = Parse(std::string_view(buffer_).substr(at_, length), whole);
-    if (record.Line > 0) return record;
-  }
-}
-
-// Reads one record from `t`, which holds it whole or (not `whole`) is cut at
-// the limit; advances past it. A blank line gives a record of line 0.
-CsvRecord CsvReader::Parse(std::string_view t, bool whole) {
-  const std::size_t n = t.size();
-  const auto atLineEnd = [&](std::size_t i) {
-    return t[i] == '\n' || (t[i] == '\r' && i + 1 < n && t[i + 1] == '\n');
-  };
-  std::size_t i = 0;
-  // Past the end of the line that holds `from`, or on to it beyond `t`.
-  const auto skipLine = [&](std::size_t from) {
-    const std::size_t end = t.find('\n', from);
-    i = end == std::string_view::npos ? n : end + 1;
-    skipping_ = end == std::string_view::npos && !whole;
-  };
-  CsvRecord record;
-  std::size_t j = 0;
-  while (j < n && IsBlank(t[j])) ++j;
-  if (j == n || atLineEnd(j)) {
-    skipLine(j);
-    at_ += i;
-    if (!skipping_) ++line_;
-    return record;
-  }
-  const auto tooLong = [&] {
-    record.Fields.clear();
-    record.Problem = "longer than " + ByteCount(limits_.RecordBytes) +
-                     ", more than a row of a places file may hold";
-    i = n;
-    skipping_ = true;
-  };
-  record.Line = line_;
-  for (;;) {
-    std::string field;
-    j = i;
-    while (j < n && IsBlank(t[j])) ++j;
-    if (j < n && t[j] == '"') {
-      i = j + 1;
-      bool closed = false;
-      while (i < n) {
-        if (t[i] == '"') {
-          if (i + 1 < n && t[i + 1] == '"') {
-            field += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        if (t[i] == '\n') ++line_;
-        field += t[i++];
-      }
-      if (!closed) {
-        // Most likely a stray quote: the lines after it are rows of their own.
-        record.Problem = "a quoted field is not closed";
-        line_ = record.Line;
-        skipLine(0);
-        if (!skipping_) ++line_;
-        break;
-      }
-      while (i < n && IsBlank(t[i])) ++i;
-      if (i == n && !whole) {
-        tooLong();
-        break;
-      }
-      if (i < n && t[i] != ',' && !atLineEnd(i)) {
-        record.Problem = "text after the closing quote of a field";
-        skipLine(i);
-        if (!skipping_) ++line_;
-        break;
-      }
-    } else {
-      while (i < n && t[i] != ',' && !atLineEnd(i) && t[i] != '"') field += t[i++];
-      if (i == n && !whole) {
-        tooLong();
-        break;
-      }
-      if (i < n && t[i] == '"') {
-        record.Problem = "a quote inside a field (quote the whole field and double its quotes)";
-        skipLine(i);
-        if (!skipping_) ++line_;
-        break;
-      }
+    ParsedRecord parsed =
+        ParseRecord(std::string_view(buffer_).substr(at_, length), whole, limits_.RecordBytes);
+    const int line = line_;
+    Advance(parsed.Consumed);
+    skipping_ = parsed.Skipping;
+    if (!parsed.Blank) {
+      parsed.Record.Line = line;
+      return std::move(parsed.Record);
     }
-    record.Fields.push_back(std::move(field));
-    if (i == n) break;
-    if (t[i] == ',') {
-      ++i;
-      continue;
-    }
-    i += t[i] == '\r' ? 2 : 1;
-    ++line_;
-    break;
   }
-  at_ += i;
-  return record;
 }
 
 std::vector<CsvRecord> ReadCsvRecords(std::string_view text, PlacesLimits limits) {

@@ -56,7 +56,8 @@ class CsvReader {
  private:
   bool Fill();
   std::size_t ScanRecordEnd(std::size_t& scanned, bool& quoted) const;
-  CsvRecord Parse(std::string_view t, bool final);
+  // Moves past `bytes` of the buffer: the one place that counts lines.
+  void Advance(std::size_t bytes);
 
   ByteSource source_;
   PlacesLimits limits_;

@@ -912,9 +912,9 @@ PlotLayout LayoutOf(int width, int height) {
 }
 
 std::string WritePlot(const PlotRequest& request) {
-  const PlotFormat format = CheckPlotRequest(request);
-  const Place place{ParsePlaceAngle(request.Latitude, Setting::Latitude),
-                    ParsePlaceAngle(request.Longitude, Setting::Longitude)};
+  const CheckedPlotRequest checked = CheckPlotRequest(request);
+  const PlotFormat format = checked.Format;
+  const Place place = checked.Place;
   const std::string bytes = ReadDataFile(request.File);
   tavren_file file;
   const tavren_status status = tavren_parse(bytes.data(), bytes.size(), &file);
@@ -937,8 +937,8 @@ std::string WritePlot(const PlotRequest& request) {
   }
   const int first = file.start[TAVREN_START_FIRST_DAY];
   const std::unique_ptr<ExactTimes> exact =
-      MakeExactTimes(ParseMethod(request.Method), ShownPlace{place, zone},
-                     DateOfDay(first), DateOfDay(first + PictureDayCount(file) - 1));
+      MakeExactTimes(ParseMethod(request.Method), ShownPlace{place, zone}, DateOfDay(first),
+                     DateOfDay(first + PictureDayCount(file) - 1));
   std::vector<PlotDay> days = PlotDays(file, *exact);
   if (request.Clock) ToClock(days, file);
   const std::vector<bool> breaks = BreakDays(days, bytes);

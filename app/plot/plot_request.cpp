@@ -42,9 +42,9 @@ std::string PlotExamples(std::string_view program) {
          "--output year.svg\n";
 }
 
-PlotFormat CheckPlotRequest(const PlotRequest& r) {
-  ParsePlaceAngle(r.Latitude, Setting::Latitude);
-  ParsePlaceAngle(r.Longitude, Setting::Longitude);
+CheckedPlotRequest CheckPlotRequest(const PlotRequest& r) {
+  CheckedPlotRequest checked;
+  checked.Place = ReadPlace(r.Latitude, r.Longitude, {}, checked.PlaceNotes);
   ParseMethod(r.Method);
   for (const auto& [value, name] :
        {std::pair{r.Width, "--width"}, std::pair{r.Height, "--height"}}) {
@@ -56,8 +56,10 @@ PlotFormat CheckPlotRequest(const PlotRequest& r) {
   std::string extension = std::filesystem::path(r.Output).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".png") return PlotFormat::Png;
-  if (extension == ".svg") return PlotFormat::Svg;
+  if (extension == ".png" || extension == ".svg") {
+    checked.Format = extension == ".png" ? PlotFormat::Png : PlotFormat::Svg;
+    return checked;
+  }
   throw SettingsError("--output: \"" + r.Output + "\" ends neither in .png nor in .svg");
 }
 

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/settings_text.h"
 
@@ -33,9 +34,17 @@ std::string ExactMethodHelp();
 // The end of plot's help: two examples run by `program` ("tavren-cli plot").
 std::string PlotExamples(std::string_view program);
 
-// The picture's format from the output's extension (any case). Throws
-// SettingsError naming --output for any other extension, and for a width or
-// height outside 200..8000 or a method that is none.
-PlotFormat CheckPlotRequest(const PlotRequest& request);
+// A request as checked: the picture's format from the output's extension (any
+// case), the place, and what decimal degrees of it were rounded to.
+struct CheckedPlotRequest {
+  PlotFormat Format = PlotFormat::Png;
+  tavren::Place Place;
+  std::vector<std::string> PlaceNotes;
+};
+
+// Throws SettingsError naming --output for any other extension than .png or
+// .svg, and for a place that is none, a width or height outside 200..8000 or
+// a method that is none.
+CheckedPlotRequest CheckPlotRequest(const PlotRequest& request);
 
 }  // namespace tavren

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -151,14 +152,17 @@ TEST(SettingsText, DecimalDegreesBecomeTheNearestWholeMinute) {
     const char positive = c.latitude ? 'N' : 'E', negative = c.latitude ? 'S' : 'W';
     const Setting setting = c.latitude ? Setting::Latitude : Setting::Longitude;
     const char* name = c.latitude ? "--latitude" : "--longitude";
-    EXPECT_EQ(ParsePlaceAngle(c.text, setting), c.arcMinutes) << c.text;
+    const PlaceAngle angle = ReadPlaceAngle(c.text, setting);
+    EXPECT_EQ(angle.ArcMinutes, c.arcMinutes) << c.text;
     EXPECT_EQ(PlaceText(static_cast<Int16>(c.arcMinutes), positive, negative), c.told) << c.text;
-    EXPECT_EQ(PlaceAngleNote(c.text, setting), std::string(name) + " " + std::string(Trim(c.text)) +
-                                                   " is " + c.told +
-                                                   ", to the whole minute the file holds")
+    EXPECT_EQ(PlaceAngleNote(c.text, angle, setting),
+              std::string(name) + " " + std::string(Trim(c.text)) + " is " + c.told +
+                  ", to the whole minute the file holds")
         << c.text;
   }
-  EXPECT_EQ(PlaceAngleNote("41 23 N", Setting::Latitude), "") << "used as given";
+  const std::string given = "41 23 N";
+  EXPECT_EQ(PlaceAngleNote(given, ReadPlaceAngle(given, Setting::Latitude), Setting::Latitude), "")
+      << "used as given";
 
   const std::pair<const char*, std::string> refused[] = {
       {"-33.8 S",
@@ -188,6 +192,58 @@ TEST(SettingsText, DecimalDegreesBecomeTheNearestWholeMinute) {
     } catch (const SettingsError& e) {
       EXPECT_EQ(std::string(e.what()), message) << text;
     }
+  }
+}
+
+// Exact ties of arc-minutes round to the even minute, and whatever lies above
+// or below a tie, however far out in the digits, to its side; a double times
+// 60 gets about 70 of the ties between 0 and 180 degrees wrong. Expected
+// values: the exact decimal times 60, rounded half to even by hand.
+TEST(SettingsText, DecimalDegreesRoundExactlyTiesToEven) {
+  struct Case {
+    const char* text;
+    bool latitude;
+    int arcMinutes;
+  };
+  const Case cases[] = {
+      {"1.025", true, 62},                         // 61.5
+      {"2.075", true, 124},                        // 124.5
+      {"8.175 S", true, -490},                     // 490.5: 8° 10' S
+      {"64.225 W", false, -3854},                  // 3853.5: 64° 14' W
+      {"41.075", true, 2464},                      // 2464.5
+      {"41.07500000000000000000001", true, 2465},  // just above the tie
+      {"41.07499999999999999999999", true, 2464},  // just below it
+      {"1.0249999", true, 61},
+      {"1.0250001", true, 62},
+      {"2.0750000000000000001", true, 125},
+      {"2.07500000000000000000", true, 124},  // zeros keep the tie
+      {"0.075", true, 4},                     // 4.5
+      {"179.975 E", false, 10798},            // 10798.5
+      {"-179.975", false, -10798},
+      {"90.0083333", true, 5400},     // 5400.499998: the pole
+      {"012.3450000001", true, 741},  // 740.7000000060
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParsePlaceAngle(c.text, c.latitude ? Setting::Latitude : Setting::Longitude),
+              c.arcMinutes)
+        << c.text;
+  }
+  // Every exact tie from 0 to 180 degrees, (2j + 1) / 40 degrees, which is
+  // 3j + 1.5 minutes, and one digit in the seventh place above and below it.
+  for (int j = 0; j < 3600; ++j) {
+    const int tenMillionths = (2 * j + 1) * 250'000;  // the tie in 1e-7 degrees
+    const auto text = [](int units) {
+      char t[32];
+      std::snprintf(t, sizeof t, "%d.%07d", units / 10'000'000, units % 10'000'000);
+      return std::string(t);
+    };
+    const int even = (3 * j + 1) % 2 == 0 ? 3 * j + 1 : 3 * j + 2;
+    EXPECT_EQ(ParsePlaceAngle(text(tenMillionths), Setting::Longitude), even)
+        << text(tenMillionths);
+    EXPECT_EQ(ParsePlaceAngle(text(tenMillionths + 1), Setting::Longitude), 3 * j + 2)
+        << text(tenMillionths + 1);
+    EXPECT_EQ(ParsePlaceAngle(text(tenMillionths - 1), Setting::Longitude), 3 * j + 1)
+        << text(tenMillionths - 1);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
+#include <QStringListModel>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -27,9 +29,11 @@
 #include <utility>
 
 #include "app/config_file.h"
+#include "app/places/built_in_places.h"
 #include "app/settings_text.h"
 #include "app/window/tavren.xpm"
 #include "app/window/window_text.h"
+#include "app/zones/tz_rules.h"
 #include "calendar/clock.h"
 #include "datafile/layout.h"
 
@@ -391,6 +395,44 @@ void GeneratorWindow::BuildControls() {
   for (QWidget* added : {static_cast<QWidget*>(lblMethod_), static_cast<QWidget*>(cboMethod_)})
     added->setProperty(OutsideDesign, true);
 
+  // A town by its name, added in the free room under the zone so that no
+  // control of the design moves; completion as one types.
+  lblPlace_ = Label(fraLocalization_, "lblPlace", "Place", {135, 1605, 705, 195}, Sizing::ToText);
+  txtPlace_ = PlaceControl(new QLineEdit(fraLocalization_), QStringLiteral("txtPlace"),
+                           {1170, 1545, 1680, 285});
+  txtPlace_->setPlaceholderText(tr("Town, as Barcelona"));
+  txtPlace_->setToolTip(tr("A town of at least 1000 people: it sets the latitude, the longitude, "
+                           "the zone and the rules. %1")
+                            .arg(QString::fromUtf8(PlacesCredit)));
+  placeModel_ = new QStringListModel(this);
+  placeCompleter_ = new QCompleter(placeModel_, this);
+  placeCompleter_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  placeCompleter_->setCaseSensitivity(Qt::CaseInsensitive);
+  placeCompleter_->setMaxVisibleItems(10);
+  txtPlace_->setCompleter(placeCompleter_);
+  for (QWidget* added : {static_cast<QWidget*>(lblPlace_), static_cast<QWidget*>(txtPlace_)})
+    added->setProperty(OutsideDesign, true);
+  connect(txtPlace_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    suggested_ = BuiltInPlaces().Complete(text.toStdString(), 10);
+    QStringList rows;
+    for (const Town& town : suggested_) {
+      rows << tr("%1, %2 (%3 people)")
+                  .arg(QString::fromStdString(town.Name), QString::fromStdString(town.Country),
+                       QLocale().toString(static_cast<qlonglong>(town.Population)));
+    }
+    placeModel_->setStringList(rows);
+    if (!rows.isEmpty()) placeCompleter_->complete();
+  });
+  connect(placeCompleter_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+          [this](const QModelIndex& index) {
+            if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= suggested_.size())
+              return;
+            const Town town = suggested_[static_cast<std::size_t>(index.row())];
+            txtPlace_->setText(QString::fromStdString(TownLabel(town)));
+            TakeTown(town);
+          },
+          Qt::QueuedConnection);  // after the completer has put its row's text in the box
+
   status_ = new QScrollArea(this);
   status_->setObjectName(QStringLiteral("scrStatus"));
   status_->setProperty(OutsideDesign, true);
@@ -489,7 +531,7 @@ void GeneratorWindow::Remember() const {
     settings->setValue(control->objectName(), ShownText(control));
   }
   settings->setValue(QLatin1String(RememberedMethod),
-                    QLatin1String(MethodNames[cboMethod_->currentIndex() == 1 ? 1 : 0]));
+                     QLatin1String(MethodNames[cboMethod_->currentIndex() == 1 ? 1 : 0]));
 }
 
 void GeneratorWindow::closeEvent(QCloseEvent* event) {
@@ -540,6 +582,70 @@ void GeneratorWindow::FitFaceToDesign() {
       if (control->property(SizedToText).toBool()) control->resize(control->sizeHint());
     }
   }
+}
+
+bool GeneratorWindow::TakePlace(const QString& text) {
+  const PlaceLookup found = BuiltInPlaces().Find(text.toStdString());
+  if (found.Result != PlaceLookup::Outcome::Found) {
+    QStringList close;
+    for (const Town& town : found.Close) close << QString::fromStdString(TownLabel(town));
+    ShowStatus({close.isEmpty()
+                    ? tr("Place: \"%1\" is no town of at least 1000 people.").arg(text)
+                    : tr("Place: \"%1\" is no town of at least 1000 people; did you mean %2?")
+                          .arg(text, close.join(QStringLiteral("; ")))});
+    return false;
+  }
+  QString note;
+  if (found.Towns.size() > 1) {
+    note = tr("\"%1\" names %2 towns; took the most populous. Choose another from the list as "
+              "you type, or add its country, as \"%1, %3\".")
+               .arg(text.trimmed())
+               .arg(found.Towns.size())
+               .arg(QString::fromStdString(found.Towns[1].Country));
+  }
+  TakeTown(found.Towns.front(), note);
+  return true;
+}
+
+void GeneratorWindow::TakeTown(const Town& town, const QString& note) {
+  const tavren::Place where = town.Where();
+  const auto fill = [](Int16 arcMinutes, QLineEdit* degrees, QLineEdit* minutes,
+                       QComboBox* hemisphere) {
+    const DegreesMinutes dm = SplitArcMinutes(static_cast<Int16>(std::abs(arcMinutes)));
+    degrees->setText(QStringLiteral("%1").arg(dm.Degrees, 3, 10, QLatin1Char('0')));
+    minutes->setText(QStringLiteral("%1").arg(dm.Minutes, 2, 10, QLatin1Char('0')));
+    hemisphere->setCurrentIndex(arcMinutes < 0 ? 1 : 0);
+  };
+  fill(where.Latitude, txtDegrees_[0], txtMin_[0], cboNS_);
+  fill(where.Longitude, txtDegrees_[1], txtMin_[1], cboEW_);
+  takenPlace_ = txtPlace_->text();
+  QStringList lines{tr("Place: %1").arg(QString::fromStdString(DescribeTown(town)))};
+  if (!note.isEmpty()) lines << note;
+  try {
+    int year = static_cast<int>(Today().year());
+    try {
+      year = static_cast<int>(
+          ReadWindowDate(txtInitial_->text(), QLocale(), Setting::StartDate).year());
+    } catch (const SettingsError&) {
+    }
+    const ZoneYear zoneYear = ReadZoneYear(town.Zone, year);
+    txtTimeZone_->setText(QString::fromStdString(ZoneText(ZoneHoursOf(zoneYear))));
+    const ZoneDstRules dst = DeriveDstRules(zoneYear);
+    for (int r = 0; r < 2; ++r) {
+      const RuleListPositions p = ListPositionsOf(dst.Rules[static_cast<std::size_t>(r)]);
+      cboLast_[r]->setCurrentIndex(p.Occurrence);
+      cboSunday_[r]->setCurrentIndex(p.Weekday);
+      cboMonth_[r]->setCurrentIndex(p.Month);
+      cboHourS_[r]->setCurrentIndex(p.Hour);
+      cboHourE_[r]->setCurrentIndex(p.NewHour);
+    }
+    if (!dst.MovesClock)
+      lines << tr("%1 has no daylight saving: both rules leave the clock as it is.")
+                   .arg(QString::fromStdString(town.Zone));
+  } catch (const ZoneError& e) {
+    lines << tr("The zone and rules were left as they were: %1").arg(QString::fromUtf8(e.what()));
+  }
+  ShowStatus(lines);
 }
 
 GenerationSettings GeneratorWindow::ReadSettings() const {
@@ -683,6 +789,12 @@ void GeneratorWindow::ShowStatus(const QStringList& lines) {
 }
 
 void GeneratorWindow::Generate() {
+  // A town typed but not yet taken (Enter in its box) is taken first.
+  if (!txtPlace_->text().trimmed().isEmpty() && txtPlace_->text() != takenPlace_ &&
+      !TakePlace(txtPlace_->text())) {
+    txtPlace_->setFocus();
+    return;
+  }
   std::optional<WindowMessage> refusal;
   std::optional<GenerationResult> result;
   const std::filesystem::path output = outputFolder_.Folder / std::string(DataFileName);

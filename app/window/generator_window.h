@@ -1,7 +1,8 @@
 // app/window/: the Qt window, the only code that uses Qt: the window itself
 // (this file), its texts in the user's language (window_text) and main.cpp.
-// It may include what app/ holds (the run, the texts, the program's folder)
-// and the libraries below; never the command line or the zones.
+// It may include what app/ holds (the run, the texts, the program's folder,
+// the towns and the zones that set the place, zone and rules) and the
+// libraries below; never the command line.
 //
 // The program's one window, "frmTavrenGen": the place, zone, dates, rules and
 // options as the user types them, and the button that writes the data file.
@@ -13,11 +14,15 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "app/generation.h"
+#include "app/places/place_table.h"
 #include "app/program_folder.h"
 
 class QCheckBox;
+class QCompleter;
+class QStringListModel;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -82,6 +87,14 @@ class GeneratorWindow : public QWidget {
   void SetRunner(GenerationRunner runner) { run_ = std::move(runner); }
 
  public slots:
+  // The town of the Place box, chosen from its completion or typed whole: its
+  // place fills the degree boxes, its tz zone (as of the start date's year)
+  // the zone and both rules; the status line says which town was taken and,
+  // for a name of several, how to take another. False, with the reason on
+  // the status line, for a name of no town.
+  bool TakePlace(const QString& text);
+  void TakeTown(const Town& town, const QString& note = {});
+
   // The Click of cmdGenerate: under the busy pointer, reads the settings and
   // runs the generation; a refusal or failure is shown after the pointer is
   // restored, and leaves an earlier file as it was. The status line then says
@@ -130,6 +143,13 @@ class GeneratorWindow : public QWidget {
   // Beside the design, in the room under the button: which method computes.
   QLabel* lblMethod_ = nullptr;
   QComboBox* cboMethod_ = nullptr;
+  // Beside the design, in the room under the zone: a town by its name.
+  QLabel* lblPlace_ = nullptr;
+  QLineEdit* txtPlace_ = nullptr;
+  QCompleter* placeCompleter_ = nullptr;
+  QStringListModel* placeModel_ = nullptr;
+  std::vector<Town> suggested_;  // the towns of the completion's rows
+  QString takenPlace_;           // the text of the town last taken
   QScrollArea* status_ = nullptr;
   QLabel* lblStatus_ = nullptr;
 

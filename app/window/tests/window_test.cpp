@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/settings_text.h"
 #include "app/window/generator_window.h"
 #include "calendar/clock.h"
 #include "testing/reference_settings.h"
@@ -218,6 +221,13 @@ TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
     EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
         << control->objectName().toStdString() << " leaves its container";
   }
+  // The place's box sits in free room of its frame, under the zone.
+  for (const char* added : {"lblPlace", "txtPlace"}) {
+    const QRect at = Find<QWidget>(*window, added)->geometry();
+    for (const char* designed : {"Label6", "txtTimeZone", "txtDegrees(1)", "txtMin(1)", "cboEW"})
+      EXPECT_FALSE(at.intersects(Find<QWidget>(*window, designed)->geometry()))
+          << added << " covers " << designed;
+  }
   // The method's choice sits in free room: it covers no control of the design.
   for (const char* added : {"lblMethod", "cboMethod"}) {
     const QRect at = Find<QWidget>(*window, added)->geometry();
@@ -229,6 +239,66 @@ TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
   EXPECT_GE(TextFit(*window), 1.0);
   const QRect screen = window->screen()->availableGeometry();
   EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+// The Place box completes as one types and its town sets the place, the
+// zone and both rules; a town typed whole is taken when Enter generates.
+TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
+  const auto window = Open();
+  const auto Status = [](const GeneratorWindow& w) {
+    return w.findChild<QLabel*>("lblStatus")->text().remove(QChar(0x200B)).toStdString();
+  };
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  Type(*window, "txtTimeZone", "+5");
+  auto* place = Find<QLineEdit>(*window, "txtPlace");
+  place->setFocus();
+  QTest::keyClicks(place, "barc");
+  QCompleter* completer = place->completer();
+  ASSERT_NE(completer, nullptr);
+  ASSERT_GE(completer->completionModel()->rowCount(), 2);
+  EXPECT_EQ(completer->completionModel()->index(0, 0).data().toString(),
+            "Barcelona, ES (1,621,537 people)");
+  EXPECT_TRUE(completer->popup()->isVisible());
+  // The row the user picks from the list.
+  emit completer->activated(completer->completionModel()->index(0, 0));
+  QTest::qWait(0);
+  EXPECT_EQ(place->text(), "Barcelona, ES");
+  // GeoNames: 41.38879 N, 2.15899 E; Europe/Madrid.
+  const std::pair<const char*, const char*> barcelona[] = {
+      {"txtDegrees(0)", "041"}, {"txtMin(0)", "23"}, {"txtDegrees(1)", "002"},
+      {"txtMin(1)", "10"},      {"txtTimeZone", "+1"}};
+  for (const auto& [name, text] : barcelona) {
+    EXPECT_EQ(Find<QLineEdit>(*window, name)->text(), text) << name;
+  }
+  EXPECT_NE(Status(*window).find("Place: Barcelona, ES (41° 23′ N, 2° 10′ E, Europe/Madrid)"),
+            std::string::npos)
+      << Status(*window);
+
+  std::optional<GenerationSettings> ran;
+  window->SetRunner([&ran](const GenerationSettings& s, const std::filesystem::path&,
+                           const SignFailureHandler&) {
+    ran = s;
+    return GenerationResult{};
+  });
+  place->setText("Sydney");
+  QTest::keyClick(place, Qt::Key_Return);
+  ASSERT_TRUE(ran.has_value()) << Status(*window);
+  // GeoNames: 33.86785 S, 151.20732 E; Australia/Sydney, whose year starts in summer time.
+  EXPECT_EQ(ran->Place, (tavren::Place{-(33 * 60 + 52), 151 * 60 + 12}));
+  EXPECT_EQ(ran->ZoneHours, 10);
+  EXPECT_EQ(FormatDstRule(ran->DstRules[0]), "First Sunday of April at 03:00 is 02:00");
+  EXPECT_EQ(FormatDstRule(ran->DstRules[1]), "First Sunday of October at 02:00 is 03:00");
+  EXPECT_EQ(Find<QComboBox>(*window, "cboNS")->currentText(), "S");
+
+  // A name of no town is refused on the status line and nothing runs.
+  ran.reset();
+  place->setText("Barclona");
+  QTest::keyClick(place, Qt::Key_Return);
+  EXPECT_FALSE(ran.has_value());
+  EXPECT_NE(Status(*window).find("did you mean Barcelona, ES"), std::string::npos)
+      << Status(*window);
 }
 
 TEST_F(WindowTest, IconIsOneSmallImageOfFewColours) {
