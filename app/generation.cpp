@@ -69,6 +69,34 @@ std::string SunFitText(const SunBlockFit& fit) {
          std::to_string(twilight) + " min of the twilight times";
 }
 
+namespace {
+
+// Whether the sun block's times are far enough off for a warning.
+bool SunWorthWarning(const SunBlockFit& sun) {
+  return MinutesAtMost(sun.RiseSetDifferenceMinutes) > SunWarningMinutes ||
+         MinutesAtMost(sun.TwilightDifferenceMinutes) > SunWarningMinutes ||
+         sun.ToleranceMinutes > SunWarningMinutes;
+}
+
+}  // namespace
+
+std::string PreciseRemedy(const SunBlockFit& precise, std::string_view choice) {
+  const int riseSet = MinutesAtMost(precise.RiseSetDifferenceMinutes);
+  const int twilight = MinutesAtMost(precise.TwilightDifferenceMinutes);
+  const std::string text = std::string(choice) + " reads them within ";
+  if (riseSet == twilight) return text + std::to_string(riseSet) + " min";
+  return text + std::to_string(riseSet) + " min (sunrise and sunset) and " +
+         std::to_string(twilight) + " min (twilight)";
+}
+
+std::vector<std::string> WarningsWithRemedy(const GenerationResult& result,
+                                            std::string_view choice) {
+  std::vector<std::string> warnings = result.Warnings;
+  if (result.PreciseSun && !warnings.empty())
+    warnings.front() += "; " + PreciseRemedy(*result.PreciseSun, choice);
+  return warnings;
+}
+
 std::vector<std::string> RunWarnings(const GenerationSettings& s,
                                      const std::optional<SunBlockFit>& sun) {
   std::vector<std::string> warnings;
@@ -132,7 +160,17 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
                                const SignFailureHandler& onSignFailure, unsigned threads) {
   if (settings.Method == GenerationMethod::Precise) {
 #ifdef TAVREN_PRECISE_METHOD
-    return WritePreciseDataFile(file, settings, threads);
+    GenerationResult result = WritePreciseDataFile(file, settings, threads);
+    if (result.Sun) {
+      // The fit's March years reach into the year before a file that starts
+      // in January or February; the user knows the file's own years.
+      const int start = static_cast<int>(settings.StartDate.year());
+      const int end = static_cast<int>(settings.EndDate.year());
+      result.Sun->FirstYear = std::min(start, end);
+      result.Sun->LastYear = std::max(start, end);
+      result.Warnings = RunWarnings(settings, result.Sun);
+    }
+    return result;
 #else
     throw SettingsError({Setting::Method, SettingPart::Whole, Reason::MethodNotBuilt});
 #endif
@@ -153,6 +191,16 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
   if (signs) signs->Write(file, onSignFailure);
   moon.Write(file);
   result.Warnings = RunWarnings(settings, result.Sun);
+#ifdef TAVREN_PRECISE_METHOD
+  if (result.Sun && SunWorthWarning(*result.Sun)) {
+    // The remedy's figures: the precise method's pieces for the same place.
+    GenerationSettings sunOnly = settings;
+    sunOnly.Method = GenerationMethod::Precise;
+    sunOnly.WantMoonTimes = sunOnly.WantDaylightSaving = sunOnly.WantSigns = false;
+    DataFile scratch = DataFile::InMemory();
+    result.PreciseSun = WriteDataFile(scratch, sunOnly, {}, threads).Sun;
+  }
+#endif
   return result;
 }
 

@@ -53,9 +53,9 @@ constexpr int DesignWidth = Px(5985);
 constexpr int DesignHeight = Px(4275);
 constexpr int StatusMargin = 3;
 // The status line's room: a run's path, the folder's note, the sun pieces and
-// two warnings mostly fit, and a longer text scrolls, so that the window
-// keeps its size whatever the line says.
-constexpr int StatusLines = 7;
+// two warnings, the first with its remedy, mostly fit, and a longer text
+// scrolls, so that the window keeps its size whatever the line says.
+constexpr int StatusLines = 9;
 
 struct Twips {
   int Left, Top, Width, Height;
@@ -423,15 +423,15 @@ void GeneratorWindow::BuildControls() {
     placeModel_->setStringList(rows);
     if (!rows.isEmpty()) placeCompleter_->complete();
   });
-  connect(placeCompleter_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-          [this](const QModelIndex& index) {
-            if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= suggested_.size())
-              return;
-            const Town town = suggested_[static_cast<std::size_t>(index.row())];
-            txtPlace_->setText(QString::fromStdString(TownLabel(town)));
-            TakeTown(town);
-          },
-          Qt::QueuedConnection);  // after the completer has put its row's text in the box
+  connect(
+      placeCompleter_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+      [this](const QModelIndex& index) {
+        if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= suggested_.size()) return;
+        const Town town = suggested_[static_cast<std::size_t>(index.row())];
+        txtPlace_->setText(QString::fromStdString(TownLabel(town)));
+        TakeTown(town);
+      },
+      Qt::QueuedConnection);  // after the completer has put its row's text in the box
 
   status_ = new QScrollArea(this);
   status_->setObjectName(QStringLiteral("scrStatus"));
@@ -835,7 +835,8 @@ void GeneratorWindow::Generate() {
     if (const std::string note = DataFolderNote(outputFolder_); !note.empty())
       lines << Sentence(note);
     if (result->Sun) lines << Sentence(SunFitText(*result->Sun));
-    for (const std::string& warning : result->Warnings)
+    for (const std::string& warning :
+         WarningsWithRemedy(*result, tr("Precise in the Method list").toStdString()))
       lines << QStringLiteral("Warning: %1.").arg(Utf8(warning));
     ShowStatus(lines);
     Remember();
