@@ -258,7 +258,7 @@ function drawYear(year) {
   const days = year.days;
   const [width, left, right, top, timesHeight, gap, differenceHeight] = [1000, 48, 12, 12, 380, 48, 140];
   const legendTop = top + timesHeight + gap + differenceHeight + 40;
-  const height = legendTop + 22;
+  const height = legendTop + 40;
   const x = (i) => left + (i / Math.max(days.length - 1, 1)) * (width - left - right);
   const all = days.flatMap((d) => [...d.device, ...d.exact]).filter((v) => v !== null);
   // The whole day, 00:00 to 24:00, and beyond it where a time runs past.
@@ -301,16 +301,23 @@ function drawYear(year) {
   element('text', { x: left + 4, y: dTop - 6 }, svg, 'device − exact, minutes');
   lines(svg, days, (d) => d.difference, x, dy, (j) => ({ stroke: colours[j], 'stroke-width': 1 }));
   const legend = element('g', { class: 'legend' }, svg);
-  pictureLegend.forEach((entry, i) => {
-    const at = left + i * ((width - left - right) / pictureLegend.length);
+  let at = left;
+  let row = legendTop;
+  for (const entry of pictureLegend) {
+    // About 7 pixels a letter at 12 pixels; an entry that would pass the
+    // right edge starts the next row.
+    const room = 28 + 7 * entry.text.length + 18;
+    if (at + room > width - right) { at = left; row += 18; }
     if (entry.block) {
-      element('rect', { x: at, y: legendTop - 9, width: 22, height: 12, fill: entry.colour, stroke: '#c8c8c0' }, legend);
+      element('rect', { x: at, y: row - 9, width: 22, height: 12, fill: entry.colour, stroke: '#c8c8c0' }, legend);
     } else {
-      element('line', { x1: at, x2: at + 22, y1: legendTop - 3, y2: legendTop - 3, stroke: entry.colour,
+      element('line', { x1: at, x2: at + 22, y1: row - 3, y2: row - 3, stroke: entry.colour,
         'stroke-width': entry.wide ? 4 : 2, 'stroke-opacity': entry.wide ? 0.5 : 1 }, legend);
     }
-    element('text', { x: at + 28, y: legendTop + 1 }, legend, entry.text);
-  });
+    element('text', { x: at + 28, y: row + 1 }, legend, entry.text);
+    at += room;
+  }
+  svg.setAttribute('viewBox', `0 0 ${width} ${row + 10}`);
   box.replaceChildren(svg);
 }
 
