@@ -78,11 +78,12 @@ int PictureDayCount(const tavren_file& file) {
 
 ShownDay ShowDay(const tavren_file& file, year_month_day date,
                  const std::optional<ShownPlace>& place, tavren_line_hint& moonHint) {
-  const std::unique_ptr<ExactTimes> exact = place ? ReferenceExactTimes(*place) : nullptr;
+  const std::unique_ptr<DaySource> exact =
+      place ? ViewDaySource(GenerationMethod::Reference, *place, date, date) : nullptr;
   return ShowDay(file, date, exact.get(), moonHint);
 }
 
-ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes* exact,
+ShownDay ShowDay(const tavren_file& file, year_month_day date, const DaySource* exact,
                  tavren_line_hint& moonHint) {
   ShownDay day;
   day.Date = date;
@@ -91,10 +92,10 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes*
   day.Sign = tavren_sign_at(&file, d, SignMinute, &day.SignAtNoon);
 
   std::optional<DayEvents> sunEvents;
-  std::optional<std::array<RiseSetEvent, 2>> moonExact;
+  std::optional<MoonRiseSet> moonExact;
   if (exact) {
     sunEvents = exact->Sun(date);
-    moonExact = exact->Moon(date);
+    moonExact = MoonLineOf(*exact, date);
   }
 
   tavren_sun sun;
@@ -131,7 +132,7 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const ExactTimes*
       if (moved > 0) t.Note = "next day: no moonrise on the date";
       if (moved < 0) t.Note = "day before: no moonset on the date";
     }
-    if (moonExact) t.Exact = 60 * (*moonExact)[k].Time;
+    if (moonExact) t.Exact = 60 * (k == 0 ? moonExact->Rise : moonExact->Set).Time;
     day.Times.push_back(std::move(t));
   }
   // Found from the exact moment itself: the device may have no time to lend

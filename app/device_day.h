@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exact_times.h"
+#include "app/day_sources.h"
 #include "app/settings_text.h"
 #include "reader/tavren_reader.h"
 
@@ -38,7 +38,7 @@ struct ShownDay {
 // The day's times from `file` and, with `exact`, the exact ones. `moonHint`
 // carries the Moon line found for the date before, so that a long range reads
 // the block once.
-ShownDay ShowDay(const tavren_file& file, std::chrono::year_month_day date, const ExactTimes* exact,
+ShownDay ShowDay(const tavren_file& file, std::chrono::year_month_day date, const DaySource* exact,
                  tavren_line_hint& moonHint);
 
 // The same with the reference method's exact times at `place`, when given.

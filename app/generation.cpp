@@ -6,16 +6,10 @@
 #include <functional>
 #include <optional>
 
-#ifdef TAVREN_PRECISE_METHOD
-#include "app/precise_blocks.h"
-#endif
+#include "app/day_sources.h"
 #include "calendar/clock.h"
-#include "datafile/dst_block.h"
 #include "datafile/layout.h"
-#include "datafile/moon_block.h"
-#include "datafile/parallel.h"
-#include "datafile/signs_block.h"
-#include "datafile/start_block.h"
+#include "datafile/write_data_file.h"
 
 namespace tavren {
 
@@ -158,49 +152,32 @@ std::vector<std::string> RunWarnings(const GenerationSettings& s,
 
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure, unsigned threads) {
-  if (settings.Method == GenerationMethod::Precise) {
-#ifdef TAVREN_PRECISE_METHOD
-    GenerationResult result = WritePreciseDataFile(file, settings, threads);
-    if (result.Sun) {
-      // The fit's March years reach into the year before a file that starts
-      // in January or February; the user knows the file's own years.
-      const int start = static_cast<int>(settings.StartDate.year());
-      const int end = static_cast<int>(settings.EndDate.year());
-      result.Sun->FirstYear = std::min(start, end);
-      result.Sun->LastYear = std::max(start, end);
-      result.Warnings = RunWarnings(settings, result.Sun);
-    }
-    return result;
-#else
-    throw SettingsError({Setting::Method, SettingPart::Whole, Reason::MethodNotBuilt});
-#endif
-  }
-  // Every block's days are queued first, in file order, so that the team
-  // computes the later blocks while this thread fits and writes the earlier.
-  WorkTeam team(threads);
-  std::optional<SunTableJob> sun;
-  std::optional<SignsBlockJob> signs;
-  if (settings.WantSunData) sun.emplace(settings, team);
-  if (settings.WantSigns) signs.emplace(settings, team);
-  MoonBlockJob moon(settings, settings.WantMoonTimes, team);
-
+  const std::unique_ptr<DaySource> source = RunDaySource(settings, threads);
   GenerationResult result;
-  WriteStartBlock(file, settings);
-  if (sun) result.Sun = WriteSunBlock(file, sun->Table(), sun->Happens());
-  if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
-  if (signs) signs->Write(file, onSignFailure);
-  moon.Write(file);
+  result.Sun = WriteDataFile(file, settings, *source, onSignFailure, threads);
+  if (result.Sun && result.Sun->ToleranceMinutes == 0) {
+    // A best fit's March years reach into the year before a file that starts
+    // in January or February; the user knows the file's own years.
+    const int start = static_cast<int>(settings.StartDate.year());
+    const int end = static_cast<int>(settings.EndDate.year());
+    result.Sun->FirstYear = std::min(start, end);
+    result.Sun->LastYear = std::max(start, end);
+  }
   result.Warnings = RunWarnings(settings, result.Sun);
-#ifdef TAVREN_PRECISE_METHOD
-  if (result.Sun && SunWorthWarning(*result.Sun)) {
-    // The remedy's figures: the precise method's pieces for the same place.
+  if (settings.Method == GenerationMethod::Reference && result.Sun &&
+      SunWorthWarning(*result.Sun)) {
+    // The remedy's figures: the precise method's pieces for the same place,
+    // where this build has that method.
     GenerationSettings sunOnly = settings;
     sunOnly.Method = GenerationMethod::Precise;
     sunOnly.WantMoonTimes = sunOnly.WantDaylightSaving = sunOnly.WantSigns = false;
-    DataFile scratch = DataFile::InMemory();
-    result.PreciseSun = WriteDataFile(scratch, sunOnly, {}, threads).Sun;
+    try {
+      DataFile scratch = DataFile::InMemory();
+      result.PreciseSun = WriteDataFile(scratch, sunOnly, {}, threads).Sun;
+    } catch (const SettingsError& e) {
+      if (e.Refused().Why != Reason::MethodNotBuilt) throw;
+    }
   }
-#endif
   return result;
 }
 

@@ -1,9 +1,10 @@
 // app/: the top floor. Here live the generation run (this file) and what it
-// reads: the settings as texts (settings_text) and the program's folder
-// (program_folder), shared by the command line in app/cli/ and the window in
-// app/window/; the tz rules are in app/zones/, the year's picture in
-// app/plot/. Code here uses the standard library and the libraries below
-// (calendar/, astronom/, datafile/), never its own subfolders.
+// reads: the settings as texts (settings_text), each method's day source
+// (day_sources) and the program's folder (program_folder), shared by the
+// command line in app/cli/ and the window in app/window/; the tz rules are in
+// app/zones/, the year's picture in app/plot/. Code here uses the standard
+// library and the libraries below (calendar/, astronom/, precise/,
+// datafile/), never its own subfolders but internal/.
 //
 // One generation run: the settings in, the complete data file out.
 #pragma once
@@ -79,8 +80,8 @@ GenerationResult RunGeneration(const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure = {},
                                unsigned threads = AllCores);
 
-// Writes the blocks of a run into `file` without checking the settings, by
-// the settings' method.
+// Writes the blocks of a run into `file` without checking the settings, from
+// the day source of the settings' method (RunDaySource).
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
                                const SignFailureHandler& onSignFailure = {},
                                unsigned threads = AllCores);

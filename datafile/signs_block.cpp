@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "astronom/sun.h"
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
 #include "datafile/layout.h"
@@ -17,28 +16,10 @@ namespace tavren {
 namespace {
 
 constexpr std::string_view Block = "signs";
-constexpr double Tolerance = 0.01;  // degrees, about a quarter of an hour of the Sun's motion
-constexpr double DaysPerYear = 365.2425;
-
-using SearchEnd = SignsBlockJob::SearchEnd;
-
-SearchEnd SearchSunLongitude(DayNumber start, double target) {
-  DayNumber x = start;
-  int i = 0;
-  double longitude = SunEclipticLongitude(x);
-  while (std::fabs(longitude - target) > Tolerance && i < SignSearchSteps) {
-    double diff = target - longitude;
-    if (std::fabs(diff) > 180) diff = diff + 360;  // only this one correction
-    x = x + diff * DaysPerYear / 360;
-    longitude = SunEclipticLongitude(x);
-    i = i + 1;
-  }
-  return {x, i >= SignSearchSteps};
-}
 
 }  // namespace
 
-SignMoment SignMomentOf(const SearchEnd& end, double target, Int16 zoneHours,
+SignMoment SignMomentOf(const SunLongitudeSearch& end, double target, Int16 zoneHours,
                         const SignFailureHandler& onFailure, int year) {
   const DayNumber x = end.Reached;
   if (end.Failed && onFailure) onFailure(SignSearchFailure{year, target, x});
@@ -53,17 +34,18 @@ SignMoment SignMomentOf(const SearchEnd& end, double target, Int16 zoneHours,
 
 SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
                             const SignFailureHandler& onFailure, int year) {
-  return SignMomentOf(SearchSunLongitude(start, target), target, zoneHours, onFailure, year);
+  return SignMomentOf(ReferenceDaySource({}, zoneHours).SunLongitudeFrom(start, target), target,
+                      zoneHours, onFailure, year);
 }
 
-SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, WorkTeam& team, Search search)
+SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, const DaySource& source,
+                             WorkTeam& team)
     : zoneHours_(settings.ZoneHours) {
-  if (!search) search = SearchSunLongitude;
-  searches_ = team.Add(ends_.size(), 1, [this, search](std::size_t n) {
+  searches_ = team.Add(ends_.size(), 1, [this, &source](std::size_t n) {
     const int year = FirstTableYear + static_cast<int>(n) / SignsPerYear;
     const int k = static_cast<int>(n) % SignsPerYear;
     // Months 13 and 14 are January and February of the next year.
-    ends_[n] = search(DayNumberAtNoon(1, k + 3, year), 30.0 * k);
+    ends_[n] = source.SunLongitudeFrom(DayNumberAtNoon(1, k + 3, year), 30.0 * k);
   });
 }
 
@@ -87,8 +69,9 @@ void SignsBlockJob::Write(DataFile& file, const SignFailureHandler& onFailure) {
 
 void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
                      const SignFailureHandler& onFailure, unsigned threads) {
+  const ReferenceDaySource source(settings.Place, settings.ZoneHours);
   WorkTeam team(threads);
-  SignsBlockJob job(settings, team);
+  SignsBlockJob job(settings, source, team);
   job.Write(file, onFailure);
 }
 

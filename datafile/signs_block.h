@@ -7,16 +7,15 @@
 #include <functional>
 #include <string_view>
 
+#include "astronom/day_source.h"
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
 #include "datafile/layout.h"
 #include "datafile/parallel.h"
+#include "datafile/reference_source.h"
 #include "datafile/settings.h"
 
 namespace tavren {
-
-// The most steps a search for a longitude of the Sun takes.
-inline constexpr int SignSearchSteps = 500;
 
 // The one message of a run, given when the steps do not bring the Sun within
 // 0.01 degree of a target longitude; the pair is written from the last step.
@@ -36,50 +35,38 @@ struct SignMoment {
   Int16 Minutes = 0;  // minutes after 0h UT of that day, plus the zone
 };
 
-// Iterates the Sun's ecliptic longitude from day number `start` until it is
-// within 0.01 degree of `target` (at most SignSearchSteps steps). `onFailure`,
-// when set, is told of a search that ran out of steps.
+// The reference method's search (ReferenceDaySource::SunLongitudeFrom) as the
+// sign block holds its end. `onFailure`, when set, is told of a search that
+// ran out of steps.
 SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
                             const SignFailureHandler& onFailure = {}, int year = 0);
 
-// The sign block in two steps: the searches are queued on a team when the job
-// is made; Write waits for them and writes the block, calling `onFailure` on
-// its own thread, pair by pair in file order.
+// The sign block in two steps: the source's searches are queued on a team
+// when the job is made; Write waits for them and writes the block, calling
+// `onFailure` on its own thread, pair by pair in file order.
 class SignsBlockJob {
  public:
-  struct SearchEnd;
-  // Where the Sun reaches `target` degrees, searched from day number `start`
-  // (noon of the 1st of the month the entry falls in).
-  using Search = std::function<SearchEnd(DayNumber start, double target)>;
-
-  // `search` empty: the reference method's iteration.
-  SignsBlockJob(const GenerationSettings& settings, WorkTeam& team, Search search = {});
+  SignsBlockJob(const GenerationSettings& settings, const DaySource& source, WorkTeam& team);
   SignsBlockJob(const SignsBlockJob&) = delete;
   SignsBlockJob& operator=(const SignsBlockJob&) = delete;
 
   void Write(DataFile& file, const SignFailureHandler& onFailure);
 
-  // Where a search stopped, and whether it ran out of steps.
-  struct SearchEnd {
-    DayNumber Reached = 0;
-    bool Failed = false;
-  };
-
  private:
   const Int16 zoneHours_;
-  std::array<SearchEnd, TableYears * SignsPerYear> ends_{};
+  std::array<SunLongitudeSearch, TableYears * SignsPerYear> ends_{};
   WorkTeam::JobHandle searches_;  // last: the searches stop before their slots go
 };
 
 // The moment where a search stopped, as the sign block holds it; `onFailure`
 // hears of a search that failed. BlockError when the day or the minutes leave
 // 16 bits.
-SignMoment SignMomentOf(const SignsBlockJob::SearchEnd& end, double target, Int16 zoneHours,
+SignMoment SignMomentOf(const SunLongitudeSearch& end, double target, Int16 zoneHours,
                         const SignFailureHandler& onFailure = {}, int year = 0);
 
 // The header and one line a year from 2000 to 2030 with twelve (day, minutes)
 // pairs, for the longitudes 0, 30, ... 330 searched from 1 March, 1 April, ...
-// 1 February of the next year. The searches run on up to `threads` threads
+// 1 February of the next year, by the reference method. The searches run on up to `threads` threads
 // (see RunThreads); `onFailure` is called on the calling thread, in file order.
 void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
                      const SignFailureHandler& onFailure = {}, unsigned threads = AllCores);

@@ -4,37 +4,14 @@
 #include <string>
 
 #include "astronom/math.h"
-#include "astronom/observer.h"
-#include "astronom/riseset.h"
-#include "calendar/daynumber.h"
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
-#include "datafile/layout.h"
 
 namespace tavren {
 
 namespace {
 
 constexpr std::string_view Block = "start";
-
-struct SunriseSunset {
-  Int16 Rise = 0;  // minutes of local standard time
-  Int16 Set = 0;
-};
-
-// The zone's hour count moves the day as whole days: zone +1 computes the day after.
-SunriseSunset SolsticeDay(const GenerationSettings& s, DayNumber noon) {
-  const DayNumber d = noon + s.ZoneHours;
-  const Observer observer = MakeObserver(d, s.Place);
-  const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, 0);
-  SunriseSunset result;
-  for (const std::size_t index : {SunriseEvent, SunsetEvent}) {
-    const RiseSetEvent& e = events.Events[index];
-    (index == SunriseEvent ? result.Rise : result.Set) =
-        FileValue(60 * (s.ZoneHours + e.Time), Block, d, EventName(index));
-  }
-  return result;
-}
 
 double SineFigure(Int16 rise, Int16 set) {
   const double hours = CheckedInt16(set - rise, "day length in minutes") / 60.0;
@@ -58,10 +35,15 @@ std::string SolsticeFields(Int16 decemberRise, Int16 decemberSet, Int16 juneRise
   return fields;
 }
 
-void WriteSolsticeFigures(DataFile& file, const GenerationSettings& settings) {
-  const SunriseSunset december = SolsticeDay(settings, DayNumberAtNoon(22, 12, 2000));
-  const SunriseSunset june = SolsticeDay(settings, DayNumberAtNoon(21, 6, 2000));
-  file.WriteLine(SolsticeFields(december.Rise, december.Set, june.Rise, june.Set) + LineTerminator);
+std::string SolsticeFigures(const DaySource& source) {
+  Int16 minutes[2][2] = {};
+  for (const SolsticeDay day : {SolsticeDay::December, SolsticeDay::June}) {
+    const SolsticeSun sun = source.Solstice(day);
+    Int16* m = minutes[day == SolsticeDay::December ? 0 : 1];
+    m[0] = FileValue(60 * sun.Rise, Block, sun.Day, EventName(SunriseEvent));
+    m[1] = FileValue(60 * sun.Set, Block, sun.Day, EventName(SunsetEvent));
+  }
+  return SolsticeFields(minutes[0][0], minutes[0][1], minutes[1][0], minutes[1][1]);
 }
 
 }  // namespace tavren

@@ -11,9 +11,7 @@ Int16 WholeDayNumber(std::chrono::year_month_day date) {
   return RoundToInt16(DayNumberOfDate(date), "day number of " + IsoDate(date));
 }
 
-namespace {
-
-void WriteStartFields(DataFile& file, const GenerationSettings& settings) {
+void WriteStartBlock(DataFile& file, const GenerationSettings& settings, const DaySource& source) {
   file.WriteLine(HeaderLine(BlockKind::Start));
   const Int16 start = WholeDayNumber(settings.StartDate);
   std::string line;
@@ -22,19 +20,7 @@ void WriteStartFields(DataFile& file, const GenerationSettings& settings) {
   AppendEncoded(line, start);
   AppendEncoded(line, CheckedInt16(settings.ZoneHours * 60, "ZoneHours x 60"));
   file.WriteText(line);
-}
-
-}  // namespace
-
-void WriteStartBlock(DataFile& file, const GenerationSettings& settings) {
-  WriteStartFields(file, settings);
-  WriteSolsticeFigures(file, settings);
-}
-
-void WriteStartBlock(DataFile& file, const GenerationSettings& settings,
-                     const std::string& solsticeFields) {
-  WriteStartFields(file, settings);
-  file.WriteLine(solsticeFields + LineTerminator);
+  file.WriteLine(SolsticeFigures(source) + LineTerminator);
 }
 
 }  // namespace tavren

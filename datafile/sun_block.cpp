@@ -1,6 +1,7 @@
 #include "datafile/sun_block.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -12,25 +13,14 @@
 #include "datafile/encoding.h"
 #include "datafile/layout.h"
 #include "datafile/parallel.h"
+#include "datafile/reference_source.h"
+#include "datafile/sun_columns.h"
 
 namespace tavren {
 
-namespace {
+using namespace std::chrono;
 
-// The row of day d (noon UT): its day number at 0h UT and the eleven times.
-DayEvents FillSunRow(const GenerationSettings& s, DayNumber d,
-                     std::array<double, SunTableColumns>& row,
-                     std::array<bool, SunTableColumns>& happens) {
-  const Observer observer = MakeObserver(d, s.Place);
-  const DayEvents events = ComputeSettledDayEvents(d, Sun, observer, s.ZoneHours);
-  row[0] = d - 0.5;
-  for (int j = 1; j < SunTableColumns; ++j) {
-    const SunColumnTime t = SunColumnOf(events, j);
-    row[j] = t.Hours;
-    happens[j] = t.Outcome == RiseSetOutcome::Settled;
-  }
-  return events;
-}
+namespace {
 
 // The largest difference of sunrise, sunset and their midpoint, and of the
 // twilight times, into the figures.
@@ -42,43 +32,94 @@ void AddDifferences(SunBlockFit& figures, const std::array<double, SunTableColum
   }
 }
 
+// Row i of the year's table from the source's day i days after 1 March.
+DayEvents FillRow(const DaySource& source, SunYearTable& year, int i) {
+  const DayEvents events = source.Sun(
+      year_month_day{sys_days{year_month_day{std::chrono::year{year.Year} / March / 1}} + days{i}});
+  FillSunRow(events, i, year.Table[i], year.Happens[i]);
+  return events;
+}
+
 }  // namespace
 
-SunTableJob::SunTableJob(const GenerationSettings& settings, WorkTeam& team)
-    : settings_(settings), first_(DayNumberAtNoon(1, 3, 2000)) {
-  rows_ = team.Add(SunTableRows, 6, [this](std::size_t i) {
-    FillSunRow(settings_, first_ + static_cast<double>(i), table_[i], happens_[i]);
+void FillSunRow(const DayEvents& events, int row, std::array<double, SunTableColumns>& cells,
+                std::array<bool, SunTableColumns>& happens) {
+  cells[0] = SunFirstDayNumber + row;
+  for (int j = 1; j < SunTableColumns; ++j) {
+    const SunColumnTime t = SunColumnOf(events, j);
+    cells[j] = t.Hours;
+    happens[j] = t.Outcome == RiseSetOutcome::Settled;
+  }
+}
+
+std::vector<int> SunBlockYears(const GenerationSettings& s) {
+  const auto marchYear = [](year_month_day date) {
+    const int y = static_cast<int>(date.year());
+    return date.month() < March ? y - 1 : y;
+  };
+  const sys_days a{s.StartDate}, b{s.EndDate};
+  std::vector<int> years;
+  for (int y = marchYear(year_month_day{std::min(a, b)});
+       y <= marchYear(year_month_day{std::max(a, b)}); ++y) {
+    years.push_back(y);
+  }
+  return years;
+}
+
+SunYearTable SunYearOf(const DaySource& source, int marchYear) {
+  SunYearTable year;
+  year.Year = marchYear;
+  for (int i = 0; i < SunTableRows; ++i) FillRow(source, year, i);
+  return year;
+}
+
+SunBlockJob::SunBlockJob(const GenerationSettings& settings, const DaySource& source,
+                         WorkTeam& team)
+    : kind_(source.SunDays()) {
+  if (kind_ == SunBlockDays::OfTheYear2000) {
+    years_.push_back(SunYearTable{2000, {}, {}});
+  } else {
+    for (const int y : SunBlockYears(settings)) years_.push_back(SunYearTable{y, {}, {}});
+  }
+  rows_ = team.Add(years_.size() * SunTableRows, 6, [this, &source](std::size_t n) {
+    FillRow(source, years_[n / SunTableRows], static_cast<int>(n % SunTableRows));
   });
 }
 
-const SunTable& SunTableJob::Table() {
+const std::vector<SunYearTable>& SunBlockJob::Years() {
   // The first failing row in order, as a row-by-row loop would stop at.
   for (const std::exception_ptr& error : rows_.Wait()) {
     if (error) std::rethrow_exception(error);
   }
-  return table_;
+  return years_;
 }
 
-const SunEventDays& SunTableJob::Happens() { return happens_; }
+SunBlockFit SunBlockJob::Write(DataFile& file, unsigned threads) {
+  const std::vector<SunYearTable>& years = Years();
+  if (kind_ == SunBlockDays::OfTheYear2000) {
+    return WriteSunBlock(file, years.front().Table, years.front().Happens);
+  }
+  return WriteBestSunBlock(file, years, threads);
+}
 
 SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads,
                        SunEventDays* happens) {
+  const ReferenceDaySource source(settings.Place, settings.ZoneHours);
   WorkTeam team(threads);
-  SunTableJob job(settings, team);
-  const SunTable table = job.Table();
-  if (happens) *happens = job.Happens();
-  return table;
+  SunBlockJob job(settings, source, team);
+  const SunYearTable& year = job.Years().front();
+  if (happens) *happens = year.Happens;
+  return year.Table;
 }
 
 SunYearTable ReferenceSunYear(const GenerationSettings& settings, int marchYear) {
+  const ReferenceDaySource source(settings.Place, settings.ZoneHours);
   SunYearTable year;
   year.Year = marchYear;
-  const DayNumber first = DayNumberAtNoon(1, 3, marchYear);
   double transit = 0;
   for (int i = 0; i < SunTableRows; ++i) {
     auto& row = year.Table[i];
-    const DayEvents events = FillSunRow(settings, first + i, row, year.Happens[i]);
-    row[0] = SunFirstDayNumber + i;
+    const DayEvents events = FillRow(source, year, i);
     // The transit halfway between a rise and a set of the day; a day with
     // neither (polar night) keeps the day before's.
     if (i == 0) transit = events.Transit;

@@ -2,6 +2,10 @@
 // year, its straight pieces, and what a device reads from them.
 #pragma once
 
+#include <array>
+#include <vector>
+
+#include "astronom/day_source.h"
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
 #include "datafile/parallel.h"
@@ -10,40 +14,6 @@
 #include "datafile/sun_fit.h"
 
 namespace tavren {
-
-// The table of 367 days from 1 March 2000 for the settings' place and zone,
-// and which of its times are of events that occur; the rows are queued on a
-// team when the job is made, and Table() waits for them.
-class SunTableJob {
- public:
-  SunTableJob(const GenerationSettings& settings, WorkTeam& team);
-  SunTableJob(const SunTableJob&) = delete;
-  SunTableJob& operator=(const SunTableJob&) = delete;
-
-  // Rethrows the error of the first failed row, in order. Events whose
-  // iteration did not settle come from the search (ComputeSettledDayEvents).
-  const SunTable& Table();
-  const SunEventDays& Happens();  // after Table()
-
- private:
-  const GenerationSettings settings_;
-  const DayNumber first_;  // noon UT of 1 March 2000
-  SunTable table_{};
-  SunEventDays happens_{};
-  WorkTeam::JobHandle rows_;  // last: the rows stop before the table goes
-};
-
-// The table for the settings' place and zone, its rows computed on up to
-// `threads` threads (see RunThreads), and in `happens`, when given, which of
-// its times are of events that occur.
-SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads = AllCores,
-                       SunEventDays* happens = nullptr);
-
-// The reference astronomy's daily times for the March year `marchYear` at the
-// settings' place and zone, each cell whose event does not happen continued by
-// the Sun's transit (or the lower culmination, where it stays above a depth),
-// taken halfway between a rise and a set of the day.
-SunYearTable ReferenceSunYear(const GenerationSettings& settings, int marchYear);
 
 // What the written pieces cost: how far the times a reader takes from them
 // lie from the daily times, on the days the events occur.
@@ -58,6 +28,56 @@ struct SunBlockFit {
   int FirstYear = 0, LastYear = 0;
 };
 
+// Fills a sun table's row from the day's events: column 0 the block's day
+// number of row `row` (61 + row), columns 1 to 11 the times of SunColumnOf,
+// and in `happens` whether each is of an event that occurs.
+void FillSunRow(const DayEvents& events, int row, std::array<double, SunTableColumns>& cells,
+                std::array<bool, SunTableColumns>& happens);
+
+// The March years whose days the device reads for the settings' dates: the
+// years of a best fit's tables, in order.
+std::vector<int> SunBlockYears(const GenerationSettings& settings);
+
+// The source's daily times for the March year `marchYear`, row i those of
+// the date i days after 1 March.
+SunYearTable SunYearOf(const DaySource& source, int marchYear);
+
+// The days of the sun block by the source's SunDays: the year 2000, or each
+// year of SunBlockYears(settings). The rows are queued on a team when the job
+// is made; Write waits for them.
+class SunBlockJob {
+ public:
+  SunBlockJob(const GenerationSettings& settings, const DaySource& source, WorkTeam& team);
+  SunBlockJob(const SunBlockJob&) = delete;
+  SunBlockJob& operator=(const SunBlockJob&) = delete;
+
+  // Rethrows the error of the first failed row, in order.
+  const std::vector<SunYearTable>& Years();
+
+  // Fits the days as the source's SunDays says (WriteSunBlock with the table
+  // of 2000, or WriteBestSunBlock with the years' tables on up to `threads`
+  // threads), writes the block and returns what the fit cost.
+  SunBlockFit Write(DataFile& file, unsigned threads);
+
+ private:
+  const SunBlockDays kind_;
+  std::vector<SunYearTable> years_;
+  WorkTeam::JobHandle rows_;  // last: the rows stop before the tables go
+};
+
+// The reference method's table of 367 days from 1 March 2000 for the
+// settings' place and zone, its rows computed on up to `threads` threads (see
+// RunThreads), and in `happens`, when given, which of its times are of events
+// that occur.
+SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads = AllCores,
+                       SunEventDays* happens = nullptr);
+
+// The reference astronomy's daily times for the March year `marchYear` at the
+// settings' place and zone, each cell whose event does not happen continued by
+// the Sun's transit (or the lower culmination, where it stays above a depth),
+// taken halfway between a rise and a set of the day.
+SunYearTable ReferenceSunYear(const GenerationSettings& settings, int marchYear);
+
 // Writes the block's header and lines for `pieces`.
 void WriteSunPieces(DataFile& file, const SegmentTable& pieces);
 
@@ -70,7 +90,7 @@ SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventD
 SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years,
                               unsigned threads = AllCores);
 
-// Builds the table for the settings' place and zone and writes the block.
+// Builds the reference table for the settings' place and zone and writes the block.
 SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings,
                           unsigned threads = AllCores);
 

@@ -180,7 +180,14 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
   const Site place(location);
   const DayNumber midnight = ZoneMidnight(date, zone);
   const auto altitude = [&](DayNumber t) { return Observe(sky, Sun, t, place).altitude; };
-  const DayNumber transit = Culmination(sky, Sun, midnight + 0.5, 0, place);
+  // The transit is the one nearest the place's mean noon that lies nearest
+  // the zone's noon: a fixed hour of the zone for the place, so that where
+  // the two noons lie 12 h apart the equation of time cannot move the day's
+  // events to the Sun's other day on some dates of the year.
+  const double meanNoon = midnight + (12 - std::remainder(location.Longitude / 15 - zone, 24)) / 24;
+  DayNumber transit = Culmination(sky, Sun, midnight + 0.5, 0, place);
+  if (transit - meanNoon > 0.5) transit = Culmination(sky, Sun, transit - 1, 0, place);
+  if (meanNoon - transit > 0.5) transit = Culmination(sky, Sun, transit + 1, 0, place);
   const Extreme high = VertexNear(altitude, transit);
   const Extreme lowBefore = VertexNear(altitude, Culmination(sky, Sun, transit - 0.5, 180, place));
   const Extreme lowAfter = VertexNear(altitude, Culmination(sky, Sun, transit + 0.5, 180, place));
@@ -259,48 +266,24 @@ MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date,
   return result;
 }
 
-MoonLine MoonLineOf(const Sky& sky, std::chrono::year_month_day date, const Location& place,
-                    Int16 zone) {
-  const Site site(place);
-  using namespace std::chrono;
-  constexpr int SearchDays = 20;
-  const MoonCrossings today = MoonDayEvents(sky, date, place, zone);
-  const auto none = [&] {
+MoonDay MoonDayOf(const Sky& sky, std::chrono::year_month_day date, const Location& place,
+                  Int16 zone) {
+  const MoonCrossings crossings = MoonDayEvents(sky, date, place, zone);
+  MoonDay day;
+  day.RiseOnDay = !crossings.Rises.empty();
+  day.SetOnDay = !crossings.Sets.empty();
+  if (!day.RiseOnDay || !day.SetOnDay) {
     const DayNumber noon = ZoneMidnight(date, zone) + 0.5;
-    const bool above = MoonExcess(sky, noon, site) > 0;
-    return RiseSetEventAt(12 + zone,
-                          above ? RiseSetOutcome::AlwaysAbove : RiseSetOutcome::AlwaysBelow);
-  };
-  const auto covered = [&](int k) {
-    const DayNumber m = ZoneMidnight(year_month_day{sys_days{date} + days{k}}, zone);
-    return sky.Covers(m - 1 / 24.0) && sky.Covers(m + 25 / 24.0);
-  };
-  MoonLine line;
-  if (!today.Rises.empty()) {
-    line.Rise = RiseSetEventAt(today.Rises.front(), RiseSetOutcome::Settled);
-  } else {
-    line.Rise = none();
-    for (int k = 1; k <= SearchDays && covered(k); ++k) {
-      const MoonCrossings later =
-          MoonDayEvents(sky, year_month_day{sys_days{date} + days{k}}, place, zone);
-      if (later.Rises.empty()) continue;
-      line.Rise = RiseSetEventAt(later.Rises.front() + 24 * k, RiseSetOutcome::Settled);
-      break;
-    }
+    const bool above = MoonExcess(sky, noon, Site(place)) > 0;
+    day.Rise = day.Set = day.LastSet = RiseSetEventAt(
+        12 + zone, above ? RiseSetOutcome::AlwaysAbove : RiseSetOutcome::AlwaysBelow);
   }
-  if (!today.Sets.empty()) {
-    line.Set = RiseSetEventAt(today.Sets.front(), RiseSetOutcome::Settled);
-  } else {
-    line.Set = none();
-    for (int k = 1; k <= SearchDays && covered(-k); ++k) {
-      const MoonCrossings earlier =
-          MoonDayEvents(sky, year_month_day{sys_days{date} - days{k}}, place, zone);
-      if (earlier.Sets.empty()) continue;
-      line.Set = RiseSetEventAt(earlier.Sets.back() - 24 * k, RiseSetOutcome::Settled);
-      break;
-    }
+  if (day.RiseOnDay) day.Rise = RiseSetEventAt(crossings.Rises.front(), RiseSetOutcome::Settled);
+  if (day.SetOnDay) {
+    day.Set = RiseSetEventAt(crossings.Sets.front(), RiseSetOutcome::Settled);
+    day.LastSet = RiseSetEventAt(crossings.Sets.back(), RiseSetOutcome::Settled);
   }
-  return line;
+  return day;
 }
 
 }  // namespace tavren::precise

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "astronom/day_source.h"
 #include "astronom/riseset.h"
 #include "calendar/numbers.h"
 #include "precise/sky.h"
@@ -55,14 +56,10 @@ struct MoonCrossings {
 MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date, const Location& place,
                             Int16 zone);
 
-// The Moon block's pair for the date: the day's first rise, or when it has
-// none the next rise after it (24 h or more); the day's first set, or the last
-// set before it (below 0). Where the sky holds no such crossing within the
-// days it spans, Outcome is AlwaysAbove or AlwaysBelow with Time 12 + zone.
-struct MoonLine {
-  RiseSetEvent Rise, Set;
-};
-MoonLine MoonLineOf(const Sky& sky, std::chrono::year_month_day date, const Location& place,
-                    Int16 zone);
+// What the date holds for a Moon line: its first rise and set and its last
+// set (MoonDayEvents). Without a rise or set the event is at 12 + zone hours,
+// its outcome AlwaysAbove or AlwaysBelow as the Moon stands at noon.
+MoonDay MoonDayOf(const Sky& sky, std::chrono::year_month_day date, const Location& place,
+                  Int16 zone);
 
 }  // namespace tavren::precise

@@ -176,12 +176,24 @@ DayNumber SunLongitudeMoment(double target, DayNumber from) {
   return t - eraAnpm((SunApparentLongitude(t) - target) * ERFA_DD2R) * ERFA_DR2D / rate;
 }
 
+namespace {
+
+// The start of the Sun's span that also serves a Moon's span starting at
+// `moonFrom`: `sunFrom`, or earlier by whole steps so that the Sun's places
+// stay where `sunFrom` puts them, whatever days the Moon adds.
+DayNumber SunStart(DayNumber sunFrom, DayNumber moonFrom) {
+  if (!(moonFrom < sunFrom)) return sunFrom;
+  return sunFrom - SunStep * std::ceil((sunFrom - moonFrom) / SunStep);
+}
+
+}  // namespace
+
 Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& parallel)
     : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, parallel) {}
 
 Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo,
          const ParallelWork& parallel)
-    : Sky(std::min(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, parallel) {}
+    : Sky(SunStart(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, parallel) {}
 
 Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
          const ParallelWork& parallel) {

@@ -68,7 +68,9 @@ enum class SkyBodies { Sun, SunAndMoon };
 class Sky {
  public:
   Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& parallel = {});
-  // The Sun over one span and the Moon over another within it.
+  // The Sun over one span and the Moon over another; where the Moon's begins
+  // first, the Sun's reaches back to it by whole steps of the Sun's places,
+  // which stay where `sunFrom` puts them.
   Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo,
       const ParallelWork& parallel = {});
 

@@ -10,7 +10,7 @@
 #include "app/cli/cli_generate.h"
 #include "app/cli/report.h"
 #include "app/cli/summer_time.h"
-#include "app/exact/precise_times.h"
+#include "app/day_sources.h"
 #include "app/generation.h"
 #include "app/run_texts.h"
 #include "app/settings_text.h"
@@ -124,12 +124,12 @@ DayReport ComputeDay(DayOptions o, std::ostream& err) {
     r.Sun = ComputeDayEvents(r.Noon, tavren::Sun, r.Place, r.Zone);
     r.Moon = ComputeDayEvents(r.Noon, tavren::Moon, r.Place, r.Zone);
   } else {
-    const std::unique_ptr<ExactTimes> exact =
-        MakeExactTimes(r.Method, ShownPlace{r.Where, r.Zone}, date, date);
+    const std::unique_ptr<DaySource> exact =
+        ViewDaySource(r.Method, ShownPlace{r.Where, r.Zone}, date, date);
     r.Sun = exact->Sun(date);
-    const std::array<RiseSetEvent, 2> moon = exact->Moon(date);
-    r.Moon.Events[0] = moon[0];
-    r.Moon.Events[1] = moon[1];
+    const MoonRiseSet moon = MoonLineOf(*exact, date);
+    r.Moon.Events[0] = moon.Rise;
+    r.Moon.Events[1] = moon.Set;
   }
   r.Lunation = tavren::Lunation(r.Noon);
   r.NewMoon = LocalMomentOf(r.Lunation.NewMoon, r.Zone);

@@ -16,8 +16,8 @@
 #include "app/cli/cli_commands.h"
 #include "app/cli/cli_generate.h"
 #include "app/cli/report.h"
+#include "app/day_sources.h"
 #include "app/device_day.h"
-#include "app/exact/precise_times.h"
 #include "app/generation.h"
 #include "app/plot/plot_request.h"
 #include "app/run_texts.h"
@@ -285,8 +285,8 @@ void AddShowCommand(CLI::App& app, const CliStreams& streams) {
 
     // Day by day to the output, so that the longest range needs no more
     // memory than one day.
-    const std::unique_ptr<ExactTimes> exact =
-        place ? MakeExactTimes(method, *place, *first, *last) : nullptr;
+    const std::unique_ptr<DaySource> exact =
+        place ? ViewDaySource(method, *place, *first, *last) : nullptr;
     tavren_line_hint moonHint{};
     const auto eachDay = [&](const auto& write) {
       for (sys_days d = sys_days{*first}; d <= sys_days{*last} && streams.out; d += days{1}) {

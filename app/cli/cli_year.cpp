@@ -8,8 +8,8 @@
 #include "app/cli/cli_commands.h"
 #include "app/cli/report.h"
 #include "app/cli/summer_time.h"
+#include "app/day_sources.h"
 #include "app/generation.h"
-#include "app/precise_blocks.h"
 #include "app/settings_text.h"
 #include "calendar/daynumber.h"
 #include "calendar/rules.h"
@@ -92,6 +92,7 @@ YearReport ComputeYear(const YearOptions& o) {
   r.EasterJulian = Easter(r.Year, Julian);
   r.SameYears = SameCalendarYears(r.Year);
 
+  const std::unique_ptr<DaySource> searches = SearchDaySource(r.Method);
   for (int k = 0; k < SignsPerYear && r.MomentsUnavailable.empty(); ++k) {
     SunMoment& m = r.Moments[k];
     m.TargetLongitude = 30.0 * k;
@@ -99,12 +100,9 @@ YearReport ComputeYear(const YearOptions& o) {
     m.Start = DayNumberAtNoon(1, k + 3, r.Year);
     const auto failed = [&m](const SignSearchFailure&) { m.Settled = false; };
     // Both moments of one search: the zone moves the minutes only.
+    const SunLongitudeSearch end = searches->SunLongitudeFrom(m.Start, m.TargetLongitude);
     const auto moment = [&](Int16 zoneHours) {
-      if (r.Method == GenerationMethod::Reference) {
-        return FindSunLongitude(m.Start, m.TargetLongitude, zoneHours, failed, r.Year);
-      }
-      return SignMomentOf(PreciseSignSearch(m.Start, m.TargetLongitude), m.TargetLongitude,
-                          zoneHours, failed, r.Year);
+      return SignMomentOf(end, m.TargetLongitude, zoneHours, failed, r.Year);
     };
     try {
       m.Ut = moment(0);

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/day_sources.h"
 #include "app/device_day.h"
-#include "app/exact/precise_times.h"
 #include "app/generation.h"
 #include "app/settings_text.h"
 #include "astronom/observer.h"
@@ -50,7 +50,7 @@ struct PlotDay {
   std::optional<int> MoonRise, MoonSet;  // on the date only
 };
 
-std::vector<PlotDay> PlotDays(const tavren_file& file, const ExactTimes& exact) {
+std::vector<PlotDay> PlotDays(const tavren_file& file, const DaySource& exact) {
   const int first = file.start[TAVREN_START_FIRST_DAY];
   const int count = PictureDayCount(file);
   std::vector<PlotDay> days;
@@ -936,9 +936,9 @@ std::string WritePlot(const PlotRequest& request) {
     throw std::runtime_error("--output: " + std::string(e.what()));
   }
   const int first = file.start[TAVREN_START_FIRST_DAY];
-  const std::unique_ptr<ExactTimes> exact =
-      MakeExactTimes(ParseMethod(request.Method), ShownPlace{place, zone}, DateOfDay(first),
-                     DateOfDay(first + PictureDayCount(file) - 1));
+  const std::unique_ptr<DaySource> exact =
+      ViewDaySource(ParseMethod(request.Method), ShownPlace{place, zone},
+                    DateOfDay(first), DateOfDay(first + PictureDayCount(file) - 1));
   std::vector<PlotDay> days = PlotDays(file, *exact);
   if (request.Clock) ToClock(days, file);
   const std::vector<bool> breaks = BreakDays(days, bytes);

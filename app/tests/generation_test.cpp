@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/device_day.h"
 #include "calendar/clock.h"
+#include "calendar/daynumber.h"
+#include "precise/events.h"
+#include "precise/sky.h"
 #include "reader/tavren_reader.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
@@ -350,6 +354,148 @@ TEST(RunGeneration, ThePreciseSunPiecesNearThePoleStayInTheFileAndNearTheSky) {
       for (int month = 1; month <= 12; ++month) {
         EXPECT_EQ(tavren_sun_times(&file, tavren_date{2040, month, day}, &sun), TAVREN_OK) << name;
       }
+    }
+  }
+}
+
+// The file's Moon line of every day of the range, read by the device reader,
+// against the crossings of a sky of its own: the day's first rise, or the
+// first one of a later day; the day's first set, or the last one of an
+// earlier day. Days in minutes from 0h of the date; within a minute, as the
+// two skies' places differ in their last bits.
+void ExpectMoonLinesOfTheSky(const GenerationSettings& s, const std::string& name,
+                             int& daysWithoutRise, int& daysWithoutSet) {
+  TempFolder folder;
+  RunGeneration(s, folder / "precise.txt");
+  const std::string bytes = ReadFile(folder / "precise.txt");
+  tavren_file file;
+  ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK) << name;
+  const precise::Location place{s.Place.LatitudeDegrees(), s.Place.LongitudeDegrees()};
+  const DayNumber first = DayNumberOfDate(s.StartDate), last = DayNumberOfDate(s.EndDate);
+  const precise::Sky sky(first - 25, last + 25, precise::SkyBodies::SunAndMoon);
+  const auto crossings = [&](year_month_day date) {
+    return precise::MoonDayEvents(sky, date, place, s.ZoneHours);
+  };
+  for (sys_days day{s.StartDate}; day <= sys_days{s.EndDate}; day += days{1}) {
+    const year_month_day date{day};
+    const std::string at = name + " " + IsoDate(date);
+    tavren_moon moon;
+    ASSERT_EQ(tavren_moon_times(&file, ReaderDate(date), &moon), TAVREN_OK) << at;
+    std::optional<double> rise, set;
+    for (int k = 0; k <= 20 && !rise; ++k) {
+      const precise::MoonCrossings c = crossings(year_month_day{day + days{k}});
+      if (!c.Rises.empty()) rise = 60 * (c.Rises.front() + 24 * k);
+    }
+    for (int k = 0; k <= 20 && !set; ++k) {
+      const precise::MoonCrossings c = crossings(year_month_day{day - days{k}});
+      if (!c.Sets.empty()) set = 60 * ((k == 0 ? c.Sets.front() : c.Sets.back()) - 24 * k);
+    }
+    ASSERT_TRUE(rise && set) << at;
+    EXPECT_NEAR(moon.rise, *rise, 1) << at;
+    EXPECT_NEAR(moon.set, *set, 1) << at;
+    // A day the sky gives no crossing has none in the file either: the
+    // device reads another day's.
+    const precise::MoonCrossings today = crossings(date);
+    if (today.Rises.empty()) {
+      ++daysWithoutRise;
+      EXPECT_GT(moon.rise_day, 0) << at;
+    }
+    if (today.Sets.empty()) {
+      ++daysWithoutSet;
+      EXPECT_LT(moon.set_day, 0) << at;
+    }
+  }
+}
+
+TEST(RunGeneration, ThePreciseMoonLinesWhereTheMoonStaysUpOrDownForDays) {
+  // Beyond the polar circles the Moon stays up, or down, for days around the
+  // lunar standstill of 2025: a range that starts or ends on such a day once
+  // gave its line the placeholder 12 h + zone, a 13:00 moonset that the sky
+  // does not have at 69 39 N on 1 January 2025.
+  struct Case {
+    const char* name;
+    testing::PlaceAndZone place;
+    year_month_day from, to;
+  };
+  const testing::PlaceAndZone north{{ArcMinutes(69, 39), ArcMinutes(18, 57)}, 1};
+  const testing::PlaceAndZone south{{-ArcMinutes(69, 0), ArcMinutes(39, 35)}, 3};
+  const Case cases[] = {
+      {"69 39 N, a day without a set", north, 2025y / January / 1, 2025y / January / 1},
+      {"69 39 N, days without a rise", north, 2025y / January / 9, 2025y / January / 13},
+      {"69 39 N, six weeks", north, 2024y / December / 20, 2025y / January / 31},
+      {"69 00 S, six weeks", south, 2025y / March / 1, 2025y / April / 10},
+      {"78 13 N, a month",
+       {{ArcMinutes(78, 13), ArcMinutes(15, 39)}, 1},
+       2025y / June / 1,
+       2025y / June / 30},
+  };
+  int withoutRise = 0, withoutSet = 0;
+  for (const Case& c : cases) {
+    GenerationSettings s = testing::ReferenceSettings(c.place);
+    s.Method = GenerationMethod::Precise;
+    s.WantSunData = s.WantSigns = s.WantDaylightSaving = false;
+    s.StartDate = c.from;
+    s.EndDate = c.to;
+    ExpectMoonLinesOfTheSky(s, c.name, withoutRise, withoutSet);
+  }
+  // The table holds both kinds of day, so that both searches are taken.
+  EXPECT_GT(withoutRise, 10);
+  EXPECT_GT(withoutSet, 10);
+}
+
+TEST(RunGeneration, ThePreciseSunTimesWhereTheZoneIsTwelveHoursFromTheSun) {
+  // Where the zone's noon falls near the Sun's midnight, the Sun's transit
+  // nearest the zone's noon once came before it on some days of the year and
+  // after it on others, and the pieces read sunrise 12 h off. Every sunrise
+  // and sunset the device reads must be one of the sky: the Sun's centre
+  // crossing -0.833 degrees, rising or setting, within a few minutes.
+  struct Case {
+    const char* name;
+    testing::PlaceAndZone place;
+  };
+  const auto at = [](int latitude, int longitude, Int16 zone) {
+    return testing::PlaceAndZone{{ArcMinutes(latitude, 0), ArcMinutes(longitude, 0)}, zone};
+  };
+  const Case cases[] = {
+      {"9 19 S 45 55 E, zone -9", {{-ArcMinutes(9, 19), ArcMinutes(45, 55)}, -9}},
+      {"20 N 0 E, zone +12", at(20, 0, 12)},
+      {"45 N 75 W, zone +7", at(45, -75, 7)},
+      {"35 S 120 W, zone +5", at(-35, -120, 5)},
+      {"40 N 170 E, zone -1", at(40, 170, -1)},
+      {"30 S 100 E, zone -5", at(-30, 100, -5)},
+      {"48 S 30 E, zone +14", at(-48, 30, 14)},
+      {"10 N 0 E, zone -12", at(10, 0, -12)},
+  };
+  constexpr double Bound = 3.0 / 1440;  // days
+  for (const Case& c : cases) {
+    GenerationSettings s = testing::ReferenceSettings(c.place);
+    s.Method = GenerationMethod::Precise;
+    s.WantMoonTimes = s.WantSigns = s.WantDaylightSaving = false;
+    s.StartDate = 2025y / January / 1;
+    s.EndDate = 2025y / December / 31;
+    TempFolder folder;
+    RunGeneration(s, folder / "precise.txt");
+    const std::string bytes = ReadFile(folder / "precise.txt");
+    tavren_file file;
+    ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK) << c.name;
+    const precise::Location place{s.Place.LatitudeDegrees(), s.Place.LongitudeDegrees()};
+    const precise::Sky sky(DayNumberOfDate(s.StartDate) - 3, DayNumberOfDate(s.EndDate) + 3,
+                           precise::SkyBodies::Sun);
+    const auto above = [&](DayNumber t) {
+      return precise::Altitude(sky, Sun, t, place) > DayEventAltitudes[SunriseEvent];
+    };
+    for (sys_days day{s.StartDate}; day <= sys_days{s.EndDate}; day += days{5}) {
+      const year_month_day date{day};
+      const std::string name = std::string(c.name) + " " + IsoDate(date);
+      tavren_sun sun;
+      ASSERT_EQ(tavren_sun_times(&file, ReaderDate(date), &sun), TAVREN_OK) << name;
+      const DayNumber midnight = precise::ZoneMidnight(date, s.ZoneHours);
+      const DayNumber rise = midnight + sun.minutes[TAVREN_SUNRISE] / 1440.0;
+      const DayNumber set = midnight + sun.minutes[TAVREN_SUNSET] / 1440.0;
+      EXPECT_TRUE(!above(rise - Bound) && above(rise + Bound))
+          << name << ": sunrise read at minute " << sun.minutes[TAVREN_SUNRISE];
+      EXPECT_TRUE(above(set - Bound) && !above(set + Bound))
+          << name << ": sunset read at minute " << sun.minutes[TAVREN_SUNSET];
     }
   }
 }

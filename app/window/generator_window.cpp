@@ -1,5 +1,6 @@
 #include "app/window/generator_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -416,22 +417,21 @@ void GeneratorWindow::BuildControls() {
     suggested_ = BuiltInPlaces().Complete(text.toStdString(), 10);
     QStringList rows;
     for (const Town& town : suggested_) {
-      rows << tr("%1, %2 (%3 people)")
-                  .arg(QString::fromStdString(town.Name), QString::fromStdString(town.Country),
-                       QLocale().toString(static_cast<qlonglong>(town.Population)));
+      const QString label = QString::fromStdString(TownLabel(town));
+      rows << (town.Population > 0
+                   ? tr("%1 (%2 people)")
+                         .arg(label, QLocale().toString(static_cast<qlonglong>(town.Population)))
+                   : label);
     }
     placeModel_->setStringList(rows);
     if (!rows.isEmpty()) placeCompleter_->complete();
   });
   connect(
       placeCompleter_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-      [this](const QModelIndex& index) {
-        if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= suggested_.size()) return;
-        const Town town = suggested_[static_cast<std::size_t>(index.row())];
-        txtPlace_->setText(QString::fromStdString(TownLabel(town)));
-        TakeTown(town);
-      },
+      [this](const QModelIndex& index) { TakeSuggested(index.row()); },
       Qt::QueuedConnection);  // after the completer has put its row's text in the box
+  // Wide enough for a town's name, country and population.
+  placeCompleter_->popup()->setMinimumWidth(Px(3600));
 
   status_ = new QScrollArea(this);
   status_->setObjectName(QStringLiteral("scrStatus"));
@@ -582,6 +582,13 @@ void GeneratorWindow::FitFaceToDesign() {
       if (control->property(SizedToText).toBool()) control->resize(control->sizeHint());
     }
   }
+}
+
+void GeneratorWindow::TakeSuggested(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= suggested_.size()) return;
+  const Town town = suggested_[static_cast<std::size_t>(row)];
+  txtPlace_->setText(QString::fromStdString(TownLabel(town)));
+  TakeTown(town);
 }
 
 bool GeneratorWindow::TakePlace(const QString& text) {
@@ -789,6 +796,15 @@ void GeneratorWindow::ShowStatus(const QStringList& lines) {
 }
 
 void GeneratorWindow::Generate() {
+  // Enter in the completion's list picks its row, and generates nothing.
+  if (QAbstractItemView* list = placeCompleter_->popup(); list->isVisible()) {
+    const QModelIndex row = list->currentIndex();
+    list->hide();
+    if (row.isValid()) {
+      TakeSuggested(row.row());
+      return;
+    }
+  }
   // A town typed but not yet taken (Enter in its box) is taken first.
   if (!txtPlace_->text().trimmed().isEmpty() && txtPlace_->text() != takenPlace_ &&
       !TakePlace(txtPlace_->text())) {

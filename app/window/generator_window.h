@@ -94,6 +94,7 @@ class GeneratorWindow : public QWidget {
   // the status line, for a name of no town.
   bool TakePlace(const QString& text);
   void TakeTown(const Town& town, const QString& note = {});
+  void TakeSuggested(int row);  // a row of the completion's list
 
   // The Click of cmdGenerate: under the busy pointer, reads the settings and
   // runs the generation; a refusal or failure is shown after the pointer is

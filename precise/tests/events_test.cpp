@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calendar/daynumber.h"
+#include "precise/day_source.h"
 #include "testing/ephemeris.h"
 
 namespace tavren::precise {
@@ -101,26 +102,27 @@ TEST(MoonLineOf, ARiseAfterTheDayAndASetBeforeIt) {
   // A day without a moonrise gives the next day's rise 24 h later on its own
   // scale; a day without a moonset the previous day's set 24 h earlier.
   const year_month_day first = 2025y / January / 1;
+  const SkyDaySource source(London, 0, std::nullopt, SkyDates{first, Plus(first, 59)});
   const Sky sky(DayNumberOfDate(first) - 3, DayNumberOfDate(first) + 65, SkyBodies::SunAndMoon);
   int withoutRise = 0, withoutSet = 0;
   for (int i = 0; i < 60; ++i) {
     const year_month_day date = Plus(first, i);
     const MoonCrossings today = MoonDayEvents(sky, date, London, 0);
-    const MoonLine line = MoonLineOf(sky, date, London, 0);
+    const MoonRiseSet line = MoonLineOf(source, date);
     EXPECT_EQ(line.Rise.Outcome, RiseSetOutcome::Settled);
     EXPECT_EQ(line.Set.Outcome, RiseSetOutcome::Settled);
     if (today.Rises.empty()) {
       ++withoutRise;
-      EXPECT_DOUBLE_EQ(line.Rise.Time, MoonDayEvents(sky, Plus(date, 1), London, 0).Rises[0] + 24);
+      EXPECT_NEAR(line.Rise.Time, MoonDayEvents(sky, Plus(date, 1), London, 0).Rises[0] + 24, 1e-6);
     } else {
-      EXPECT_DOUBLE_EQ(line.Rise.Time, today.Rises[0]);
+      EXPECT_NEAR(line.Rise.Time, today.Rises[0], 1e-6);
     }
     if (today.Sets.empty()) {
       ++withoutSet;
-      EXPECT_DOUBLE_EQ(line.Set.Time,
-                       MoonDayEvents(sky, Plus(date, -1), London, 0).Sets.back() - 24);
+      EXPECT_NEAR(line.Set.Time, MoonDayEvents(sky, Plus(date, -1), London, 0).Sets.back() - 24,
+                  1e-6);
     } else {
-      EXPECT_DOUBLE_EQ(line.Set.Time, today.Sets[0]);
+      EXPECT_NEAR(line.Set.Time, today.Sets[0], 1e-6);
     }
   }
   // Once a lunation each.

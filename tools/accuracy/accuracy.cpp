@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/exact/precise_times.h"
+#include "app/day_sources.h"
 #include "app/generation.h"
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
@@ -409,14 +409,14 @@ struct Measured {
 
 // A method's exact times of one local day (those show and plot print beside
 // the device's).
-DayTimes ExactDay(const ExactTimes& exact, std::chrono::year_month_day date) {
+DayTimes ExactDay(const DaySource& exact, std::chrono::year_month_day date) {
   DayTimes r;
   const DayEvents sun = exact.Sun(date);
   for (int i = 0; i < SunEvents; ++i) r[i] = OnTheDay(sun.Events[i]);
   r[TransitRow] = sun.Transit;
-  const std::array<RiseSetEvent, 2> moon = exact.Moon(date);
-  r[MoonRise] = OnTheDay(moon[0]);
-  r[MoonSet] = OnTheDay(moon[1]);
+  const MoonRiseSet moon = MoonLineOf(exact, date);
+  r[MoonRise] = OnTheDay(moon.Rise);
+  r[MoonSet] = OnTheDay(moon.Set);
   return r;
 }
 
@@ -427,10 +427,10 @@ Measured Measure() {
   Measured m;
   for (std::size_t mi = 0; mi < MethodCount; ++mi) {
     const Method& method = Methods[mi];
-    std::array<std::unique_ptr<ExactTimes>, PlaceCount> exact;
+    std::array<std::unique_ptr<DaySource>, PlaceCount> exact;
     for (std::size_t pi = 0; pi < PlaceCount; ++pi) {
-      exact[pi] = MakeExactTimes(method.method, ShownPlace{Places[pi].where, Places[pi].zone},
-                                 dateOf(0), dateOf(days - 1));
+      exact[pi] = ViewDaySource(method.method, ShownPlace{Places[pi].where, Places[pi].zone},
+                                dateOf(0), dateOf(days - 1));
     }
     std::vector<DayTimes> times(PlaceCount * days);
     ParallelTasks(times.size(), [&](std::size_t k) {

@@ -261,9 +261,17 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
   EXPECT_EQ(completer->completionModel()->index(0, 0).data().toString(),
             "Barcelona, ES (1,621,537 people)");
   EXPECT_TRUE(completer->popup()->isVisible());
-  // The row the user picks from the list.
-  emit completer->activated(completer->completionModel()->index(0, 0));
+  // The user picks the first row with the keys; Enter there generates nothing.
+  int runs = 0;
+  window->SetRunner(
+      [&runs](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
+        ++runs;
+        return GenerationResult{};
+      });
+  QTest::keyClick(completer->popup(), Qt::Key_Down);
+  QTest::keyClick(completer->popup(), Qt::Key_Return);
   QTest::qWait(0);
+  EXPECT_EQ(runs, 0);
   EXPECT_EQ(place->text(), "Barcelona, ES");
   // GeoNames: 41.38879 N, 2.15899 E; Europe/Madrid.
   const std::pair<const char*, const char*> barcelona[] = {

@@ -1,0 +1,25 @@
+// The precise method's source as app/ makes it: from app/precise_source.cpp
+// where the build has the precise method, else from no_precise_source.cpp,
+// which refuses it.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "astronom/day_source.h"
+#include "astronom/place.h"
+#include "calendar/numbers.h"
+
+namespace tavren {
+
+struct DateSpan {
+  std::chrono::year_month_day First, Last;  // in order
+};
+
+// A precise source at the place for Sun() on `sun` and Moon() on `moon`.
+std::unique_ptr<DaySource> MakePreciseSource(const Place& place, Int16 zone,
+                                             std::optional<DateSpan> sun,
+                                             std::optional<DateSpan> moon, unsigned threads);
+
+}  // namespace tavren
