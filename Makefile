@@ -205,12 +205,15 @@ places-table:
 
 # The device reader built for an ATmega328P (simavr), a Cortex-M3 board
 # (qemu-system-arm), big-endian PowerPC and 32-bit ARM Linux (qemu-user), each
-# printing what it reads of the test files as the PC does, in $(DEVICE_BUILD).
+# printing what it reads of the test files as the PC does, in $(DEVICE_BUILD);
+# the Arduino library with its example; the size table of reader/README.md
+# (`make device DEVICE_SIZES=write` renews it).
 DEVICE_BUILD ?= build-device
+DEVICE_SIZES ?=
 device:
 	@tools/install-deps.sh "cross compilers and simulators, for the reader on other processors" \
 	  $(DEVICE_PACKAGES)
-	@reader/device/run.sh $(DEVICE_BUILD)
+	@DEVICE_SIZES=$(DEVICE_SIZES) reader/device/run.sh $(DEVICE_BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD) $(DEVICE_BUILD)
