@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile/parallel.h"
+#include "datafile/threads.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 #include "datafile/sun_block.h"
