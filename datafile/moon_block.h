@@ -26,7 +26,7 @@ void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wan
 // The Moon block in two steps: the source's days of the range are queued on a
 // team when the job is made; Write waits for them and writes the block, each
 // line by MoonLineTimes, computing the days before or after the range on its
-// own thread if a line needs them.
+// own thread if a line needs them. The source must outlive the job.
 class MoonBlockJob {
  public:
   MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, const DaySource& source,

@@ -43,7 +43,8 @@ SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
 
 // The sign block in two steps: the source's searches are queued on a team
 // when the job is made; Write waits for them and writes the block, calling
-// `onFailure` on its own thread, pair by pair in file order.
+// `onFailure` on its own thread, pair by pair in file order. The source must
+// outlive the job.
 class SignsBlockJob {
  public:
   SignsBlockJob(const GenerationSettings& settings, const DaySource& source, WorkTeam& team);

@@ -43,7 +43,7 @@ SunYearTable SunYearOf(const DaySource& source, int marchYear);
 
 // The days of the sun block by the source's SunDays: the year 2000, or each
 // year of SunBlockYears(settings). The rows are queued on a team when the job
-// is made; Write waits for them.
+// is made; Write waits for them. The source must outlive the job.
 class SunBlockJob {
  public:
   SunBlockJob(const GenerationSettings& settings, const DaySource& source, WorkTeam& team);
