@@ -23,6 +23,8 @@ PACKAGES = \
   nlohmann-json3-dev \
   pkg-config \
   qt6-base-dev \
+  qt6-l10n-tools \
+  qt6-translations-l10n \
   tzdata
 FUZZ_PACKAGES = \
   clang \
@@ -72,7 +74,7 @@ WEB_TEST_PACKAGES = \
 
 .PHONY: all deps configure build run test bench bench-process gui accuracy sanitize fuzz package check-package web \
   places-table \
-  serve-web test-web device clean
+  serve-web test-web device translations clean
 
 all: build
 
@@ -182,8 +184,17 @@ test-web: build web
 	@tools/install-deps.sh "chromium and npm, for the page's tests" $(WEB_TEST_PACKAGES)
 	@cd web/tests && npm ci --silent --no-audit --no-fund
 	@node web/tests/identity.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site $(IDENTITY_CASES)
+	@node web/tests/refusals.mjs $(WEB_BUILD)/site
 	@mkdir -p $(WEB_BUILD)/screenshots
 	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
+
+# Renews translations/*.ts from the texts of the sources (Qt's lupdate), keeping
+# every translation made; a new text comes in unfinished, which make test
+# refuses until it is translated.
+LUPDATE ?= /usr/lib/qt6/bin/lupdate
+translations: deps
+	@$(LUPDATE) -silent -locations none -no-obsolete -I . -tr-function-alias QT_TRANSLATE_NOOP+=TAVREN_TEXT \
+	  -extensions cpp,h app -ts translations/tavren_ca.ts translations/tavren_es.ts
 
 # The places table (app/places/data/places.tsv, committed) again from its
 # sources, whose versions tools/places/package-lock.json pins; the programs
@@ -191,14 +202,18 @@ test-web: build web
 places-table:
 	@tools/install-deps.sh "libgeonames-common and npm, for the places table's generator" $(PLACES_PACKAGES)
 	@cd tools/places && npm ci --silent --no-audit --no-fund && node generate.mjs
+
 # The device reader built for an ATmega328P (simavr), a Cortex-M3 board
 # (qemu-system-arm), big-endian PowerPC and 32-bit ARM Linux (qemu-user), each
-# printing what it reads of the test files as the PC does, in $(DEVICE_BUILD).
+# printing what it reads of the test files as the PC does, in $(DEVICE_BUILD);
+# the Arduino library with its example; the size table of reader/README.md
+# (`make device DEVICE_SIZES=write` renews it).
 DEVICE_BUILD ?= build-device
+DEVICE_SIZES ?=
 device:
 	@tools/install-deps.sh "cross compilers and simulators, for the reader on other processors" \
 	  $(DEVICE_PACKAGES)
-	@reader/device/run.sh $(DEVICE_BUILD)
+	@DEVICE_SIZES=$(DEVICE_SIZES) reader/device/run.sh $(DEVICE_BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD) $(DEVICE_BUILD)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "datafile/encoding.h"
+#include "datafile/quote.h"
 
 namespace tavren {
 
@@ -37,8 +38,6 @@ std::string BlockOrder() {
     names += (names.empty() ? "" : ", ") + std::string(b.Name);
   return names;
 }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string ByteProblem(unsigned char byte) {
   static constexpr char hex[] = "0123456789ABCDEF";

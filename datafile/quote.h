@@ -7,10 +7,14 @@
 
 namespace tavren {
 
-// The longest text a message quotes whole; a longer one is cut with "…".
+// The most characters a message quotes of what the user gave.
 inline constexpr std::size_t QuoteLimit = 80;
 
-// The text in double quotes, as refusals show what the user gave.
+// The text in double quotes, as refusals show what the user gave, safe to
+// print: a control character or a byte that is not UTF-8 is shown escaped
+// ("\x1b", "\x00", "\xff"; "\u009b" for a C1 control), and a text of more
+// than `limit` characters (an escaped one counts as one) is cut to its first
+// `limit` - 1 and "…". A `limit` of 0 quotes it whole.
 std::string Quoted(std::string_view text, std::size_t limit = QuoteLimit);
 
 }  // namespace tavren

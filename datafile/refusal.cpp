@@ -71,8 +71,8 @@ std::string_view SentenceWord(int position) {
 
 }  // namespace
 
-std::string RefusalProblem(const Refusal& r) {
-  const std::string text = Quoted(r.Text);
+std::string RefusalProblem(const Refusal& r, std::size_t quoteLimit) {
+  const std::string text = Quoted(r.Text, quoteLimit);
   const auto n = [](int value) { return std::to_string(value); };
   switch (r.Why) {
     case Reason::NotANumber:
@@ -135,14 +135,14 @@ std::string RefusalProblem(const Refusal& r) {
   return r.Text;
 }
 
-std::string RefusalMessage(const Refusal& r, std::string_view name) {
+std::string RefusalMessage(const Refusal& r, std::string_view name, std::size_t quoteLimit) {
   std::string named(name);
   // A coordinate's degrees and minutes are read as numbers of their own.
   const bool number =
       r.Why == Reason::NotANumber || r.Why == Reason::NotWhole || r.Why == Reason::OutsideInt16;
   if (number && r.Part == SettingPart::Degrees) named += " degrees";
   if (number && r.Part == SettingPart::Minutes) named += " minutes";
-  return named + ": " + RefusalProblem(r);
+  return named + ": " + RefusalProblem(r, quoteLimit);
 }
 
 std::string_view KeyOf(Setting setting) {

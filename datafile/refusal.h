@@ -5,11 +5,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "calendar/numbers.h"
+#include "datafile/quote.h"
 
 namespace tavren {
 
@@ -77,13 +79,15 @@ struct Refusal {
 };
 
 // The command line's English words for the problem, without the setting's
-// name: "minutes run from 0 to 59, not 60", "\"4x\" is not a number".
-std::string RefusalProblem(const Refusal& refusal);
+// name: "minutes run from 0 to 59, not 60", "\"4x\" is not a number". The
+// user's text is quoted safe to print, at most `quoteLimit` characters of it.
+std::string RefusalProblem(const Refusal& refusal, std::size_t quoteLimit = QuoteLimit);
 
 // The English message "name: problem", the name given as the front end calls
 // the setting ("--latitude", "Latitude"); a refused number of a coordinate's
 // degrees or minutes names that part after it ("--latitude degrees").
-std::string RefusalMessage(const Refusal& refusal, std::string_view name);
+std::string RefusalMessage(const Refusal& refusal, std::string_view name,
+                           std::size_t quoteLimit = QuoteLimit);
 
 // The enumerators' own names ("Latitude", "Minutes", "NotWhole"), as keys for
 // a front end's table of texts.

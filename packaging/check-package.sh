@@ -29,7 +29,8 @@ contains "$runtime" usr/bin/tavren usr/bin/tavren-cli usr/bin/tavren-plot \
   usr/share/man/man1/tavren.1.gz usr/share/man/man1/tavren-cli.1.gz \
   usr/share/man/man1/tavren-plot.1.gz \
   usr/share/bash-completion/completions/tavren-cli \
-  usr/share/doc/tavren/copyright usr/share/doc/tavren/changelog.gz
+  usr/share/doc/tavren/copyright usr/share/doc/tavren/changelog.gz \
+  usr/share/tavren/translations/tavren_ca.qm usr/share/tavren/translations/tavren_es.qm
 contains "$development" usr/include/tavren/calendar/rules.h usr/include/tavren/astronom/sun.h \
   usr/include/tavren/datafile/datafile.h usr/include/tavren/reader/tavren_reader.h \
   usr/include/tavren/precise/sky.h usr/include/tavren/precise/events.h \

@@ -25,6 +25,8 @@ place and write them as the compact data file ZAstro1.txt.")
 # the tz database and Qt's platform plugins, without which no window opens.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "tzdata, qt6-qpa-plugins")
+# Qt's own texts in Catalan and Spanish (the message box's button, a box's menu).
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME tavren-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

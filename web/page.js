@@ -85,16 +85,21 @@ $('form').addEventListener('input', () => {
   }, 250);
 });
 
-// The zone and rules of the browser's own time zone, on request: Intl tells
-// the zone's offset at each moment the module asks about; the module finds
-// the changes and the rules.
-$('browserZone').addEventListener('click', () => {
-  clearTimeout(checkTimer);  // a check of the texts before the fill would hide its answer
-  const timeZone = Intl.DateTimeFormat().resolvedOptions().timeZone;
-  const clock = new Intl.DateTimeFormat('en-US', {
-    timeZone, hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric',
-    hour: 'numeric', minute: 'numeric', second: 'numeric',
-  });
+// The zone and rules of a tz zone as of the form's year: Intl tells the
+// zone's offset at each moment the module asks about; the module finds the
+// changes and the rules. False, with the refusal beside the zone, when they
+// cannot be had.
+function applyZone(timeZone) {
+  let clock;
+  try {
+    clock = new Intl.DateTimeFormat('en-US', {
+      timeZone, hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric',
+      hour: 'numeric', minute: 'numeric', second: 'numeric',
+    });
+  } catch {
+    showRefusals([{ field: 'zone', message: `Time zone: this browser does not know ${timeZone}` }]);
+    return false;
+  }
   const offsetSeconds = (utcSeconds) => {
     const p = {};
     for (const part of clock.formatToParts(new Date(utcSeconds * 1000))) p[part.type] = Number(part.value);
@@ -104,12 +109,109 @@ $('browserZone').addEventListener('click', () => {
   if (found.refusal) {
     showRefusals([found.refusal]);
     $('zone-notes').replaceChildren();
-    return;
+    return false;
   }
   fill(found);
   showRefusals(tavren.check(values()));
   $('zone-notes').replaceChildren(...found.notes.map((note) => cell('li', `${timeZone}: ${note}`)));
+  return true;
+}
+
+// The zone and rules of the browser's own time zone, on request.
+$('browserZone').addEventListener('click', () => {
+  clearTimeout(checkTimer);  // a check of the texts before the fill would hide its answer
+  applyZone(Intl.DateTimeFormat().resolvedOptions().timeZone);
 });
+
+// A town by its name: the table loads when the user first types one, and
+// the most populous towns of what was typed are offered as one types.
+let places = null;
+function loadPlaces() {
+  places ??= fetch('places.tsv.gz')
+    .then((response) => {
+      if (!response.ok) throw new Error(`places.tsv.gz: ${response.status}`);
+      return new Response(response.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    })
+    .then((bytes) => {
+      if (!tavren.loadPlaces(new Uint8Array(bytes))) throw new Error('places.tsv.gz is not the places table');
+    });
+  places.catch((error) => {
+    places = null;
+    $('town-message').textContent = `Place: the towns cannot be loaded (${error.message})`;
+  });
+  return places;
+}
+
+const town = $('town');
+const townList = $('town-list');
+let suggestions = [];
+let highlighted = -1;
+
+function showSuggestions(list) {
+  suggestions = list;
+  highlighted = -1;
+  townList.replaceChildren(...list.map((t, i) => {
+    const item = cell('li', `${t.label} (${t.population.toLocaleString()} people)`);
+    item.id = `town-${i}`;
+    item.setAttribute('role', 'option');
+    item.addEventListener('mousedown', (event) => { event.preventDefault(); takeTown(t); });
+    return item;
+  }));
+  townList.hidden = list.length === 0;
+  town.setAttribute('aria-expanded', String(list.length > 0));
+  town.removeAttribute('aria-activedescendant');
+}
+
+function highlight(i) {
+  highlighted = i;
+  [...townList.children].forEach((item, j) => item.setAttribute('aria-selected', String(j === i)));
+  if (i >= 0) town.setAttribute('aria-activedescendant', `town-${i}`);
+}
+
+function takeTown(t, note = '') {
+  showSuggestions([]);
+  clearTimeout(checkTimer);
+  town.value = t.label;
+  fill(t);
+  showPlace();
+  $('town-message').textContent = '';
+  town.removeAttribute('aria-invalid');
+  $('town-note').textContent = [`${t.description}.`, note].filter(Boolean).join(' ');
+  applyZone(t.zone);
+}
+
+async function takeTyped() {
+  await loadPlaces();
+  const found = tavren.findPlace(town.value);
+  if (found.refusal) {
+    showSuggestions([]);
+    $('town-message').textContent = found.refusal.message;
+    town.setAttribute('aria-invalid', 'true');
+    return;
+  }
+  takeTown(found.town, found.note);
+}
+
+town.addEventListener('input', async () => {
+  const typed = town.value;
+  await loadPlaces();
+  if (town.value === typed) showSuggestions(tavren.completePlaces(typed, 8));
+});
+town.addEventListener('keydown', (event) => {
+  if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+    event.preventDefault();
+    if (suggestions.length === 0) return;
+    const step = event.key === 'ArrowDown' ? 1 : -1;
+    highlight((highlighted + step + suggestions.length) % suggestions.length);
+  } else if (event.key === 'Enter') {
+    event.preventDefault();  // a town, not the file
+    if (highlighted >= 0) takeTown(suggestions[highlighted]);
+    else if (town.value.trim()) takeTyped();
+  } else if (event.key === 'Escape') {
+    showSuggestions([]);
+  }
+});
+town.addEventListener('blur', () => showSuggestions([]));
 
 // The browser's position, asked for only when the user clicks.
 $('locate').addEventListener('click', () => {

@@ -21,6 +21,7 @@
 
 #include "app/device_day.h"
 #include "app/generation.h"
+#include "app/places/place_table.h"
 #include "app/run_texts.h"
 #include "app/settings_text.h"
 #include "app/zones/tz_rules.h"
@@ -38,6 +39,8 @@ using namespace std::chrono;
 constexpr SettingNames FieldNames{"Latitude",      "Longitude",    "Time zone",
                                   "Starting date", "Final date",   "First rule",
                                   "Second rule",   "Browser zone", "Method"};
+
+constexpr std::size_t PageQuoteLimit = 40;
 
 // The form's field that shows a refusal of `setting`; "generate" (beside the
 // button) for a refusal of no field of the form.
@@ -58,6 +61,8 @@ std::string_view FieldId(Setting setting) {
       return "rule0";
     case Setting::Rule2:
       return "rule1";
+    case Setting::City:
+      return "town";
     default:
       return "generate";
   }
@@ -124,7 +129,11 @@ val RefusalOf(const std::exception& failure) {
   const auto* refused = dynamic_cast<const SettingsError*>(&failure);
   const Refusal r = refused ? refused->Refused() : Refusal{};
   out.set("field", std::string(FieldId(r.Field)));
-  out.set("message", std::string(failure.what()));
+  // The page quotes less of what was typed than the command line, for its
+  // narrow messages beside the fields.
+  const bool worded = refused && r.Why != Reason::Described && r.Field != Setting::Other;
+  out.set("message", worded ? RefusalMessage(r, FieldNames.Of(r.Field), PageQuoteLimit)
+                            : std::string(failure.what()));
   out.set("setting", std::string(KeyOf(r.Field)));
   out.set("part", std::string(KeyOf(r.Part)));
   out.set("reason", std::string(KeyOf(r.Why)));
@@ -377,6 +386,77 @@ val Year(const std::string& bytes, const val& form) {
   return out;
 }
 
+// The places table, which the page fetches when the user first types a
+// town's name; the lookups below find nothing before.
+std::string PlacesBytes;
+std::optional<PlaceTable> Places;
+
+bool LoadPlaces(const std::string& bytes) {
+  try {
+    Places.reset();
+    PlacesBytes = bytes;
+    Places.emplace(PlacesBytes);
+    return true;
+  } catch (const std::exception&) {
+    Places.reset();
+    return false;
+  }
+}
+
+val TownRefusal(const std::string& problem) {
+  return RefusalOf(
+      SettingsError({Setting::City, SettingPart::Whole, Reason::Described, problem}, "Place"));
+}
+
+// A town as the page shows and uses it: its label and description, its
+// place as the form's texts (whole minutes, as the command line rounds them)
+// and its zone, whose offsets the page's clock then tells.
+val TownObject(const Town& town) {
+  const Place where = town.Where();
+  const auto texts = [](Int16 arcMinutes) {
+    const DegreesMinutes dm = SplitArcMinutes(static_cast<Int16>(std::abs(arcMinutes)));
+    return std::to_string(dm.Degrees) + " " + std::to_string(dm.Minutes);
+  };
+  val out = val::object();
+  out.set("label", TownLabel(town));
+  out.set("description", DescribeTown(town));
+  out.set("population", static_cast<double>(town.Population));
+  out.set("zone", town.Zone);
+  out.set("latitude", texts(where.Latitude));
+  out.set("latitudeHemisphere", std::string(where.Latitude < 0 ? "S" : "N"));
+  out.set("longitude", texts(where.Longitude));
+  out.set("longitudeHemisphere", std::string(where.Longitude < 0 ? "W" : "E"));
+  return out;
+}
+
+// The towns whose names start as `text` does, most populous first.
+val CompletePlaces(const std::string& text, int limit) {
+  val out = val::array();
+  if (!Places || limit <= 0) return out;
+  for (const Town& town : Places->Complete(text, static_cast<std::size_t>(limit))) {
+    out.call<void>("push", TownObject(town));
+  }
+  return out;
+}
+
+// The town `text` names: the most populous of its name, with the note on
+// how to name another; or the refusal beside the place's field.
+val FindPlace(const std::string& text) {
+  val out = val::object();
+  if (!Places) {
+    out.set("refusal", TownRefusal("the towns are not loaded"));
+    return out;
+  }
+  const PlaceLookup found = Places->Find(text);
+  if (found.Result != PlaceLookup::Outcome::Found) {
+    out.set("refusal", TownRefusal(PlaceRefusal(found)));
+    return out;
+  }
+  out.set("town", TownObject(found.Towns.front()));
+  out.set("note", AmbiguityNote(found));
+  return out;
+}
+
 }  // namespace
 }  // namespace tavren
 
@@ -390,4 +470,7 @@ EMSCRIPTEN_BINDINGS(tavren) {
   emscripten::function("browserZone", &tavren::BrowserZone);
   emscripten::function("placeText", &tavren::PlaceOfForm);
   emscripten::function("positionTexts", &tavren::PositionTexts);
+  emscripten::function("loadPlaces", &tavren::LoadPlaces);
+  emscripten::function("completePlaces", &tavren::CompletePlaces);
+  emscripten::function("findPlace", &tavren::FindPlace);
 }

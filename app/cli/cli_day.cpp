@@ -46,7 +46,7 @@ std::vector<LanguageChoice> ChosenLanguages(const std::optional<std::string>& co
   for (const LanguageChoice& l : Languages) {
     if (*code == l.Code) return {l};
   }
-  throw SettingsError("--lang: \"" + *code + "\" is not ca, es or en");
+  throw SettingsError("--lang: " + Quoted(*code) + " is not ca, es or en");
 }
 
 struct LocalMoment {

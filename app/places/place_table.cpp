@@ -52,6 +52,25 @@ std::int64_t PopulationAt(std::string_view bytes, std::size_t at) {
   return NumberOf<std::int64_t>(bytes.substr(at, bytes.find('\t', at) - at));
 }
 
+// A decimal "-5.97317" without the C library's locale or a floating-point
+// from_chars: its digits as an integer over a power of ten, which are both
+// exact, so the quotient is the double nearest the decimal.
+double DecimalOf(std::string_view text) {
+  const std::size_t point = text.find('.');
+  std::string digits(text.substr(0, point));
+  std::size_t decimals = 0;
+  if (point != std::string_view::npos) {
+    decimals = text.size() - point - 1;
+    digits += text.substr(point + 1);
+  }
+  if (decimals > 9 || digits.empty() || digits == "-") {
+    throw std::runtime_error("the places table holds a bad number " + Quoted(text));
+  }
+  double scale = 1;
+  for (std::size_t i = 0; i < decimals; ++i) scale *= 10;
+  return static_cast<double>(NumberOf<std::int64_t>(digits)) / scale;
+}
+
 bool SameTown(const Town& a, const Town& b) {
   return a.Name == b.Name && a.Country == b.Country && a.Latitude == b.Latitude &&
          a.Longitude == b.Longitude;
@@ -182,8 +201,8 @@ Town PlaceTable::TownAt(std::size_t at) const {
   town.Name = std::string(f[OwnName].empty() ? f[Key] : f[OwnName]);
   if (!f[OwnName].empty()) town.Matched = std::string(f[Key]);
   town.Country = std::string(f[Country]);
-  town.Latitude = NumberOf<double>(f[Latitude]);
-  town.Longitude = NumberOf<double>(f[Longitude]);
+  town.Latitude = DecimalOf(f[Latitude]);
+  town.Longitude = DecimalOf(f[Longitude]);
   town.Population = NumberOf<std::int64_t>(f[Population]);
   town.Zone = std::string(zones_[zone]);
   return town;

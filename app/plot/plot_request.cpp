@@ -60,7 +60,7 @@ CheckedPlotRequest CheckPlotRequest(const PlotRequest& r) {
     checked.Format = extension == ".png" ? PlotFormat::Png : PlotFormat::Svg;
     return checked;
   }
-  throw SettingsError("--output: \"" + r.Output + "\" ends neither in .png nor in .svg");
+  throw SettingsError("--output: " + Quoted(r.Output) + " ends neither in .png nor in .svg");
 }
 
 }  // namespace tavren

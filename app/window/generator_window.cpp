@@ -33,6 +33,7 @@
 #include "app/places/built_in_places.h"
 #include "app/settings_text.h"
 #include "app/window/tavren.xpm"
+#include "app/window/window_language.h"
 #include "app/window/window_text.h"
 #include "app/zones/tz_rules.h"
 #include "calendar/clock.h"
@@ -73,11 +74,57 @@ QFont DesignFont(bool bold) {
   return font;
 }
 
+// The English source of a control's text, translated again at each change of
+// language; and of a list's items.
+const char* const SourceText = "sourceText";
+const char* const SourceItems = "sourceItems";
+const char* const SourceToolTip = "sourceToolTip";
+
+QString Tr(const char* source) { return GeneratorWindow::tr(source); }
+
+// The rule lists' items in the design's English, in the order of their positions.
+const char* const Occurrences[] = {QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "First"),
+                                   QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Second"),
+                                   QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Third"),
+                                   QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Fourth"),
+                                   QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Last")};
+const char* const Weekdays[] = {QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Moonday"),
+                                QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Tuesday"),
+                                QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Wednesday"),
+                                QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Thursday"),
+                                QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Friday"),
+                                QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Saturday"),
+                                QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Sunday")};
+const char* const Months[] = {QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "January"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "February"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "March"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "April"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "May"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "June"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "July"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "August"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "September"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "October"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "November"),
+                              QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "December")};
+// The hemispheres: the second of each pair makes the coordinate negative.
+const char* const Latitudes[] = {QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "N"),
+                                 QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "S")};
+const char* const Longitudes[] = {QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "E"),
+                                  QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "W")};
+const char* const Methods[] = {QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Reference"),
+                               QT_TRANSLATE_NOOP("tavren::GeneratorWindow", "Precise")};
+
 template <std::size_t N>
-QStringList Items(const std::array<std::string_view, N>& items) {
+QStringList Sources(const char* const (&items)[N]) {
   QStringList list;
-  for (std::string_view item : items)
-    list << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+  for (const char* item : items) list << QString::fromUtf8(item);
+  return list;
+}
+
+QStringList Translated(const QStringList& sources) {
+  QStringList list;
+  for (const QString& source : sources) list << Tr(source.toUtf8().constData());
   return list;
 }
 
@@ -96,7 +143,8 @@ Control* PlaceControl(Control* control, const QString& name, Twips at) {
 }
 
 QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, Twips at) {
-  auto* frame = PlaceControl(new QGroupBox(QString::fromUtf8(caption), parent), name, at);
+  auto* frame = PlaceControl(new QGroupBox(Tr(caption), parent), name, at);
+  frame->setProperty(SourceText, QString::fromUtf8(caption));
   frame->setFont(DesignFont(true));
   return frame;
 }
@@ -105,9 +153,12 @@ enum class Sizing { Fixed, ToText };
 
 const char* const SizedToText = "sizedToText";
 
-QLabel* Label(QWidget* parent, const QString& name, const QString& caption, Twips at,
-              Sizing sizing) {
-  auto* label = PlaceControl(new QLabel(caption, parent), name, at);
+// A label whose caption is translated; a mark ("º") is shown as it is.
+QLabel* Label(QWidget* parent, const QString& name, const char* caption, Twips at, Sizing sizing,
+              bool translated = true) {
+  auto* label = PlaceControl(
+      new QLabel(translated ? Tr(caption) : QString::fromUtf8(caption), parent), name, at);
+  if (translated) label->setProperty(SourceText, QString::fromUtf8(caption));
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (sizing == Sizing::ToText) {
     label->setProperty(SizedToText, true);
@@ -121,28 +172,38 @@ QLineEdit* TextBox(QWidget* parent, const QString& name, const char* text, Twips
 }
 
 // A drop-down combo box: the user picks an item or types into its text part.
-QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items,
-                 const QString& text, Twips at) {
+// Its items are translated from `sources`; `text` is the source of the one shown.
+QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& sources, const char* text,
+                 Twips at) {
   auto* combo = PlaceControl(new QComboBox(parent), name, at);
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
-  combo->addItems(items);
-  combo->setCurrentIndex(combo->findText(text));
-  combo->setEditText(text);
+  combo->addItems(Translated(sources));
+  combo->setProperty(SourceItems, sources);
+  combo->setCurrentIndex(static_cast<int>(sources.indexOf(QString::fromUtf8(text))));
+  combo->setEditText(sources.isEmpty() ? QString::fromUtf8(text) : Tr(text));
   return combo;
 }
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption, Twips at, bool enabled) {
   // "&&" in a caption shows a single "&", as in Qt's own mnemonic syntax.
-  auto* check = PlaceControl(new QCheckBox(QString::fromUtf8(caption), parent), name, at);
+  auto* check = PlaceControl(new QCheckBox(Tr(caption), parent), name, at);
+  check->setProperty(SourceText, QString::fromUtf8(caption));
   check->setChecked(true);
   check->setEnabled(enabled);
   return check;
 }
 
-// The position of the item that the list's text equals, ignoring case, or -1.
+// The position of the item that the list's text equals, ignoring case, in the
+// window's language or in the design's English, or -1.
 Int16 ListPosition(const QComboBox* list) {
-  return static_cast<Int16>(list->findText(list->currentText(), Qt::MatchFixedString));
+  const QString text = list->currentText();
+  const int shown = list->findText(text, Qt::MatchFixedString);
+  if (shown >= 0) return static_cast<Int16>(shown);
+  const QStringList sources = list->property(SourceItems).toStringList();
+  for (qsizetype i = 0; i < sources.size(); ++i)
+    if (sources[i].compare(text, Qt::CaseInsensitive) == 0) return static_cast<Int16>(i);
+  return -1;
 }
 
 Int16 RequiredListPosition(const QComboBox* list, int row, SettingPart part) {
@@ -166,7 +227,7 @@ class ScopedPointer {
 
 WindowMessage NotWritten(const QString& cause, const QString& control = {}) {
   return {WindowMessage::Kind::Refusal,
-          QStringLiteral("%1\n\n%2 was not written.")
+          GeneratorWindow::tr("%1\n\n%2 was not written.")
               .arg(cause, QString::fromUtf8(DataFileName.data(),
                                             static_cast<qsizetype>(DataFileName.size()))),
           control};
@@ -293,17 +354,12 @@ GeneratorWindow::GeneratorWindow(QWidget* parent)
   setWindowIcon(TavrenIcon());
   setFont(DesignFont(false));
   setFixedSize(DesignWidth, DesignHeight);  // the client area
+  changeLanguage_ = [](const QString& code) { UseLanguage(code); };
   BuildControls();
   Load();
   RestoreRemembered();
+  for (int r = 0; r < 2; ++r) ShowMonthJoint(r);
   FitFaceToDesign();
-  lblStatus_->setFont(chkMoon_->font());  // the face the design's texts ended with
-  lblMethod_->setFont(chkMoon_->font());
-  cboMethod_->setFont(chkMoon_->font());
-  const int statusHeight =
-      StatusLines * QFontMetrics(lblStatus_->font()).lineSpacing() + 2 * lblStatus_->margin() + 4;
-  status_->setGeometry(StatusMargin, DesignHeight, DesignWidth - 2 * StatusMargin, statusHeight);
-  setFixedSize(DesignWidth, DesignHeight + statusHeight + StatusMargin);
   SetOutputFolder(outputFolder_.Folder);
   if (!parent && screen()) move(screen()->availableGeometry().center() - rect().center());
   showMessage_ = [this](const WindowMessage& message) {
@@ -315,13 +371,14 @@ GeneratorWindow::GeneratorWindow(QWidget* parent)
 }
 
 void GeneratorWindow::BuildControls() {
-  frame1_ = Frame(this, "Frame1", "Detailed info", {45, 0, 2985, 1050});
-  Label(frame1_, "Label1", "Starting Date", {180, 315, 930, 195}, Sizing::ToText);
+  frame1_ = Frame(this, "Frame1", QT_TR_NOOP("Detailed info"), {45, 0, 2985, 1050});
+  Label(frame1_, "Label1", QT_TR_NOOP("Starting Date"), {180, 315, 930, 195}, Sizing::ToText);
   txtInitial_ = TextBox(frame1_, "txtInitial", "", {1350, 225, 1320, 330});
-  Label(frame1_, "Label2", "Final Date", {180, 675, 720, 195}, Sizing::ToText);
+  Label(frame1_, "Label2", QT_TR_NOOP("Final Date"), {180, 675, 720, 195}, Sizing::ToText);
   txtFinal_ = TextBox(frame1_, "txtFinal", "", {1350, 630, 1320, 330});
 
-  fraLocalization_ = Frame(this, "fraLocalization", "Localization", {45, 1125, 2985, 1860});
+  fraLocalization_ =
+      Frame(this, "fraLocalization", QT_TR_NOOP("Localization"), {45, 1125, 2985, 1860});
   struct PlaceRow {
     const char* caption;
     const char* degrees;
@@ -329,32 +386,35 @@ void GeneratorWindow::BuildControls() {
     QStringList hemispheres;
     int top;
   };
-  const PlaceRow places[2] = {{"Latitude", "041", "23", {"N", "S"}, 360},
-                              {"Longitude", "002", "11", {"E", "W"}, 765}};
-  const QString degreeMark = QStringLiteral("\u00BA");
+  const PlaceRow places[2] = {{QT_TR_NOOP("Latitude"), "041", "23", Sources(Latitudes), 360},
+                              {QT_TR_NOOP("Longitude"), "002", "11", Sources(Longitudes), 765}};
   for (int i = 0; i < 2; ++i) {
     const PlaceRow& p = places[i];
     QWidget* f = fraLocalization_;
     Label(f, Indexed("Label4", i), p.caption, {135, p.top + 45, 705, 195}, Sizing::ToText);
     txtDegrees_[i] = TextBox(f, Indexed("txtDegrees", i), p.degrees, {1170, p.top, 420, 330});
-    Label(f, Indexed("Label5", 2 * i), degreeMark, {1620, p.top + 45, 150, 240}, Sizing::Fixed);
+    Label(f, Indexed("Label5", 2 * i), "\u00BA", {1620, p.top + 45, 150, 240}, Sizing::Fixed,
+          false);
     txtMin_[i] = TextBox(f, Indexed("txtMin", i), p.minutes, {1755, p.top, 330, 330});
-    Label(f, Indexed("Label5", 2 * i + 1), "'", {2115, p.top + 45, 150, 240}, Sizing::Fixed);
-    QComboBox* hemisphere = Combo(f, i == 0 ? "cboNS" : "cboEW", p.hemispheres,
-                                  p.hemispheres.front(), {2340, p.top, 510, 315});
+    Label(f, Indexed("Label5", 2 * i + 1), "'", {2115, p.top + 45, 150, 240}, Sizing::Fixed, false);
+    const QByteArray first = p.hemispheres.front().toUtf8();
+    QComboBox* hemisphere = Combo(f, i == 0 ? "cboNS" : "cboEW", p.hemispheres, first.constData(),
+                                  {2340, p.top, 510, 315});
     (i == 0 ? cboNS_ : cboEW_) = hemisphere;
   }
-  Label(fraLocalization_, "Label6", "Time Zone", {135, 1260, 825, 285}, Sizing::Fixed);
+  Label(fraLocalization_, "Label6", QT_TR_NOOP("Time Zone"), {135, 1260, 825, 285}, Sizing::Fixed);
   txtTimeZone_ = TextBox(fraLocalization_, "txtTimeZone", "+1", {1170, 1215, 465, 285});
 
-  fraWhat_ = Frame(this, "fraWhat", "Info to generate", {3195, 1125, 2715, 1860});
-  chkSunData_ = Check(fraWhat_, "chkSunData", "Sun Data", {180, 270, 1995, 285}, false);
-  chkDST_ = Check(fraWhat_, "chkDST", "Daylight Summer Time", {180, 675, 2175, 285}, false);
-  chkSeasons_ =
-      Check(fraWhat_, "chkSeasons", "Seasons && Astrological Signs", {180, 1080, 2400, 285}, false);
-  chkMoon_ = Check(fraWhat_, "chkMoon", "Moon Rise && Set Times", {180, 1485, 2130, 285}, true);
+  fraWhat_ = Frame(this, "fraWhat", QT_TR_NOOP("Info to generate"), {3195, 1125, 2715, 1860});
+  chkSunData_ = Check(fraWhat_, "chkSunData", QT_TR_NOOP("Sun Data"), {180, 270, 1995, 285}, false);
+  chkDST_ =
+      Check(fraWhat_, "chkDST", QT_TR_NOOP("Daylight Summer Time"), {180, 675, 2175, 285}, false);
+  chkSeasons_ = Check(fraWhat_, "chkSeasons", QT_TR_NOOP("Seasons && Astrological Signs"),
+                      {180, 1080, 2400, 285}, false);
+  chkMoon_ = Check(fraWhat_, "chkMoon", QT_TR_NOOP("Moon Rise && Set Times"),
+                   {180, 1485, 2130, 285}, true);
 
-  fraDST_ = Frame(this, "fraDST", "DST Rules", {45, 3060, 5865, 1095});
+  fraDST_ = Frame(this, "fraDST", QT_TR_NOOP("DST Rules"), {45, 3060, 5865, 1095});
   struct RuleRow {
     const char *occurrence, *weekday, *month, *at, *to;
   };
@@ -365,46 +425,50 @@ void GeneratorWindow::BuildControls() {
     const int y = 270 + 405 * r;
     QWidget* f = fraDST_;
     cboLast_[r] =
-        Combo(f, Indexed("cboLast", r), Items(OccurrenceItems), t.occurrence, {90, y, 735, 315});
+        Combo(f, Indexed("cboLast", r), Sources(Occurrences), t.occurrence, {90, y, 735, 315});
     cboSunday_[r] =
-        Combo(f, Indexed("cboSunday", r), Items(WeekdayItems), t.weekday, {900, y, 1095, 315});
-    Label(f, Indexed("Label3", 3 * r), "of", {2025, y + 45, 135, 195}, Sizing::ToText);
-    cboMonth_[r] =
-        Combo(f, Indexed("cboMonth", r), Items(MonthItems), t.month, {2250, y, 1230, 315});
-    Label(f, Indexed("Label3", 3 * r + 1), "at", {3600, y + 45, 135, 195}, Sizing::ToText);
+        Combo(f, Indexed("cboSunday", r), Sources(Weekdays), t.weekday, {900, y, 1095, 315});
+    Label(f, Indexed("Label3", 3 * r), QT_TR_NOOP("of"), {2025, y + 45, 135, 195}, Sizing::ToText);
+    cboMonth_[r] = Combo(f, Indexed("cboMonth", r), Sources(Months), t.month, {2250, y, 1230, 315});
+    Label(f, Indexed("Label3", 3 * r + 1), QT_TR_NOOP("at"), {3600, y + 45, 135, 195},
+          Sizing::ToText);
     cboHourS_[r] = Combo(f, Indexed("cboHourS", r), {}, t.at, {3870, y, 780, 315});
-    Label(f, Indexed("Label3", 3 * r + 2), "is", {4725, y + 45, 105, 195}, Sizing::ToText);
+    Label(f, Indexed("Label3", 3 * r + 2), QT_TR_NOOP("is"), {4725, y + 45, 105, 195},
+          Sizing::ToText);
     cboHourE_[r] = Combo(f, Indexed("cboHourE", r), {}, t.to, {4995, y, 780, 315});
+    connect(cboMonth_[r], &QComboBox::currentTextChanged, this, [this, r] { ShowMonthJoint(r); });
   }
 
-  cmdGenerate_ = PlaceControl(new QPushButton(QStringLiteral("Generate INI file"), this),
+  cmdGenerate_ = PlaceControl(new QPushButton(tr("Generate INI file"), this),
                               QStringLiteral("cmdGenerate"), {3555, 270, 2130, 465});
+  cmdGenerate_->setProperty(SourceText, QStringLiteral("Generate INI file"));
 
   // Enter anywhere in the form generates, as in a dialog.
   cmdGenerate_->setDefault(true);
 
   // The method's choice, added in the free room under the button so that no
   // control of the design moves; it takes the design's face once fitted.
-  lblMethod_ = PlaceControl(new QLabel(QStringLiteral("Method"), this), QStringLiteral("lblMethod"),
-                            {3555, 840, 660, 195});
+  lblMethod_ = Label(this, QStringLiteral("lblMethod"), QT_TR_NOOP("Method"), {3555, 840, 660, 195},
+                     Sizing::Fixed);
   cboMethod_ =
       PlaceControl(new QComboBox(this), QStringLiteral("cboMethod"), {4230, 795, 1455, 315});
-  cboMethod_->addItems({QStringLiteral("Reference"), QStringLiteral("Precise")});
-  cboMethod_->setToolTip(
-      QStringLiteral("Reference: the times of every earlier file. Precise: the Sun and the Moon "
-                     "from the IAU's standard routines, in the same format."));
+  cboMethod_->addItems(Translated(Sources(Methods)));
+  cboMethod_->setProperty(SourceItems, Sources(Methods));
+  cboMethod_->setProperty(
+      SourceToolTip,
+      QString::fromUtf8(QT_TR_NOOP("Reference: the times of every earlier file. Precise: the Sun "
+                                   "and the Moon from the IAU's standard routines, in the same "
+                                   "format.")));
   for (QWidget* added : {static_cast<QWidget*>(lblMethod_), static_cast<QWidget*>(cboMethod_)})
     added->setProperty(OutsideDesign, true);
 
   // A town by its name, added in the free room under the zone so that no
   // control of the design moves; completion as one types.
-  lblPlace_ = Label(fraLocalization_, "lblPlace", "Place", {135, 1605, 705, 195}, Sizing::ToText);
+  lblPlace_ = Label(fraLocalization_, "lblPlace", QT_TR_NOOP("Place"), {135, 1605, 705, 195},
+                    Sizing::ToText);
   txtPlace_ = PlaceControl(new QLineEdit(fraLocalization_), QStringLiteral("txtPlace"),
                            {1170, 1545, 1680, 285});
-  txtPlace_->setPlaceholderText(tr("Town, as Barcelona"));
-  txtPlace_->setToolTip(tr("A town of at least 1000 people: it sets the latitude, the longitude, "
-                           "the zone and the rules. %1")
-                            .arg(QString::fromUtf8(PlacesCredit)));
+  ShowPlaceTexts();
   placeModel_ = new QStringListModel(this);
   placeCompleter_ = new QCompleter(placeModel_, this);
   placeCompleter_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -432,6 +496,23 @@ void GeneratorWindow::BuildControls() {
       Qt::QueuedConnection);  // after the completer has put its row's text in the box
   // Wide enough for a town's name, country and population.
   placeCompleter_->popup()->setMinimumWidth(Px(3600));
+
+  // The language, below the status line: the system's unless the user chose.
+  lblLanguage_ = Label(this, QStringLiteral("lblLanguage"), QT_TR_NOOP("Language"),
+                       {90, 0, 900, 195}, Sizing::Fixed);
+  cboLanguage_ = new QComboBox(this);
+  cboLanguage_->setObjectName(QStringLiteral("cboLanguage"));
+  for (const WindowLanguage& language : WindowLanguages())
+    cboLanguage_->addItem(language.Name, language.Code);
+  cboLanguage_->setCurrentIndex(cboLanguage_->findData(CurrentLanguage()));
+  for (QWidget* added : {static_cast<QWidget*>(lblLanguage_), static_cast<QWidget*>(cboLanguage_)})
+    added->setProperty(OutsideDesign, true);
+  connect(cboLanguage_, &QComboBox::activated, this, [this] {
+    const QString code = cboLanguage_->currentData().toString();
+    if (code == CurrentLanguage()) return;
+    RememberLanguage(code);
+    changeLanguage_(code);
+  });
 
   status_ = new QScrollArea(this);
   status_->setObjectName(QStringLiteral("scrStatus"));
@@ -466,31 +547,6 @@ const char* const RememberedGroup = "remembered";
 const char* const RememberedMethod = "method";
 constexpr std::array<const char*, 2> MethodNames = {"reference", "precise"};
 
-// The user's tavren/tavren.ini, in the folder QSettings takes for its user
-// scope (which QSettings::setPath may move), opened alone, as ReadConfigFile
-// takes it: QSettings would wait on a FIFO and read a file of any size, and
-// with an organization and application it reads the organization's and the
-// system's files too. Refused, the window keeps its defaults and leaves the
-// file as it is; `say` tells so on stderr.
-std::unique_ptr<QSettings> RememberedSettings(bool say) {
-  // A name nobody has settings of, to learn the folder without reading tavren.ini.
-  const QSettings probe(QSettings::IniFormat, QSettings::UserScope,
-                        QStringLiteral("tavren-settings-folder"));
-  const std::filesystem::path file =
-      std::filesystem::path(probe.fileName().toStdString()).parent_path() / "tavren" / "tavren.ini";
-  if (const ConfigFile read = ReadConfigFile(file); !read.Refusal.empty()) {
-    if (say) {
-      std::cerr << "tavren: "
-                << IgnoredConfigNote(file, read.Refusal,
-                                     "the window starts from its defaults and does not "
-                                     "remember them")
-                << "\n";
-    }
-    return nullptr;
-  }
-  return std::make_unique<QSettings>(QString::fromStdString(file.string()), QSettings::IniFormat);
-}
-
 }  // namespace
 
 QList<QWidget*> GeneratorWindow::RememberedControls() const {
@@ -502,7 +558,7 @@ QList<QWidget*> GeneratorWindow::RememberedControls() const {
 }
 
 void GeneratorWindow::RestoreRemembered() {
-  const std::unique_ptr<QSettings> settings = RememberedSettings(true);
+  const std::unique_ptr<QSettings> settings = WindowSettings(true);
   if (!settings) return;
   settings->beginGroup(QLatin1String(RememberedGroup));
   for (QWidget* control : RememberedControls()) {
@@ -512,9 +568,12 @@ void GeneratorWindow::RestoreRemembered() {
     if (auto* box = qobject_cast<QLineEdit*>(control)) {
       box->setText(text);
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-      const int position = list->findText(text, Qt::MatchFixedString);
-      if (position >= 0) list->setCurrentIndex(position);
       list->setEditText(text);
+      const int position = ListPosition(list);
+      if (position >= 0) {
+        list->setCurrentIndex(position);
+        list->setEditText(list->itemText(position));
+      }
     }
   }
   const QString method = settings->value(QLatin1String(RememberedMethod)).toString();
@@ -524,14 +583,83 @@ void GeneratorWindow::RestoreRemembered() {
 }
 
 void GeneratorWindow::Remember() const {
-  const std::unique_ptr<QSettings> settings = RememberedSettings(false);
+  const std::unique_ptr<QSettings> settings = WindowSettings(false);
   if (!settings) return;
   settings->beginGroup(QLatin1String(RememberedGroup));
   for (const QWidget* control : RememberedControls()) {
-    settings->setValue(control->objectName(), ShownText(control));
+    // A list's item by its English source, which any language reads back.
+    const auto* list = qobject_cast<const QComboBox*>(control);
+    const QStringList sources = list ? list->property(SourceItems).toStringList() : QStringList();
+    const int position = list ? ListPosition(list) : -1;
+    settings->setValue(control->objectName(), position >= 0 && position < sources.size()
+                                                  ? sources[position]
+                                                  : ShownText(control));
   }
   settings->setValue(QLatin1String(RememberedMethod),
                      QLatin1String(MethodNames[cboMethod_->currentIndex() == 1 ? 1 : 0]));
+}
+
+void GeneratorWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && cmdGenerate_) Retranslate();
+  QWidget::changeEvent(event);
+}
+
+void GeneratorWindow::Retranslate() {
+  for (QWidget* control : findChildren<QWidget*>()) {
+    const QByteArray source = control->property(SourceText).toString().toUtf8();
+    if (!source.isEmpty()) {
+      const QString text = tr(source.constData());
+      if (auto* frame = qobject_cast<QGroupBox*>(control)) frame->setTitle(text);
+      if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+      if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
+    }
+    const QByteArray tip = control->property(SourceToolTip).toString().toUtf8();
+    if (!tip.isEmpty()) control->setToolTip(tr(tip.constData()));
+    auto* list = qobject_cast<QComboBox*>(control);
+    const QStringList sources = control->property(SourceItems).toStringList();
+    if (!list || sources.isEmpty()) continue;
+    // The item shown stays shown, in the new language; a typed text stays as typed.
+    const int shown = list->isEditable() ? ListPosition(list) : list->currentIndex();
+    const QString typed = list->currentText();
+    for (qsizetype i = 0; i < sources.size(); ++i)
+      list->setItemText(static_cast<int>(i), Translated({sources[i]}).front());
+    if (shown >= 0) list->setCurrentIndex(shown);
+    if (list->isEditable()) list->setEditText(shown >= 0 ? list->itemText(shown) : typed);
+  }
+  // The dates in the new language's month names, when they read in the old.
+  const QLocale locale;
+  for (QLineEdit* box : {txtInitial_, txtFinal_}) {
+    try {
+      box->setText(
+          WindowDateText(ReadWindowDate(box->text(), datesLocale_, Setting::Other), locale));
+    } catch (const SettingsError&) {
+      // A text that is not a date stays as the user typed it.
+    }
+  }
+  datesLocale_ = locale;
+  cboLanguage_->setCurrentIndex(cboLanguage_->findData(CurrentLanguage()));
+  for (int r = 0; r < 2; ++r) ShowMonthJoint(r);
+  ShowPlaceTexts();
+  FitFaceToDesign();
+  SetOutputFolder(outputFolder_.Folder);
+}
+
+void GeneratorWindow::ShowPlaceTexts() {
+  txtPlace_->setPlaceholderText(tr("Town, as Barcelona"));
+  txtPlace_->setToolTip(tr("A town of at least 1000 people: it sets the latitude, the longitude, "
+                           "the zone and the rules. %1")
+                            .arg(QString::fromUtf8(PlacesCredit)));
+}
+
+void GeneratorWindow::ShowMonthJoint(int row) {
+  // Catalan joins a month that begins with a vowel with "d'" ("d'abril").
+  static const QString vowels = QStringLiteral("aeiouàáèéíòóúAEIOUÀÁÈÉÍÒÓÚ");
+  const QString month = cboMonth_[row]->currentText();
+  auto* of = findChild<QLabel*>(Indexed("Label3", 3 * row));
+  of->setText(!month.isEmpty() && vowels.contains(month.front())
+                  ? tr("of", "before a month that begins with a vowel")
+                  : tr("of"));
+  of->resize(of->sizeHint());
 }
 
 void GeneratorWindow::closeEvent(QCloseEvent* event) {
@@ -549,6 +677,7 @@ void GeneratorWindow::closeEvent(QCloseEvent* event) {
 
 void GeneratorWindow::Load() {
   const QLocale locale;
+  datesLocale_ = locale;
   const std::chrono::year_month_day today = Today();
   txtInitial_->setText(WindowDateText(today, locale));
   txtFinal_->setText(WindowDateText(OneYearLater(today), locale));
@@ -571,16 +700,69 @@ void GeneratorWindow::Load() {
 
 void GeneratorWindow::FitFaceToDesign() {
   // The boxes were drawn for a narrow face. A wider stand-in keeps its point
-  // size and is condensed until the texts the window opens with show whole.
-  int stretch = QFont::Unstretched;
-  for (double fit = TextFit(*this); fit < 1 && stretch > MinimumStretch; fit = TextFit(*this)) {
-    stretch = std::max<int>(MinimumStretch, std::min(stretch - 1, static_cast<int>(stretch * fit)));
+  // size and is condensed until the texts the window shows show whole.
+  const auto condense = [this](int stretch) {
     for (QWidget* control : DesignControls(*this)) {
       QFont font = control->font();
       font.setStretch(stretch);
       control->setFont(font);
       if (control->property(SizedToText).toBool()) control->resize(control->sizeHint());
     }
+    LayOutRuleRows();
+  };
+  // The rule rows fit their frame too: a longer language's words push the
+  // lists to the right until the face is condensed.
+  const auto fit = [this] { return std::min(TextFit(*this), ruleRowsFit_); };
+  int stretch = QFont::Unstretched;
+  condense(stretch);
+  for (double f = fit(); f < 1 && stretch > MinimumStretch; f = fit()) {
+    stretch = std::max<int>(MinimumStretch, std::min(stretch - 1, static_cast<int>(stretch * f)));
+    condense(stretch);
+  }
+  // Below the design, in the face its texts ended with: the status line, then
+  // the language.
+  for (QWidget* added : {static_cast<QWidget*>(lblStatus_), static_cast<QWidget*>(lblMethod_),
+                         static_cast<QWidget*>(cboMethod_), static_cast<QWidget*>(lblLanguage_),
+                         static_cast<QWidget*>(cboLanguage_)})
+    added->setFont(chkMoon_->font());
+  const int statusHeight =
+      StatusLines * QFontMetrics(lblStatus_->font()).lineSpacing() + 2 * lblStatus_->margin() + 4;
+  status_->setGeometry(StatusMargin, DesignHeight, DesignWidth - 2 * StatusMargin, statusHeight);
+  const int languageTop = DesignHeight + statusHeight + StatusMargin;
+  const QRect list = ToPixels({4230, 0, 1455, 315});
+  cboLanguage_->setGeometry(list.left(), languageTop, list.width(), list.height());
+  lblLanguage_->setGeometry(list.left() - Px(90) - lblLanguage_->sizeHint().width(),
+                            languageTop + (list.height() - lblLanguage_->sizeHint().height()) / 2,
+                            lblLanguage_->sizeHint().width(), lblLanguage_->sizeHint().height());
+  setFixedSize(DesignWidth, languageTop + list.height() + StatusMargin);
+}
+
+void GeneratorWindow::LayOutRuleRows() {
+  // Each row reads as a sentence. The design's places hold the English words;
+  // a longer word moves what follows it to the right, and a row that then
+  // passes its frame asks for a narrower face.
+  constexpr int Gap = 2;
+  ruleRowsFit_ = 1;
+  for (int r = 0; r < 2; ++r) {
+    const int y = 270 + 405 * r;
+    const std::pair<QWidget*, int> row[] = {
+        {cboLast_[r], 90},
+        {cboSunday_[r], 900},
+        {findChild<QLabel*>(Indexed("Label3", 3 * r)), 2025},
+        {cboMonth_[r], 2250},
+        {findChild<QLabel*>(Indexed("Label3", 3 * r + 1)), 3600},
+        {cboHourS_[r], 3870},
+        {findChild<QLabel*>(Indexed("Label3", 3 * r + 2)), 4725},
+        {cboHourE_[r], 4995}};
+    int right = 0;
+    for (const auto& [control, designLeft] : row) {
+      const bool label = qobject_cast<QLabel*>(control) != nullptr;
+      const int left = std::max(Px(designLeft), right ? right + Gap : 0);
+      control->move(left, Px(label ? y + 45 : y));
+      right = left + control->width();
+    }
+    const int room = fraDST_->width() - Px(90);
+    if (right > room) ruleRowsFit_ = std::min(ruleRowsFit_, static_cast<double>(room) / right);
   }
 }
 
@@ -669,7 +851,12 @@ GenerationSettings GeneratorWindow::ReadSettings() const {
     const Setting c = i == 0 ? Setting::Latitude : Setting::Longitude;
     const Int16 degrees = part(txtDegrees_[i], c, SettingPart::Degrees);
     const Int16 minutes = part(txtMin_[i], c, SettingPart::Minutes);
-    return PlaceCoordinate(degrees, minutes, hemisphere->currentText().toStdString(), c);
+    // Exactly the second letter, in the window's language or the design's.
+    const QStringList sources = hemisphere->property(SourceItems).toStringList();
+    const QString text = hemisphere->currentText();
+    return PlaceCoordinate(
+        degrees, minutes,
+        (text == Tr(sources[1].toUtf8().constData()) ? sources[1] : text).toStdString(), c);
   };
   GenerationSettings s;
   s.Place.Latitude = coordinate(0, cboNS_);
@@ -776,7 +963,7 @@ QString GeneratorWindow::FieldName(const Refusal& refusal) const {
 
 void GeneratorWindow::SetOutputFolder(const std::filesystem::path& folder) {
   if (folder != outputFolder_.Folder) outputFolder_ = {folder, std::nullopt};
-  QStringList lines{QStringLiteral("%1 goes to %2.").arg(Utf8(DataFileName), PathText(folder))};
+  QStringList lines{tr("%1 goes to %2.").arg(Utf8(DataFileName), PathText(folder))};
   if (const std::string note = DataFolderNote(outputFolder_); !note.empty())
     lines << Sentence(note);
   ShowStatus(lines);
@@ -821,10 +1008,7 @@ void GeneratorWindow::Generate() {
       MakeDocumentsFolder(outputFolder_);
       result = run_(settings, output, [this](const SignSearchFailure&) {
         const ScopedPointer arrow(Qt::ArrowCursor);  // the box waits for a click
-        ShowMessage({WindowMessage::Kind::SignFailure,
-                     QString::fromUtf8(SignErrorMessage.data(),
-                                       static_cast<qsizetype>(SignErrorMessage.size())),
-                     {}});
+        ShowMessage({WindowMessage::Kind::SignFailure, tr("Error determinating sign"), {}});
       });
     } catch (const SettingsError& e) {
       const Refusal& r = e.Refused();
@@ -834,10 +1018,9 @@ void GeneratorWindow::Generate() {
       refusal = NotWritten(field.isEmpty() ? problem : tr("%1: %2.").arg(field, problem),
                            control ? control->objectName() : QString());
     } catch (const std::exception& e) {
-      refusal =
-          NotWritten(QStringLiteral("The run failed: %1").arg(QString::fromStdString(e.what())));
+      refusal = NotWritten(tr("The run failed: %1").arg(QString::fromStdString(e.what())));
     } catch (...) {
-      refusal = NotWritten(QStringLiteral("The run failed for an unknown reason."));
+      refusal = NotWritten(tr("The run failed for an unknown reason."));
     }
   }
   const QString at = ClockText(PresentLocalDateTime());
@@ -845,19 +1028,19 @@ void GeneratorWindow::Generate() {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(output, ec);
     QStringList lines{
-        ec ? QStringLiteral("Written at %1: %2.").arg(at, PathText(output))
-           : QStringLiteral("Written at %1: %2, %3 bytes.")
+        ec ? tr("Written at %1: %2.").arg(at, PathText(output))
+           : tr("Written at %1: %2, %3 bytes.")
                  .arg(at, PathText(output), QLocale().toString(static_cast<qulonglong>(size)))};
     if (const std::string note = DataFolderNote(outputFolder_); !note.empty())
       lines << Sentence(note);
     if (result->Sun) lines << Sentence(SunFitText(*result->Sun));
     for (const std::string& warning : result->Warnings)
-      lines << QStringLiteral("Warning: %1.").arg(Utf8(warning));
+      lines << tr("Warning: %1.").arg(Utf8(warning));
     ShowStatus(lines);
     Remember();
     return;
   }
-  ShowStatus({QStringLiteral("%1: %2 was not written.").arg(at, Utf8(DataFileName))});
+  ShowStatus({tr("%1: %2 was not written.").arg(at, Utf8(DataFileName))});
   ShowMessage(*refusal);
   if (refusal->Control.isEmpty()) return;
   if (auto* control = findChild<QWidget*>(refusal->Control)) {

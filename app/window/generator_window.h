@@ -10,6 +10,7 @@
 // of the run live in the libraries below.
 #pragma once
 
+#include <QLocale>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -82,6 +83,12 @@ class GeneratorWindow : public QWidget {
   void SetOutputFolder(const std::filesystem::path& folder);
   const std::filesystem::path& OutputFolder() const { return outputFolder_.Folder; }
 
+  // Replace how the language is changed when the user chooses another
+  // (UseLanguage by default, which sends every widget a LanguageChange).
+  void SetLanguageChanger(std::function<void(const QString&)> change) {
+    changeLanguage_ = std::move(change);
+  }
+
   // Replace how messages are shown (modal message boxes by default).
   void SetMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
   void SetRunner(GenerationRunner runner) { run_ = std::move(runner); }
@@ -106,6 +113,8 @@ class GeneratorWindow : public QWidget {
   // Remembers the place, zone, rules and method for the next start, when the
   // form as it stands would generate.
   void closeEvent(QCloseEvent* event) override;
+  // Shows every text again in the application's new language.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildControls();
@@ -114,6 +123,10 @@ class GeneratorWindow : public QWidget {
   void RestoreRemembered();
   void Remember() const;
   void FitFaceToDesign();
+  void LayOutRuleRows();
+  void Retranslate();
+  void ShowMonthJoint(int row);
+  void ShowPlaceTexts();
   void ShowMessage(const WindowMessage& message);
   void ShowStatus(const QStringList& lines);
   // The control behind a refused setting, and its name in messages.
@@ -153,10 +166,18 @@ class GeneratorWindow : public QWidget {
   QString takenPlace_;           // the text of the town last taken
   QScrollArea* status_ = nullptr;
   QLabel* lblStatus_ = nullptr;
+  QLabel* lblLanguage_ = nullptr;
+  QComboBox* cboLanguage_ = nullptr;
+  // The locale the date boxes were filled in, so that a change of language
+  // reads them before it writes them in the new.
+  QLocale datesLocale_;
+  // Below 1 while a rule row passes the right of its frame: its room over its width.
+  double ruleRowsFit_ = 1;
 
   DataFolder outputFolder_;
   MessageSink showMessage_;
   GenerationRunner run_;
+  std::function<void(const QString&)> changeLanguage_;
 };
 
 }  // namespace tavren

@@ -17,6 +17,7 @@
 #include "app/places/place_table.h"
 #include "app/program_folder.h"
 #include "app/window/generator_window.h"
+#include "app/window/window_language.h"
 #include "datafile/ending_signals.h"
 
 namespace {
@@ -240,6 +241,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tavren"));
   QApplication::setDesktopFileName(QStringLiteral("tavren"));
   QApplication::setWindowIcon(tavren::TavrenIcon());
+  // The language chosen at an earlier start, else the system's.
+  const QString language = tavren::RememberedLanguage();
+  tavren::UseLanguage(language.isEmpty() ? tavren::LanguageOfLocale(QLocale::system()) : language);
   tavren::GeneratorWindow window;
   window.show();
   return app.exec();

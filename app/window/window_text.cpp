@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -12,10 +13,16 @@ namespace tavren {
 
 namespace {
 
+// Named without its namespace, which Qt's lupdate does not follow in a return type.
+using YearMonthDay = std::chrono::year_month_day;
+
 // Qt's own form with the inflected month name, also read; "d" reads two digits too.
 const QString DateReadFormat = QStringLiteral("d-MMM-yyyy");
 
-QString Tr(const char* text) { return QCoreApplication::translate("tavren::Refusal", text); }
+// The window's words for what was typed, in the window's language.
+struct WindowText {
+  Q_DECLARE_TR_FUNCTIONS(tavren::WindowText)
+};
 
 QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -86,8 +93,7 @@ QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) 
          locale.toString(d, QStringLiteral("yyyy"));
 }
 
-std::chrono::year_month_day ReadWindowDate(const QString& text, const QLocale& locale,
-                                           Setting field) {
+YearMonthDay ReadWindowDate(const QString& text, const QLocale& locale, Setting field) {
   const QString trimmed = text.trimmed();
   QDate date;
   if (const std::optional<DateParts> parts = WrittenDate(trimmed, locale)) {
@@ -103,37 +109,84 @@ std::chrono::year_month_day ReadWindowDate(const QString& text, const QLocale& l
 
 QString WindowProblem(const Refusal& r, const QLocale& locale) {
   const QString text = Utf8(Quoted(r.Text));
+  // The items as the window's lists show them.
   const auto list = [](const auto& items) {
     QStringList names;
     for (std::string_view item : items)
-      names << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
-    return names.join(QStringLiteral(", "));
+      names << QCoreApplication::translate("tavren::GeneratorWindow", std::string(item).c_str());
+    return names.join(WindowText::tr(", ", "between the items of a list"));
   };
+  const auto date = [&locale](std::chrono::year_month_day d) { return WindowDateText(d, locale); };
+  const bool latitude = r.Field == Setting::Latitude;
   switch (r.Why) {
     case Reason::NotANumber:
-      return Tr("%1 is not a number").arg(text);
+      return WindowText::tr("%1 is not a number").arg(text);
     case Reason::NotWhole:
-      return (r.Field == Setting::Zone ? Tr("%1 is not a whole number; the box takes whole hours")
+      return (r.Field == Setting::Zone
+                  ? WindowText::tr("%1 is not a whole number; the box takes whole hours")
               : r.Part == SettingPart::Minutes
-                  ? Tr("%1 is not a whole number; the box takes whole minutes")
-                  : Tr("%1 is not a whole number; the box takes whole degrees"))
+                  ? WindowText::tr("%1 is not a whole number; the box takes whole minutes")
+                  : WindowText::tr("%1 is not a whole number; the box takes whole degrees"))
           .arg(text);
     case Reason::OutsideInt16:
-      return Tr("%1 is outside the range %2 to %3").arg(text).arg(r.Low).arg(r.High);
+      return WindowText::tr("%1 is outside the range %2 to %3").arg(text).arg(r.Low).arg(r.High);
     case Reason::Negative:
-      return (r.Field == Setting::Latitude
-                  ? Tr("%1 is negative; the N or S box beside it gives the hemisphere")
-                  : Tr("%1 is negative; the E or W box beside it gives the hemisphere"))
+      return (latitude
+                  ? WindowText::tr("%1 is negative; the N or S box beside it gives the hemisphere")
+                  : WindowText::tr("%1 is negative; the E or W box beside it gives the hemisphere"))
           .arg(text);
+    case Reason::MinutesBeyond59:
+      return WindowText::tr("minutes run from 0 to 59, not %1").arg(r.Value);
+    case Reason::AngleBeyondLimit:
+      if (!r.Text.empty()) {
+        return (latitude ? WindowText::tr("a latitude is at most %1 degrees, not %2")
+                         : WindowText::tr("a longitude is at most %1 degrees, not %2"))
+            .arg(r.High)
+            .arg(text);
+      }
+      return (latitude
+                  ? WindowText::tr("a latitude is at most %1 degrees, not %2 degrees %3 minutes")
+                  : WindowText::tr("a longitude is at most %1 degrees, not %2 degrees %3 minutes"))
+          .arg(r.High)
+          .arg(r.Value / 60)
+          .arg(r.Value % 60);
+    case Reason::NotAHemisphere:
+      return (latitude ? WindowText::tr("the hemisphere %1 is not N or S")
+                       : WindowText::tr("the hemisphere %1 is not E or W"))
+          .arg(text);
+    case Reason::SignAndLetter:
+    case Reason::NotAnAngle:
+      return (latitude ? WindowText::tr("%1 is not a latitude")
+                       : WindowText::tr("%1 is not a longitude"))
+          .arg(text);
+    case Reason::ZoneOutsideWorld:
+      return WindowText::tr("%1 hours is not a zone of the world (%2 to +%3 hours)")
+          .arg(r.Value)
+          .arg(r.Low)
+          .arg(r.High);
     case Reason::NotACalendarDay:
-      if (r.Text.empty()) break;
-      return Tr("%1 is not a day of the calendar").arg(Utf8(r.Text));
+      return WindowText::tr("%1 is not a day of the calendar")
+          .arg(r.Text.empty() ? Utf8(IsoDate(r.Date)) : Utf8(r.Text));
     case Reason::NotADate: {
       const std::chrono::year_month_day example{std::chrono::year{2024}, std::chrono::December,
                                                 std::chrono::day{21}};
-      return Tr("%1 is not a date; write it like %2").arg(text, WindowDateText(example, locale));
+      return WindowText::tr("%1 is not a date; write it like %2").arg(text, date(example));
     }
-    case Reason::NotAnItem: {
+    case Reason::DateOutsideFile: {
+      using namespace std::chrono;
+      return WindowText::tr("%1 is outside the dates the file can hold (%2 to %3)")
+          .arg(date(r.Date), date(year{1910} / April / 15), date(year{2089} / September / 16));
+    }
+    case Reason::MoonRangeTooLong:
+      return WindowText::tr("the range %1 to %2 spans %3 days; the Moon block holds at most %4")
+          .arg(date(r.Date), date(r.Until))
+          .arg(r.Value)
+          .arg(r.High);
+    case Reason::NotARule:
+    case Reason::WordOutOfPlace:
+      return WindowText::tr("%1 is not a rule").arg(text);
+    case Reason::NotAnItem:
+    case Reason::OutsideList: {
       QString items;
       switch (r.Part) {
         case SettingPart::Occurrence:
@@ -143,16 +196,24 @@ QString WindowProblem(const Refusal& r, const QLocale& locale) {
           items = list(WeekdayItems);
           break;
         case SettingPart::Month:
-          items = Tr("January to December");
+          items =
+              WindowText::tr("%1 to %2")
+                  .arg(list(std::array{MonthItems.front()}), list(std::array{MonthItems.back()}));
           break;
         default:
-          items = Tr("00:00 to 23:00");
+          items = WindowText::tr("%1 to %2").arg(QStringLiteral("00:00"), QStringLiteral("23:00"));
       }
-      return Tr("%1 is not an item of the list (%2)").arg(text, items);
+      const QString given = r.Why == Reason::NotAnItem ? text : QString::number(r.Value);
+      return WindowText::tr("%1 is not an item of the list (%2)").arg(given, items);
     }
-    default:
+    case Reason::NotAMethod:
+      return WindowText::tr("%1 is not a method").arg(text);
+    case Reason::MethodNotBuilt:
+      return WindowText::tr("the precise method is not part of this build");
+    case Reason::Described:
       break;
   }
+  // Words found elsewhere, in English.
   return Utf8(RefusalProblem(r));
 }
 

@@ -185,20 +185,26 @@ TEST(SearchRiseSetTime, FindsTheCrossingTheIterationSettlesOn) {
       {"Sun south of the equator", Sun, {-ArcMinutes(33, 52), ArcMinutes(151, 12)}, 20.5, 10},
       {"Moon at 41 N", Moon, Barcelona, 100.5, 1},
       {"Moon at 61 S", Moon, {-ArcMinutes(61, 24), ArcMinutes(155, 54)}, 9300.5, 10},
+      // 15 December 2000: the Sun's centre stands above -0.833 degrees for 9
+      // minutes, 11:50.6 to 11:59.9; a scan in longer steps passes over them.
+      {"Sun up 9 minutes at 67 32 N", Sun, {ArcMinutes(67, 32), 0}, 350.5, 0},
   };
   for (const Case& c : cases) {
     const Observer o = MakeObserver(c.d, c.place);
     const DayEvents iterated = ComputeDayEvents(c.d, c.body, o, c.zone);
     const std::size_t n = c.body == Sun ? 12 : 2;
+    int compared = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const RiseSetEvent& e = iterated.Events[i];
       if (e.Outcome != RiseSetOutcome::Settled || e.Time < 0 || e.Time > 24) continue;
+      ++compared;
       const RiseSetEvent found =
           SearchRiseSetTime(c.d, c.body, o, DayEventAltitudes[i], IsRiseEvent(i), c.zone);
       EXPECT_EQ(found.Outcome, RiseSetOutcome::Settled) << c.name << " event " << i;
       // The iteration stops within 0.001 h of its fixed point.
       EXPECT_NEAR(found.Time, e.Time, 0.002) << c.name << " event " << i;
     }
+    EXPECT_GT(compared, 0) << c.name << ": no event settled within the day";
   }
 }
 

@@ -40,6 +40,32 @@ TEST(DeltaT, FollowsThePublishedModelWithoutJumps) {
   }
 }
 
+// The model against the Earth's rotation as it was measured, which the
+// polynomials were fitted to: within a quarter second up to 2005, and past it,
+// where they are a forecast made in 2006, within two and a half seconds.
+TEST(DeltaT, StaysWithTheMeasuredValues) {
+  struct Case {
+    double year, seconds;
+  };
+  // Measured ΔT at the start of each year, seconds: 1800 and 1850 from
+  // Morrison and Stephenson (2004), as the Five Millennium Canon of Solar
+  // Eclipses (Espenak and Meeus, 2006) lists them; 1900 to 2020 as the US
+  // Naval Observatory and the IERS publish them (historic_deltat.data, deltat.data).
+  const Case fitted[] = {
+      {1800, 13.7},  {1850, 7.1},   {1900, -2.72}, {1905, 3.86},  {1910, 10.38}, {1915, 17.19},
+      {1920, 21.16}, {1925, 23.62}, {1930, 24.02}, {1935, 23.93}, {1940, 24.33}, {1945, 26.77},
+      {1950, 29.15}, {1955, 31.07}, {1960, 33.15}, {1965, 35.73}, {1970, 40.18}, {1975, 45.48},
+      {1980, 50.54}, {1985, 54.34}, {1990, 56.86}, {1995, 60.78}, {2000, 63.83}, {2005, 64.69},
+  };
+  for (const Case c : fitted) EXPECT_NEAR(DeltaTSeconds(c.year), c.seconds, 0.25) << c.year;
+  for (const Case c : {Case{2010, 66.07}, {2015, 67.64}, {2020, 69.36}}) {
+    EXPECT_NEAR(DeltaTSeconds(c.year), c.seconds, 2.5) << c.year;
+  }
+  // The day numbers' year: 1 January 2000 0h UT is day 1.
+  EXPECT_NEAR(DeltaTSecondsAt(DayNumberOfDate(2000y / January / 1)), 63.83, 0.25);
+  EXPECT_NEAR(DeltaTSecondsAt(DayNumberOfDate(1950y / January / 1)), 29.15, 0.25);
+}
+
 TEST(ApparentPlaceOf, AgreesWithTheErfaReference) {
   for (const double d : {-18262.5, 0.25, 9131.7, 9600.1, 29220.9}) {
     for (const Body body : {Sun, Moon}) {

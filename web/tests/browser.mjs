@@ -224,6 +224,53 @@ try {
     `a zone the file cannot hold is refused beside the zone ("${refused}")`);
   await kolkata.close();
 
+  // A town by its name: the table loads only when one is typed, the list
+  // offers the most populous towns as one types, and the town picked sets
+  // the place, the zone and the rules as tavren-cli --place does.
+  const towns = await openPage(1280);
+  await towns.emulateTimezone('Asia/Tokyo');  // the town's zone, not the browser's
+  await fillForm(towns, references[0]);
+  const loaded = () => towns.evaluate(() =>
+    performance.getEntriesByType('resource').some((r) => r.name.endsWith('/places.tsv.gz')));
+  check(!(await loaded()), 'the places table is not loaded before a town is typed');
+  await towns.click('#town');
+  await towns.type('#town', 'sydn');
+  await towns.waitForFunction(() => document.querySelector('#town-list li')?.textContent.startsWith('Sydney, AU'),
+    { timeout: 20000 });
+  check(await loaded(), 'typing a town loads the places table');
+  const offered = await towns.$$eval('#town-list li', (items) => items.map((i) => i.textContent));
+  await towns.screenshot({ path: join(shots, 'places-page-completion.png') });
+  await towns.keyboard.press('ArrowDown');
+  await towns.keyboard.press('Enter');
+  await towns.waitForFunction(() => document.querySelector('#zone').value === '+10');
+  const sydney = await towns.$$eval('#latitude, #latitudeHemisphere, #longitude, #longitudeHemisphere, #zone',
+    (f) => f.map((e) => e.value).join(' '));
+  const townNote = await towns.$eval('#town-note', (n) => n.textContent);
+  check(sydney === '33 52 S 151 12 E +10' && townNote.startsWith('Sydney, AU (33° 52′ S, 151° 12′ E, Australia/Sydney)'),
+    `picking Sydney from ${JSON.stringify(offered.slice(0, 3))} sets ${sydney} ("${townNote}")`);
+  clearDownloads();
+  await towns.click('#generate');
+  const fromTown = await downloaded('ZAstro1.txt');
+  const byName = join(downloads, 'by-name.txt');
+  execFileSync(cli, ['generate', '--place', 'Sydney', '--from', '2024-12-21', '--to', '2025-12-21',
+    '--output', byName], { stdio: 'ignore' });
+  check(fromTown !== null && fromTown.equals(readFileSync(byName)),
+    "the page's Sydney gives tavren-cli generate --place Sydney's file byte for byte");
+  await towns.screenshot({ path: join(shots, 'places-page-chosen.png') });
+  // A name typed whole, with its country, and a misspelt one.
+  await type(towns, 'town', 'valencia, spain');
+  await towns.keyboard.press('Enter');
+  await towns.waitForFunction(() => document.querySelector('#zone').value === '+1');
+  const valencia = await towns.$$eval('#latitude, #latitudeHemisphere, #longitude, #longitudeHemisphere',
+    (f) => f.map((e) => e.value).join(' '));
+  check(valencia === '39 28 N 0 23 W', `"valencia, spain" and Enter set ${valencia}`);
+  await type(towns, 'town', 'Barclona');
+  await towns.keyboard.press('Enter');
+  await towns.waitForFunction(() => document.querySelector('#town-message').textContent !== '');
+  const misspelt = await towns.$eval('#town-message', (m) => m.textContent);
+  check(misspelt.includes('did you mean Barcelona, ES'), `a misspelt town is refused beside it ("${misspelt}")`);
+  await towns.close();
+
   const narrow = await openPage(360);
   await narrow.click('#generate');
   await downloaded('ZAstro1.txt');

@@ -227,9 +227,9 @@ TEST(BatchNames, NamesThatDifferOnlyInCaseAreOne) {
       "name,tz\n\xC3\x89"
       "cole,UTC\n\xC3\xA9"
       "cole,UTC\nStra\xC3\x9F"
-      "e,UTC\nSTRASSE,UTC\n",
+      "e,UTC\nSTRASSE,UTC\nab,UTC\n\xE3\x83\xA2,UTC\n",
       {});
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 6u);
   // Many names: each one's other case finds it, and no two names meet.
   NameTable table;
   for (int i = 0; i < 20000; ++i) {
@@ -242,6 +242,9 @@ TEST(BatchNames, NamesThatDifferOnlyInCaseAreOne) {
             "name: \"\xC3\xA9"
             "cole\" is used on line 2 already (names differ in more than case)");
   EXPECT_EQ(rows[3].Problem, "");
+  // U+30E2 is 0x61 and 0x62 in seven bits each, "ab"'s two bytes but for the
+  // mark that the first goes on: the names' table keeps the two apart.
+  EXPECT_EQ(rows[5].Problem, "");
 }
 
 TEST(BatchHeader, AHeaderNoRowCanBeReadByIsRefused) {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QGroupBox>
@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +31,8 @@
 
 #include "app/settings_text.h"
 #include "app/window/generator_window.h"
+#include "app/window/window_language.h"
+#include "app/window/window_text.h"
 #include "calendar/clock.h"
 #include "testing/reference_settings.h"
 #include "testing/scoped_env.h"
@@ -197,7 +201,10 @@ TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
   EXPECT_EQ(window->width(), 399) << "the client area of 5985 x 4275 twips";
   const auto* status = Find<QScrollArea>(*window, "scrStatus");
   EXPECT_EQ(status->y(), 285) << "the status line starts below the designed form";
-  EXPECT_EQ(window->height(), status->geometry().bottom() + 1 + 3);
+  // Below it the choice of language, the window's last row.
+  const auto* language = Find<QComboBox>(*window, "cboLanguage");
+  EXPECT_GT(language->y(), status->geometry().bottom());
+  EXPECT_EQ(window->height(), language->geometry().bottom() + 1 + 3);
   struct Case {
     const char* name;
     int left, top, width, height;  // twips, reference values of the design
@@ -228,10 +235,12 @@ TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
       EXPECT_FALSE(at.intersects(Find<QWidget>(*window, designed)->geometry()))
           << added << " covers " << designed;
   }
-  // The method's choice sits in free room: it covers no control of the design.
-  for (const char* added : {"lblMethod", "cboMethod"}) {
+  // The method's and the language's choices sit in free room: they cover no
+  // control of the design.
+  for (const char* added : {"lblMethod", "cboMethod", "lblLanguage", "cboLanguage"}) {
     const QRect at = Find<QWidget>(*window, added)->geometry();
-    for (const char* designed : {"Frame1", "fraLocalization", "fraWhat", "fraDST", "cmdGenerate"})
+    for (const char* designed :
+         {"Frame1", "fraLocalization", "fraWhat", "fraDST", "cmdGenerate", "scrStatus"})
       EXPECT_FALSE(at.intersects(Find<QWidget>(*window, designed)->geometry()))
           << added << " covers " << designed;
   }
@@ -274,9 +283,11 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(place->text(), "Barcelona, ES");
   // GeoNames: 41.38879 N, 2.15899 E; Europe/Madrid.
-  const std::pair<const char*, const char*> barcelona[] = {
-      {"txtDegrees(0)", "041"}, {"txtMin(0)", "23"}, {"txtDegrees(1)", "002"},
-      {"txtMin(1)", "10"},      {"txtTimeZone", "+1"}};
+  const std::pair<const char*, const char*> barcelona[] = {{"txtDegrees(0)", "041"},
+                                                           {"txtMin(0)", "23"},
+                                                           {"txtDegrees(1)", "002"},
+                                                           {"txtMin(1)", "10"},
+                                                           {"txtTimeZone", "+1"}};
   for (const auto& [name, text] : barcelona) {
     EXPECT_EQ(Find<QLineEdit>(*window, name)->text(), text) << name;
   }
@@ -285,11 +296,11 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
       << Status(*window);
 
   std::optional<GenerationSettings> ran;
-  window->SetRunner([&ran](const GenerationSettings& s, const std::filesystem::path&,
-                           const SignFailureHandler&) {
-    ran = s;
-    return GenerationResult{};
-  });
+  window->SetRunner(
+      [&ran](const GenerationSettings& s, const std::filesystem::path&, const SignFailureHandler&) {
+        ran = s;
+        return GenerationResult{};
+      });
   place->setText("Sydney");
   QTest::keyClick(place, Qt::Key_Return);
   ASSERT_TRUE(ran.has_value()) << Status(*window);
@@ -862,13 +873,18 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
        "DST Rules, row 1, month: \"Mar\" is not an item of the list (January to December)."},
       {"cboHourE(0)", "3:00", "cboHourE(0)",
        "DST Rules, row 1, new hour: \"3:00\" is not an item of the list (00:00 to 23:00)."},
+      {"cboHourS(1)", "25:00", "cboHourS(1)",
+       "DST Rules, row 2, hour of the change: \"25:00\" is not an item of the list (00:00 to "
+       "23:00)."},
+      {"txtTimeZone", "\x1b[2J", "txtTimeZone", "Time Zone: \"\\x1b[2J\" is not a number."},
       {"txtTimeZone", "600", "txtTimeZone",
        "Time Zone: 600 hours is not a zone of the world (-12 to +14 hours)."},
       {"txtTimeZone", "15", "txtTimeZone",
        "Time Zone: 15 hours is not a zone of the world (-12 to +14 hours)."},
       {"txtInitial", "01-Jan-1900", "txtInitial",
-       "Starting Date: 1900-01-01 is outside the dates the file can hold"},
-      {"txtFinal", "01-Jan-2100", "txtFinal", "Final Date: 2100-01-01 is outside the dates"},
+       "Starting Date: 01-Jan-1900 is outside the dates the file can hold (15-Apr-1910 to "
+       "16-Sep-2089)"},
+      {"txtFinal", "01-Jan-2100", "txtFinal", "Final Date: 01-Jan-2100 is outside the dates"},
   };
   const std::string earlier = "; INITS$\r\nan earlier good file$\r\n";
   for (const Case& c : cases) {
@@ -992,6 +1008,145 @@ TEST_F(WindowTest, SignMessageIsAModalBoxWithOneOkButton) {
   EXPECT_EQ(buttons, 1);
   EXPECT_EQ(standard, QMessageBox::Ok);
   EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+// The window in Catalan and Spanish, from the translations the build made.
+class WindowLanguageTest : public WindowTest {
+ protected:
+  ~WindowLanguageTest() override { UseLanguage(QStringLiteral("en"), Folders()); }
+  static QStringList Folders() { return {QStringLiteral(TAVREN_TRANSLATIONS)}; }
+
+  // Every text the window shows, by the control that shows it: captions,
+  // list items and texts, tool tips and the status line.
+  static std::map<std::string, QString> VisibleTexts(const GeneratorWindow& window) {
+    std::map<std::string, QString> texts;
+    for (const QWidget* c : window.findChildren<QWidget*>()) {
+      const std::string name = c->objectName().toStdString();
+      if (name.empty() || name.starts_with("qt_")) continue;
+      if (const auto* frame = qobject_cast<const QGroupBox*>(c)) texts[name] = frame->title();
+      if (const auto* label = qobject_cast<const QLabel*>(c)) texts[name] = label->text();
+      if (const auto* button = qobject_cast<const QAbstractButton*>(c))
+        texts[name] = button->text();
+      if (const auto* list = qobject_cast<const QComboBox*>(c)) {
+        for (int i = 0; i < list->count(); ++i)
+          texts[name + " item " + std::to_string(i)] = list->itemText(i);
+        texts[name] = list->currentText();
+      }
+      if (!c->toolTip().isEmpty()) texts[name + " tool tip"] = c->toolTip();
+      if (const auto* box = qobject_cast<const QLineEdit*>(c);
+          box && !box->placeholderText().isEmpty())
+        texts[name + " placeholder"] = box->placeholderText();
+    }
+    return texts;
+  }
+};
+
+// What may read the same in every language: names, marks, numbers and hours,
+// and the letters of the hemispheres that Catalan and Spanish share.
+bool SameInEveryLanguage(const QString& text) {
+  static const QSet<QString> names = {"Tavren", "Català", "Español", "English", "N", "S", "E"};
+  return names.contains(text) || !text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+}
+
+TEST_F(WindowLanguageTest, NoTextIsLeftInEnglish) {
+  TempFolder folder;
+  const auto generateIn = [&](const QString& code) {
+    EXPECT_TRUE(UseLanguage(code, Folders())) << code.toStdString();
+    auto window = Open();
+    window->SetOutputFolder(folder.Path());
+    Find<QPushButton>(*window, "cmdGenerate")->click();
+    return VisibleTexts(*window);
+  };
+  const std::map<std::string, QString> english = generateIn(QStringLiteral("en"));
+  EXPECT_EQ(english.at("cboSunday(0) item 0"), "Moonday") << "the design's English stays";
+  for (const QString& code : {QStringLiteral("ca"), QStringLiteral("es")}) {
+    const std::map<std::string, QString> texts = generateIn(code);
+    EXPECT_TRUE(messages_.empty());
+    for (const auto& [control, text] : english) {
+      ASSERT_TRUE(texts.contains(control)) << control;
+      if (!SameInEveryLanguage(text)) {
+        EXPECT_NE(texts.at(control), text) << code.toStdString() << ": " << control;
+      }
+    }
+  }
+}
+
+TEST_F(WindowLanguageTest, ReadsTheSameSettingsInEveryLanguageAndKeepsThemAcrossAChange) {
+  const auto window = Open();
+  Type(*window, "txtDegrees(1)", "3");
+  Type(*window, "cboEW", "W");
+  Type(*window, "cboMonth(1)", "November");
+  const GenerationSettings english = window->ReadSettings();
+  EXPECT_EQ(english.Place.Longitude, -ArcMinutes(3, 11));
+  struct Case {
+    const char* code;
+    QString from, west, november;
+  };
+  const Case cases[] = {{"ca", "21-des.-2024", "O", "novembre"},
+                        {"es", "21-dic-2024", "O", "noviembre"},
+                        {"en", "21-Dec-2024", "W", "November"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(UseLanguage(QString::fromUtf8(c.code), Folders()));
+    QCoreApplication::processEvents();  // the window follows at its LanguageChange
+    EXPECT_EQ(Find<QLineEdit>(*window, "txtInitial")->text(), c.from) << c.code;
+    EXPECT_EQ(Find<QComboBox>(*window, "cboEW")->currentText(), c.west) << c.code;
+    EXPECT_EQ(Find<QComboBox>(*window, "cboMonth(1)")->currentText(), c.november) << c.code;
+    const GenerationSettings s = window->ReadSettings();
+    EXPECT_EQ(s.Place.Longitude, english.Place.Longitude) << c.code;
+    EXPECT_EQ(s.StartDate, english.StartDate) << c.code;
+    EXPECT_EQ(s.DstRules[1].Month, 11) << c.code;
+  }
+  // Typed in the language shown, or in the design's English.
+  ASSERT_TRUE(UseLanguage(QStringLiteral("ca"), Folders()));
+  QCoreApplication::processEvents();
+  for (const QString& west : {QStringLiteral("O"), QStringLiteral("W")}) {
+    Type(*window, "cboEW", west);
+    EXPECT_LT(window->ReadSettings().Place.Longitude, 0) << west.toStdString();
+  }
+  Type(*window, "cboEW", "o");
+  EXPECT_GT(window->ReadSettings().Place.Longitude, 0) << "only the capital letter, as \"W\"";
+  Type(*window, "cboMonth(0)", "Abril");
+  EXPECT_EQ(window->ReadSettings().DstRules[0].Month, 4);
+  Type(*window, "cboMonth(0)", "abrill");
+  window->Generate();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].Text,
+            "Regles de l'horari d'estiu, fila 1, mes: \"abrill\" no és un element de la llista "
+            "(de gener a desembre).\n\nNo s'ha escrit ZAstro1.txt.");
+  EXPECT_EQ(messages_[0].Control, "cboMonth(0)");
+}
+
+TEST_F(WindowLanguageTest, TheChoiceIsRememberedAndTheRulesComeBackInAnyLanguage) {
+  {
+    ASSERT_TRUE(UseLanguage(QStringLiteral("es"), Folders()));
+    const auto window = Open();
+    Type(*window, "cboSunday(0)", "sábado");
+    window->show();
+    window->close();
+  }
+  ASSERT_TRUE(UseLanguage(QStringLiteral("en"), Folders()));
+  const auto window = Open();
+  EXPECT_EQ(Find<QComboBox>(*window, "cboSunday(0)")->currentText(), "Saturday");
+  QString changedTo;
+  window->SetLanguageChanger([&changedTo](const QString& code) { changedTo = code; });
+  auto* language = Find<QComboBox>(*window, "cboLanguage");
+  EXPECT_EQ(language->currentText(), "English");
+  language->setCurrentIndex(language->findText("Català"));
+  emit language->activated(language->currentIndex());
+  EXPECT_EQ(changedTo, "ca");
+  EXPECT_EQ(RememberedLanguage(), "ca");
+}
+
+TEST(WindowLanguage, FollowsTheLanguageOfTheLocale) {
+  const std::pair<QLocale, const char*> cases[] = {
+      {QLocale(QLocale::Catalan, QLocale::Spain), "ca"},
+      {QLocale(QLocale::Catalan, QLocale::Andorra), "ca"},
+      {QLocale(QLocale::Spanish, QLocale::Mexico), "es"},
+      {QLocale(QLocale::English, QLocale::UnitedKingdom), "en"},
+      {QLocale(QLocale::German, QLocale::Germany), "en"},
+      {QLocale::c(), "en"}};
+  for (const auto& [locale, code] : cases)
+    EXPECT_EQ(LanguageOfLocale(locale), code) << locale.name().toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,444 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ca_ES">
+<context>
+    <name>tavren::GeneratorWindow</name>
+    <message>
+        <source>First</source>
+        <translation>Primer</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>Segon</translation>
+    </message>
+    <message>
+        <source>Third</source>
+        <translation>Tercer</translation>
+    </message>
+    <message>
+        <source>Fourth</source>
+        <translation>Quart</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Darrer</translation>
+    </message>
+    <message>
+        <source>Moonday</source>
+        <translation>dilluns</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>dimarts</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>dimecres</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>dijous</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>divendres</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>dissabte</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>diumenge</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>gener</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>febrer</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>març</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>abril</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>maig</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>juny</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>juliol</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>agost</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>setembre</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>octubre</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>novembre</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>desembre</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referència</translation>
+    </message>
+    <message>
+        <source>Precise</source>
+        <translation>Precís</translation>
+    </message>
+    <message>
+        <source>%1
+
+%2 was not written.</source>
+        <translation>%1
+
+No s&apos;ha escrit %2.</translation>
+    </message>
+    <message>
+        <source>Detailed info</source>
+        <translation>Informació detallada</translation>
+    </message>
+    <message>
+        <source>Starting Date</source>
+        <translation>Data inicial</translation>
+    </message>
+    <message>
+        <source>Final Date</source>
+        <translation>Data final</translation>
+    </message>
+    <message>
+        <source>Localization</source>
+        <translation>Localització</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitud</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitud</translation>
+    </message>
+    <message>
+        <source>Time Zone</source>
+        <translation>Zona horària</translation>
+    </message>
+    <message>
+        <source>Info to generate</source>
+        <translation>Informació a generar</translation>
+    </message>
+    <message>
+        <source>Sun Data</source>
+        <translation>Dades del Sol</translation>
+    </message>
+    <message>
+        <source>Daylight Summer Time</source>
+        <translation>Horari d&apos;estiu</translation>
+    </message>
+    <message>
+        <source>Seasons &amp;&amp; Astrological Signs</source>
+        <translation>Estacions i signes astrològics</translation>
+    </message>
+    <message>
+        <source>Moon Rise &amp;&amp; Set Times</source>
+        <translation>Sortida i posta de la Lluna</translation>
+    </message>
+    <message>
+        <source>DST Rules</source>
+        <translation>Regles de l&apos;horari d&apos;estiu</translation>
+    </message>
+    <message>
+        <source>of</source>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>at</source>
+        <translation>a les</translation>
+    </message>
+    <message>
+        <source>is</source>
+        <translation>→</translation>
+    </message>
+    <message>
+        <source>Generate INI file</source>
+        <translation>Genera el fitxer INI</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Mètode</translation>
+    </message>
+    <message>
+        <source>Reference: the times of every earlier file. Precise: the Sun and the Moon from the IAU&apos;s standard routines, in the same format.</source>
+        <translation>Referència: els horaris de tots els fitxers anteriors. Precís: el Sol i la Lluna segons les rutines estàndard de la UAI, en el mateix format.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Llengua</translation>
+    </message>
+    <message>
+        <source>of</source>
+        <comment>before a month that begins with a vowel</comment>
+        <translation>d&apos;</translation>
+    </message>
+    <message>
+        <source>Latitude degrees</source>
+        <translation>Graus de latitud</translation>
+    </message>
+    <message>
+        <source>Latitude minutes</source>
+        <translation>Minuts de latitud</translation>
+    </message>
+    <message>
+        <source>Longitude degrees</source>
+        <translation>Graus de longitud</translation>
+    </message>
+    <message>
+        <source>Longitude minutes</source>
+        <translation>Minuts de longitud</translation>
+    </message>
+    <message>
+        <source>%1 goes to %2.</source>
+        <translation>%1 es desa a %2.</translation>
+    </message>
+    <message>
+        <source>Error determinating sign</source>
+        <translation>Error en determinar el signe</translation>
+    </message>
+    <message>
+        <source>The run failed: %1</source>
+        <translation>La generació ha fallat: %1</translation>
+    </message>
+    <message>
+        <source>The run failed for an unknown reason.</source>
+        <translation>La generació ha fallat per un motiu desconegut.</translation>
+    </message>
+    <message>
+        <source>Written at %1: %2.</source>
+        <translation>Escrit a les %1: %2.</translation>
+    </message>
+    <message>
+        <source>Written at %1: %2, %3 bytes.</source>
+        <translation>Escrit a les %1: %2, %3 bytes.</translation>
+    </message>
+    <message>
+        <source>Warning: %1.</source>
+        <translation>Avís: %1.</translation>
+    </message>
+    <message>
+        <source>%1: %2 was not written.</source>
+        <translation>%1: no s&apos;ha escrit %2.</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, weekday</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, dia de la setmana</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, month</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, mes</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, hour of the change</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, hora del canvi</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, new hour</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, hora nova</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, occurrence</source>
+        <translation>Regles de l&apos;horari d&apos;estiu, fila %1, ordinal</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Lloc</translation>
+    </message>
+    <message>
+        <source>Town, as Barcelona</source>
+        <translation>Població, com ara Barcelona</translation>
+    </message>
+    <message>
+        <source>A town of at least 1000 people: it sets the latitude, the longitude, the zone and the rules. %1</source>
+        <translation>Una població d&apos;almenys 1000 habitants: en fixa la latitud, la longitud, la zona horària i les regles. %1</translation>
+    </message>
+    <message>
+        <source>Place: &quot;%1&quot; is no town of at least 1000 people.</source>
+        <translation>Lloc: «%1» no és cap població d&apos;almenys 1000 habitants.</translation>
+    </message>
+    <message>
+        <source>Place: &quot;%1&quot; is no town of at least 1000 people; did you mean %2?</source>
+        <translation>Lloc: «%1» no és cap població d&apos;almenys 1000 habitants; volíeu dir %2?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names %2 towns; took the most populous. Choose another from the list as you type, or add its country, as &quot;%1, %3&quot;.</source>
+        <translation>«%1» designa %2 poblacions; s&apos;ha pres la més poblada. Trieu-ne una altra de la llista mentre escriviu, o afegiu-hi el país, com «%1, %3».</translation>
+    </message>
+    <message>
+        <source>Place: %1</source>
+        <translation>Lloc: %1</translation>
+    </message>
+    <message>
+        <source>%1 has no daylight saving: both rules leave the clock as it is.</source>
+        <translation>%1 no té horari d&apos;estiu: les dues regles deixen el rellotge com està.</translation>
+    </message>
+    <message>
+        <source>The zone and rules were left as they were: %1</source>
+        <translation>La zona horària i les regles s&apos;han deixat com eren: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 people)</source>
+        <translation>%1 (%2 habitants)</translation>
+    </message>
+</context>
+<context>
+    <name>tavren::WindowText</name>
+    <message>
+        <source>%1 is not a number</source>
+        <translation>%1 no és un nombre</translation>
+    </message>
+    <message>
+        <source>%1 is outside the range %2 to %3</source>
+        <translation>%1 és fora de l&apos;interval de %2 a %3</translation>
+    </message>
+    <message>
+        <source>%1 is not a day of the calendar</source>
+        <translation>%1 no és un dia del calendari</translation>
+    </message>
+    <message>
+        <source>%1 is not a date; write it like %2</source>
+        <translation>%1 no és una data; escriviu-la com %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the items of a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole hours</source>
+        <translation>%1 no és un nombre enter; la casella admet hores senceres</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole minutes</source>
+        <translation>%1 no és un nombre enter; la casella admet minuts sencers</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole degrees</source>
+        <translation>%1 no és un nombre enter; la casella admet graus sencers</translation>
+    </message>
+    <message>
+        <source>%1 is negative; the N or S box beside it gives the hemisphere</source>
+        <translation>%1 és negatiu; la casella N/S del costat indica l&apos;hemisferi</translation>
+    </message>
+    <message>
+        <source>%1 is negative; the E or W box beside it gives the hemisphere</source>
+        <translation>%1 és negatiu; la casella E/O del costat indica l&apos;hemisferi</translation>
+    </message>
+    <message>
+        <source>minutes run from 0 to 59, not %1</source>
+        <translation>els minuts van de 0 a 59, no %1</translation>
+    </message>
+    <message>
+        <source>a latitude is at most %1 degrees, not %2</source>
+        <translation>una latitud és com a màxim de %1 graus, no %2</translation>
+    </message>
+    <message>
+        <source>a longitude is at most %1 degrees, not %2</source>
+        <translation>una longitud és com a màxim de %1 graus, no %2</translation>
+    </message>
+    <message>
+        <source>a latitude is at most %1 degrees, not %2 degrees %3 minutes</source>
+        <translation>una latitud és com a màxim de %1 graus, no de %2 graus i %3 minuts</translation>
+    </message>
+    <message>
+        <source>a longitude is at most %1 degrees, not %2 degrees %3 minutes</source>
+        <translation>una longitud és com a màxim de %1 graus, no de %2 graus i %3 minuts</translation>
+    </message>
+    <message>
+        <source>the hemisphere %1 is not N or S</source>
+        <translation>l&apos;hemisferi %1 no és N ni S</translation>
+    </message>
+    <message>
+        <source>the hemisphere %1 is not E or W</source>
+        <translation>l&apos;hemisferi %1 no és E ni O</translation>
+    </message>
+    <message>
+        <source>%1 is not a latitude</source>
+        <translation>%1 no és una latitud</translation>
+    </message>
+    <message>
+        <source>%1 is not a longitude</source>
+        <translation>%1 no és una longitud</translation>
+    </message>
+    <message>
+        <source>%1 hours is not a zone of the world (%2 to +%3 hours)</source>
+        <translation>%1 hores no és una zona horària del món (de %2 a +%3 hores)</translation>
+    </message>
+    <message>
+        <source>%1 is outside the dates the file can hold (%2 to %3)</source>
+        <translation>%1 és fora de les dates que pot contenir el fitxer (de %2 a %3)</translation>
+    </message>
+    <message>
+        <source>the range %1 to %2 spans %3 days; the Moon block holds at most %4</source>
+        <translation>l&apos;interval de %1 a %2 abasta %3 dies; el bloc de la Lluna en conté com a màxim %4</translation>
+    </message>
+    <message>
+        <source>%1 is not a rule</source>
+        <translation>%1 no és una regla</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>de %1 a %2</translation>
+    </message>
+    <message>
+        <source>%1 is not an item of the list (%2)</source>
+        <translation>%1 no és un element de la llista (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a method</source>
+        <translation>%1 no és un mètode</translation>
+    </message>
+    <message>
+        <source>the precise method is not part of this build</source>
+        <translation>el mètode precís no forma part d&apos;aquesta compilació</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,444 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>tavren::GeneratorWindow</name>
+    <message>
+        <source>First</source>
+        <translation>Primer</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>Segundo</translation>
+    </message>
+    <message>
+        <source>Third</source>
+        <translation>Tercer</translation>
+    </message>
+    <message>
+        <source>Fourth</source>
+        <translation>Cuarto</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Último</translation>
+    </message>
+    <message>
+        <source>Moonday</source>
+        <translation>lunes</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>martes</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>miércoles</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>jueves</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>viernes</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>sábado</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>domingo</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>enero</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>febrero</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>marzo</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>abril</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>mayo</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>junio</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>julio</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>agosto</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>septiembre</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>octubre</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>noviembre</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>diciembre</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referencia</translation>
+    </message>
+    <message>
+        <source>Precise</source>
+        <translation>Preciso</translation>
+    </message>
+    <message>
+        <source>%1
+
+%2 was not written.</source>
+        <translation>%1
+
+No se ha escrito %2.</translation>
+    </message>
+    <message>
+        <source>Detailed info</source>
+        <translation>Información detallada</translation>
+    </message>
+    <message>
+        <source>Starting Date</source>
+        <translation>Fecha inicial</translation>
+    </message>
+    <message>
+        <source>Final Date</source>
+        <translation>Fecha final</translation>
+    </message>
+    <message>
+        <source>Localization</source>
+        <translation>Localización</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitud</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitud</translation>
+    </message>
+    <message>
+        <source>Time Zone</source>
+        <translation>Zona horaria</translation>
+    </message>
+    <message>
+        <source>Info to generate</source>
+        <translation>Información a generar</translation>
+    </message>
+    <message>
+        <source>Sun Data</source>
+        <translation>Datos del Sol</translation>
+    </message>
+    <message>
+        <source>Daylight Summer Time</source>
+        <translation>Horario de verano</translation>
+    </message>
+    <message>
+        <source>Seasons &amp;&amp; Astrological Signs</source>
+        <translation>Estaciones y signos astrológicos</translation>
+    </message>
+    <message>
+        <source>Moon Rise &amp;&amp; Set Times</source>
+        <translation>Salida y puesta de la Luna</translation>
+    </message>
+    <message>
+        <source>DST Rules</source>
+        <translation>Reglas del horario de verano</translation>
+    </message>
+    <message>
+        <source>of</source>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>at</source>
+        <translation>a las</translation>
+    </message>
+    <message>
+        <source>is</source>
+        <translation>→</translation>
+    </message>
+    <message>
+        <source>Generate INI file</source>
+        <translation>Generar el archivo INI</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Método</translation>
+    </message>
+    <message>
+        <source>Reference: the times of every earlier file. Precise: the Sun and the Moon from the IAU&apos;s standard routines, in the same format.</source>
+        <translation>Referencia: los horarios de todos los archivos anteriores. Preciso: el Sol y la Luna según las rutinas estándar de la UAI, en el mismo formato.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>of</source>
+        <comment>before a month that begins with a vowel</comment>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>Latitude degrees</source>
+        <translation>Grados de latitud</translation>
+    </message>
+    <message>
+        <source>Latitude minutes</source>
+        <translation>Minutos de latitud</translation>
+    </message>
+    <message>
+        <source>Longitude degrees</source>
+        <translation>Grados de longitud</translation>
+    </message>
+    <message>
+        <source>Longitude minutes</source>
+        <translation>Minutos de longitud</translation>
+    </message>
+    <message>
+        <source>%1 goes to %2.</source>
+        <translation>%1 se guarda en %2.</translation>
+    </message>
+    <message>
+        <source>Error determinating sign</source>
+        <translation>Error al determinar el signo</translation>
+    </message>
+    <message>
+        <source>The run failed: %1</source>
+        <translation>La generación ha fallado: %1</translation>
+    </message>
+    <message>
+        <source>The run failed for an unknown reason.</source>
+        <translation>La generación ha fallado por un motivo desconocido.</translation>
+    </message>
+    <message>
+        <source>Written at %1: %2.</source>
+        <translation>Escrito a las %1: %2.</translation>
+    </message>
+    <message>
+        <source>Written at %1: %2, %3 bytes.</source>
+        <translation>Escrito a las %1: %2, %3 bytes.</translation>
+    </message>
+    <message>
+        <source>Warning: %1.</source>
+        <translation>Aviso: %1.</translation>
+    </message>
+    <message>
+        <source>%1: %2 was not written.</source>
+        <translation>%1: no se ha escrito %2.</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, weekday</source>
+        <translation>Reglas del horario de verano, fila %1, día de la semana</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, month</source>
+        <translation>Reglas del horario de verano, fila %1, mes</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, hour of the change</source>
+        <translation>Reglas del horario de verano, fila %1, hora del cambio</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, new hour</source>
+        <translation>Reglas del horario de verano, fila %1, hora nueva</translation>
+    </message>
+    <message>
+        <source>DST Rules, row %1, occurrence</source>
+        <translation>Reglas del horario de verano, fila %1, ordinal</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Lugar</translation>
+    </message>
+    <message>
+        <source>Town, as Barcelona</source>
+        <translation>Localidad, como Barcelona</translation>
+    </message>
+    <message>
+        <source>A town of at least 1000 people: it sets the latitude, the longitude, the zone and the rules. %1</source>
+        <translation>Una localidad de al menos 1000 habitantes: fija la latitud, la longitud, la zona horaria y las reglas. %1</translation>
+    </message>
+    <message>
+        <source>Place: &quot;%1&quot; is no town of at least 1000 people.</source>
+        <translation>Lugar: «%1» no es ninguna localidad de al menos 1000 habitantes.</translation>
+    </message>
+    <message>
+        <source>Place: &quot;%1&quot; is no town of at least 1000 people; did you mean %2?</source>
+        <translation>Lugar: «%1» no es ninguna localidad de al menos 1000 habitantes; ¿quería decir %2?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names %2 towns; took the most populous. Choose another from the list as you type, or add its country, as &quot;%1, %3&quot;.</source>
+        <translation>«%1» designa %2 localidades; se ha tomado la más poblada. Elija otra de la lista mientras escribe, o añada su país, como «%1, %3».</translation>
+    </message>
+    <message>
+        <source>Place: %1</source>
+        <translation>Lugar: %1</translation>
+    </message>
+    <message>
+        <source>%1 has no daylight saving: both rules leave the clock as it is.</source>
+        <translation>%1 no tiene horario de verano: las dos reglas dejan el reloj como está.</translation>
+    </message>
+    <message>
+        <source>The zone and rules were left as they were: %1</source>
+        <translation>La zona horaria y las reglas se han dejado como estaban: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 people)</source>
+        <translation>%1 (%2 habitantes)</translation>
+    </message>
+</context>
+<context>
+    <name>tavren::WindowText</name>
+    <message>
+        <source>%1 is not a number</source>
+        <translation>%1 no es un número</translation>
+    </message>
+    <message>
+        <source>%1 is outside the range %2 to %3</source>
+        <translation>%1 está fuera del intervalo de %2 a %3</translation>
+    </message>
+    <message>
+        <source>%1 is not a day of the calendar</source>
+        <translation>%1 no es un día del calendario</translation>
+    </message>
+    <message>
+        <source>%1 is not a date; write it like %2</source>
+        <translation>%1 no es una fecha; escríbala como %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the items of a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole hours</source>
+        <translation>%1 no es un número entero; la casilla admite horas enteras</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole minutes</source>
+        <translation>%1 no es un número entero; la casilla admite minutos enteros</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number; the box takes whole degrees</source>
+        <translation>%1 no es un número entero; la casilla admite grados enteros</translation>
+    </message>
+    <message>
+        <source>%1 is negative; the N or S box beside it gives the hemisphere</source>
+        <translation>%1 es negativo; la casilla N/S de al lado indica el hemisferio</translation>
+    </message>
+    <message>
+        <source>%1 is negative; the E or W box beside it gives the hemisphere</source>
+        <translation>%1 es negativo; la casilla E/O de al lado indica el hemisferio</translation>
+    </message>
+    <message>
+        <source>minutes run from 0 to 59, not %1</source>
+        <translation>los minutos van de 0 a 59, no %1</translation>
+    </message>
+    <message>
+        <source>a latitude is at most %1 degrees, not %2</source>
+        <translation>una latitud es como máximo de %1 grados, no %2</translation>
+    </message>
+    <message>
+        <source>a longitude is at most %1 degrees, not %2</source>
+        <translation>una longitud es como máximo de %1 grados, no %2</translation>
+    </message>
+    <message>
+        <source>a latitude is at most %1 degrees, not %2 degrees %3 minutes</source>
+        <translation>una latitud es como máximo de %1 grados, no de %2 grados y %3 minutos</translation>
+    </message>
+    <message>
+        <source>a longitude is at most %1 degrees, not %2 degrees %3 minutes</source>
+        <translation>una longitud es como máximo de %1 grados, no de %2 grados y %3 minutos</translation>
+    </message>
+    <message>
+        <source>the hemisphere %1 is not N or S</source>
+        <translation>el hemisferio %1 no es N ni S</translation>
+    </message>
+    <message>
+        <source>the hemisphere %1 is not E or W</source>
+        <translation>el hemisferio %1 no es E ni O</translation>
+    </message>
+    <message>
+        <source>%1 is not a latitude</source>
+        <translation>%1 no es una latitud</translation>
+    </message>
+    <message>
+        <source>%1 is not a longitude</source>
+        <translation>%1 no es una longitud</translation>
+    </message>
+    <message>
+        <source>%1 hours is not a zone of the world (%2 to +%3 hours)</source>
+        <translation>%1 horas no es una zona horaria del mundo (de %2 a +%3 horas)</translation>
+    </message>
+    <message>
+        <source>%1 is outside the dates the file can hold (%2 to %3)</source>
+        <translation>%1 está fuera de las fechas que puede contener el archivo (de %2 a %3)</translation>
+    </message>
+    <message>
+        <source>the range %1 to %2 spans %3 days; the Moon block holds at most %4</source>
+        <translation>el intervalo de %1 a %2 abarca %3 días; el bloque de la Luna contiene como máximo %4</translation>
+    </message>
+    <message>
+        <source>%1 is not a rule</source>
+        <translation>%1 no es una regla</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>de %1 a %2</translation>
+    </message>
+    <message>
+        <source>%1 is not an item of the list (%2)</source>
+        <translation>%1 no es un elemento de la lista (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a method</source>
+        <translation>%1 no es un método</translation>
+    </message>
+    <message>
+        <source>the precise method is not part of this build</source>
+        <translation>el método preciso no forma parte de esta compilación</translation>
+    </message>
+</context>
+</TS>
