@@ -21,10 +21,12 @@
 #include "app/generation.h"
 #include "app/zones/tz_rules.h"
 #include "datafile/datafile.h"
-#include "datafile/ending_signals.h"
 #include "datafile/file_writer.h"
+#include "datafile/internal/descriptor.h"
+#include "datafile/internal/ending_signals.h"
+#include "datafile/internal/replace_file.h"
 #include "datafile/layout.h"
-#include "datafile/parallel.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 
@@ -87,7 +89,9 @@ BatchReport RunRow(const BatchRow& row, int output, const fs::path& outputPath,
       if (made) ::unlinkat(output, row.Name.c_str(), AT_REMOVEDIR);
       throw;
     }
-    for (const std::string& warning : result.Warnings) notes.push_back("warning: " + warning);
+    for (const std::string& warning :
+         WarningsWithRemedy(result, "--method precise (or a method column)"))
+      notes.push_back("warning: " + warning);
     report.Written = true;
     report.Messages = std::move(notes);
   } catch (const std::exception& e) {

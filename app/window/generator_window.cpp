@@ -55,9 +55,9 @@ constexpr int DesignWidth = Px(5985);
 constexpr int DesignHeight = Px(4275);
 constexpr int StatusMargin = 3;
 // The status line's room: a run's path, the folder's note, the sun pieces and
-// two warnings mostly fit, and a longer text scrolls, so that the window
-// keeps its size whatever the line says.
-constexpr int StatusLines = 7;
+// two warnings, the first with its remedy, mostly fit, and a longer text
+// scrolls, so that the window keeps its size whatever the line says.
+constexpr int StatusLines = 9;
 
 struct Twips {
   int Left, Top, Width, Height;
@@ -1034,7 +1034,8 @@ void GeneratorWindow::Generate() {
     if (const std::string note = DataFolderNote(outputFolder_); !note.empty())
       lines << Sentence(note);
     if (result->Sun) lines << Sentence(SunFitText(*result->Sun));
-    for (const std::string& warning : result->Warnings)
+    for (const std::string& warning :
+         WarningsWithRemedy(*result, tr("Precise in the Method list").toStdString()))
       lines << tr("Warning: %1.").arg(Utf8(warning));
     ShowStatus(lines);
     Remember();

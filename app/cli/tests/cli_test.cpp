@@ -79,6 +79,12 @@ TEST(Cli, UsageMistakesNameTheWordAndTheNearestRightOne) {
       {{"generate", "--bogus"}, "generate has no option --bogus", generate},
       {{"generate", "--zone", "1", "--zone", "2"}, "--zone is given twice; give it once", generate},
       {{"--zone", "1"}, "a subcommand comes before --zone: one of generate,", subcommands},
+      // What was typed reaches the terminal escaped.
+      {{"\x1b]0;x\a"}, "there is no subcommand \\x1b]0;x\\x07\n", subcommands},
+      {{"generate", "--\x1b[2J"}, "generate has no option --\\x1b[2J\n", generate},
+      {{"generate", "stray\x1b"},
+       "The following argument was not expected: stray\\x1b\n",
+       generate},
   };
   for (const Case& c : cases) {
     const CliRun r = RunTool(c.args);
@@ -151,7 +157,8 @@ TEST(Cli, GenerateReportsTheSunPiecesAndWarnsWhereTheDeviceFallsShort) {
        "of the twilight times\n",
        "tavren-cli: warning: the device's sunrise and sunset will be off by up to 17 min at this "
        "latitude and its twilight times by up to 488 min; the sun pieces needed a tolerance of "
-       "15 min\n"
+       "15 min; --method precise reads them within 3 min (sunrise and sunset) and 13 min "
+       "(twilight)\n"
        "tavren-cli: warning: the dates reach 2031, but the file holds daylight-saving changes for "
        "2000 to 2030 only: the device has none for 2031\n"},
       {{"--no-sun", "--no-dst", "--to", "2024-12-01"},

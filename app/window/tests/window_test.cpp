@@ -581,7 +581,8 @@ TEST_F(WindowTest, TheStatusLineShowsTheRunsFiguresAndWarnings) {
           .arg(English().toString(static_cast<qulonglong>(std::filesystem::file_size(file))))};
   lines << QString::fromStdString(SunFitText(*run.Sun)).replace(0, 1, QStringLiteral("S")) +
                QStringLiteral(".");
-  for (const std::string& w : run.Warnings)
+  // The sun's names the remedy as the window offers it.
+  for (const std::string& w : WarningsWithRemedy(run, "Precise in the Method list"))
     lines << QStringLiteral("Warning: %1.").arg(QString::fromStdString(w));
   EXPECT_EQ(StatusText(*window), lines.join(QLatin1Char('\n')).toStdString());
   // Every warning shows whole, and the window keeps its size.
