@@ -63,6 +63,34 @@ std::string SunFitText(const SunBlockFit& fit) {
          std::to_string(twilight) + " min of the twilight times";
 }
 
+namespace {
+
+// Whether the sun block's times are far enough off for a warning.
+bool SunWorthWarning(const SunBlockFit& sun) {
+  return MinutesAtMost(sun.RiseSetDifferenceMinutes) > SunWarningMinutes ||
+         MinutesAtMost(sun.TwilightDifferenceMinutes) > SunWarningMinutes ||
+         sun.ToleranceMinutes > SunWarningMinutes;
+}
+
+}  // namespace
+
+std::string PreciseRemedy(const SunBlockFit& precise, std::string_view choice) {
+  const int riseSet = MinutesAtMost(precise.RiseSetDifferenceMinutes);
+  const int twilight = MinutesAtMost(precise.TwilightDifferenceMinutes);
+  const std::string text = std::string(choice) + " reads them within ";
+  if (riseSet == twilight) return text + std::to_string(riseSet) + " min";
+  return text + std::to_string(riseSet) + " min (sunrise and sunset) and " +
+         std::to_string(twilight) + " min (twilight)";
+}
+
+std::vector<std::string> WarningsWithRemedy(const GenerationResult& result,
+                                            std::string_view choice) {
+  std::vector<std::string> warnings = result.Warnings;
+  if (result.PreciseSun && !warnings.empty())
+    warnings.front() += "; " + PreciseRemedy(*result.PreciseSun, choice);
+  return warnings;
+}
+
 std::vector<std::string> RunWarnings(const GenerationSettings& s,
                                      const std::optional<SunBlockFit>& sun) {
   std::vector<std::string> warnings;
@@ -127,7 +155,29 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
   const std::unique_ptr<DaySource> source = RunDaySource(settings, threads);
   GenerationResult result;
   result.Sun = WriteDataFile(file, settings, *source, onSignFailure, threads);
+  if (result.Sun && result.Sun->ToleranceMinutes == 0) {
+    // A best fit's March years reach into the year before a file that starts
+    // in January or February; the user knows the file's own years.
+    const int start = static_cast<int>(settings.StartDate.year());
+    const int end = static_cast<int>(settings.EndDate.year());
+    result.Sun->FirstYear = std::min(start, end);
+    result.Sun->LastYear = std::max(start, end);
+  }
   result.Warnings = RunWarnings(settings, result.Sun);
+  if (settings.Method == GenerationMethod::Reference && result.Sun &&
+      SunWorthWarning(*result.Sun)) {
+    // The remedy's figures: the precise method's pieces for the same place,
+    // where this build has that method.
+    GenerationSettings sunOnly = settings;
+    sunOnly.Method = GenerationMethod::Precise;
+    sunOnly.WantMoonTimes = sunOnly.WantDaylightSaving = sunOnly.WantSigns = false;
+    try {
+      DataFile scratch = DataFile::InMemory();
+      result.PreciseSun = WriteDataFile(scratch, sunOnly, {}, threads).Sun;
+    } catch (const SettingsError& e) {
+      if (e.Refused().Why != Reason::MethodNotBuilt) throw;
+    }
+  }
   return result;
 }
 

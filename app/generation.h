@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datafile/threads.h"
@@ -39,6 +40,10 @@ struct GenerationResult {
   // What the device will lack or get wrong with this file, one sentence each
   // without a closing full stop; the run succeeded all the same.
   std::vector<std::string> Warnings;
+  // With a reference file whose sun times are worth a warning (then the first
+  // of Warnings): what the precise method's pieces read for the same settings,
+  // so that each front end offers that method in its own words.
+  std::optional<SunBlockFit> PreciseSun;
 };
 
 // A sun block whose tolerance or whose times as the device reads them are
@@ -47,6 +52,15 @@ inline constexpr int SunWarningMinutes = 5;
 
 // "sun pieces: 15 (tolerance 2 min), within 3 min of the daily times".
 std::string SunFitText(const SunBlockFit& fit);
+
+// The remedy for a reference file's sun warning: "`choice` reads them within
+// 3 min (sunrise and sunset) and 12 min (twilight)", `choice` naming the
+// precise method as the front end offers it ("--method precise").
+std::string PreciseRemedy(const SunBlockFit& precise, std::string_view choice);
+
+// The result's warnings, the sun's ended by PreciseRemedy when it has one.
+std::vector<std::string> WarningsWithRemedy(const GenerationResult& result,
+                                            std::string_view choice);
 
 // The warnings of a run with these settings whose sun block, if written, cost `sun`.
 std::vector<std::string> RunWarnings(const GenerationSettings& settings,

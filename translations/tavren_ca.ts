@@ -261,6 +261,10 @@ No s&apos;ha escrit %2.</translation>
         <translation>Avís: %1.</translation>
     </message>
     <message>
+        <source>Precise in the Method list</source>
+        <translation>Precís a la llista Mètode</translation>
+    </message>
+    <message>
         <source>%1: %2 was not written.</source>
         <translation>%1: no s&apos;ha escrit %2.</translation>
     </message>

@@ -261,6 +261,10 @@ No se ha escrito %2.</translation>
         <translation>Aviso: %1.</translation>
     </message>
     <message>
+        <source>Precise in the Method list</source>
+        <translation>Preciso en la lista Método</translation>
+    </message>
+    <message>
         <source>%1: %2 was not written.</source>
         <translation>%1: no se ha escrito %2.</translation>
     </message>
