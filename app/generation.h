@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/text.h"
 #include "datafile/parallel.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
@@ -37,18 +38,25 @@ GenerationSettings DefaultGenerationSettings();
 struct GenerationResult {
   std::optional<SunBlockFit> Sun;  // when the sun block was written
   // What the device will lack or get wrong with this file, one sentence each
-  // without a closing full stop; the run succeeded all the same.
+  // without a closing full stop; the run succeeded all the same. In English,
+  // and as words for the window and the page.
   std::vector<std::string> Warnings;
+  std::vector<Text> WarningWords;
 };
 
 // A sun block whose tolerance or whose times as the device reads them are
 // further off than this (minutes) is worth a warning.
 inline constexpr int SunWarningMinutes = 5;
 
-// "sun pieces: 15 (tolerance 2 min), within 3 min of the daily times".
+// "sun pieces: 15 (tolerance 2 min), within 3 min of the daily times": the
+// words, and the English the command line prints.
+Text SunFitWords(const SunBlockFit& fit);
 std::string SunFitText(const SunBlockFit& fit);
 
-// The warnings of a run with these settings whose sun block, if written, cost `sun`.
+// The warnings of a run with these settings whose sun block, if written, cost
+// `sun`: the words, and the English of GenerationResult::Warnings.
+std::vector<Text> RunWarningWords(const GenerationSettings& settings,
+                                  const std::optional<SunBlockFit>& sun);
 std::vector<std::string> RunWarnings(const GenerationSettings& settings,
                                      const std::optional<SunBlockFit>& sun);
 
