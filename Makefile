@@ -184,6 +184,7 @@ test-web: build web
 	@tools/install-deps.sh "chromium and npm, for the page's tests" $(WEB_TEST_PACKAGES)
 	@cd web/tests && npm ci --silent --no-audit --no-fund
 	@node web/tests/identity.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site $(IDENTITY_CASES)
+	@node web/tests/refusals.mjs $(WEB_BUILD)/site
 	@mkdir -p $(WEB_BUILD)/screenshots
 	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
 
@@ -204,12 +205,15 @@ places-table:
 
 # The device reader built for an ATmega328P (simavr), a Cortex-M3 board
 # (qemu-system-arm), big-endian PowerPC and 32-bit ARM Linux (qemu-user), each
-# printing what it reads of the test files as the PC does, in $(DEVICE_BUILD).
+# printing what it reads of the test files as the PC does, in $(DEVICE_BUILD);
+# the Arduino library with its example; the size table of reader/README.md
+# (`make device DEVICE_SIZES=write` renews it).
 DEVICE_BUILD ?= build-device
+DEVICE_SIZES ?=
 device:
 	@tools/install-deps.sh "cross compilers and simulators, for the reader on other processors" \
 	  $(DEVICE_PACKAGES)
-	@reader/device/run.sh $(DEVICE_BUILD)
+	@DEVICE_SIZES=$(DEVICE_SIZES) reader/device/run.sh $(DEVICE_BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD) $(DEVICE_BUILD)

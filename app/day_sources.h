@@ -8,7 +8,7 @@
 
 #include "astronom/day_source.h"
 #include "astronom/place.h"
-#include "datafile/parallel.h"
+#include "datafile/threads.h"
 #include "datafile/settings.h"
 
 namespace tavren {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/text.h"
-#include "datafile/parallel.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 #include "datafile/sun_block.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <functional>
 
-#include "datafile/parallel.h"
+#include "datafile/internal/parallel.h"
 #include "precise/day_source.h"
 
 namespace tavren {

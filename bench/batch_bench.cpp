@@ -6,7 +6,7 @@
 
 #include "app/cli/batch.h"
 #include "bench/places_csv.h"
-#include "datafile/parallel.h"
+#include "datafile/threads.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
 

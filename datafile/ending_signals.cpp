@@ -1,4 +1,4 @@
-#include "datafile/ending_signals.h"
+#include "datafile/internal/ending_signals.h"
 
 #include <pthread.h>
 

@@ -13,7 +13,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "datafile/ending_signals.h"
+#include "datafile/internal/descriptor.h"
+#include "datafile/internal/ending_signals.h"
 #include "datafile/internal/replace_file.h"
 
 namespace tavren {

@@ -7,26 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace tavren {
-
-// A file descriptor, closed when it goes.
-class Descriptor {
- public:
-  Descriptor() = default;
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept;
-  ~Descriptor() { Close(); }
-
-  int Get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  void Close() noexcept;
-
- private:
-  int fd_ = -1;
-};
 
 // Throws std::runtime_error "cannot write PATH: ..." unless ReplaceFile could
 // put a file at `path`: only a regular file or nothing may be there, or a
@@ -45,14 +27,9 @@ void CheckReplaceable(const std::filesystem::path& path);
 // writes killed in that moment (SIGKILL) are removed first: names of exactly
 // that form beside the destination, regular files of this user with one link,
 // not written for ten seconds and open nowhere; nothing else, so a user's
-// ".ZAstro1.txt.backup" or ".ZAstro1.txt.old" stays. Throws std::runtime_error naming `path`; the
-// destination is then untouched, except when only the flush of its folder failed (said so).
+// ".ZAstro1.txt.backup" or ".ZAstro1.txt.old" stays. Throws std::runtime_error
+// naming `path`; the destination is then untouched, except when only the
+// flush of its folder failed (said so).
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
-
-// The same inside the folder open as `folder`, at `name`, which must be a
-// plain name; no link is followed: a link at `name` is refused as anything
-// else but a regular file is. `shown` is the path that messages name.
-void ReplaceFileIn(int folder, const std::string& name, std::string_view bytes,
-                   const std::filesystem::path& shown);
 
 }  // namespace tavren

@@ -9,8 +9,9 @@
 #include "calendar/daynumber.h"
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
+#include "datafile/internal/block_jobs.h"
+#include "datafile/internal/parallel.h"
 #include "datafile/layout.h"
-#include "datafile/parallel.h"
 #include "datafile/reference_source.h"
 
 namespace tavren {

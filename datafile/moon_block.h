@@ -9,8 +9,8 @@
 #include "astronom/day_source.h"
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
-#include "datafile/parallel.h"
 #include "datafile/settings.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 
@@ -22,30 +22,6 @@ namespace tavren {
 // `threads` threads (see RunThreads).
 void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wantMoonTimes,
                     unsigned threads = AllCores);
-
-// The Moon block in two steps: the source's days of the range are queued on a
-// team when the job is made; Write waits for them and writes the block, each
-// line by MoonLineTimes, computing the days before or after the range on its
-// own thread if a line needs them.
-class MoonBlockJob {
- public:
-  MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, const DaySource& source,
-               WorkTeam& team);
-  MoonBlockJob(const MoonBlockJob&) = delete;
-  MoonBlockJob& operator=(const MoonBlockJob&) = delete;
-
-  void Write(DataFile& file);
-
- private:
-  const GenerationSettings settings_;
-  const bool want_;
-  const DaySource& source_;
-  DayNumber first_ = 0;  // noon UT of the start date
-  Int16 count_ = 0;
-  std::exception_ptr setupError_;  // thrown by Write, where the count is written
-  std::vector<MoonDay> days_;
-  WorkTeam::JobHandle job_;  // last: the days stop before their slots go
-};
 
 // The minutes a line holds for a time in hours: 60 times, rounded, and with
 // `onTheirDay` a time in the day's last half minute or the half minute before

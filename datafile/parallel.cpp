@@ -1,4 +1,4 @@
-#include "datafile/parallel.h"
+#include "datafile/internal/parallel.h"
 
 #include <sched.h>
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "datafile/file_writer.h"
+#include "datafile/internal/descriptor.h"
 
 namespace tavren {
 

@@ -8,8 +8,9 @@
 
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
+#include "datafile/internal/block_jobs.h"
+#include "datafile/internal/parallel.h"
 #include "datafile/layout.h"
-#include "datafile/parallel.h"
 
 namespace tavren {
 

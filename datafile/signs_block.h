@@ -11,9 +11,9 @@
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
 #include "datafile/layout.h"
-#include "datafile/parallel.h"
 #include "datafile/reference_source.h"
 #include "datafile/settings.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 
@@ -40,23 +40,6 @@ struct SignMoment {
 // ran out of steps.
 SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
                             const SignFailureHandler& onFailure = {}, int year = 0);
-
-// The sign block in two steps: the source's searches are queued on a team
-// when the job is made; Write waits for them and writes the block, calling
-// `onFailure` on its own thread, pair by pair in file order.
-class SignsBlockJob {
- public:
-  SignsBlockJob(const GenerationSettings& settings, const DaySource& source, WorkTeam& team);
-  SignsBlockJob(const SignsBlockJob&) = delete;
-  SignsBlockJob& operator=(const SignsBlockJob&) = delete;
-
-  void Write(DataFile& file, const SignFailureHandler& onFailure);
-
- private:
-  const Int16 zoneHours_;
-  std::array<SunLongitudeSearch, TableYears * SignsPerYear> ends_{};
-  WorkTeam::JobHandle searches_;  // last: the searches stop before their slots go
-};
 
 // The moment where a search stopped, as the sign block holds it; `onFailure`
 // hears of a search that failed. BlockError when the day or the minutes leave

@@ -11,8 +11,9 @@
 #include "calendar/daynumber.h"
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
+#include "datafile/internal/block_jobs.h"
+#include "datafile/internal/parallel.h"
 #include "datafile/layout.h"
-#include "datafile/parallel.h"
 #include "datafile/reference_source.h"
 #include "datafile/sun_columns.h"
 

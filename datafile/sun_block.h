@@ -8,10 +8,10 @@
 #include "astronom/day_source.h"
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
-#include "datafile/parallel.h"
 #include "datafile/segments.h"
 #include "datafile/settings.h"
 #include "datafile/sun_fit.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 
@@ -40,29 +40,6 @@ std::vector<int> SunBlockYears(const GenerationSettings& settings);
 // The source's daily times for the March year `marchYear`, row i those of
 // the date i days after 1 March.
 SunYearTable SunYearOf(const DaySource& source, int marchYear);
-
-// The days of the sun block by the source's SunDays: the year 2000, or each
-// year of SunBlockYears(settings). The rows are queued on a team when the job
-// is made; Write waits for them.
-class SunBlockJob {
- public:
-  SunBlockJob(const GenerationSettings& settings, const DaySource& source, WorkTeam& team);
-  SunBlockJob(const SunBlockJob&) = delete;
-  SunBlockJob& operator=(const SunBlockJob&) = delete;
-
-  // Rethrows the error of the first failed row, in order.
-  const std::vector<SunYearTable>& Years();
-
-  // Fits the days as the source's SunDays says (WriteSunBlock with the table
-  // of 2000, or WriteBestSunBlock with the years' tables on up to `threads`
-  // threads), writes the block and returns what the fit cost.
-  SunBlockFit Write(DataFile& file, unsigned threads);
-
- private:
-  const SunBlockDays kind_;
-  std::vector<SunYearTable> years_;
-  WorkTeam::JobHandle rows_;  // last: the rows stop before the tables go
-};
 
 // The reference method's table of 367 days from 1 March 2000 for the
 // settings' place and zone, its rows computed on up to `threads` threads (see

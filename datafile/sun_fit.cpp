@@ -13,7 +13,7 @@
 #include "datafile/encode.h"
 #include "datafile/encoding.h"
 #include "datafile/layout.h"
-#include "datafile/parallel.h"
+#include "datafile/internal/parallel.h"
 #include "datafile/sun_block.h"
 #include "reader/tavren_reader.h"
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
-#include "datafile/parallel.h"
 #include "datafile/segments.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 

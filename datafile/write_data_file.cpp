@@ -1,6 +1,7 @@
 #include "datafile/write_data_file.h"
 
 #include "datafile/dst_block.h"
+#include "datafile/internal/block_jobs.h"
 #include "datafile/moon_block.h"
 #include "datafile/start_block.h"
 

@@ -6,10 +6,10 @@
 
 #include "astronom/day_source.h"
 #include "datafile/datafile.h"
-#include "datafile/parallel.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 #include "datafile/sun_block.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 

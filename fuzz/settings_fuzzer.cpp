@@ -1,6 +1,7 @@
 // Any text given to the command line's setting parsers: each returns a value or
 // throws SettingsError; anything else is a fault. The first byte picks the
-// parser. A parsed date or rule must read back the same from its own text.
+// parser. A parsed date or rule must read back the same from its own text; a
+// refusal's message is safe to print and short, whatever the text held.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,21 +35,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 2: {
         const Int16 n = ParseWholeNumber(text, Setting::Zone, "--zone");
-        Require(ParseWholeNumber(std::to_string(n), Setting::Zone, "--zone") == n, "a number does not read back");
+        Require(ParseWholeNumber(std::to_string(n), Setting::Zone, "--zone") == n,
+                "a number does not read back");
         break;
       }
       case 3: {
         const auto date = ParseDate(text, Setting::StartDate, "--from");
-        Require(ParseDate(WindowDate(date), Setting::StartDate, "--from") == date, "a date does not read back");
+        Require(ParseDate(WindowDate(date), Setting::StartDate, "--from") == date,
+                "a date does not read back");
         break;
       }
       case 4: {
         const ClockRule rule = ParseDstRule(text, Setting::Rule1);
-        Require(ParseDstRule(FormatDstRule(rule), Setting::Rule1) == rule, "a rule does not read back");
+        Require(ParseDstRule(FormatDstRule(rule), Setting::Rule1) == rule,
+                "a rule does not read back");
         break;
       }
     }
-  } catch (const SettingsError&) {
+  } catch (const SettingsError& e) {
+    const std::string_view message = e.what();
+    for (const char c : message) {
+      const auto byte = static_cast<unsigned char>(c);
+      Require(byte >= 0x20 && byte != 0x7F, "a refusal's message holds a control byte");
+    }
+    Require(message.size() < 600, "a refusal's message echoes the whole text");
   }
   return 0;
 }

@@ -16,6 +16,19 @@ for file in bin/tavren-cli include/tavren/calendar/daynumber.h include/tavren/as
   [[ -f $prefix/$file ]] || { echo "not installed: $file" >&2; exit 1; }
 done
 
+# Each installed header stands alone, from the installed folder only, and
+# none declares the library's internals: a signal mask, a lock, a thread or a
+# file descriptor (those headers stay in the sources' internal/ folders).
+headers=$(cd "$prefix/include" && find tavren -name '*.h' | sort)
+xargs -P 8 -I{} sh -c 'printf "#include <%s>\n" "$1" | "$2" -std=c++20 -fsyntax-only -x c++ \
+  -I"$3/include" -I"$3/include/tavren" - || { echo "$1 does not compile alone" >&2; exit 255; }' \
+  _ {} "$cxx" "$prefix" <<<"$headers"
+if grep -nE 'sigset_t|std::(recursive_|shared_|timed_)?mutex|std::j?thread|condition_variable|Descriptor|\bint (fd|folder|descriptor)\b|internal/' \
+  $(sed "s|^|$prefix/include/|" <<<"$headers") >&2; then
+  echo "an installed header declares an internal (above)" >&2
+  exit 1
+fi
+
 # The installed command line, in a prefix the user owns as ~/.local would be:
 # the file goes to the documents folder, made for it, not among the programs.
 mkdir "$scratch/home"

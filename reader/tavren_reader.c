@@ -24,20 +24,20 @@
 
 /* Days from 1 March of year 0 of the proleptic Gregorian calendar, for the
  * years 1..9999: counted from a March, every leap day ends its year. */
-static int_least32_t days_from_civil(int_least32_t y, int_least32_t m, int_least32_t d) {
-  const int_least32_t year = m <= 2 ? y - 1 : y;                             /* [0, 9999] */
-  const int_least32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1; /* [0, 365] */
-  return year * 365 + year / 4 - year / 100 + year / 400 + doy;
+static int_least32_t days_from_civil(int y, int m, int d) {
+  const int year = m <= 2 ? y - 1 : y;                             /* [0, 9999] */
+  const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1; /* [0, 365] */
+  return (int_least32_t)year * 365 + year / 4 - year / 100 + year / 400 + doy;
 }
 
 /* 31 December 1999, day number 0, as days_from_civil counts it. */
-static int_least32_t day_zero(void) { return days_from_civil(1999, 12, 31); }
+#define DAY_ZERO INT32_C(730424)
 
 bool tavren_date_valid(tavren_date date) {
-  static const signed char lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static const char lengths[12] IN_FLASH = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int length;
   if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12) return false;
-  length = lengths[date.month - 1];
+  length = FLASH_CHAR(&lengths[date.month - 1]);
   if (date.month == 2 && (date.year % 4 == 0 && (date.year % 100 != 0 || date.year % 400 == 0))) {
     length = 29;
   }
@@ -45,19 +45,19 @@ bool tavren_date_valid(tavren_date date) {
 }
 
 int_least32_t tavren_day_number(tavren_date date) {
-  return days_from_civil(date.year, date.month, date.day) - day_zero();
+  return days_from_civil(date.year, date.month, date.day) - DAY_ZERO;
 }
 
 tavren_date tavren_date_of_day(int_least32_t day_number) {
-  const int_least32_t z = day_number + day_zero(); /* days from 1 March of year 0 */
+  const int_least32_t z = day_number + DAY_ZERO; /* days from 1 March of year 0 */
   const int_least32_t era = z / 146097;
-  const int_least32_t doe = z - era * 146097;                                      /* [0, 146096] */
-  const int_least32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; /* [0, 399] */
-  const int_least32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               /* [0, 365] */
-  const int_least32_t mp = (5 * doy + 2) / 153;                                    /* [0, 11] */
+  const int_least32_t doe = z - era * 146097;                                    /* [0, 146096] */
+  const int yoe = (int)((doe - doe / 1460 + doe / 36524 - doe / 146096) / 365);  /* [0, 399] */
+  const int doy = (int)(doe - ((int_least32_t)365 * yoe + yoe / 4 - yoe / 100)); /* [0, 365] */
+  const int mp = (5 * doy + 2) / 153;                                            /* [0, 11] */
   tavren_date date;
-  date.day = (int)(doy - (153 * mp + 2) / 5 + 1);
-  date.month = (int)(mp < 10 ? mp + 3 : mp - 9);
+  date.day = doy - (153 * mp + 2) / 5 + 1;
+  date.month = mp < 10 ? mp + 3 : mp - 9;
   date.year = (int)(yoe + era * 400 + (date.month <= 2 ? 1 : 0));
   return date;
 }
@@ -87,33 +87,50 @@ static int march_day(tavren_date date) {
 
 /* ---- Reading the bytes ---- */
 
-/* The bytes of the file at hand in one call: the whole buffer, or the last
- * chunk a byte source gave. */
+/* The file read forwards: the whole buffer at hand, or the last chunk a byte
+ * source gave. A call keeps one on its stack. */
 typedef struct {
   const tavren_file *file;
-  const unsigned char *window; /* the file's bytes [start, start + size) */
-  tavren_offset start, size;
+  const unsigned char *window; /* the bytes from the file's offset `base` on */
+  const unsigned char *at;     /* the next byte */
+  const unsigned char *end;    /* the end of the window */
+  tavren_offset base;
   bool failed; /* the source gave fewer bytes than asked for: they read as 0 */
   unsigned char chunk[TAVREN_READER_CHUNK];
 } cursor;
 
 static void cursor_init(cursor *c, const tavren_file *file) {
   c->file = file;
-  c->start = 0;
+  c->base = 0;
   c->failed = false;
   if (file->read) {
-    c->window = c->chunk;
-    c->size = 0;
+    c->window = c->at = c->end = c->chunk;
   } else {
-    c->window = (const unsigned char *)file->bytes;
-    c->size = file->length;
+    c->window = c->at = c->end = (const unsigned char *)file->bytes;
+    if (file->length) c->end += file->length;
   }
 }
 
-/* Brings `pos`, below the file's length, into the window. */
-static void cursor_fill(cursor *c, tavren_offset pos) {
+/* The offset of the next byte. */
+static tavren_offset cursor_pos(const cursor *c) {
+  return c->base + (tavren_offset)(c->at - c->window);
+}
+
+static void cursor_seek(cursor *c, tavren_offset pos) {
+  if (pos >= c->base && pos - c->base <= (tavren_offset)(c->end - c->window)) {
+    c->at = c->window + (pos - c->base);
+  } else { /* only a byte source's window lies elsewhere */
+    c->base = pos;
+    c->at = c->end = c->window;
+  }
+}
+
+/* A new window from the next byte on; false at the end of the file. */
+static bool cursor_fill(cursor *c) {
+  const tavren_offset pos = cursor_pos(c);
   tavren_offset n = c->file->length - pos;
   size_t got;
+  if (!c->file->read || pos >= c->file->length) return false;
   if (n > TAVREN_READER_CHUNK) n = TAVREN_READER_CHUNK;
   got = c->file->read(c->file->context, pos, c->chunk, (size_t)n);
   if (got != n) {
@@ -122,13 +139,16 @@ static void cursor_fill(cursor *c, tavren_offset pos) {
     for (; i < n; ++i) c->chunk[i] = 0;
     c->failed = true;
   }
-  c->start = pos;
-  c->size = n;
+  c->base = pos;
+  c->at = c->chunk;
+  c->end = c->chunk + n;
+  return true;
 }
 
-static unsigned char byte_at(cursor *c, tavren_offset pos) {
-  if (pos - c->start >= c->size) cursor_fill(c, pos);
-  return c->window[pos - c->start];
+/* The next byte, or -1 at the end of the file. */
+static int cursor_next(cursor *c) {
+  if (c->at == c->end && !cursor_fill(c)) return -1;
+  return *c->at++;
 }
 
 /* What a call returns: a read that failed makes everything it gave unsure. */
@@ -141,155 +161,162 @@ static tavren_status result(const cursor *c, tavren_status status) {
 typedef struct {
   tavren_offset begin;  /* first byte */
   tavren_offset dollar; /* its "$", just before CR LF */
+  int first;            /* the first byte */
 } line_span;
 
-/* Takes the line at *pos: bytes 0x20..0x7E, then "$" and CR LF. On success *pos
- * moves past its LF; on failure *pos is the offset at fault. */
-static tavren_status take_line(cursor *c, tavren_offset *pos, line_span *line) {
-  const tavren_offset length = c->file->length;
-  tavren_offset i = *pos;
-  for (; i < length; ++i) {
-    const unsigned char b = byte_at(c, i);
+/* Takes the line at the cursor: bytes 0x20..0x7E, then "$" and CR LF. On
+ * success the cursor is past its LF; on failure *fault is the offset at fault. */
+static tavren_status take_line(cursor *c, line_span *line, tavren_offset *fault) {
+  int previous = -1;
+  line->begin = cursor_pos(c);
+  line->first = -1;
+  for (;;) {
+    /* The printable bytes of the window in one scan. */
+    const unsigned char *p = c->at;
+    const unsigned char *const end = c->end;
+    int b;
+    while (p != end && *p >= 0x20 && *p <= 0x7E) ++p;
+    if (p != c->at) {
+      if (line->first < 0) line->first = *c->at;
+      previous = p[-1];
+      c->at = p;
+    }
+    if (p == end) {
+      if (cursor_fill(c)) continue;
+      *fault = cursor_pos(c);
+      return TAVREN_ERROR_TRUNCATED;
+    }
+    b = *c->at++;
     if (b == '\r') {
-      if (i + 1 < length && byte_at(c, i + 1) == '\n') break;
-      *pos = i;
+      const tavren_offset cr = cursor_pos(c) - 1;
+      if (cursor_next(c) == '\n') break;
+      *fault = cr;
       return TAVREN_ERROR_BYTE;
     }
-    if (b == '\n') {
-      *pos = i;
-      return TAVREN_ERROR_LINE_END;
-    }
-    if (b < 0x20 || b > 0x7E) {
-      *pos = i;
-      return TAVREN_ERROR_BYTE;
-    }
+    *fault = cursor_pos(c) - 1;
+    return b == '\n' ? TAVREN_ERROR_LINE_END : TAVREN_ERROR_BYTE;
   }
-  if (i == length) {
-    *pos = i;
-    return TAVREN_ERROR_TRUNCATED;
-  }
-  if (i == *pos || byte_at(c, i - 1) != '$') {
-    *pos = i;
+  line->dollar = cursor_pos(c) - 3;
+  if (previous != '$') {
+    *fault = line->dollar + 1;
     return TAVREN_ERROR_LINE_END;
   }
-  line->begin = *pos;
-  line->dollar = i - 1;
-  *pos = i + 2;
   return TAVREN_OK;
 }
 
-/* Moves *pos past the next LF; false when the file ends first. Parse checked
- * the bytes, so a line is skipped in one scan of the window for its LF. */
-static bool skip_line(cursor *c, tavren_offset *pos) {
-  const tavren_offset length = c->file->length;
-  tavren_offset p = *pos;
-  while (p < length) {
-    tavren_offset i;
-    if (p - c->start >= c->size) cursor_fill(c, p);
-    for (i = p - c->start; i < c->size; ++i) {
-      if (c->window[i] == '\n') {
-        *pos = c->start + i + 1;
-        return true;
-      }
+/* Moves the cursor past the next `lines` LFs; false when the file ends first.
+ * Parse checked the bytes, so lines are passed in one scan of each window. */
+static bool skip_lines(cursor *c, int_least32_t lines) {
+  while (lines > 0) {
+    const unsigned char *p = c->at;
+    const unsigned char *const end = c->end;
+    while (p != end) {
+      if (*p++ == '\n' && --lines == 0) break;
     }
-    p = c->start + c->size;
+    c->at = p;
+    if (lines > 0 && !cursor_fill(c)) return false;
   }
-  *pos = p;
-  return false;
+  return true;
 }
 
-/* The encoded number at *at, before `end`; *at moves past its sign. */
-static tavren_status take_number(cursor *c, tavren_offset *at, tavren_offset end,
-                                 int_least16_t *value) {
-  int_least32_t magnitude = 0; /* stops growing once past the domain */
-  tavren_offset i = *at;
-  for (; i < end; ++i) {
-    const char b = (char)byte_at(c, i);
-    if (b == '+' || b == '-') {
-      if ((b == '+' && i == *at) || magnitude > ENCODABLE_MAX) return TAVREN_ERROR_NUMBER;
-      *value = (int_least16_t)(b == '+' ? magnitude : -magnitude);
-      *at = i + 1;
+/* The encoded number at the cursor, which moves past its sign. On failure
+ * *fault is the offset at fault. */
+static tavren_status take_number(cursor *c, int_least16_t *value, tavren_offset *fault) {
+  const tavren_offset begin = cursor_pos(c);
+  unsigned magnitude = 0; /* [0, 32767]: a digit more past 2047 is out of the domain */
+  bool digits = false, beyond = false;
+  for (;;) {
+    const unsigned char *p = c->at;
+    const unsigned char *const end = c->end;
+    while (p != end) {
+      const unsigned b = *p++;
+      if (b - FIRST_DIGIT <= 15u && (digits || b != FIRST_DIGIT)) {
+        digits = true;
+        if (magnitude > 2047) {
+          beyond = true;
+        } else {
+          magnitude = magnitude * 16 + (b - FIRST_DIGIT);
+        }
+        continue;
+      }
+      c->at = p;
+      if (b != '+' && b != '-') {
+        *fault = cursor_pos(c) - 1;
+        return TAVREN_ERROR_NUMBER;
+      }
+      if ((b == '+' && !digits) || beyond) {
+        *fault = begin;
+        return TAVREN_ERROR_NUMBER;
+      }
+      *value = (int_least16_t)(b == '+' ? (int_least16_t)magnitude : -(int_least16_t)magnitude);
       return TAVREN_OK;
     }
-    if (b < FIRST_DIGIT || b > LAST_DIGIT || (i == *at && b == FIRST_DIGIT)) {
-      *at = i;
+    c->at = p;
+    if (!cursor_fill(c)) {
+      *fault = cursor_pos(c);
       return TAVREN_ERROR_NUMBER;
     }
-    if (magnitude <= ENCODABLE_MAX) magnitude = magnitude * 16 + (b - FIRST_DIGIT);
   }
-  *at = i;
-  return TAVREN_ERROR_NUMBER;
 }
 
-/* The next of a line's `count` numbers, *taken of them read so far, from
- * line->begin on, which moves past it. On failure line->begin is the offset at
- * fault. */
-static tavren_status next_number(cursor *c, line_span *line, int count, int *taken,
-                                 int_least16_t *value) {
-  const tavren_offset begin = line->begin;
-  tavren_status status;
-  if (begin >= line->dollar) return TAVREN_ERROR_FIELDS;
-  status = take_number(c, &line->begin, line->dollar, value);
-  if (status != TAVREN_OK) return status;
-  if (*taken == count) {
-    line->begin = begin;
-    return TAVREN_ERROR_FIELDS;
-  }
-  ++*taken;
-  return TAVREN_OK;
-}
-
-/* Whether a line read by next_number holds no more numbers after its count. */
-static tavren_status line_end(cursor *c, line_span *line, int count, int taken) {
-  int_least16_t v;
-  if (taken < count) return TAVREN_ERROR_FIELDS;
-  if (line->begin == line->dollar) return TAVREN_OK;
-  return next_number(c, line, count, &taken, &v);
-}
-
-/* Exactly `count` numbers in the line; the first `kept` go to `values` and the
- * one of index `extra` (when not negative) to values[kept]. On failure *at is
- * the offset at fault. */
-static tavren_status take_numbers(cursor *c, line_span line, int count, int_least16_t *values,
-                                  int kept, int extra, tavren_offset *at) {
+/* Exactly `count` numbers in a line that take_line found whole, the first
+ * `kept` of them to `values`. On failure *fault is the offset at fault. */
+static tavren_status take_numbers(cursor *c, const line_span *line, int count,
+                                  int_least16_t *values, int kept, tavren_offset *fault) {
   int n = 0;
-  tavren_status status;
-  for (;;) {
+  cursor_seek(c, line->begin);
+  while (cursor_pos(c) < line->dollar) {
     int_least16_t v;
-    if (line.begin == line.dollar) break;
-    status = next_number(c, &line, count, &n, &v);
-    if (status != TAVREN_OK) {
-      *at = line.begin;
-      return status;
+    const tavren_offset begin = cursor_pos(c);
+    const tavren_status status = take_number(c, &v, fault);
+    if (status != TAVREN_OK) return status;
+    if (n == count) {
+      *fault = begin;
+      return TAVREN_ERROR_FIELDS;
     }
-    if (n - 1 < kept) values[n - 1] = v;
-    if (n - 1 == extra) values[kept] = v;
+    if (n < kept) values[n] = v;
+    ++n;
   }
-  *at = line.begin;
+  *fault = line->dollar;
+  cursor_seek(c, line->dollar + 3);
   return n == count ? TAVREN_OK : TAVREN_ERROR_FIELDS;
 }
 
-/* The offset of data line `index` of a block, the search starting at `hint`
- * when it names a line of the block at or before `index` (a hint that does not
- * is ignored), and the hint left at the line found. */
+/* The end of a data line read a number at a time: "$" and CR LF. */
+static tavren_status line_end(cursor *c) {
+  if (cursor_next(c) != '$' || cursor_next(c) != '\r' || cursor_next(c) != '\n') {
+    return TAVREN_ERROR_FIELDS;
+  }
+  return TAVREN_OK;
+}
+
+/* The next number of a data line that parse found sound. */
+static tavren_status number(cursor *c, int_least16_t *value) {
+  tavren_offset fault;
+  return take_number(c, value, &fault);
+}
+
+/* Moves the cursor to data line `index` of a block, the search starting at
+ * `hint` when it names a line of the block at or before `index` (a hint that
+ * does not is ignored), and leaves the hint at the line found. */
 static tavren_status find_line(cursor *c, const tavren_block *block, int_least32_t index,
-                               tavren_line_hint *hint, tavren_offset *pos) {
-  const tavren_file *file = c->file;
+                               tavren_line_hint *hint) {
   int_least32_t i = 0;
-  *pos = block->offset;
   if (index < 0 || index >= block->lines) return TAVREN_ERROR_OUT_OF_RANGE;
+  cursor_seek(c, block->offset);
   if (hint && hint->index > 0 && hint->index <= index && hint->index < block->lines &&
-      hint->offset > block->offset && hint->offset < file->length &&
-      byte_at(c, hint->offset - 1) == '\n') {
-    i = hint->index;
-    *pos = hint->offset;
+      hint->offset > block->offset && hint->offset < c->file->length) {
+    cursor_seek(c, hint->offset - 1);
+    if (cursor_next(c) == '\n') {
+      i = hint->index;
+    } else {
+      cursor_seek(c, block->offset);
+    }
   }
-  for (; i < index; ++i) {
-    if (!skip_line(c, pos)) return TAVREN_ERROR_TRUNCATED;
-  }
+  if (!skip_lines(c, index - i)) return TAVREN_ERROR_TRUNCATED;
   if (hint) {
     hint->index = index;
-    hint->offset = *pos;
+    hint->offset = cursor_pos(c);
   }
   return TAVREN_OK;
 }
@@ -300,8 +327,8 @@ typedef struct {
   tavren_block_kind kind;
   const char *header; /* in flash on the AVR */
   tavren_count_kind count;
-  int_least32_t min_count, max_count;
-  int_least32_t lines;
+  int_least16_t min_count, max_count; /* -32767..32767 */
+  int_least16_t lines;
   int first_fields, fields;
   bool required;
 } block_layout;
@@ -320,61 +347,68 @@ static void layout_of(int kind, block_layout *layout) {
   FLASH_COPY(layout, &layouts[kind], sizeof *layout);
 }
 
-/* Whether the line begins with `text` (in flash on the AVR); *after is the
- * offset past it. */
-static bool begins_with(cursor *c, line_span line, const char *text, tavren_offset *after) {
-  tavren_offset i = line.begin;
+/* Whether a block of that kind is always written. */
+static bool layout_required(int kind) {
+  block_layout layout;
+  layout_of(kind, &layout);
+  return layout.required;
+}
+
+/* Whether the line at the cursor begins with `text` (in flash on the AVR); the
+ * cursor is left past it. */
+static bool begins_with(cursor *c, const line_span *line, const char *text) {
   char t;
-  for (; (t = FLASH_CHAR(text)) != 0; ++text, ++i) {
-    if (i > line.dollar || (char)byte_at(c, i) != t) return false;
+  cursor_seek(c, line->begin);
+  /* The text holds no "$", so a match never passes the line's end. */
+  for (; (t = FLASH_CHAR(text)) != 0; ++text) {
+    if (cursor_next(c) != (unsigned char)t) return false;
   }
-  *after = i;
   return true;
 }
 
-/* The count at the end of a header, between `from` and the "$". */
-static tavren_status header_count(cursor *c, line_span line, tavren_offset from,
-                                  const block_layout *layout, int_least32_t *count,
-                                  tavren_offset *at) {
-  *at = from;
+/* The count at the end of a header, from the cursor to the "$". */
+static tavren_status header_count(cursor *c, const line_span *line, const block_layout *layout,
+                                  int_least32_t *count, tavren_offset *fault) {
+  const tavren_offset from = cursor_pos(c);
+  *fault = from;
   *count = 0;
   if (layout->count == TAVREN_COUNT_NONE) {
-    return from == line.dollar ? TAVREN_OK : TAVREN_ERROR_HEADER;
+    return from == line->dollar ? TAVREN_OK : TAVREN_ERROR_HEADER;
   }
   if (layout->count == TAVREN_COUNT_DECIMAL) {
     tavren_offset i = from;
-    if (i == line.dollar || byte_at(c, i) == '0') return TAVREN_ERROR_HEADER;
-    for (; i < line.dollar; ++i) {
-      const unsigned char b = byte_at(c, i);
-      if (b < '0' || b > '9') {
-        *at = i;
+    for (; i < line->dollar; ++i) {
+      const int b = cursor_next(c);
+      if (b < '0' || b > '9' || (i == from && b == '0')) {
+        if (i != from) *fault = i;
         return TAVREN_ERROR_HEADER;
       }
       if (*count <= layout->max_count) *count = *count * 10 + (b - '0');
     }
+    if (i == from) return TAVREN_ERROR_HEADER;
   } else {
     int_least16_t value;
-    const tavren_status status = take_number(c, at, line.dollar, &value);
+    const tavren_status status = take_number(c, &value, fault);
     if (status != TAVREN_OK) return status;
-    if (*at != line.dollar) return TAVREN_ERROR_HEADER;
+    *fault = cursor_pos(c);
+    if (*fault != line->dollar) return TAVREN_ERROR_HEADER;
+    *fault = from;
     *count = value;
   }
-  *at = from;
   return *count >= layout->min_count && *count <= layout->max_count ? TAVREN_OK
                                                                     : TAVREN_ERROR_HEADER;
 }
 
 static tavren_status fail(tavren_file *file, tavren_status status, tavren_offset line,
                           tavren_offset offset) {
-  file->error_line = line;
+  file->error_line = (uint_least16_t)line;
   file->error_offset = offset;
   return status;
 }
 
 /* The whole file once, line by line; `file` holds its source. */
 static tavren_status parse(cursor *c, tavren_file *file) {
-  const tavren_offset length = file->length;
-  tavren_offset pos = 0, line_number = 0, at = 0;
+  tavren_offset line_number = 0, fault = 0;
   int next_kind = 0; /* the first kind the next header may open */
   for (;;) {
     line_span header;
@@ -384,67 +418,74 @@ static tavren_status parse(cursor *c, tavren_file *file) {
     int_least32_t count, lines, i;
     tavren_status status;
     int k;
-    if (pos == length) return fail(file, TAVREN_ERROR_TRUNCATED, line_number + 1, pos);
-    status = take_line(c, &pos, &header);
+    status = take_line(c, &header, &fault);
     ++line_number;
-    if (status != TAVREN_OK) return fail(file, status, line_number, pos);
-    if (byte_at(c, header.begin) != ';')
-      return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
+    if (status != TAVREN_OK) return fail(file, status, line_number, fault);
+    if (header.first != ';') return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
     for (k = 0; k < TAVREN_BLOCK_KINDS && !found; ++k) {
       layout_of(k, &layout);
-      found = begins_with(c, header, layout.header, &at);
+      found = begins_with(c, &header, layout.header);
     }
     if (!found) return fail(file, TAVREN_ERROR_HEADER, line_number, header.begin);
     /* Blocks in order, each once; the ones always written cannot be skipped. */
-    if ((int)layout.kind < next_kind)
+    if ((int)layout.kind < next_kind) {
       return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
-    for (k = next_kind; k < (int)layout.kind; ++k) {
-      block_layout skipped;
-      layout_of(k, &skipped);
-      if (skipped.required) return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
     }
-    status = header_count(c, header, at, &layout, &count, &at);
-    if (status != TAVREN_OK) return fail(file, status, line_number, at);
+    for (k = next_kind; k < (int)layout.kind; ++k) {
+      if (layout_required(k)) return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
+    }
+    status = header_count(c, &header, &layout, &count, &fault);
+    if (status != TAVREN_OK) return fail(file, status, line_number, fault);
+    cursor_seek(c, header.dollar + 3);
 
     lines = layout.lines;
     if (lines == 0) {
       lines = count > 0 ? count + 1 : 0;
       /* A count of 0 stands both for no lines and for a range of one day. */
-      if (count == 0 && pos < length && byte_at(c, pos) != ';') lines = 1;
+      if (count == 0) {
+        const int b = cursor_next(c);
+        if (b >= 0) {
+          if (b != ';') lines = 1;
+          cursor_seek(c, header.dollar + 3);
+        }
+      }
     }
     block = &file->blocks[layout.kind];
     block->present = true;
-    block->offset = pos;
-    block->count = count;
-    block->lines = lines;
+    block->offset = header.dollar + 3;
+    block->count = (int_least16_t)count;
+    block->lines = (uint_least16_t)lines;
     for (i = 0; i < lines; ++i) {
       line_span line;
       const int fields = i == 0 ? layout.first_fields : layout.fields;
       const int kept = layout.kind == TAVREN_BLOCK_START ? TAVREN_START_FIELDS : 0;
-      if (pos == length) return fail(file, TAVREN_ERROR_TRUNCATED, line_number + 1, pos);
-      status = take_line(c, &pos, &line);
+      status = take_line(c, &line, &fault);
       ++line_number;
-      if (status != TAVREN_OK) return fail(file, status, line_number, pos);
-      if (byte_at(c, line.begin) == ';')
-        return fail(file, TAVREN_ERROR_ORDER, line_number, line.begin);
-      status = take_numbers(c, line, fields, file->start, kept, -1, &at);
-      if (status != TAVREN_OK) return fail(file, status, line_number, at);
+      if (status != TAVREN_OK) return fail(file, status, line_number, fault);
+      if (line.first == ';') return fail(file, TAVREN_ERROR_ORDER, line_number, line.begin);
+      status = take_numbers(c, &line, fields, file->start, kept, &fault);
+      if (status != TAVREN_OK) return fail(file, status, line_number, fault);
     }
     next_kind = (int)layout.kind + 1;
     if (next_kind == TAVREN_BLOCK_KINDS) {
-      if (pos != length) return fail(file, TAVREN_ERROR_TRAILING, line_number + 1, pos);
+      if (cursor_next(c) >= 0) {
+        return fail(file, TAVREN_ERROR_TRAILING, line_number + 1, cursor_pos(c) - 1);
+      }
       return TAVREN_OK;
     }
   }
 }
 
-/* Empties `file` for a new source. */
-static void clear(tavren_file *file) {
+/* Opens a buffer (`read` null) or a byte source. */
+static tavren_status open_file(const char *bytes, tavren_read_fn read, void *context,
+                               tavren_offset length, tavren_file *file) {
+  cursor c;
   int k;
-  file->bytes = 0;
-  file->read = 0;
-  file->context = 0;
-  file->length = 0;
+  if (!file) return TAVREN_ERROR_ARGUMENT;
+  file->bytes = bytes;
+  file->read = read;
+  file->context = context;
+  file->length = length;
   file->error_line = 0;
   file->error_offset = 0;
   for (k = 0; k < TAVREN_BLOCK_KINDS; ++k) {
@@ -454,40 +495,24 @@ static void clear(tavren_file *file) {
     file->blocks[k].present = false;
   }
   for (k = 0; k < TAVREN_START_FIELDS; ++k) file->start[k] = 0;
+  if (!read && !bytes && length > 0) return TAVREN_ERROR_ARGUMENT;
+  if (length > TAVREN_READER_MAX_LENGTH) return TAVREN_ERROR_TOO_LARGE;
+  cursor_init(&c, file);
+  return result(&c, parse(&c, file));
 }
 
 tavren_status tavren_parse(const char *bytes, size_t length, tavren_file *file) {
-  cursor c;
-  if (!file) return TAVREN_ERROR_ARGUMENT;
-  clear(file);
-  file->bytes = bytes;
-  file->length = (tavren_offset)length;
-  if (!bytes && length > 0) return TAVREN_ERROR_ARGUMENT;
 #if SIZE_MAX > TAVREN_READER_MAX_LENGTH /* a 16-bit size_t never is */
-  if (length > TAVREN_READER_MAX_LENGTH) return TAVREN_ERROR_TOO_LARGE;
+  /* Too large whatever tavren_offset would make of it. */
+  if (length > TAVREN_READER_MAX_LENGTH) length = TAVREN_READER_MAX_LENGTH + 1;
 #endif
-  cursor_init(&c, file);
-  return parse(&c, file);
+  return open_file(bytes, 0, 0, (tavren_offset)length, file);
 }
 
 tavren_status tavren_open(tavren_read_fn read, void *context, tavren_offset length,
                           tavren_file *file) {
-  cursor c;
-  tavren_status status;
-  if (!file) return TAVREN_ERROR_ARGUMENT;
-  clear(file);
   if (!read) return TAVREN_ERROR_ARGUMENT;
-  file->read = read;
-  file->context = context;
-  file->length = length;
-  if (length > TAVREN_READER_MAX_LENGTH) return TAVREN_ERROR_TOO_LARGE;
-  cursor_init(&c, file);
-  status = result(&c, parse(&c, file));
-  if (status == TAVREN_ERROR_READ) {
-    file->error_line = 0;
-    file->error_offset = 0;
-  }
-  return status;
+  return open_file(0, read, context, length, file);
 }
 
 /* ---- Arithmetic ---- */
@@ -510,13 +535,12 @@ static bool fits_file(int_least32_t v) { return v >= -ENCODABLE_MAX && v <= ENCO
 tavren_status tavren_sun_times(const tavren_file *file, tavren_date date, tavren_sun *sun) {
   const tavren_block *block;
   int_least32_t at[TAVREN_SUN_TIMES]; /* the times at the start of the piece */
-  int_least32_t start = 0, piece;
-  tavren_offset pos;
-  line_span line;
+  int_least32_t start = 0;
   cursor c;
-  int day, j, n = 0;
-  int_least16_t v;
-  tavren_status status;
+  int day, j;
+  unsigned piece;
+  int_least16_t v = 0;
+  tavren_status status = TAVREN_OK;
   if (!file || !sun || !tavren_date_valid(date)) return TAVREN_ERROR_ARGUMENT;
   block = &file->blocks[TAVREN_BLOCK_SUN];
   if (!block->present) return TAVREN_ERROR_ABSENT;
@@ -524,35 +548,28 @@ tavren_status tavren_sun_times(const tavren_file *file, tavren_date date, tavren
   sun->march_day = day;
   sun->after_last = false;
   cursor_init(&c, file);
-  pos = block->offset;
-  status = take_line(&c, &pos, &line);
+  cursor_seek(&c, block->offset);
   for (j = 0; j < TAVREN_SUN_TIMES && status == TAVREN_OK; ++j) {
-    status = next_number(&c, &line, TAVREN_SUN_TIMES, &n, &v);
+    status = number(&c, &v);
     at[j] = v;
   }
-  if (status == TAVREN_OK) status = line_end(&c, &line, TAVREN_SUN_TIMES, n);
-  if (status != TAVREN_OK) return result(&c, status);
-  /* The pieces in turn, each read a number at a time. */
-  for (piece = 1; piece < block->lines; ++piece) {
-    int_least32_t days;
+  if (status == TAVREN_OK) status = line_end(&c);
+  /* The pieces in turn, each a length in days and the change of each time. */
+  for (piece = 1; piece < block->lines && status == TAVREN_OK; ++piece) {
+    int_least16_t days;
     bool within;
-    n = 0;
-    status = take_line(&c, &pos, &line);
-    if (status == TAVREN_OK) status = next_number(&c, &line, TAVREN_SUN_PIECE_FIELDS, &n, &v);
-    if (status != TAVREN_OK) return result(&c, status);
-    days = v;
+    status = number(&c, &days);
     within = day <= start + days;
     for (j = 0; j < TAVREN_SUN_TIMES && status == TAVREN_OK; ++j) {
-      status = next_number(&c, &line, TAVREN_SUN_PIECE_FIELDS, &n, &v);
-      if (status != TAVREN_OK || days < 1) continue;
-      at[j] += within ? divide_rounded((int_least32_t)v * (day - start), days) : v;
+      status = number(&c, &v);
+      if (days >= 1) at[j] += within ? divide_rounded((int_least32_t)v * (day - start), days) : v;
     }
-    if (status == TAVREN_OK) status = line_end(&c, &line, TAVREN_SUN_PIECE_FIELDS, n);
-    if (status != TAVREN_OK) return result(&c, status);
-    if (days < 1) return result(&c, TAVREN_ERROR_VALUE);
-    if (within) break;
+    if (status == TAVREN_OK) status = line_end(&c);
+    if (status == TAVREN_OK && days < 1) status = TAVREN_ERROR_VALUE;
+    if (status == TAVREN_OK && within) break;
     start += days;
   }
+  if (status != TAVREN_OK) return result(&c, status);
   sun->after_last = day > start && piece == block->lines;
   for (j = 0; j < TAVREN_SUN_TIMES; ++j) {
     if (!fits_file(at[j])) return result(&c, TAVREN_ERROR_VALUE);
@@ -573,18 +590,19 @@ typedef struct {
 
 /* The two changes of `year`, from the rule lines. */
 static tavren_status dst_changes(cursor *c, int year, dst_change changes[2]) {
-  const tavren_block *block = &c->file->blocks[TAVREN_BLOCK_DST];
   int_least16_t rules[TAVREN_DST_RULES][RULE_KEPT];
-  tavren_offset pos = block->offset, at;
   int r;
-  if (block->lines != TAVREN_DST_RULES) return TAVREN_ERROR_OUT_OF_RANGE;
+  cursor_seek(c, c->file->blocks[TAVREN_BLOCK_DST].offset);
   for (r = 0; r < TAVREN_DST_RULES; ++r) {
-    line_span line;
-    tavren_status status = take_line(c, &pos, &line);
-    if (status == TAVREN_OK) {
-      status = take_numbers(c, line, TAVREN_DST_FIELDS, rules[r], RULE_YEAR,
-                            RULE_YEAR + year - TAVREN_FIRST_YEAR, &at);
+    tavren_status status = TAVREN_OK;
+    int k;
+    for (k = 0; k < TAVREN_DST_FIELDS && status == TAVREN_OK; ++k) {
+      int_least16_t v;
+      status = number(c, &v);
+      if (k < RULE_YEAR) rules[r][k] = v;
+      if (k == RULE_YEAR + year - TAVREN_FIRST_YEAR) rules[r][RULE_YEAR] = v;
     }
+    if (status == TAVREN_OK) status = line_end(c);
     if (status != TAVREN_OK) return status;
     if (rules[r][RULE_AT_HOUR] < 0 || rules[r][RULE_AT_HOUR] > 23 || rules[r][RULE_NEW_HOUR] < 0 ||
         rules[r][RULE_NEW_HOUR] > 23) {
@@ -654,7 +672,6 @@ tavren_status tavren_sign_at(const tavren_file *file, tavren_date date, int minu
                              tavren_sign *sign) {
   const tavren_block *block;
   int_least32_t now, year;
-  tavren_offset pos;
   cursor c;
   bool first = true;
   if (!file || !sign || !tavren_date_valid(date) || minute < 0 || minute >= MINUTES_PER_DAY) {
@@ -666,18 +683,17 @@ tavren_status tavren_sign_at(const tavren_file *file, tavren_date date, int minu
   if (!day_in_file_range(now)) return TAVREN_ERROR_OUT_OF_RANGE;
   now = now * MINUTES_PER_DAY + minute;
   cursor_init(&c, file);
-  pos = block->offset;
-  /* The entries in file order, a pair at a time; the first one after `now`
+  cursor_seek(&c, block->offset);
+  /* The entries in file order, a pair at a time: the first one after `now`
    * ends the search once its line has been read whole. */
   for (year = 0; year < block->lines; ++year) {
-    int k, n = 0, next = -1;
+    int k, next = -1;
     int_least16_t day = 0, minutes = 0;
-    line_span line;
-    tavren_status status = take_line(&c, &pos, &line);
+    tavren_status status = TAVREN_OK;
     for (k = 0; k < TAVREN_SIGNS_PER_YEAR && status == TAVREN_OK; ++k) {
-      int_least16_t d, m;
-      status = next_number(&c, &line, TAVREN_SIGN_FIELDS, &n, &d);
-      if (status == TAVREN_OK) status = next_number(&c, &line, TAVREN_SIGN_FIELDS, &n, &m);
+      int_least16_t d = 0, m = 0;
+      status = number(&c, &d);
+      if (status == TAVREN_OK) status = number(&c, &m);
       if (status == TAVREN_OK && next < 0) {
         if ((int_least32_t)d * MINUTES_PER_DAY + m > now) {
           next = k;
@@ -688,7 +704,7 @@ tavren_status tavren_sign_at(const tavren_file *file, tavren_date date, int minu
         }
       }
     }
-    if (status == TAVREN_OK) status = line_end(&c, &line, TAVREN_SIGN_FIELDS, n);
+    if (status == TAVREN_OK) status = line_end(&c);
     if (status != TAVREN_OK) return result(&c, status);
     if (next >= 0) {
       if (first) return result(&c, TAVREN_ERROR_OUT_OF_RANGE); /* before the first entry */
@@ -722,10 +738,8 @@ tavren_status tavren_moon_times(const tavren_file *file, tavren_date date, tavre
 tavren_status tavren_moon_times_from(const tavren_file *file, tavren_date date, tavren_moon *moon,
                                      tavren_line_hint *hint) {
   const tavren_block *block;
-  int_least16_t times[TAVREN_MOON_FIELDS];
+  int_least16_t rise = 0, set = 0;
   int_least32_t day;
-  tavren_offset pos, at;
-  line_span line;
   cursor c;
   tavren_status status;
   if (!file || !moon || !tavren_date_valid(date)) return TAVREN_ERROR_ARGUMENT;
@@ -733,17 +747,16 @@ tavren_status tavren_moon_times_from(const tavren_file *file, tavren_date date, 
   if (block->lines == 0) return TAVREN_ERROR_ABSENT;
   day = tavren_day_number(date);
   cursor_init(&c, file);
-  status = find_line(&c, block, day - file->start[TAVREN_START_FIRST_DAY], hint, &pos);
-  if (status == TAVREN_OK) status = take_line(&c, &pos, &line);
-  if (status == TAVREN_OK) {
-    status = take_numbers(&c, line, TAVREN_MOON_FIELDS, times, TAVREN_MOON_FIELDS, -1, &at);
-  }
+  status = find_line(&c, block, day - file->start[TAVREN_START_FIRST_DAY], hint);
+  if (status == TAVREN_OK) status = number(&c, &rise);
+  if (status == TAVREN_OK) status = number(&c, &set);
+  if (status == TAVREN_OK) status = line_end(&c);
   status = result(&c, status);
   if (status != TAVREN_OK) return status;
-  moon->rise = times[0];
-  moon->set = times[1];
-  moon->rise_at = moment_of(day, times[0]);
-  moon->set_at = moment_of(day, times[1]);
+  moon->rise = rise;
+  moon->set = set;
+  moon->rise_at = moment_of(day, rise);
+  moon->set_at = moment_of(day, set);
   moon->rise_day = (int)(tavren_day_number(moon->rise_at.date) - day);
   moon->set_day = (int)(tavren_day_number(moon->set_at.date) - day);
   return TAVREN_OK;

@@ -188,8 +188,8 @@ typedef struct {
 
 typedef struct {
   tavren_offset offset; /* the block's first data line; 0 when the block is absent */
-  int_least32_t count;  /* the header's count (sun pieces, Moon days); 0 for the others */
-  int_least32_t lines;  /* its data lines */
+  int_least16_t count;  /* the header's count (sun pieces, Moon days); 0 for the others */
+  uint_least16_t lines; /* its data lines: 0..32768 */
   bool present;
 } tavren_block;
 
@@ -201,8 +201,9 @@ typedef struct {
   tavren_offset length;
   int_least16_t start[TAVREN_START_FIELDS]; /* the start line's numbers */
   tavren_block blocks[TAVREN_BLOCK_KINDS];
-  /* Where a malformed file goes wrong: 1-based line and byte offset in the file. */
-  tavren_offset error_line;
+  /* Where a malformed file goes wrong: 1-based line (the layout allows no more
+   * than 32828 before a fault shows) and byte offset in the file. */
+  uint_least16_t error_line;
   tavren_offset error_offset;
 } tavren_file;
 

@@ -16,6 +16,7 @@ declare -A skipped=(
   ["make sanitize"]="a stage of .ci/run of its own"
   ["make check-package"]="a stage of .ci/run of its own"
   ["make test-web"]="a stage of .ci/run of its own"
+  ["make device"]="a stage of .ci/run of its own"
   ["make serve-web"]="serves until Ctrl-C; make test-web serves the page to chromium"
   ["make fuzz FUZZ_SECONDS=600"]=".ci/run fuzzes for 60 seconds a target"
   ["apt-get install ./build/tavren_1.0.0_amd64.deb"]="would install into this machine; make check-package installs into a fresh Debian"

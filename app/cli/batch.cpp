@@ -21,10 +21,12 @@
 #include "app/generation.h"
 #include "app/zones/tz_rules.h"
 #include "datafile/datafile.h"
-#include "datafile/ending_signals.h"
 #include "datafile/file_writer.h"
+#include "datafile/internal/descriptor.h"
+#include "datafile/internal/ending_signals.h"
+#include "datafile/internal/replace_file.h"
 #include "datafile/layout.h"
-#include "datafile/parallel.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 

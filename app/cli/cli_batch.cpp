@@ -18,9 +18,9 @@
 #include "app/cli/cli_commands.h"
 #include "app/cli/cli_generate.h"
 #include "app/generation.h"
-#include "datafile/file_writer.h"
+#include "datafile/internal/descriptor.h"
 #include "datafile/layout.h"
-#include "datafile/parallel.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 

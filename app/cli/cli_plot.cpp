@@ -25,7 +25,7 @@
 #include "app/plot/plot_request.h"
 #include "app/program_folder.h"
 #include "app/run_texts.h"
-#include "datafile/file_writer.h"
+#include "datafile/internal/descriptor.h"
 #include "datafile/read_file.h"
 
 extern char** environ;

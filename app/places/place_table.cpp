@@ -36,6 +36,32 @@ std::size_t SequenceLength(unsigned char lead) {
   return 1;
 }
 
+// The code point of a two-byte UTF-8 sequence less 0x80, [0, 0x780); the
+// table's size for an overlong sequence, which folds as itself.
+constexpr std::size_t TwoByteCount = 0x780;
+std::size_t TwoByteIndex(std::string_view character) {
+  const std::size_t codePoint = (static_cast<unsigned char>(character[0]) & 0x1Fu) << 6 |
+                                (static_cast<unsigned char>(character[1]) & 0x3Fu);
+  return codePoint < 0x80 ? TwoByteCount : codePoint - 0x80;
+}
+
+// A lower bound of the edits between two texts that is quick to count: the
+// letters one holds more of than the other (a swap keeps them).
+std::size_t LetterCountDistance(std::string_view a, std::string_view b) {
+  int counts[256] = {};
+  for (const char c : a) ++counts[static_cast<unsigned char>(c)];
+  for (const char c : b) --counts[static_cast<unsigned char>(c)];
+  std::size_t more = 0, fewer = 0;
+  for (const std::string_view text : {a, b}) {
+    for (const char c : text) {
+      int& n = counts[static_cast<unsigned char>(c)];
+      (n > 0 ? more : fewer) += static_cast<std::size_t>(n > 0 ? n : -n);
+      n = 0;  // each letter counted once
+    }
+  }
+  return std::max(more, fewer);
+}
+
 template <typename Number>
 Number NumberOf(std::string_view text) {
   Number value{};
@@ -124,6 +150,15 @@ PlaceTable::PlaceTable(std::string_view bytes) : bytes_(bytes) {
         }
       }
       std::sort(folds_.begin(), folds_.end());
+      // Latin, Greek and Cyrillic letters, the most of the names, by their
+      // code point rather than a search.
+      for (const auto& [from, to] : folds_) {
+        if (from.size() == 2 && SequenceLength(static_cast<unsigned char>(from[0])) == 2 &&
+            TwoByteIndex(from) < TwoByteCount) {
+          twoByteFold_[TwoByteIndex(from)] = std::string(to);
+          twoByteFolded_[TwoByteIndex(from)] = true;
+        }
+      }
     } else if (line.starts_with("Z\t")) {
       zones_ = Split(line.substr(2), '\t');
     } else if (line.starts_with("C\t")) {
@@ -146,26 +181,33 @@ std::size_t PlaceTable::LineEnd(std::size_t at) const {
 }
 
 std::string PlaceTable::Fold(std::string_view text) const {
-  std::string folded;
+  // Blanks single, none around: a blank is kept only before something else.
+  std::string out;
+  out.reserve(text.size());
+  const auto append = [&out](std::string_view piece) {
+    for (const char c : piece) {
+      if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+      out += c;
+    }
+  };
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     if (lead < 128) {
-      folded += asciiFold_[lead];
+      append(asciiFold_[lead]);
       ++i;
       continue;
     }
     const std::string_view character = text.substr(i, SequenceLength(lead));
     i += character.size();
+    if (const std::size_t index = character.size() == 2 ? TwoByteIndex(character) : TwoByteCount;
+        index < TwoByteCount) {
+      append(twoByteFolded_[index] ? std::string_view(twoByteFold_[index]) : character);
+      continue;
+    }
     const auto found =
         std::lower_bound(folds_.begin(), folds_.end(), character,
                          [](const auto& entry, std::string_view c) { return entry.first < c; });
-    folded += found != folds_.end() && found->first == character ? found->second : character;
-  }
-  // Blanks single, none around.
-  std::string out;
-  for (const char c : folded) {
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += c;
+    append(found != folds_.end() && found->first == character ? found->second : character);
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
@@ -286,6 +328,7 @@ PlaceLookup PlaceTable::Find(std::string_view text) const {
     if (field.size() + limit < key.size() || field.size() > 4 * (key.size() + limit)) continue;
     const std::string folded = Fold(field);
     if (folded.size() + limit < key.size() || folded.size() > key.size() + limit) continue;
+    if (LetterCountDistance(key, folded) > limit) continue;
     const std::size_t distance = EditDistance(key, folded);
     if (distance > limit) continue;
     scored.emplace_back(distance, -PopulationAt(bytes_, at), at);

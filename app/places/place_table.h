@@ -91,6 +91,9 @@ class PlaceTable {
   std::size_t towns_ = 0;  // where the first town's line starts
   std::vector<std::pair<std::string_view, std::string_view>> folds_;  // sorted by the character
   std::string asciiFold_[128];
+  // The folds of the two-byte characters (U+0080 to U+07FF) by code point.
+  std::vector<std::string> twoByteFold_ = std::vector<std::string>(0x780);
+  std::vector<bool> twoByteFolded_ = std::vector<bool>(0x780);
   std::vector<std::string_view> zones_;
   std::string_view countries_;  // the C lines
 };

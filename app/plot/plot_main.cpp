@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/plot/plot.h"
-#include "datafile/ending_signals.h"
+#include "datafile/internal/ending_signals.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "app/program_folder.h"
 #include "app/window/generator_window.h"
 #include "app/window/window_language.h"
-#include "datafile/ending_signals.h"
+#include "datafile/internal/ending_signals.h"
 
 namespace {
 

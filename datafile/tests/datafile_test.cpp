@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "datafile/file_writer.h"
+#include "datafile/internal/descriptor.h"
 #include "datafile/internal/replace_file.h"
 #include "datafile/moon_block.h"
 #include "testing/random_seed.h"

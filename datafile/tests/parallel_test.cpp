@@ -1,7 +1,7 @@
 // Days computed on several threads: every item once, failures at their own
 // index, and block writers whose bytes and first error do not depend on the
 // thread count.
-#include "datafile/parallel.h"
+#include "datafile/internal/parallel.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

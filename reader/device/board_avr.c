@@ -18,7 +18,8 @@ void board_copy(unsigned char *into, tavren_offset offset, size_t count) {
 }
 tavren_offset board_file_length(void) { return DEVICE_FILE_LENGTH; }
 void board_end(int status) {
-  loop_until_bit_is_set(UCSR0A, TXC0);
+  /* The last byte is out once the data register is free again. */
+  loop_until_bit_is_set(UCSR0A, UDRE0);
   GPIOR0 = (unsigned char)status;
   cli();
   sleep_cpu();

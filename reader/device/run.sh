@@ -5,6 +5,9 @@
 # qemu-system-arm (the file in flash), big-endian 32-bit PowerPC and 32-bit ARM
 # Linux in qemu-user. Each must print the PC's bytes. The reader and the test
 # build without a warning at -Wall -Wextra -pedantic -std=c99 everywhere.
+# Then the Arduino and PlatformIO library with its example (arduino.py), and
+# the size table of reader/README.md against the builds (size.py; with
+# DEVICE_SIZES=write it is renewed instead).
 #   reader/device/run.sh BUILD-FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -79,4 +82,8 @@ for file in "${FILES[@]}"; do
     fi
   done
 done
+python3 "$here/arduino.py" "$out" "$out/simavr_run" || failed=1
+mode=--check
+[[ ${DEVICE_SIZES:-} == write ]] && mode=--write
+python3 "$here/size.py" "$out" "$out/default-2024-12-21/device_file.h" $mode "$reader/README.md" || failed=1
 exit $failed

@@ -4,6 +4,7 @@
  * between, reported on standard error as "cycles N".
  *   simavr_run MCU HZ PROGRAM.elf */
 #define _POSIX_C_SOURCE 200809L
+#include <fcntl.h>
 #include <simavr/avr_uart.h>
 #include <simavr/sim_avr.h>
 #include <simavr/sim_elf.h>
@@ -13,7 +14,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 enum { GPIOR0 = 0x3E, GPIOR1 = 0x4A };

@@ -21,7 +21,7 @@
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
-#include "datafile/parallel.h"
+#include "datafile/internal/parallel.h"
 #include "reader/tavren_reader.h"
 #include "testing/ephemeris.h"
 

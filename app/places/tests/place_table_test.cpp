@@ -103,6 +103,30 @@ TEST(PlaceTable, RefusesWithCloseNames) {
   }
 }
 
+// Whatever is typed, the lookup answers: bytes that are not UTF-8, a lone
+// mark, a text far longer than any name, commas alone.
+TEST(PlaceTable, AnyTextIsLookedUpWithoutHarm) {
+  const std::string texts[] = {"\xff\xfe",
+                               "\xc3",
+                               "Barcelona\xe2\x82",
+                               "\xcc\x81",
+                               ",,,",
+                               ", ES",
+                               std::string(5000, 'a'),
+                               std::string("\0x", 2),
+                               "\xc0\x80",
+                               "\xc1\xbf",
+                               "\t\n"};
+  for (const std::string& text : texts) {
+    const PlaceLookup found = Places().Find(text);
+    EXPECT_NE(found.Result, PlaceLookup::Outcome::Found) << text;
+    EXPECT_FALSE(PlaceRefusal(found).empty()) << text;
+    Places().Complete(text, 5);
+  }
+  // Blanks and dashes inside a name are one blank; around it, none.
+  EXPECT_EQ(Places().Fold("  Saint -- Étienne  "), "saint etienne");
+}
+
 TEST(PlaceTable, CompletesThePrefixWithTheMostPopulousTownsEachOnce) {
   const std::vector<Town> barc = Places().Complete("barc", 5);
   ASSERT_EQ(barc.size(), 5u);

@@ -873,6 +873,10 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
        "DST Rules, row 1, month: \"Mar\" is not an item of the list (January to December)."},
       {"cboHourE(0)", "3:00", "cboHourE(0)",
        "DST Rules, row 1, new hour: \"3:00\" is not an item of the list (00:00 to 23:00)."},
+      {"cboHourS(1)", "25:00", "cboHourS(1)",
+       "DST Rules, row 2, hour of the change: \"25:00\" is not an item of the list (00:00 to "
+       "23:00)."},
+      {"txtTimeZone", "\x1b[2J", "txtTimeZone", "Time Zone: \"\\x1b[2J\" is not a number."},
       {"txtTimeZone", "600", "txtTimeZone",
        "Time Zone: 600 hours is not a zone of the world (-12 to +14 hours)."},
       {"txtTimeZone", "15", "txtTimeZone",

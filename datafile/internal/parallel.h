@@ -1,7 +1,8 @@
-// The days and years of one run spread over threads. Each item is computed
-// into its own slot, in any order; the writer then reads the slots in file
-// order on its own thread, so the file and its messages come out as one thread
-// would write them.
+// The data file library's thread pool, for its block jobs and Tavren's own
+// programs (not installed): the days and years of one run spread over
+// threads. Each item is computed into its own slot, in any order; the writer
+// then reads the slots in file order on its own thread, so the file and its
+// messages come out as one thread would write them.
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,8 @@
 #include <vector>
 #include <version>
 
+#include "datafile/threads.h"
+
 // A standard library without std::jthread (the page's WebAssembly build, one
 // thread) gets a team of the calling thread alone.
 #if defined(__cpp_lib_jthread)
@@ -23,20 +26,6 @@
 #endif
 
 namespace tavren {
-
-// A run's thread setting: 0 stands for the usable cores, at most
-// DefaultMaxThreads of them; more would not pay on a run's few hundred to
-// 32768 days.
-inline constexpr unsigned AllCores = 0;
-inline constexpr unsigned DefaultMaxThreads = 8;
-
-// The cores this process may run on (a CPU set from taskset or a container
-// counts, which the machine's core count ignores); at least 1.
-unsigned UsableCores();
-
-// `requested` (at least 1), or for AllCores the usable cores up to
-// DefaultMaxThreads.
-unsigned RunThreads(unsigned requested);
 
 // The work a helper thread must be given to pay for what it costs: its start,
 // its wake-ups and its share of the lock. A year's run (about 4 ms of work)

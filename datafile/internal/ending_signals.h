@@ -1,6 +1,7 @@
 // The signals that end a program by default (SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT), held back while a file is being put in place, so that they end
-// the program only once nothing half-done is left. SIGKILL cannot be held back.
+// the program only once nothing half-done is left. SIGKILL cannot be held
+// back. For the data file's writer and Tavren's own programs (not installed).
 #pragma once
 
 #include <signal.h>
