@@ -45,7 +45,11 @@ std::string Escape(const char* format, unsigned value) {
 }  // namespace
 
 std::string Quoted(std::string_view text, std::size_t limit) {
-  std::string out = "\"";
+  return "\"" + SafeText(text, limit) + "\"";
+}
+
+std::string SafeText(std::string_view text, std::size_t limit) {
+  std::string out;
   std::size_t shown = 0;  // characters, an escaped one counted as one
   for (std::size_t i = 0; i < text.size(); ++shown) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -65,7 +69,7 @@ std::string Quoted(std::string_view text, std::size_t limit) {
     }
     i += step;
   }
-  return out + "\"";
+  return out;
 }
 
 }  // namespace tavren

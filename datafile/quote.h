@@ -17,4 +17,8 @@ inline constexpr std::size_t QuoteLimit = 80;
 // `limit` - 1 and "…". A `limit` of 0 quotes it whole.
 std::string Quoted(std::string_view text, std::size_t limit = QuoteLimit);
 
+// The same without the quotes, for a word that a message names as it is
+// ("there is no subcommand frobnicate").
+std::string SafeText(std::string_view text, std::size_t limit = QuoteLimit);
+
 }  // namespace tavren

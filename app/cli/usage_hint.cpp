@@ -85,15 +85,17 @@ std::string UsageMessage(CLI::App& app, const CLI::ParseError& error,
                          const std::vector<std::string>& args) {
   const std::vector<CLI::App*> chosen = app.get_subcommands();
   if (chosen.empty()) {
-    if (args.empty() || args.front().empty()) return error.what();
+    if (args.empty() || args.front().empty()) return SafeText(error.what(), 0);
     const std::string& first = args.front();
     if (first.front() != '-') {
-      return WithSuggestion("there is no subcommand " + first, first, SubcommandNames(app));
+      return WithSuggestion("there is no subcommand " + SafeText(first), first,
+                            SubcommandNames(app));
     }
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
-      return "a subcommand comes before " + first + ": one of " + Joined(SubcommandNames(app));
+      return "a subcommand comes before " + SafeText(first) + ": one of " +
+             Joined(SubcommandNames(app));
     }
-    return error.what();
+    return SafeText(error.what(), 0);
   }
   const CLI::App& command = *chosen.front();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
@@ -103,11 +105,12 @@ std::string UsageMessage(CLI::App& app, const CLI::ParseError& error,
     for (const std::string& word : command.remaining()) {
       if (word.size() < 2 || word.front() != '-') continue;
       const std::string name = word.substr(0, word.find('='));
-      return WithSuggestion(command.get_name() + " has no option " + name, name,
+      return WithSuggestion(command.get_name() + " has no option " + SafeText(name), name,
                             OptionNames(command));
     }
   }
-  return error.what();
+  // CLI11's own words, which may hold what was typed.
+  return SafeText(error.what(), 0);
 }
 
 }  // namespace tavren

@@ -79,6 +79,12 @@ TEST(Cli, UsageMistakesNameTheWordAndTheNearestRightOne) {
       {{"generate", "--bogus"}, "generate has no option --bogus", generate},
       {{"generate", "--zone", "1", "--zone", "2"}, "--zone is given twice; give it once", generate},
       {{"--zone", "1"}, "a subcommand comes before --zone: one of generate,", subcommands},
+      // What was typed reaches the terminal escaped.
+      {{"\x1b]0;x\a"}, "there is no subcommand \\x1b]0;x\\x07\n", subcommands},
+      {{"generate", "--\x1b[2J"}, "generate has no option --\\x1b[2J\n", generate},
+      {{"generate", "stray\x1b"},
+       "The following argument was not expected: stray\\x1b\n",
+       generate},
   };
   for (const Case& c : cases) {
     const CliRun r = RunTool(c.args);
