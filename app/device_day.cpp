@@ -73,7 +73,7 @@ int ExactMinute(double exact) { return static_cast<int>(RoundHalfEven(exact)); }
 
 int PictureDayCount(const tavren_file& file) {
   const int range = file.start[TAVREN_START_LAST_DAY] - file.start[TAVREN_START_FIRST_DAY] + 1;
-  return std::clamp(range, 366, 1096);
+  return std::clamp(range, 1, 1096);
 }
 
 ShownDay ShowDay(const tavren_file& file, year_month_day date,

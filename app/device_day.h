@@ -80,9 +80,9 @@ std::chrono::year_month_day DateOf(const tavren_date& date);
 // The exact moment rounded to the minute as the device's times are.
 int ExactMinute(double exact);
 
-// The days of a year's picture of `file`, from its first day on: at least a
-// whole year of the sun block, even for a short range, and at most three,
-// which stay readable at 1200 pixels.
+// The days of a picture of `file`, from its first day on: the file's own,
+// at least one and at most three years' worth, which stay readable at 1200
+// pixels.
 int PictureDayCount(const tavren_file& file);
 
 }  // namespace tavren

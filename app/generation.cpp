@@ -80,6 +80,48 @@ Text SunFitWords(const SunBlockFit& fit) {
 
 std::string SunFitText(const SunBlockFit& fit) { return InEnglish(SunFitWords(fit)); }
 
+namespace {
+
+// Whether the sun block's times are far enough off for a warning.
+bool SunWorthWarning(const SunBlockFit& sun) {
+  return MinutesAtMost(sun.RiseSetDifferenceMinutes) > SunWarningMinutes ||
+         MinutesAtMost(sun.TwilightDifferenceMinutes) > SunWarningMinutes ||
+         sun.ToleranceMinutes > SunWarningMinutes;
+}
+
+}  // namespace
+
+Text PreciseRemedyWords(const SunBlockFit& precise, TextArgument choice) {
+  const int riseSet = MinutesAtMost(precise.RiseSetDifferenceMinutes);
+  const int twilight = MinutesAtMost(precise.TwilightDifferenceMinutes);
+  if (riseSet == twilight)
+    return Say(TAVREN_TEXT("Run", "%1 reads them within %2 min"), {std::move(choice), riseSet});
+  return Say(
+      TAVREN_TEXT("Run", "%1 reads them within %2 min (sunrise and sunset) and %3 min (twilight)"),
+      {std::move(choice), riseSet, twilight});
+}
+
+std::string PreciseRemedy(const SunBlockFit& precise, std::string_view choice) {
+  return InEnglish(PreciseRemedyWords(precise, std::string(choice)));
+}
+
+std::vector<Text> WarningWordsWithRemedy(const GenerationResult& result, TextArgument choice) {
+  std::vector<Text> warnings = result.WarningWords;
+  if (result.PreciseSun && !warnings.empty()) {
+    warnings.front() = Say(TAVREN_TEXT("Run", "%1; %2"),
+                           {warnings.front(), PreciseRemedyWords(*result.PreciseSun, choice)});
+  }
+  return warnings;
+}
+
+std::vector<std::string> WarningsWithRemedy(const GenerationResult& result,
+                                            std::string_view choice) {
+  std::vector<std::string> warnings = result.Warnings;
+  if (result.PreciseSun && !warnings.empty())
+    warnings.front() += "; " + PreciseRemedy(*result.PreciseSun, choice);
+  return warnings;
+}
+
 std::vector<Text> RunWarningWords(const GenerationSettings& s,
                                   const std::optional<SunBlockFit>& sun) {
   std::vector<Text> warnings;
@@ -166,8 +208,30 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
   const std::unique_ptr<DaySource> source = RunDaySource(settings, threads);
   GenerationResult result;
   result.Sun = WriteDataFile(file, settings, *source, onSignFailure, threads);
+  if (result.Sun && result.Sun->ToleranceMinutes == 0) {
+    // A best fit's March years reach into the year before a file that starts
+    // in January or February; the user knows the file's own years.
+    const int start = static_cast<int>(settings.StartDate.year());
+    const int end = static_cast<int>(settings.EndDate.year());
+    result.Sun->FirstYear = std::min(start, end);
+    result.Sun->LastYear = std::max(start, end);
+  }
   result.WarningWords = RunWarningWords(settings, result.Sun);
   for (const Text& warning : result.WarningWords) result.Warnings.push_back(InEnglish(warning));
+  if (settings.Method == GenerationMethod::Reference && result.Sun &&
+      SunWorthWarning(*result.Sun)) {
+    // The remedy's figures: the precise method's pieces for the same place,
+    // where this build has that method.
+    GenerationSettings sunOnly = settings;
+    sunOnly.Method = GenerationMethod::Precise;
+    sunOnly.WantMoonTimes = sunOnly.WantDaylightSaving = sunOnly.WantSigns = false;
+    try {
+      DataFile scratch = DataFile::InMemory();
+      result.PreciseSun = WriteDataFile(scratch, sunOnly, {}, threads).Sun;
+    } catch (const SettingsError& e) {
+      if (e.Refused().Why != Reason::MethodNotBuilt) throw;
+    }
+  }
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/text.h"
@@ -42,6 +43,10 @@ struct GenerationResult {
   // and as words for the window and the page.
   std::vector<std::string> Warnings;
   std::vector<Text> WarningWords;
+  // With a reference file whose sun times are worth a warning (then the first
+  // of Warnings): what the precise method's pieces read for the same settings,
+  // so that each front end offers that method in its own words.
+  std::optional<SunBlockFit> PreciseSun;
 };
 
 // A sun block whose tolerance or whose times as the device reads them are
@@ -52,6 +57,18 @@ inline constexpr int SunWarningMinutes = 5;
 // words, and the English the command line prints.
 Text SunFitWords(const SunBlockFit& fit);
 std::string SunFitText(const SunBlockFit& fit);
+
+// The remedy for a reference file's sun warning: "`choice` reads them within
+// 3 min (sunrise and sunset) and 12 min (twilight)", `choice` naming the
+// precise method as the front end offers it ("--method precise"); the words,
+// and the English.
+Text PreciseRemedyWords(const SunBlockFit& precise, TextArgument choice);
+std::string PreciseRemedy(const SunBlockFit& precise, std::string_view choice);
+
+// The result's warnings, the sun's ended by PreciseRemedy when it has one.
+std::vector<Text> WarningWordsWithRemedy(const GenerationResult& result, TextArgument choice);
+std::vector<std::string> WarningsWithRemedy(const GenerationResult& result,
+                                            std::string_view choice);
 
 // The warnings of a run with these settings whose sun block, if written, cost
 // `sun`: the words, and the English of GenerationResult::Warnings.

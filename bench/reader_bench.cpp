@@ -3,6 +3,7 @@
 // walks to a line, so that is its slowest question).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -51,6 +52,38 @@ void BM_ReaderOneDay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReaderOneDay)->Unit(benchmark::kMicrosecond);
+
+// The same days through a byte source that copies from memory, as a device's
+// flash or card would give them a chunk at a time.
+void BM_ReaderOneDayFromByteSource(benchmark::State& state) {
+  const std::string bytes = ReferenceFile();
+  const auto read = [](void* context, tavren_offset offset, unsigned char* into,
+                       std::size_t count) {
+    std::memcpy(into, static_cast<const std::string*>(context)->data() + offset, count);
+    return count;
+  };
+  tavren_file file;
+  if (tavren_open(read, const_cast<std::string*>(&bytes), static_cast<tavren_offset>(bytes.size()),
+                  &file) != TAVREN_OK) {
+    state.SkipWithError("the reference file was refused");
+    return;
+  }
+  const int first = tavren_day_number({2025, 1, 1});
+  int i = 0;
+  for (auto _ : state) {
+    const tavren_date date = tavren_date_of_day(first + i);
+    i = (i + 1) % 350;
+    tavren_sun sun;
+    tavren_dst dst;
+    tavren_sign sign;
+    tavren_moon moon;
+    benchmark::DoNotOptimize(tavren_sun_times(&file, date, &sun));
+    benchmark::DoNotOptimize(tavren_dst_at(&file, date, 720, &dst));
+    benchmark::DoNotOptimize(tavren_sign_at(&file, date, 720, &sign));
+    benchmark::DoNotOptimize(tavren_moon_times(&file, date, &moon));
+  }
+}
+BENCHMARK(BM_ReaderOneDayFromByteSource)->Unit(benchmark::kMicrosecond);
 
 void BM_ReaderLastOf32768MoonLines(benchmark::State& state) {
   std::string bytes = "; INITS$\r\nA+GOOO+A+--------$\r\n;MOONS TotRise(3)|TotSet(3)GOOO+$\r\n";

@@ -23,7 +23,8 @@ struct SunBlockFit {
   double RiseSetDifferenceMinutes = 0;   // sunrise, sunset and their midpoint
   double TwilightDifferenceMinutes = 0;  // the eight twilight times
   // A best fit's March years, over which its differences are what the device
-  // reads; 0 for the tolerance fit, whose are the pieces' own.
+  // reads (a run names its file's own years here instead); 0 for the
+  // tolerance fit, whose are the pieces' own.
   int FirstYear = 0, LastYear = 0;
 };
 

@@ -399,43 +399,39 @@ static tavren_status header_count(cursor *c, const line_span *line, const block_
                                                                     : TAVREN_ERROR_HEADER;
 }
 
-static tavren_status fail(tavren_file *file, tavren_status status, tavren_offset line,
-                          tavren_offset offset) {
-  file->error_line = (uint_least16_t)line;
-  file->error_offset = offset;
-  return status;
-}
-
-/* The whole file once, line by line; `file` holds its source. */
+/* The whole file once, line by line; `file` holds its source. On failure the
+ * line and the offset at fault go to `file`. */
 static tavren_status parse(cursor *c, tavren_file *file) {
   tavren_offset line_number = 0, fault = 0;
+  tavren_status status = TAVREN_OK;
   int next_kind = 0; /* the first kind the next header may open */
-  for (;;) {
+  while (status == TAVREN_OK && next_kind < TAVREN_BLOCK_KINDS) {
     line_span header;
     block_layout layout;
     bool found = false;
     tavren_block *block;
     int_least32_t count, lines, i;
-    tavren_status status;
     int k;
-    status = take_line(c, &header, &fault);
     ++line_number;
-    if (status != TAVREN_OK) return fail(file, status, line_number, fault);
-    if (header.first != ';') return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
+    status = take_line(c, &header, &fault);
+    if (status != TAVREN_OK) break;
+    fault = header.begin;
+    status = TAVREN_ERROR_ORDER;
+    if (header.first != ';') break;
     for (k = 0; k < TAVREN_BLOCK_KINDS && !found; ++k) {
       layout_of(k, &layout);
       found = begins_with(c, &header, layout.header);
     }
-    if (!found) return fail(file, TAVREN_ERROR_HEADER, line_number, header.begin);
+    status = TAVREN_ERROR_HEADER;
+    if (!found) break;
     /* Blocks in order, each once; the ones always written cannot be skipped. */
-    if ((int)layout.kind < next_kind) {
-      return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
+    status = TAVREN_ERROR_ORDER;
+    if ((int)layout.kind < next_kind) break;
+    for (k = next_kind; k < (int)layout.kind && !layout_required(k); ++k) {
     }
-    for (k = next_kind; k < (int)layout.kind; ++k) {
-      if (layout_required(k)) return fail(file, TAVREN_ERROR_ORDER, line_number, header.begin);
-    }
+    if (k < (int)layout.kind) break;
     status = header_count(c, &header, &layout, &count, &fault);
-    if (status != TAVREN_OK) return fail(file, status, line_number, fault);
+    if (status != TAVREN_OK) break;
     cursor_seek(c, header.dollar + 3);
 
     lines = layout.lines;
@@ -455,25 +451,31 @@ static tavren_status parse(cursor *c, tavren_file *file) {
     block->offset = header.dollar + 3;
     block->count = (int_least16_t)count;
     block->lines = (uint_least16_t)lines;
-    for (i = 0; i < lines; ++i) {
+    for (i = 0; i < lines && status == TAVREN_OK; ++i) {
       line_span line;
-      const int fields = i == 0 ? layout.first_fields : layout.fields;
-      const int kept = layout.kind == TAVREN_BLOCK_START ? TAVREN_START_FIELDS : 0;
-      status = take_line(c, &line, &fault);
       ++line_number;
-      if (status != TAVREN_OK) return fail(file, status, line_number, fault);
-      if (line.first == ';') return fail(file, TAVREN_ERROR_ORDER, line_number, line.begin);
-      status = take_numbers(c, &line, fields, file->start, kept, &fault);
-      if (status != TAVREN_OK) return fail(file, status, line_number, fault);
+      status = take_line(c, &line, &fault);
+      if (status == TAVREN_OK && line.first == ';') {
+        status = TAVREN_ERROR_ORDER;
+        fault = line.begin;
+      }
+      if (status == TAVREN_OK) {
+        status = take_numbers(c, &line, i == 0 ? layout.first_fields : layout.fields, file->start,
+                              layout.kind == TAVREN_BLOCK_START ? TAVREN_START_FIELDS : 0, &fault);
+      }
     }
     next_kind = (int)layout.kind + 1;
-    if (next_kind == TAVREN_BLOCK_KINDS) {
-      if (cursor_next(c) >= 0) {
-        return fail(file, TAVREN_ERROR_TRAILING, line_number + 1, cursor_pos(c) - 1);
-      }
-      return TAVREN_OK;
-    }
   }
+  if (status == TAVREN_OK && cursor_next(c) >= 0) {
+    status = TAVREN_ERROR_TRAILING;
+    ++line_number;
+    fault = cursor_pos(c) - 1;
+  }
+  if (status != TAVREN_OK) {
+    file->error_line = (uint_least16_t)line_number;
+    file->error_offset = fault;
+  }
+  return status;
 }
 
 /* Opens a buffer (`read` null) or a byte source. */

@@ -44,6 +44,9 @@ extern "C" {
 #ifndef TAVREN_READER_CHUNK
 #define TAVREN_READER_CHUNK 16
 #endif
+#if TAVREN_READER_CHUNK < 1
+#error "TAVREN_READER_CHUNK must be at least 1"
+#endif
 
 /* ---- The layout of the file ----
  *

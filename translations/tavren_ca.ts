@@ -87,6 +87,18 @@
         <source>the program&apos;s folder %1 is not writable, so %2 goes to the documents folder %3</source>
         <translation>a la carpeta del programa %1 no s&apos;hi pot escriure, així que %2 es desa a la carpeta de documents %3</translation>
     </message>
+    <message>
+        <source>%1 reads them within %2 min</source>
+        <translation>%1 les llegeix amb un marge de %2 min</translation>
+    </message>
+    <message>
+        <source>%1 reads them within %2 min (sunrise and sunset) and %3 min (twilight)</source>
+        <translation>%1 les llegeix amb un marge de %2 min (sortida i posta del sol) i de %3 min (crepuscle)</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
 </context>
 <context>
     <name>tavren::GeneratorWindow</name>
@@ -346,6 +358,10 @@ No s&apos;ha escrit %2.</translation>
     <message>
         <source>Warning: %1.</source>
         <translation>Avís: %1.</translation>
+    </message>
+    <message>
+        <source>Precise in the Method list</source>
+        <translation>Precís a la llista Mètode</translation>
     </message>
     <message>
         <source>%1: %2 was not written.</source>

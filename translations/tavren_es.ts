@@ -87,6 +87,18 @@
         <source>the program&apos;s folder %1 is not writable, so %2 goes to the documents folder %3</source>
         <translation>en la carpeta del programa %1 no se puede escribir, así que %2 se guarda en la carpeta de documentos %3</translation>
     </message>
+    <message>
+        <source>%1 reads them within %2 min</source>
+        <translation>%1 las lee con un margen de %2 min</translation>
+    </message>
+    <message>
+        <source>%1 reads them within %2 min (sunrise and sunset) and %3 min (twilight)</source>
+        <translation>%1 las lee con un margen de %2 min (salida y puesta del sol) y de %3 min (crepúsculo)</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
 </context>
 <context>
     <name>tavren::GeneratorWindow</name>
@@ -346,6 +358,10 @@ No se ha escrito %2.</translation>
     <message>
         <source>Warning: %1.</source>
         <translation>Aviso: %1.</translation>
+    </message>
+    <message>
+        <source>Precise in the Method list</source>
+        <translation>Preciso en la lista Método</translation>
     </message>
     <message>
         <source>%1: %2 was not written.</source>

@@ -333,16 +333,39 @@ function lines(parent, days, values, x, y, style) {
   }
 }
 
+// The picture's legend: a colour for each depth (its morning and evening
+// time share it), the exact times under the device's, summer time.
+const pictureLegend = [
+  { colour: colours[0], text: '−18° (astronomical)' },
+  { colour: colours[1], text: '−15°' },
+  { colour: colours[2], text: '−12° (nautical)' },
+  { colour: colours[3], text: '−6° (civil)' },
+  { colour: colours[4], text: 'sunrise, sunset' },
+  { colour: colours[5], text: 'midpoint' },
+  { colour: '#9a9a92', text: 'exact, each day', wide: true },
+  { colour: '#fff3c4', text: 'summer time', block: true },
+];
+
+// A time of the picture's axis: 24:00 is the day's end, and times beyond
+// the day wrap round.
+function axisTime(minutes) {
+  const hours = minutes / 60;
+  const shown = hours >= 0 && hours <= 24 ? hours : ((hours % 24) + 24) % 24;
+  return `${String(shown).padStart(2, '0')}:00`;
+}
+
 function drawYear(year) {
   const box = $('picture');
   if (year.error) { box.textContent = year.error; return; }
   const days = year.days;
   const [width, left, right, top, timesHeight, gap, differenceHeight] = [1000, 48, 12, 12, 380, 48, 140];
-  const height = top + timesHeight + gap + differenceHeight + 28;
+  const legendTop = top + timesHeight + gap + differenceHeight + 40;
+  const height = legendTop + 40;
   const x = (i) => left + (i / Math.max(days.length - 1, 1)) * (width - left - right);
   const all = days.flatMap((d) => [...d.device, ...d.exact]).filter((v) => v !== null);
-  const low = Math.floor(Math.min(...all) / 180) * 180;
-  const high = Math.ceil(Math.max(...all) / 180) * 180;
+  // The whole day, 00:00 to 24:00, and beyond it where a time runs past.
+  const low = Math.min(0, Math.floor(Math.min(...all) / 180) * 180);
+  const high = Math.max(24 * 60, Math.ceil(Math.max(...all) / 180) * 180);
   const y = (m) => top + timesHeight - ((m - low) / (high - low)) * timesHeight;
   const differences = days.flatMap((d) => d.difference).filter((v) => v !== null);
   const spread = Math.max(5, Math.ceil(Math.max(...differences.map(Math.abs))));
@@ -363,13 +386,12 @@ function drawYear(year) {
   }
   for (let m = low; m <= high; m += 180) {
     element('line', { x1: left, x2: width - right, y1: y(m), y2: y(m), stroke: '#e4e4dc' }, svg);
-    const h = ((m / 60) % 24 + 24) % 24;
-    element('text', { x: left - 6, y: y(m) + 4, 'text-anchor': 'end' }, svg, `${String(h).padStart(2, '0')}:00`);
+    element('text', { x: left - 6, y: y(m) + 4, 'text-anchor': 'end' }, svg, axisTime(m));
   }
   days.forEach((day, i) => {
     if (!day.date.endsWith('-01')) return;
     element('line', { x1: x(i), x2: x(i), y1: top, y2: dTop + differenceHeight, stroke: '#e4e4dc' }, svg);
-    element('text', { x: x(i) + 3, y: height - 8 }, svg, day.date.slice(0, 7));
+    element('text', { x: x(i) + 3, y: dTop + differenceHeight + 18 }, svg, day.date.slice(0, 7));
   });
   lines(svg, days, (d) => d.exact, x, y, () => ({ stroke: '#9a9a92', 'stroke-width': 4, 'stroke-opacity': 0.5 }));
   lines(svg, days, (d) => d.device, x, y, (j) => ({ stroke: colours[j], 'stroke-width': 1.4 }));
@@ -380,6 +402,24 @@ function drawYear(year) {
   }
   element('text', { x: left + 4, y: dTop - 6 }, svg, 'device − exact, minutes');
   lines(svg, days, (d) => d.difference, x, dy, (j) => ({ stroke: colours[j], 'stroke-width': 1 }));
+  const legend = element('g', { class: 'legend' }, svg);
+  let at = left;
+  let row = legendTop;
+  for (const entry of pictureLegend) {
+    // About 7 pixels a letter at 12 pixels; an entry that would pass the
+    // right edge starts the next row.
+    const room = 28 + 7 * entry.text.length + 18;
+    if (at + room > width - right) { at = left; row += 18; }
+    if (entry.block) {
+      element('rect', { x: at, y: row - 9, width: 22, height: 12, fill: entry.colour, stroke: '#c8c8c0' }, legend);
+    } else {
+      element('line', { x1: at, x2: at + 22, y1: row - 3, y2: row - 3, stroke: entry.colour,
+        'stroke-width': entry.wide ? 4 : 2, 'stroke-opacity': entry.wide ? 0.5 : 1 }, legend);
+    }
+    element('text', { x: at + 28, y: row + 1 }, legend, entry.text);
+    at += room;
+  }
+  svg.setAttribute('viewBox', `0 0 ${width} ${row + 10}`);
   box.replaceChildren(svg);
 }
 

@@ -89,7 +89,9 @@ BatchReport RunRow(const BatchRow& row, int output, const fs::path& outputPath,
       if (made) ::unlinkat(output, row.Name.c_str(), AT_REMOVEDIR);
       throw;
     }
-    for (const std::string& warning : result.Warnings) notes.push_back("warning: " + warning);
+    for (const std::string& warning :
+         WarningsWithRemedy(result, "--method precise (or a method column)"))
+      notes.push_back("warning: " + warning);
     report.Written = true;
     report.Messages = std::move(notes);
   } catch (const std::exception& e) {

@@ -101,7 +101,7 @@ DayReport ComputeDay(DayOptions o, std::ostream& err) {
   GenerationSettings zone = defaults;
   zone.Place = r.Where;
   zone.ZoneHours = r.Zone;
-  zone.StartDate = date;
+  zone.StartDate = zone.EndDate = date;
   const ZoneFill fill{!o.Zone, true, true, !o.Latitude && !o.Place, !o.Longitude && !o.Place};
   r.Summer = ReadClockOptions(o.Clock, zone, fill, r.Notes);
   r.Where = zone.Place;

@@ -164,7 +164,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
     };
     const auto report = [&](const GenerationResult& result, std::ostream& out,
                             std::string_view prefix) {
-      for (const std::string& warning : result.Warnings)
+      for (const std::string& warning : WarningsWithRemedy(result, "--method precise"))
         notes << "tavren-cli: warning: " << warning << "\n";
       streams.err << notes.str();
       if (result.Sun) out << prefix << SunFitText(*result.Sun) << "\n";

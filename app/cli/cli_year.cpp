@@ -78,6 +78,7 @@ YearReport ComputeYear(const YearOptions& o) {
   GenerationSettings zone = DefaultGenerationSettings();
   zone.ZoneHours = r.Zone;
   zone.StartDate = std::chrono::year{r.Year} / std::chrono::January / 1;
+  zone.EndDate = std::chrono::year{r.Year} / std::chrono::December / 31;
   r.Summer = ReadClockOptions(o.Clock, zone, ZoneFill{!o.Zone, true, true, false, false}, r.Notes);
   r.Zone = zone.ZoneHours;
   r.Method = ParseMethod(o.Method);

@@ -20,6 +20,7 @@
 
 #include "app/day_sources.h"
 #include "app/device_day.h"
+#include "app/generation.h"
 #include "app/settings_text.h"
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
@@ -334,13 +335,105 @@ void Clip(cairo_t* cr, const PlotBox& b) {
   cairo_clip(cr);
 }
 
+// What a file's pieces promise about the device's difference from the exact
+// times, each way, when they are the pieces a run writes for the place.
+struct FitPromise {
+  int RiseSet = 0, Twilight = 0;  // minutes
+  std::vector<std::string> Legend;
+};
+
+// The sun block's lines with its header: the same text in two files with the
+// same pieces, empty without the block.
+std::string SunBlockText(std::string_view bytes) {
+  const std::size_t start = bytes.find(";SUN DATA");
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = bytes.find("\n;", start);
+  return std::string(bytes.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+// Whole minutes that bound a difference: 2.1 gives 3, 2.0 gives 2.
+int MinutesAtMost(double minutes) { return static_cast<int>(std::ceil(minutes - 1e-9)); }
+
+// The file's sun block is written again for its place, zone and dates by
+// either method; the one that writes the same pieces says what they promise:
+// the reference method's tolerance of its own times, or the bound the
+// precise fit met against the sky. Neither, for pieces of another place.
+std::optional<FitPromise> PromiseOf(std::string_view bytes, Place place, Int16 zone,
+                                    year_month_day first, year_month_day last) {
+  const std::string pieces = SunBlockText(bytes);
+  if (pieces.empty()) return std::nullopt;
+  for (const GenerationMethod method : {GenerationMethod::Reference, GenerationMethod::Precise}) {
+    GenerationSettings s;
+    s.Place = place;
+    s.ZoneHours = zone;
+    s.StartDate = first;
+    s.EndDate = last;
+    s.WantSunData = true;
+    s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = false;
+    s.Method = method;
+    DataFile scratch = DataFile::InMemory();
+    const GenerationResult result = WriteDataFile(scratch, s, {}, 1);
+    if (!result.Sun || SunBlockText(scratch.Contents()) != pieces) continue;
+    if (method == GenerationMethod::Reference) {
+      const int t = result.Sun->ToleranceMinutes;
+      return FitPromise{
+          t, t, {"fit tolerance ±" + std::to_string(t) + " min", "(reference method)"}};
+    }
+    const int riseSet = MinutesAtMost(result.Sun->RiseSetDifferenceMinutes);
+    const int twilight = MinutesAtMost(result.Sun->TwilightDifferenceMinutes);
+    return FitPromise{
+        riseSet,
+        twilight,
+        {"precise fit: within", "±" + std::to_string(riseSet) + " min sunrise, sunset,",
+         "±" + std::to_string(twilight) + " min twilight"}};
+  }
+  return std::nullopt;
+}
+
+PlotTitle LayTitle(cairo_t* cr, const std::vector<std::string>& lines, int width, int height) {
+  const PlotLayout layout = LayoutOf(width, height);
+  PlotTitle title;
+  title.Lines = lines;
+  title.Size = 1.15 * layout.Font;
+  const double left = 0.5 * layout.Font, room = width - 2 * left;
+  cairo_save(cr);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, title.Size);
+  double widest = 0;
+  for (const std::string& line : lines) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, line.c_str(), &e);
+    widest = std::max(widest, e.x_bearing + e.width);
+  }
+  // A little short of the room: an SVG viewer's face may run a hair wider.
+  if (widest > 0.97 * room) title.Size *= 0.97 * room / widest;
+  cairo_set_font_size(cr, title.Size);
+  cairo_font_extents_t f;
+  cairo_font_extents(cr, &f);
+  cairo_restore(cr);
+  title.LineHeight = 1.25 * title.Size;
+  title.Box.Left = left;
+  title.Box.Top = 0.45 * layout.Font;
+  title.Box.Right = left + widest * title.Size / (1.15 * layout.Font);
+  title.Box.Bottom = title.Box.Top + (lines.size() - 1) * title.LineHeight + f.ascent + f.descent;
+  return title;
+}
+
 // A run of days on which the Sun does not reach a depth in the morning (and
 // evening) while the device reads a time all the same.
 struct Unreached {
   int Band;
   std::size_t First, Last;
-  int Reads;  // what the device reads on most of the days, minutes
+  int Morning, Evening;  // what the device reads on most of the days, minutes of a day
 };
+
+// The median of what the device reads, as a time of day: the pieces ramp
+// down to the time they hold and back.
+int HeldTime(std::vector<int> reads) {
+  std::nth_element(reads.begin(), reads.begin() + reads.size() / 2, reads.end());
+  const int held = reads[reads.size() / 2];
+  return ((held % MinutesPerDay) + MinutesPerDay) % MinutesPerDay;
+}
 
 std::vector<Unreached> UnreachedRuns(const std::vector<PlotDay>& days) {
   std::vector<Unreached> runs;
@@ -354,41 +447,58 @@ std::vector<Unreached> UnreachedRuns(const std::vector<PlotDay>& days) {
         ++i;
         continue;
       }
-      Unreached run{band, i, i, 0};
-      // The pieces ramp down to the time they hold and back: the median is
-      // the time they hold.
-      std::vector<int> reads;
+      Unreached run{band, i, i, 0, 0};
+      std::vector<int> mornings, evenings;
       for (; i < days.size() && missing(i); ++i) {
         run.Last = i;
-        for (const int j : {band, evening}) {
-          if (!days[i].Exact[j]) reads.push_back((*days[i].Device)[j]);
-        }
+        mornings.push_back((*days[i].Device)[band]);
+        evenings.push_back((*days[i].Device)[evening]);
       }
-      std::nth_element(reads.begin(), reads.begin() + reads.size() / 2, reads.end());
-      run.Reads = reads[reads.size() / 2];
+      run.Morning = HeldTime(mornings);
+      run.Evening = HeldTime(evenings);
       runs.push_back(run);
     }
   }
   return runs;
 }
 
-// The differences' scale: the tolerance band and most of the values in view,
-// the rare hours-long misses of a twilight that starts or stops cut off.
-double DifferenceLimit(const std::vector<PlotDay>& days, int tolerance, double& step) {
+// "the device reads 00:37" where dawn and dusk meet, else both times.
+std::string ReadsText(const Unreached& run, bool clock) {
+  const auto time = [](int m) { return ClockText(m / 60, m % 60); };
+  const std::string shows = clock ? "the device's clock shows " : "the device reads ";
+  int apart = std::abs(run.Morning - run.Evening);
+  apart = std::min(apart, MinutesPerDay - apart);
+  if (apart <= 20) return shows + time(run.Morning);
+  return shows + time(run.Morning) + " and " + time(run.Evening);
+}
+
+// The differences' rows: one a depth, its morning and evening time, and the
+// midpoint with sunrise and sunset.
+constexpr int DifferenceRows = 5;
+
+std::vector<int> RowColumns(int row) {
+  std::vector<int> columns = {row, TAVREN_SUN_TIMES - 1 - row};
+  if (row == DifferenceRows - 1) columns.push_back(TAVREN_MIDPOINT);
+  return columns;
+}
+
+// A row's scale: its band and most of its values in view, the rare
+// hours-long misses of a twilight that starts or stops cut off.
+double DifferenceLimit(const std::vector<PlotDay>& days, int row, int band, double& step) {
   std::vector<double> sizes;
   for (const PlotDay& d : days) {
     if (!d.Device) continue;
-    for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
+    for (const int j : RowColumns(row)) {
       if (d.Exact[j]) sizes.push_back(std::abs((*d.Device)[j] - *d.Exact[j]));
     }
   }
-  double limit = tolerance + 1;
+  double limit = band + 1;
   if (!sizes.empty()) {
     const std::size_t at = sizes.size() * 99 / 100;
     std::nth_element(sizes.begin(), sizes.begin() + at, sizes.end());
     limit = std::max(limit, std::min(30.0, std::ceil(sizes[at])));
   }
-  step = limit <= 4 ? 1 : limit <= 10 ? 2 : limit <= 20 ? 5 : 10;
+  step = limit <= 4 ? 2 : limit <= 10 ? 5 : 10;
   return std::ceil(limit / step) * step;
 }
 
@@ -396,30 +506,54 @@ struct DrawInput {
   const std::vector<PlotDay>& Days;
   const std::vector<bool>& Breaks;
   Place Where;
-  std::optional<int> Tolerance;  // of the fit for the place, when the file has a sun block
-  bool HasMoon;
+  bool HasSun, HasMoon;
+  std::optional<FitPromise> Promise;  // of the file's pieces, when they are a run's
+  std::string FileName;
 };
+
+// Each row's box within the differences' panel, top to bottom in the
+// legend's order, deepest first.
+std::array<PlotBox, DifferenceRows> DifferenceBoxes(const PlotBox& panel, double gap) {
+  std::array<PlotBox, DifferenceRows> boxes;
+  const double height = (panel.Bottom - panel.Top - (DifferenceRows - 1) * gap) / DifferenceRows;
+  for (int r = 0; r < DifferenceRows; ++r) {
+    const double top = panel.Top + r * (height + gap);
+    boxes[r] = {panel.Left, top, panel.Right, top + height};
+  }
+  return boxes;
+}
 
 void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request, Int16 zone) {
   cairo_t* cr = canvas.Cr;
   const std::vector<PlotDay>& days = in.Days;
-  const bool hasSun = in.Tolerance.has_value();
+  const bool hasSun = in.HasSun;
   const PlotLayout layout = LayoutOf(request.Width, request.Height);
   const double font = layout.Font;
   const double scale = font / 13;
   const int count = static_cast<int>(days.size());
   const Frame times{layout.Times, count, 0, MinutesPerDay};
-  double step = 1;
-  const double limit = hasSun ? DifferenceLimit(days, *in.Tolerance, step) : 5;
-  const Frame difference{layout.Difference, count, limit, -limit};
   const Frame moon{layout.Moon, count, 0, MinutesPerDay};
+  const std::array<PlotBox, DifferenceRows> rowBoxes =
+      DifferenceBoxes(layout.Difference, 0.25 * font);
+  std::vector<Frame> rows;
+  std::vector<double> steps;
+  for (int r = 0; r < DifferenceRows; ++r) {
+    const int band =
+        in.Promise ? (r == DifferenceRows - 1 ? in.Promise->RiseSet : in.Promise->Twilight) : 0;
+    double step = 1;
+    const double limit = hasSun ? DifferenceLimit(days, r, band, step) : 5;
+    rows.push_back({rowBoxes[r], count, limit, -limit});
+    steps.push_back(step);
+  }
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, font);
 
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
 
-  for (const Frame* f : {&times, &difference, &moon}) {
+  std::vector<const Frame*> frames = {&times, &moon};
+  for (const Frame& f : rows) frames.push_back(&f);
+  for (const Frame* f : frames) {
     ShadeSummer(cr, *f, days);
     MonthGrid(cr, *f, days);
   }
@@ -438,39 +572,56 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
     cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
     Text(canvas, moon.Box.Left - 0.5 * font, moon.Y(hour * 60), ClockText(hour, 0), 1, 0.5);
   }
-  // Minutes of difference, and the tolerance band around none.
-  if (hasSun) {
-    SetColor(cr, ToleranceColor, 0.35);
-    cairo_rectangle(cr, difference.Box.Left, difference.Y(*in.Tolerance),
-                    difference.Box.Right - difference.Box.Left,
-                    difference.Y(-*in.Tolerance) - difference.Y(*in.Tolerance));
-    cairo_fill(cr);
-  }
-  for (double m = -limit; m <= limit + 1e-9; m += step) {
-    cairo_set_source_rgba(cr, 0, 0, 0, m == 0 ? 0.45 : 0.10);
-    Stroke(cr, difference.Box.Left, difference.Y(m), difference.Box.Right, difference.Y(m));
-    cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-    const int whole = static_cast<int>(m);
-    Text(canvas, difference.Box.Left - 0.5 * font, difference.Y(m),
-         (whole > 0   ? "+"
-          : whole < 0 ? "−"
-                      : "") +
-             std::to_string(std::abs(whole)),
-         1, 0.5);
-  }
-  for (const Frame* f : {&times, &difference}) BreakLines(cr, *f, in.Breaks, scale);
-
-  // Months and years under the last panel.
-  cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-  for (std::size_t i = 0; i < days.size(); ++i) {
-    if (days[i].Date.day() != day{1}) continue;
-    const double mid = moon.X(i + 15.0);
-    if (mid < moon.Box.Right) {
-      Text(canvas, mid, moon.Box.Bottom + 0.5 * font, MonthLabel(days[i].Date), 0.5, 0);
+  // Each row: the band the file's fit promises around none, its scale.
+  cairo_set_font_size(cr, 0.8 * font);
+  for (int r = 0; r < DifferenceRows; ++r) {
+    const Frame& f = rows[r];
+    if (hasSun && in.Promise) {
+      const int band = r == DifferenceRows - 1 ? in.Promise->RiseSet : in.Promise->Twilight;
+      SetColor(cr, ToleranceColor, 0.35);
+      cairo_rectangle(cr, f.Box.Left, f.Y(band), f.Box.Right - f.Box.Left, f.Y(-band) - f.Y(band));
+      cairo_fill(cr);
     }
-    if (days[i].Date.month() == January) {
+    for (double m = -f.Low; m <= f.Low + 1e-9; m += steps[r]) {
+      cairo_set_source_rgba(cr, 0, 0, 0, m == 0 ? 0.45 : 0.10);
+      Stroke(cr, f.Box.Left, f.Y(m), f.Box.Right, f.Y(m));
+      if (m != 0 && std::abs(m) < f.Low - 1e-9) continue;  // the ends and none
+      cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+      const int whole = static_cast<int>(m);
+      Text(canvas, f.Box.Left - 0.5 * font, f.Y(m),
+           (whole > 0   ? "+"
+            : whole < 0 ? "−"
+                        : "") +
+               std::to_string(std::abs(whole)),
+           1,
+           m > 0   ? 0
+           : m < 0 ? 1
+                   : 0.5);
+    }
+  }
+  cairo_set_font_size(cr, font);
+  BreakLines(cr, times, in.Breaks, scale);
+  for (const Frame& f : rows) BreakLines(cr, f, in.Breaks, scale);
+
+  // Months and years under the last panel; days too for a short file.
+  cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+  const bool dayLabels = count <= 62;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const unsigned d = unsigned(days[i].Date.day());
+    if (dayLabels) {
+      if (count <= 16 || d == 1 || d % 5 == 0) {
+        Text(canvas, moon.X(i + 0.5), moon.Box.Bottom + 0.5 * font,
+             d == 1 || i == 0 ? ShortDate(days[i].Date) : std::to_string(d), 0.5, 0);
+      }
+    } else if (d == 1) {
+      const double mid = moon.X(i + 15.0);
+      if (mid < moon.Box.Right) {
+        Text(canvas, mid, moon.Box.Bottom + 0.5 * font, MonthLabel(days[i].Date), 0.5, 0);
+      }
+    }
+    if ((days[i].Date.month() == January && d == 1) || i == 0) {
       Text(canvas, moon.X(i), moon.Box.Bottom + 1.9 * font,
-           std::to_string(int(days[i].Date.year())), 0.5, 0);
+           std::to_string(int(days[i].Date.year())), i == 0 ? 0 : 0.5, 0);
     }
   }
 
@@ -496,54 +647,89 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
     }
     cairo_set_dash(cr, nullptr, 0, 0);
   }
+  cairo_restore(cr);
   // Where a depth is not reached: what the device reads instead, labelled
-  // below the flat line it draws there, deeper depths first.
+  // beside the flat line it draws there, inside the panel (below the line in
+  // the panel's upper half, above it in the lower), deeper depths first.
   cairo_set_font_size(cr, 0.85 * font);
-  std::vector<double> labelRows;
+  const double labelHeight = 1.25 * font;
+  std::vector<std::pair<double, double>> taken;  // label rows already used: top, bottom
   for (const Unreached& run : UnreachedRuns(days)) {
     const std::string label = std::string(DepthNames[run.Band]) + " not reached " +
                               ShortDate(days[run.First].Date) + " – " +
-                              ShortDate(days[run.Last].Date) + ": the device reads " +
-                              ClockText(run.Reads / 60, run.Reads % 60);
-    double y = times.Y(run.Reads) + 0.5 * font;
-    for (const double row : labelRows) y = std::max(y, row);
-    labelRows.push_back(y + 1.25 * font);
+                              ShortDate(days[run.Last].Date) + ": " + ReadsText(run, request.Clock);
+    const double line = times.Y(run.Morning);
+    const bool below = line < (times.Box.Top + times.Box.Bottom) / 2;
+    const double direction = below ? 1 : -1;
+    double y = below ? line + 0.3 * font : line - 0.3 * font - labelHeight;
+    const auto overlaps = [&](double top) {
+      for (const auto& [t, b] : taken) {
+        if (top < b && top + labelHeight > t) return true;
+      }
+      return false;
+    };
+    while (overlaps(y)) y += direction * labelHeight;
+    y = std::clamp(y, times.Box.Top + 2, times.Box.Bottom - labelHeight - 2);
+    taken.push_back({y, y + labelHeight});
     cairo_text_extents_t e;
     cairo_text_extents(cr, label.c_str(), &e);
     const double x0 = times.X(run.First), x1 = times.X(run.Last + 1.0);
     const double x = std::clamp((x0 + x1) / 2, times.Box.Left + e.x_advance / 2 + 2,
                                 times.Box.Right - e.x_advance / 2 - 2);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
-    cairo_rectangle(cr, x - e.x_advance / 2 - 2, y - 0.1 * font, e.x_advance + 4, 1.15 * font);
+    cairo_rectangle(cr, x - e.x_advance / 2 - 2, y, e.x_advance + 4, labelHeight);
     cairo_fill(cr);
     SetColor(cr, BandColors[run.Band]);
     cairo_set_line_width(cr, 1.5 * scale);
-    Stroke(cr, x0, y - 0.1 * font, x1, y - 0.1 * font);
-    Text(canvas, x, y, label, 0.5, 0);
+    const double mark = below ? y : y + labelHeight;
+    Stroke(cr, x0, mark, x1, mark);
+    Text(canvas, x, y + 0.15 * font, label, 0.5, 0);
   }
   cairo_set_font_size(cr, font);
-  cairo_restore(cr);
 
-  // Device less exact: morning events solid, evening ones dashed.
-  Clip(cr, difference.Box);
-  if (hasSun) {
-    const double evening[] = {4 * scale, 3 * scale};
-    cairo_set_line_width(cr, 1.2 * scale);
-    for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
-      SetColor(cr, BandColors[BandOf(j)], 0.9);
-      if (j > TAVREN_MIDPOINT) cairo_set_dash(cr, evening, 2, 0);
-      DayLine(cr, difference, days.size(), [&](std::size_t i) -> std::optional<double> {
-        if (!days[i].Device || !days[i].Exact[j]) return std::nullopt;
-        return (*days[i].Device)[j] - *days[i].Exact[j];
-      });
-      cairo_set_dash(cr, nullptr, 0, 0);
+  // Device less exact, a row a depth: morning events solid, evening ones
+  // dashed, the midpoint dotted.
+  for (int r = 0; r < DifferenceRows; ++r) {
+    const Frame& f = rows[r];
+    Clip(cr, f.Box);
+    if (hasSun) {
+      const double evening[] = {4 * scale, 3 * scale};
+      const double dots[] = {1.2 * scale, 2.4 * scale};
+      cairo_set_line_width(cr, 1.2 * scale);
+      for (const int j : RowColumns(r)) {
+        SetColor(cr, BandColors[BandOf(j)], 0.9);
+        if (j == TAVREN_MIDPOINT) {
+          cairo_set_dash(cr, dots, 2, 0);
+        } else if (j > TAVREN_MIDPOINT) {
+          cairo_set_dash(cr, evening, 2, 0);
+        }
+        DayLine(cr, f, days.size(), [&](std::size_t i) -> std::optional<double> {
+          if (!days[i].Device || !days[i].Exact[j]) return std::nullopt;
+          return (*days[i].Device)[j] - *days[i].Exact[j];
+        });
+        cairo_set_dash(cr, nullptr, 0, 0);
+      }
     }
-  } else {
-    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-    Text(canvas, (difference.Box.Left + difference.Box.Right) / 2,
-         (difference.Box.Top + difference.Box.Bottom) / 2, "no sun block in the file", 0.5, 0.5);
+    cairo_restore(cr);
+    // The row's name, in its colour, at its top left.
+    cairo_set_font_size(cr, 0.8 * font);
+    const std::string name =
+        r == DifferenceRows - 1 ? "sunrise, sunset, midpoint" : std::string(DepthNames[r]);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, name.c_str(), &e);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+    cairo_rectangle(cr, f.Box.Left + 1, f.Box.Top + 1, e.x_advance + 0.6 * font, 0.95 * font);
+    cairo_fill(cr);
+    SetColor(cr, BandColors[r]);
+    Text(canvas, f.Box.Left + 0.3 * font, f.Box.Top + 0.1 * font, name);
+    cairo_set_font_size(cr, font);
   }
-  cairo_restore(cr);
+  if (!hasSun) {
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    Text(canvas, (layout.Difference.Left + layout.Difference.Right) / 2,
+         (layout.Difference.Top + layout.Difference.Bottom) / 2, "no sun block in the file", 0.5,
+         0.5);
+  }
 
   // The Moon: a dot a day for its rise and its set.
   Clip(cr, moon.Box);
@@ -564,23 +750,20 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   }
   cairo_restore(cr);
 
-  for (const PlotBox* b : {&layout.Times, &layout.Difference, &layout.Moon}) Border(cr, *b);
+  Border(cr, layout.Times);
+  Border(cr, layout.Moon);
+  for (const PlotBox& b : rowBoxes) Border(cr, b);
 
   // Title and axis names.
   cairo_set_source_rgb(cr, 0, 0, 0);
-  const std::string title =
-      "What the device reads from " + std::filesystem::path(request.File).filename().string() +
-      ": " + PlaceText(in.Where.Latitude, 'N', 'S') + ", " +
-      PlaceText(in.Where.Longitude, 'E', 'W') + ", zone " + ZoneText(zone) + " h, from " +
-      IsoDate(days.front().Date) + " to " + IsoDate(days.back().Date) + "; exact times by the " +
-      request.Method + " method";
-  // As large as the text beside the plot, smaller where it would not fit the width.
-  cairo_set_font_size(cr, font * 1.25);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, title.c_str(), &extents);
-  const double room = request.Width - layout.Times.Left - font;
-  if (extents.x_advance > room) cairo_set_font_size(cr, font * 1.25 * room / extents.x_advance);
-  Text(canvas, layout.Times.Left, 1.1 * font, title);
+  const PlotTitle title = LayTitle(cr,
+                                   TitleLines(in.FileName, in.Where, zone, days.front().Date,
+                                              days.back().Date, count, request.Method),
+                                   request.Width, request.Height);
+  cairo_set_font_size(cr, title.Size);
+  for (std::size_t i = 0; i < title.Lines.size(); ++i) {
+    Text(canvas, title.Box.Left, title.Box.Top + i * title.LineHeight, title.Lines[i]);
+  }
   cairo_set_font_size(cr, font);
   const auto axisName = [&](const PlotBox& b, const std::string& name) {
     cairo_save(cr);
@@ -596,7 +779,7 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   axisName(layout.Moon, "Moon");
 
   // Legend.
-  double x = layout.LegendLeft, y = layout.Times.Top;
+  double x = layout.LegendLeft, y = layout.Times.Top + 0.5 * font;
   const double line = 1.55 * font, sample = 2.6 * font;
   const auto entry = [&](const std::string& text) {
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
@@ -631,11 +814,16 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   cairo_restore(cr);
   entry("a piece starts");
   if (hasSun) {
-    y += 0.5 * line;
-    SetColor(cr, ToleranceColor, 0.5);
-    cairo_rectangle(cr, x, y - 0.5 * font, sample, font);
-    cairo_fill(cr);
-    entry("fit tolerance ±" + std::to_string(*in.Tolerance) + " min");
+    y = std::max(y + 0.5 * line, layout.Difference.Top + 0.5 * font);
+    if (in.Promise) {
+      SetColor(cr, ToleranceColor, 0.5);
+      cairo_rectangle(cr, x, y - 0.5 * font, sample, font);
+      cairo_fill(cr);
+      for (const std::string& text : in.Promise->Legend) entry(text);
+    } else {
+      entry("no band: the pieces are not");
+      entry("a run's for this place");
+    }
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     cairo_set_line_width(cr, 1.2 * scale);
     Stroke(cr, x, y, x + sample, y);
@@ -686,6 +874,23 @@ void Check(cairo_status_t status, const std::string& what) {
 
 }  // namespace
 
+std::vector<std::string> TitleLines(const std::string& fileName, Place where, Int16 zone,
+                                    std::chrono::year_month_day first,
+                                    std::chrono::year_month_day last, int days,
+                                    const std::string& method) {
+  return {"What the device reads from " + fileName + ": " + PlaceText(where.Latitude, 'N', 'S') +
+              ", " + PlaceText(where.Longitude, 'E', 'W') + ", zone " + ZoneText(zone) + " h",
+          IsoDate(first) + " to " + IsoDate(last) + ", " + std::to_string(days) +
+              (days == 1 ? " day" : " days") + "; exact times by the " + method + " method"};
+}
+
+PlotTitle LayTitle(const std::vector<std::string>& lines, int width, int height) {
+  std::unique_ptr<cairo_surface_t, SurfaceCloser> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  std::unique_ptr<cairo_t, ContextCloser> cr(cairo_create(surface.get()));
+  return LayTitle(cr.get(), lines, width, height);
+}
+
 PlotLayout LayoutOf(int width, int height) {
   const double w = width, h = height;
   const double scale = std::min(w / 1200, h / 800);
@@ -694,12 +899,13 @@ PlotLayout LayoutOf(int width, int height) {
   const double font = l.Font;
   const double legendWidth = std::min(std::max(150.0, 230 * scale), 0.3 * w);
   const double left = 5.5 * font, right = w - legendWidth - 1.5 * font;
-  const double top = 2.6 * font, bottom = h - 3.6 * font, gap = 0.9 * font;
-  // Most room for the times; the differences need enough for their band to
-  // read, the Moon's dots little.
+  // Under the title's two lines.
+  const double top = 3.8 * font, bottom = h - 3.6 * font, gap = 0.9 * font;
+  // Most room for the times; the differences' five rows need enough for
+  // their bands to read, the Moon's dots little.
   const double room = bottom - top - 2 * gap;
-  l.Times = {left, top, right, top + 0.58 * room};
-  l.Difference = {left, l.Times.Bottom + gap, right, l.Times.Bottom + gap + 0.27 * room};
+  l.Times = {left, top, right, top + 0.5 * room};
+  l.Difference = {left, l.Times.Bottom + gap, right, l.Times.Bottom + gap + 0.36 * room};
   l.Moon = {left, l.Difference.Bottom + gap, right, bottom};
   l.LegendLeft = right + 1.5 * font;
   return l;
@@ -736,16 +942,16 @@ std::string WritePlot(const PlotRequest& request) {
   std::vector<PlotDay> days = PlotDays(file, *exact);
   if (request.Clock) ToClock(days, file);
   const std::vector<bool> breaks = BreakDays(days, bytes);
-  std::optional<int> tolerance;
-  if (file.blocks[TAVREN_BLOCK_SUN].present) {
-    // The tolerance the run's fit needed for this place and zone.
-    GenerationSettings settings;
-    settings.Place = place;
-    settings.ZoneHours = zone;
-    DataFile scratch = DataFile::InMemory();
-    tolerance = WriteSunBlock(scratch, settings).ToleranceMinutes;
-  }
-  const DrawInput input{days, breaks, place, tolerance, file.blocks[TAVREN_BLOCK_MOON].lines > 0};
+  const bool hasSun = file.blocks[TAVREN_BLOCK_SUN].present;
+  const std::optional<FitPromise> promise =
+      hasSun ? PromiseOf(bytes, place, zone, days.front().Date, days.back().Date) : std::nullopt;
+  const DrawInput input{days,
+                        breaks,
+                        place,
+                        hasSun,
+                        file.blocks[TAVREN_BLOCK_MOON].lines > 0,
+                        promise,
+                        std::filesystem::path(request.File).filename().string()};
 
   // Drawn in memory and written whole as the data file is, so that a failed
   // or killed run leaves an earlier picture as it was.

@@ -134,6 +134,27 @@ TEST(RunGeneration, ReturnsTheSunBlocksFiguresAndItsWarnings) {
   EXPECT_EQ(result.Sun->SegmentCount, 19);
   EXPECT_EQ(result.Warnings, RunWarnings(s, result.Sun));
   EXPECT_EQ(result.Warnings.size(), 1u) << "the sun block's; no daylight-saving or sign block";
+
+  // The remedy the warning names, with the precise method's own figures.
+  GenerationSettings precise = s;
+  precise.Method = GenerationMethod::Precise;
+  const GenerationResult preciseRun = RunGeneration(precise, folder / "precise.txt");
+  ASSERT_TRUE(result.PreciseSun && preciseRun.Sun);
+  EXPECT_EQ(result.PreciseSun->SegmentCount, preciseRun.Sun->SegmentCount);
+  EXPECT_EQ(result.PreciseSun->TwilightDifferenceMinutes,
+            preciseRun.Sun->TwilightDifferenceMinutes);
+  const std::vector<std::string> remedied = WarningsWithRemedy(result, "--method precise");
+  ASSERT_EQ(remedied.size(), 1u);
+  EXPECT_EQ(remedied[0],
+            result.Warnings[0] + "; " + PreciseRemedy(*preciseRun.Sun, "--method precise"));
+  EXPECT_TRUE(remedied[0].ends_with(" min (twilight)")) << remedied[0];
+  EXPECT_FALSE(preciseRun.PreciseSun) << "a precise file names no remedy";
+
+  // A place whose times read close enough is offered nothing.
+  s.Place.Latitude = ArcMinutes(41, 23);
+  const GenerationResult south = RunGeneration(s, folder / "ZAstro1.txt");
+  EXPECT_TRUE(south.Warnings.empty());
+  EXPECT_FALSE(south.PreciseSun);
 }
 
 TEST(RunWarnings, SayWhatTheDeviceWillLackOrGetWrong) {
@@ -286,9 +307,10 @@ TEST(RunGeneration, ThePreciseMethodWritesTheSameBlocksFromThePreciseSky) {
       }
     }
     for (int f = 0; f <= TAVREN_START_ZONE; ++f) EXPECT_EQ(a.start[f], b.start[f]) << c.name;
+    // The fit's years as the file's own, not the March years it reaches into.
     ASSERT_TRUE(result.Sun) << c.name;
-    EXPECT_EQ(result.Sun->FirstYear, 2024) << c.name;
-    EXPECT_EQ(result.Sun->LastYear, 2025) << c.name;
+    EXPECT_EQ(result.Sun->FirstYear, int(c.start.year())) << c.name;
+    EXPECT_EQ(result.Sun->LastYear, int(c.start.year()) + 1) << c.name;
   }
 }
 

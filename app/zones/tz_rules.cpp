@@ -338,8 +338,12 @@ std::vector<std::string> ApplyZone(GenerationSettings& settings, std::string_vie
     }
   }
   if (settings.WantDaylightSaving) {
-    for (std::string& line : MismatchReport(RuleMismatches(zone, settings.DstRules))) {
-      notes.push_back(std::move(line));
+    const int start = static_cast<int>(settings.StartDate.year());
+    const int end = static_cast<int>(settings.EndDate.year());
+    if (std::optional<std::string> note =
+            MismatchNote(RuleMismatches(zone, settings.DstRules), zone, std::min(start, end),
+                         std::max(start, end))) {
+      notes.push_back(std::move(*note));
     }
   }
   return notes;

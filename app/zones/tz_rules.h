@@ -170,6 +170,13 @@ std::string DescribeOffset(std::chrono::seconds offset);
 // rules 2006-03-12 at 02:00 is 03:00, 2006-11-05 at 02:00 is 01:00".
 std::vector<std::string> MismatchReport(const std::vector<RuleMismatch>& mismatches);
 
+// One line on the mismatches of the years `first` to `last` (a file's range),
+// or nothing when none of them misses: for one year its changes, "the rules
+// miss the tz database's changes in 2006: database ...; rules ...", for more
+// the years and the command that lists them for `zone`.
+std::optional<std::string> MismatchNote(const std::vector<RuleMismatch>& mismatches,
+                                        std::string_view zone, int first, int last);
+
 // The settings a zone fills: those the user did not give.
 struct ZoneFill {
   bool ZoneHours = true;
@@ -181,8 +188,9 @@ struct ZoneFill {
 
 // Fills the chosen settings from the zone, its offset and rules taken from the
 // year of settings.StartDate, and returns notes for the user: the place, zone
-// and rules filled and, when the daylight-saving block is wanted, the report
-// on the years in which the run's rules (given or filled) miss the database.
+// and rules filled and, when the daylight-saving block is wanted, MismatchNote
+// on the years of StartDate to EndDate in which the run's rules (given or
+// filled) miss the database.
 // Rules are not derived when that block is not wanted. Throws ZoneError as the
 // functions above do, and when a place is to be filled for a zone without a
 // principal city.

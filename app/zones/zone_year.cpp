@@ -189,6 +189,33 @@ std::vector<std::string> MismatchReport(const std::vector<RuleMismatch>& mismatc
   return lines;
 }
 
+std::optional<std::string> MismatchNote(const std::vector<RuleMismatch>& mismatches,
+                                        std::string_view zone, int first, int last) {
+  std::vector<const RuleMismatch*> inside;
+  for (const RuleMismatch& m : mismatches) {
+    if (m.Year >= first && m.Year <= last) inside.push_back(&m);
+  }
+  const std::string head = "the rules miss the tz database's changes in ";
+  if (inside.empty()) return std::nullopt;
+  if (inside.size() == 1) {
+    const RuleMismatch& m = *inside.front();
+    return head + std::to_string(m.Year) + ": database " + ChangeList(m.Database) + "; rules " +
+           ChangeList(m.Rules);
+  }
+  // Runs of years: "2000 to 2007, 2010".
+  std::string years;
+  for (std::size_t i = 0; i < inside.size();) {
+    std::size_t j = i;
+    while (j + 1 < inside.size() && inside[j + 1]->Year == inside[j]->Year + 1) ++j;
+    years += (years.empty() ? "" : ", ") + std::to_string(inside[i]->Year) +
+             (j > i ? " to " + std::to_string(inside[j]->Year) : "");
+    i = j + 1;
+  }
+  return head + std::to_string(inside.size()) + " of the file's years (" + years +
+         "): the device changes the clock on other days then; tavren-cli tz " + std::string(zone) +
+         " --year " + std::to_string(inside.front()->Year) + " shows the first";
+}
+
 std::string NoDaylightSavingNote(const ZoneYear& zoneYear) {
   return zoneYear.Zone + " has no daylight saving in " + std::to_string(zoneYear.Year) +
          ": both rules leave the clock as it is";

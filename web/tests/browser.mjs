@@ -157,13 +157,19 @@ try {
     `the day's title, clock and sign are show's (${said.join('; ')})`);
 
   // The year's picture: the device's and the exact eleven times and their
-  // differences, summer time shaded.
+  // differences, summer time shaded, with a legend; the day's end reads 24:00.
   const picture = await page.$eval('#picture svg', (svg) => ({
     paths: svg.querySelectorAll('path').length,
-    summer: svg.querySelectorAll('rect[fill="#fff3c4"]').length,
+    summer: svg.querySelectorAll(':scope > rect[fill="#fff3c4"]').length,
+    legend: [...svg.querySelectorAll('.legend text')].map((t) => t.textContent),
+    hours: [...svg.querySelectorAll(':scope > text')].map((t) => t.textContent).filter((t) => /^\d\d:00$/.test(t)),
   }));
   check(picture.paths === 33 && picture.summer === 1,
     `the year's picture draws 33 curves and one summer (${picture.paths}, ${picture.summer})`);
+  check(['−18° (astronomical)', 'sunrise, sunset', 'exact, each day', 'summer time'].every((t) => picture.legend.includes(t)),
+    `the year's picture has a legend (${picture.legend.join(', ')})`);
+  check(picture.hours.includes('24:00') && picture.hours.filter((h) => h === '00:00').length <= 1,
+    `the year's picture labels the day's end 24:00 (${picture.hours.join(', ')})`);
 
   // The default run inside the page, as the worker measures it.
   const runs = [];

@@ -68,7 +68,10 @@ function nativeRun(s, output) {
   const run = spawnSync(cli, args, { encoding: 'utf8' });
   if (run.status !== 0) return { refused: run.stderr.trim() };
   // stderr: "tavren-cli: warning: ..." and the sign search's notes.
-  const told = run.stderr.split('\n').filter(Boolean).map((l) => l.replace(/^tavren-cli: /, ''));
+  // The remedy the command line names for a reference file's sun times is its
+  // own option, which the page (the reference method alone) does not offer.
+  const told = run.stderr.split('\n').filter(Boolean).map((l) => l.replace(/^tavren-cli: /, '')
+    .replace(/; --method precise reads them within .*$/, ''));
   return {
     bytes: readFileSync(output, 'latin1'),
     budget: run.stdout.split('\n')[1] ?? '',

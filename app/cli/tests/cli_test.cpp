@@ -157,7 +157,8 @@ TEST(Cli, GenerateReportsTheSunPiecesAndWarnsWhereTheDeviceFallsShort) {
        "of the twilight times\n",
        "tavren-cli: warning: the device's sunrise and sunset will be off by up to 17 min at this "
        "latitude and its twilight times by up to 488 min; the sun pieces needed a tolerance of "
-       "15 min\n"
+       "15 min; --method precise reads them within 3 min (sunrise and sunset) and 13 min "
+       "(twilight)\n"
        "tavren-cli: warning: the dates reach 2031, but the file holds daylight-saving changes for "
        "2000 to 2030 only: the device has none for 2031\n"},
       {{"--no-sun", "--no-dst", "--to", "2024-12-01"},

@@ -156,11 +156,17 @@ TEST(CliTz, GenerateTzLetsExplicitOptionsWinAndReportsMisses) {
   ASSERT_EQ(given.code, 0) << given.err;
   EXPECT_EQ(ReadFile(viaTz), ReadFile(explicitPath));
   EXPECT_EQ(tz.err.find("place"), std::string::npos) << tz.err;
-  // Madrid's rules miss every New York change from 2000 to 2030.
-  EXPECT_NE(tz.err.find("tavren-cli: --tz America/New_York: The rules miss the tz database's "
-                        "changes in 31 of the years 2000 to 2030"),
+  // Madrid's rules miss every New York change; the file's two years are named.
+  EXPECT_NE(tz.err.find("tavren-cli: --tz America/New_York: the rules miss the tz database's "
+                        "changes in 2 of the file's years (2024 to 2025): "),
             std::string::npos)
       << tz.err;
+  // Sydney's rules of 2027 missed its changes of 2000 to 2007, which a file
+  // of 2027 never reads.
+  const CliRun sydney = RunTool({"generate", "--tz", "Australia/Sydney", "--from", "2027-01-01",
+                                 "--no-sun", "--no-signs", "--no-moon", "--output", viaTz});
+  ASSERT_EQ(sydney.code, 0) << sydney.err;
+  EXPECT_EQ(sydney.err.find("rules miss"), std::string::npos) << sydney.err;
 
   const CliRun ny = RunTool(Joined(common, {"--tz", "America/New_York", "--output", viaTz}));
   ASSERT_EQ(ny.code, 0) << ny.err;
@@ -168,11 +174,21 @@ TEST(CliTz, GenerateTzLetsExplicitOptionsWinAndReportsMisses) {
                         "2024)\n"),
             std::string::npos)
       << ny.err;
-  EXPECT_NE(ny.err.find("tavren-cli: --tz America/New_York:   2006: database 2006-04-02 at 02:00 "
-                        "is 03:00, 2006-10-29 at 02:00 is 01:00; rules 2006-03-12 at 02:00 is "
-                        "03:00, 2006-11-05 at 02:00 is 01:00\n"),
+  EXPECT_EQ(ny.err.find("rules miss"), std::string::npos)
+      << "2024's rules hold to 2030: " << ny.err;
+  // The rules of 2024 for a file of 2006: that year's changes, in one line.
+  const CliRun old =
+      RunTool({"generate", "--tz", "America/New_York", "--from", "2006-03-01", "--to", "2006-12-31",
+               "--dst1", "Second Sunday of March at 02:00 is 03:00", "--dst2",
+               "First Sunday of November at 02:00 is 01:00", "--no-sun", "--no-signs", "--no-moon",
+               "--output", viaTz});
+  ASSERT_EQ(old.code, 0) << old.err;
+  EXPECT_NE(old.err.find("tavren-cli: --tz America/New_York: the rules miss the tz database's "
+                         "changes in 2006: database 2006-04-02 at 02:00 is 03:00, 2006-10-29 at "
+                         "02:00 is 01:00; rules 2006-03-12 at 02:00 is 03:00, 2006-11-05 at 02:00 "
+                         "is 01:00\n"),
             std::string::npos)
-      << ny.err;
+      << old.err;
 }
 
 // A city as people write it stands for its zone: the same file as --tz.

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -118,9 +120,195 @@ TEST(PlotLayout, PanelsStackUnderTheTitleBesideTheLegend) {
     EXPECT_GT(l.LegendLeft, l.Times.Right) << at;
     EXPECT_LT(l.LegendLeft, w) << at;
     const auto height = [](const PlotBox& b) { return b.Bottom - b.Top; };
-    EXPECT_GT(height(l.Times), 1.5 * height(l.Difference)) << at;
-    EXPECT_GT(height(l.Difference), height(l.Moon)) << at;
+    // The differences hold a row a depth; the Moon's dots need little.
+    EXPECT_GT(height(l.Times), height(l.Difference)) << at;
+    EXPECT_GT(height(l.Difference), 2 * height(l.Moon)) << at;
   }
+}
+
+// The title's two lines stay inside the picture and end above the panels and
+// the legend, whatever the size and however long the file's name; at the
+// default size a usual title keeps its full face.
+TEST(PlotTitle, FitsTheWidthAboveThePanelsAndTheLegend) {
+  using namespace std::chrono;
+  const struct Place sydney{-ArcMinutes(33, 52), ArcMinutes(151, 12)};  // the type, not Place()
+  const std::string names[] = {"ZAstro1.txt", std::string(120, 'n') + ".txt"};
+  const std::pair<int, int> sizes[] = {{200, 200},  {640, 480},  {1200, 800},
+                                       {3000, 500}, {500, 3000}, {8000, 8000}};
+  for (const std::string& name : names) {
+    for (const char* method : {"reference", "precise"}) {
+      const std::vector<std::string> lines =
+          TitleLines(name, sydney, 10, 2025y / January / 1, 2027y / December / 31, 1095, method);
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_NE(lines[1].find("2025-01-01 to 2027-12-31, 1095 days; exact times by the " +
+                              std::string(method) + " method"),
+                std::string::npos)
+          << lines[1];
+      for (const auto& [w, h] : sizes) {
+        const std::string at =
+            name.substr(0, 12) + " " + method + " " + std::to_string(w) + " x " + std::to_string(h);
+        const PlotTitle title = LayTitle(lines, w, h);
+        const PlotLayout layout = LayoutOf(w, h);
+        EXPECT_GE(title.Box.Left, 0) << at;
+        EXPECT_LE(title.Box.Right, w) << at;
+        EXPECT_GT(title.Box.Right, title.Box.Left) << at;
+        EXPECT_GT(title.Box.Top, 0) << at;
+        EXPECT_LT(title.Box.Bottom, layout.Times.Top) << at << ": clear of the panels and legend";
+        if (name == "ZAstro1.txt" && w >= 1200) {
+          EXPECT_GT(title.Size, layout.Font) << at << ": no smaller than the legend's";
+        }
+      }
+    }
+  }
+}
+
+// The numbers of a line such as "... within 2 min of the daily sunrise and
+// sunset, 11 min of ...": each run of digits after `after`.
+std::vector<int> NumbersAfter(const std::string& text, const std::string& after) {
+  std::vector<int> numbers;
+  std::size_t at = text.find(after);
+  if (at == std::string::npos) return numbers;
+  at += after.size();
+  while (at < text.size() && text[at] != '\n') {
+    if (std::isdigit(static_cast<unsigned char>(text[at]))) {
+      std::size_t end = at;
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+      numbers.push_back(std::stoi(text.substr(at, end - at)));
+      at = end;
+    } else {
+      ++at;
+    }
+  }
+  return numbers;
+}
+
+// The y of the baseline of each SVG text element holding `part`, and its text.
+std::vector<std::pair<double, std::string>> TextsWith(const std::string& svg,
+                                                      const std::string& part) {
+  std::vector<std::pair<double, std::string>> found;
+  for (std::size_t at = svg.find("<text "); at != std::string::npos;
+       at = svg.find("<text ", at + 1)) {
+    const std::size_t open = svg.find('>', at), close = svg.find("</text>", at);
+    const std::string text = svg.substr(open + 1, close - open - 1);
+    if (text.find(part) == std::string::npos) continue;
+    const std::size_t y = svg.find(" y=\"", at);
+    found.push_back({std::stod(svg.substr(y + 4)), text});
+  }
+  return found;
+}
+
+// At 60 degrees north, by either method: the title names the file's own days;
+// the differences' band is what the file's own fit promises (the reference
+// method's tolerance, or the bound the precise fit met, as generate reports
+// them), or none for pieces of another place; the days a depth is not
+// reached are labelled inside their panel, on the clock with --clock.
+TEST(Plot, TheFilesOwnRangeBandAndUnreachedDepths) {
+  testing::TempFolder folder;
+  const std::vector<std::string> helsinki = {"--latitude", "60 10 N", "--longitude", "24 56 E"};
+  std::map<std::string, std::string> report;
+  for (const std::string method : {"reference", "precise"}) {
+    const testing::CliRun generated = testing::RunTool(
+        testing::Joined({"generate", "--method", method, "--zone", "+2", "--from", "2025-01-01",
+                         "--to", "2025-12-31", "--output", (folder / (method + ".txt")).string()},
+                        helsinki));
+    ASSERT_EQ(generated.code, 0) << generated.err;
+    report[method] = generated.out;
+  }
+  const std::vector<int> tolerance = NumbersAfter(report["reference"], "tolerance ");
+  const std::vector<int> met = NumbersAfter(report["precise"], "read within ");
+  ASSERT_EQ(tolerance.size(), 3u) << report["reference"];
+  ASSERT_EQ(met.size(), 2u) << report["precise"];
+  const PlotLayout layout = LayoutOf(1200, 800);
+  struct Case {
+    std::string file;
+    std::vector<std::string> more;
+    std::vector<std::string> named, absent;
+  };
+  const std::string t = std::to_string(tolerance[0]);
+  const Case cases[] = {
+      {"reference.txt",
+       helsinki,
+       {"fit tolerance ±" + t + " min", "(reference method)"},
+       {"precise fit", "no band"}},
+      {"precise.txt",
+       helsinki,
+       {"precise fit: within", "±" + std::to_string(met[0]) + " min sunrise, sunset,",
+        "±" + std::to_string(met[1]) + " min twilight"},
+       {"fit tolerance", "no band"}},
+      {"precise.txt",
+       {"--latitude", "50 0 N", "--longitude", "24 56 E"},
+       {"no band"},
+       {"fit tolerance", "precise fit"}},
+  };
+  for (const Case& c : cases) {
+    const std::string svg = (folder / "year.svg").string();
+    const Ran r =
+        RunBuilt(folder.Path(), testing::Joined({"plot", c.file, "--output", svg}, c.more));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string text = testing::ReadFile(svg);
+    EXPECT_NE(text.find(">2025-01-01 to 2025-12-31, 365 days; exact times by the precise "
+                        "method</text>"),
+              std::string::npos)
+        << c.file;
+    for (const std::string& n : c.named)
+      EXPECT_NE(text.find(n), std::string::npos) << c.file << ": " << n;
+    for (const std::string& n : c.absent)
+      EXPECT_EQ(text.find(n), std::string::npos) << c.file << ": " << n;
+  }
+
+  // The precise file's unreached depths, in standard time and on the clock,
+  // which in summer is an hour on.
+  std::map<bool, std::string> deepest;
+  for (const bool clock : {false, true}) {
+    const std::string svg = (folder / "labels.svg").string();
+    std::vector<std::string> args =
+        testing::Joined({"plot", "precise.txt", "--output", svg}, helsinki);
+    if (clock) args.push_back("--clock");
+    const Ran r = RunBuilt(folder.Path(), args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto labels = TextsWith(testing::ReadFile(svg), "not reached");
+    EXPECT_EQ(labels.size(), 3u) << "−18°, −15° and −12°";
+    for (const auto& [y, label] : labels) {
+      EXPECT_GT(y, layout.Times.Top) << label;
+      EXPECT_LT(y, layout.Times.Bottom) << label;
+      if (label.starts_with("−18°")) deepest[clock] = label;
+    }
+  }
+  const auto minutes = [](const std::string& label, const std::string& before) {
+    const std::size_t at = label.find(before);
+    if (at == std::string::npos) return -1;
+    return std::stoi(label.substr(at + before.size(), 2)) * 60 +
+           std::stoi(label.substr(at + before.size() + 3, 2));
+  };
+  const int standard = minutes(deepest[false], "the device reads ");
+  const int onClock = minutes(deepest[true], "the device's clock shows ");
+  ASSERT_GE(standard, 0) << deepest[false];
+  EXPECT_EQ(onClock, standard + 60) << deepest[false] << " / " << deepest[true];
+}
+
+// A file shorter than a year is drawn over its own days, which are labelled.
+TEST(Plot, AShortFileIsDrawnOverItsOwnDays) {
+  testing::TempFolder folder;
+  const std::string file = (folder / "ten.txt").string();
+  const testing::CliRun generated = testing::RunTool(
+      {"generate", "--from", "2025-03-01", "--to", "2025-03-10", "--output", file});
+  ASSERT_EQ(generated.code, 0) << generated.err;
+  const std::string svg = (folder / "ten.svg").string();
+  testing::TempFolder streams;
+  const std::string command = std::string(TAVREN_CLI) + " plot '" + file +
+                              "' --latitude '41 23 N' --longitude '2 11 E' --output '" + svg +
+                              "' >'" + (streams / "out").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(testing::ReadFile(streams / "out"),
+            "wrote " + svg + ": 1200 x 800 pixels, 10 days from 2025-03-01\n");
+  const std::string text = testing::ReadFile(svg);
+  EXPECT_NE(text.find(">2025-03-01 to 2025-03-10, 10 days;"), std::string::npos);
+  const auto days = TextsWith(text, "");
+  const auto shown = [&days](const std::string& label) {
+    return std::any_of(days.begin(), days.end(), [&](const auto& d) { return d.second == label; });
+  };
+  EXPECT_TRUE(shown("1 Mar")) << "the first day named";
+  for (const char* day : {"2", "5", "10"}) EXPECT_TRUE(shown(day)) << day;
 }
 
 // A PNG's pixels, read back.

@@ -581,7 +581,8 @@ TEST_F(WindowTest, TheStatusLineShowsTheRunsFiguresAndWarnings) {
           .arg(English().toString(static_cast<qulonglong>(std::filesystem::file_size(file))))};
   lines << QString::fromStdString(SunFitText(*run.Sun)).replace(0, 1, QStringLiteral("S")) +
                QStringLiteral(".");
-  for (const std::string& w : run.Warnings)
+  // The sun's names the remedy as the window offers it.
+  for (const std::string& w : WarningsWithRemedy(run, "Precise in the Method list"))
     lines << QStringLiteral("Warning: %1.").arg(QString::fromStdString(w));
   EXPECT_EQ(StatusText(*window), lines.join(QLatin1Char('\n')).toStdString());
   // Every warning shows whole, and the window keeps its size.
@@ -906,7 +907,19 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
     EXPECT_EQ(m.Control, QString(c.named)) << name;
     EXPECT_EQ(pointersAtMessage_.front(), Qt::BitmapCursor) << name << ": still busy";
     if (*c.named) {
-      EXPECT_EQ(window->focusWidget(), Find<QWidget>(*window, c.named)) << name;
+      QWidget* control = Find<QWidget>(*window, c.named);
+      EXPECT_EQ(window->focusWidget(), control) << name;
+      // Beside the field: the refusal stays on it until the user edits it.
+      EXPECT_TRUE(control->toolTip().startsWith(c.cause))
+          << name << ": " << control->toolTip().toStdString();
+      EXPECT_FALSE(control->toolTip().contains("was not written")) << name;
+      EXPECT_NE(control->palette().color(QPalette::Base), window->palette().color(QPalette::Base))
+          << name << ": not marked";
+      QTest::keyClick(control, Qt::Key_End);
+      QTest::keyClicks(control, "1");
+      EXPECT_EQ(control->toolTip(), "") << name << ": still marked after an edit";
+      EXPECT_EQ(control->palette().color(QPalette::Base), window->palette().color(QPalette::Base))
+          << name;
     }
     EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), earlier) << name;
     EXPECT_EQ(EntryCount(folder.Path()), 1) << name;

@@ -162,6 +162,34 @@ TEST(TzRules, ListsTheYearsWhoseChangesTheRulesMiss) {
             "The rules give the tz database's changes in every year from 2000 to 2030.");
 }
 
+// A file's note speaks of its own years only: none outside them, one line
+// for those inside, the changes themselves for a single year.
+TEST(TzRules, TheNoteOfAFileNamesTheMissedYearsOfItsRangeInOneLine) {
+  const ZoneDstRules dst = DeriveDstRules(ReadZoneYear("America/New_York", 2024));
+  std::vector<RuleMismatch> mismatches = RuleMismatches("America/New_York", dst.Rules);
+  mismatches.push_back({2010, {}, {}});  // a gap, as another zone's years may have
+  struct Case {
+    int first, last;
+    std::optional<std::string> note;
+  };
+  const Case cases[] = {
+      {2024, 2025, std::nullopt},
+      {2007, 2009, std::nullopt},
+      {2006, 2006,
+       "the rules miss the tz database's changes in 2006: database 2006-04-02 at 02:00 is 03:00, "
+       "2006-10-29 at 02:00 is 01:00; rules 2006-03-12 at 02:00 is 03:00, 2006-11-05 at 02:00 is "
+       "01:00"},
+      {2005, 2012,
+       "the rules miss the tz database's changes in 3 of the file's years (2005 to 2006, 2010): "
+       "the device changes the clock on other days then; tavren-cli tz America/New_York --year "
+       "2005 shows the first"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MismatchNote(mismatches, "America/New_York", c.first, c.last), c.note)
+        << c.first << " to " << c.last;
+  }
+}
+
 // Reference values: the zone1970.tab coordinates, rounded by hand to the
 // nearest minute (ties to even).
 TEST(TzRules, PrincipalPlaceComesFromTheZoneTables) {
@@ -226,6 +254,7 @@ TEST(TzRules, SuggestsCloseNames) {
 TEST(TzRules, ApplyZoneFillsOnlyWhatIsNotGiven) {
   GenerationSettings s = DefaultGenerationSettings();
   s.StartDate = 2024y / December / 21;
+  s.EndDate = 2025y / December / 21;
   s.ZoneHours = 7;
   s.DstRules[1] = {1, 1, 1, 5, 5};  // given: leaves the clock alone
   const std::vector<std::string> notes =
@@ -241,8 +270,9 @@ TEST(TzRules, ApplyZoneFillsOnlyWhatIsNotGiven) {
   // The report covers the rules the run will write, the given one included:
   // without an autumn change every year is missed.
   EXPECT_EQ(notes[2],
-            "The rules miss the tz database's changes in 31 of the years 2000 to 2030; the "
-            "device will be wrong in:");
+            "the rules miss the tz database's changes in 2 of the file's years (2024 to 2025): "
+            "the device changes the clock on other days then; tavren-cli tz America/New_York "
+            "--year 2024 shows the first");
 
   GenerationSettings noBlock = DefaultGenerationSettings();
   noBlock.WantDaylightSaving = false;
