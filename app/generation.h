@@ -53,6 +53,10 @@ struct GenerationResult {
 // further off than this (minutes) is worth a warning.
 inline constexpr int SunWarningMinutes = 5;
 
+// Whole minutes that bound a difference, as the run reports them: 2.1 gives
+// 3, 2.0 gives 2.
+int MinutesAtMost(double minutes);
+
 // "sun pieces: 15 (tolerance 2 min), within 3 min of the daily times": the
 // words, and the English the command line prints.
 Text SunFitWords(const SunBlockFit& fit);

@@ -330,6 +330,9 @@ TEST(RunGeneration, ThePreciseSunPiecesNearThePoleStayInTheFileAndNearTheSky) {
       {{-ArcMinutes(79, 41), ArcMinutes(107, 41)}, 7, 2041y / June / 9, 2043y / February / 17},
       {{ArcMinutes(88, 31), -ArcMinutes(52, 6)}, -3, 2052y / July / 19, 2054y / August / 2},
       {{ArcMinutes(89, 39), -ArcMinutes(139, 13)}, -8, 2038y / July / 6, 2040y / January / 20},
+      // A year whose twilight times no bound served with the breaks of
+      // sunrise and sunset: the search for that bound never ended.
+      {{-ArcMinutes(78, 38), -ArcMinutes(97, 33)}, 7, 1975y / August / 24, 1975y / August / 24},
   };
   for (const Case& c : cases) {
     GenerationSettings s = testing::ReferenceSettings({c.place, c.zone});
