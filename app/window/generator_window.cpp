@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFile>
@@ -230,8 +231,11 @@ WindowMessage NotWritten(const QString& cause, const QString& control = {}) {
           GeneratorWindow::tr("%1\n\n%2 was not written.")
               .arg(cause, QString::fromUtf8(DataFileName.data(),
                                             static_cast<qsizetype>(DataFileName.size()))),
-          control};
+          control, cause};
 }
+
+// The tint of a refused box, a pale red that keeps dark text readable.
+const QColor RefusedTint(0xff, 0xdd, 0xdd);
 
 // A line edit keeps this much blank beside its text on either side (Qt's own
 // margin, not exposed by the style).
@@ -998,6 +1002,7 @@ void GeneratorWindow::Generate() {
     txtPlace_->setFocus();
     return;
   }
+  UnmarkRefused();
   std::optional<WindowMessage> refusal;
   std::optional<GenerationResult> result;
   const std::filesystem::path output = outputFolder_.Folder / std::string(DataFileName);
@@ -1008,7 +1013,7 @@ void GeneratorWindow::Generate() {
       MakeDocumentsFolder(outputFolder_);
       result = run_(settings, output, [this](const SignSearchFailure&) {
         const ScopedPointer arrow(Qt::ArrowCursor);  // the box waits for a click
-        ShowMessage({WindowMessage::Kind::SignFailure, tr("Error determinating sign"), {}});
+        ShowMessage({WindowMessage::Kind::SignFailure, tr("Error determinating sign"), {}, {}});
       });
     } catch (const SettingsError& e) {
       const Refusal& r = e.Refused();
@@ -1045,10 +1050,36 @@ void GeneratorWindow::Generate() {
   ShowMessage(*refusal);
   if (refusal->Control.isEmpty()) return;
   if (auto* control = findChild<QWidget*>(refusal->Control)) {
+    MarkRefused(control, refusal->Cause);
     control->setFocus();
     if (auto* box = qobject_cast<QLineEdit*>(control)) box->selectAll();
     if (auto* list = qobject_cast<QComboBox*>(control)) list->lineEdit()->selectAll();
   }
+}
+
+void GeneratorWindow::MarkRefused(QWidget* control, const QString& cause) {
+  refused_ = control;
+  refusedToolTip_ = control->toolTip();
+  refusedPalette_ = control->palette();
+  QPalette tinted = refusedPalette_;
+  tinted.setColor(QPalette::Base, RefusedTint);
+  control->setPalette(tinted);
+  control->setToolTip(cause);
+  // Editing the box or the list's text is the answer to the refusal.
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    connect(box, &QLineEdit::textEdited, this, &GeneratorWindow::UnmarkRefused,
+            Qt::SingleShotConnection);
+  } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+    connect(list, &QComboBox::editTextChanged, this, &GeneratorWindow::UnmarkRefused,
+            Qt::SingleShotConnection);
+  }
+}
+
+void GeneratorWindow::UnmarkRefused() {
+  if (!refused_) return;
+  refused_->setPalette(refusedPalette_);
+  refused_->setToolTip(refusedToolTip_);
+  refused_ = nullptr;
 }
 
 void GeneratorWindow::ShowMessage(const WindowMessage& message) {

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <QLocale>
+#include <QPalette>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -42,6 +44,7 @@ struct WindowMessage {
   Kind Type = Kind::Refusal;
   QString Text;
   QString Control;  // objectName of the control to correct, or empty
+  QString Cause;    // a refusal's own words, which the control shows beside it
 };
 
 // Shows a message and returns when the user has read it.
@@ -131,6 +134,10 @@ class GeneratorWindow : public QWidget {
   void ShowStatus(const QStringList& lines);
   // The control behind a refused setting, and its name in messages.
   QWidget* ControlOf(const Refusal& refusal) const;
+  // A refused control is tinted and carries the refusal as its tooltip until
+  // it is edited or Generate is pressed again.
+  void MarkRefused(QWidget* control, const QString& cause);
+  void UnmarkRefused();
   QString FieldName(const Refusal& refusal) const;
 
   QGroupBox* frame1_ = nullptr;
@@ -178,6 +185,9 @@ class GeneratorWindow : public QWidget {
   MessageSink showMessage_;
   GenerationRunner run_;
   std::function<void(const QString&)> changeLanguage_;
+  QPointer<QWidget> refused_;
+  QString refusedToolTip_;
+  QPalette refusedPalette_;
 };
 
 }  // namespace tavren

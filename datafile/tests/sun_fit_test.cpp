@@ -37,6 +37,34 @@ void ExpectBlockShape(const SegmentTable& pieces, const char* name) {
   EXPECT_EQ(days, SunTableRows - 1) << name;
 }
 
+// A date in January or February is read from the table of the March year
+// before it, so the years a fit serves run from the start date's March year
+// to the end date's, in whichever order the dates come.
+TEST(SunBlockYears, TheMarchYearsOfTheDatesTheDeviceReads) {
+  using namespace std::chrono;
+  struct Case {
+    year_month_day from, to;
+    std::vector<int> years;
+  };
+  const Case cases[] = {
+      {2025y / March / 1, 2025y / March / 1, {2025}},
+      {2025y / February / 28, 2025y / March / 1, {2024, 2025}},
+      {2024y / February / 29, 2025y / February / 28, {2023, 2024}},
+      {2025y / January / 1, 2026y / December / 31, {2024, 2025, 2026}},
+      {2000y / January / 15, 2000y / January / 20, {1999}},
+      {2026y / June / 1, 2025y / June / 1, {2025, 2026}},  // the end before the start
+  };
+  for (const Case& c : cases) {
+    GenerationSettings s = testing::ReferenceSettings();
+    s.StartDate = c.from;
+    s.EndDate = c.to;
+    EXPECT_EQ(SunBlockYears(s), c.years)
+        << static_cast<int>(c.from.year()) << "-" << static_cast<unsigned>(c.from.month()) << "-"
+        << static_cast<unsigned>(c.from.day()) << " to " << static_cast<int>(c.to.year()) << "-"
+        << static_cast<unsigned>(c.to.month()) << "-" << static_cast<unsigned>(c.to.day());
+  }
+}
+
 TEST(FitSunPieces, TheDeviceReadsEveryYearCloserThanFromTheOneYearFit) {
   struct Case {
     const char* name;

@@ -207,5 +207,34 @@ TEST(SunDayEvents, DepthsNotReachedGiveTheLowestOrHighestPoint) {
   EXPECT_NEAR(polar.Transit, 12 + 1 - 1, 0.3);  // noon at 15 E, zone +1
 }
 
+// The solstice figures are the sunrise and sunset of the date the solstice
+// falls on at the place: the December solstice of 2000 came at 13:37 UT on
+// 21 December and the June one at 01:48 UT on 21 June (US Naval
+// Observatory), so 12 hours east it is 22 December and 12 hours west 20 June.
+TEST(SkyDaySource, TheSolsticesOnTheirLocalDates) {
+  struct Case {
+    const char* name;
+    Location place;
+    Int16 zone;
+    year_month_day december, june;
+  };
+  const Case cases[] = {
+      {"180 E, zone +12", {0, 180}, 12, 2000y / December / 22, 2000y / June / 21},
+      {"180 W, zone -12", {0, -180}, -12, 2000y / December / 21, 2000y / June / 20},
+      {"0 E, zone 0", {0, 0}, 0, 2000y / December / 21, 2000y / June / 21},
+  };
+  for (const Case& c : cases) {
+    const SkyDaySource source(c.place, c.zone, std::nullopt, std::nullopt);
+    for (const auto& [day, date] :
+         {std::pair{SolsticeDay::December, c.december}, std::pair{SolsticeDay::June, c.june}}) {
+      const SolsticeSun sun = source.Solstice(day);
+      EXPECT_EQ(sun.Day, DayNumberOfDate(date)) << c.name << " " << Iso(date);
+      // On the equator, where the zone is the place's own time: about 6 and 18 h.
+      EXPECT_NEAR(sun.Rise, 6, 0.3) << c.name << " " << Iso(date);
+      EXPECT_NEAR(sun.Set, 18.1, 0.3) << c.name << " " << Iso(date);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavren::precise

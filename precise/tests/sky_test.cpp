@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "calendar/daynumber.h"
 #include "testing/ephemeris.h"
@@ -103,6 +104,53 @@ TEST(Sky, InterpolatesThePlacesComputedAfresh) {
   EXPECT_FALSE(sky.Covers(to + 3));
   EXPECT_THROW(sky.Vector(Moon, to + 3), std::out_of_range);
   EXPECT_THROW(Sky(from, to, SkyBodies::Sun).Vector(Moon, from), std::invalid_argument);
+}
+
+// Right up to where a sky stops covering, on either side, its places are
+// those computed afresh; past it a body is refused, never read from beyond
+// the places the sky holds.
+TEST(Sky, CoversAsFarAsItsPlacesReachAndNoFurther) {
+  const DayNumber from = 9100, to = 9140;
+  for (const SkyBodies bodies : {SkyBodies::Sun, SkyBodies::SunAndMoon}) {
+    const Sky sky(from, to, bodies);
+    std::vector<Body> held = {Sun};
+    if (bodies == SkyBodies::SunAndMoon) held.push_back(Moon);
+    for (const DayNumber start : {from - 12, to - 2}) {
+      int covered = 0;
+      for (DayNumber d = start; d < start + 14; d += 1.0 / 16) {
+        const bool covers = sky.Covers(d);
+        if (d >= from - 1 && d <= to + 1) {
+          EXPECT_TRUE(covers) << d;
+        }
+        covered += covers;
+        bool refused = false;
+        for (const Body body : held) {
+          std::array<double, 3> v{};
+          try {
+            v = sky.Vector(body, d);
+          } catch (const std::out_of_range&) {
+            refused = true;
+            continue;
+          }
+          const ApparentPlace p = ApparentPlaceOf(body, d);
+          const double ra = std::atan2(v[1], v[0]) * 180 / 3.14159265358979323846;
+          const double dec =
+              std::atan2(v[2], std::hypot(v[0], v[1])) * 180 / 3.14159265358979323846;
+          EXPECT_LT(Separation(ra, dec, p.RightAscension, p.Declination),
+                    (body == Sun ? 0.25 : 1) * Arcsecond)
+              << "body " << body << " at " << d;
+        }
+        EXPECT_NE(covers, refused) << d;
+        if (covers) {
+          EXPECT_NEAR(AngleDifference(sky.SiderealTime(d), ApparentSiderealTime(d)), 0,
+                      0.1 * Arcsecond)
+              << d;
+        }
+      }
+      EXPECT_GT(covered, 0) << start;
+      EXPECT_LT(covered, 14 * 16) << start << ": no edge in these days";
+    }
+  }
 }
 
 TEST(SunLongitudeMoment, TheSeasonsToTheSecond) {

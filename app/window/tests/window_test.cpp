@@ -907,7 +907,19 @@ TEST_F(WindowTest, RefusalsNameTheFieldAndKeepTheEarlierFile) {
     EXPECT_EQ(m.Control, QString(c.named)) << name;
     EXPECT_EQ(pointersAtMessage_.front(), Qt::BitmapCursor) << name << ": still busy";
     if (*c.named) {
-      EXPECT_EQ(window->focusWidget(), Find<QWidget>(*window, c.named)) << name;
+      QWidget* control = Find<QWidget>(*window, c.named);
+      EXPECT_EQ(window->focusWidget(), control) << name;
+      // Beside the field: the refusal stays on it until the user edits it.
+      EXPECT_TRUE(control->toolTip().startsWith(c.cause))
+          << name << ": " << control->toolTip().toStdString();
+      EXPECT_FALSE(control->toolTip().contains("was not written")) << name;
+      EXPECT_NE(control->palette().color(QPalette::Base), window->palette().color(QPalette::Base))
+          << name << ": not marked";
+      QTest::keyClick(control, Qt::Key_End);
+      QTest::keyClicks(control, "1");
+      EXPECT_EQ(control->toolTip(), "") << name << ": still marked after an edit";
+      EXPECT_EQ(control->palette().color(QPalette::Base), window->palette().color(QPalette::Base))
+          << name;
     }
     EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), earlier) << name;
     EXPECT_EQ(EntryCount(folder.Path()), 1) << name;
