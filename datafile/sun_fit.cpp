@@ -42,6 +42,8 @@ constexpr double UnseenReach = 12 * 60;
 // No line leaves this (minutes) either way, so that every value and every
 // change between two of them fits the file.
 constexpr double LineReach = EncodableMax / 2;
+// A bound from which every band is the lines' whole reach (minutes).
+constexpr double NoBound = 2 * LineReach + 1;
 // How closely (minutes) the searches find the smallest bound: sunrise and
 // sunset's, the twilight times' (which matter less, and cost most), and each
 // column's at its fixed breaks.
@@ -391,12 +393,16 @@ double SmallestBound(double low, double width, double resolution, WorkTeam* team
   TriedBounds bound{};
   double high = 0;
   while (high == 0) {
+    // Past the lines' own reach a larger bound lets no more lines through:
+    // what does not fit there never will.
+    if (!(low < NoBound)) return Infinity;
     for (unsigned k = 0; k < Tries; ++k) bound[k] = low + width * (1 << k);
     const unsigned k = FirstFit(bound, team, fits);
     if (k < Tries) high = bound[k];
     if (k > 0) low = bound[k - 1];
     width *= 1 << Tries;
   }
+  if (std::isinf(high)) return high;
   while (high - low > resolution) {
     for (unsigned k = 0; k < Tries; ++k) bound[k] = low + (high - low) * (k + 1) / (Tries + 1);
     const unsigned k = FirstFit(bound, team, fits);
@@ -413,7 +419,9 @@ std::vector<int> BestColumnValues(const Spreads& spreads, int j, const std::vect
   const double own = SmallestBound(0, step, ValuesResolution, nullptr, [&](double b) {
     return !ColumnValues(spreads, j, breaks, b).empty();
   });
-  return ColumnValues(spreads, j, breaks, own);
+  std::vector<int> values = ColumnValues(spreads, j, breaks, own);
+  if (values.empty()) throw std::logic_error("the sun pieces found no values for a time");
+  return values;
 }
 
 // A bound below which no pieces read the times of sunrise and sunset (or the
@@ -443,15 +451,26 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threa
 
   // Sunrise and sunset first, then the twilight times as close as the
   // breaks that serve sunrise and sunset allow.
-  const double riseSet = SmallestBound(LeastBound(spreads, true), 0.25, RiseSetResolution, &team,
-                                       [&](double b) {
-                                         return !Breaks(spreads, {b, Infinity}).empty();
-                                       }) +
-                         RiseSetGiven;
-  const double twilight =
-      SmallestBound(LeastBound(spreads, false), 0.5, TwilightResolution, &team, [&](double b) {
-        return !Breaks(spreads, {riseSet, b}).empty();
+  const double riseSetFits =
+      SmallestBound(LeastBound(spreads, true), 0.25, RiseSetResolution, &team, [&](double b) {
+        return !Breaks(spreads, {b, Infinity}).empty();
       });
+  double riseSet = riseSetFits + RiseSetGiven;
+  const auto twilightFor = [&](double riseSetBound) {
+    return SmallestBound(LeastBound(spreads, false), 0.5, TwilightResolution, &team, [&](double b) {
+      return !Breaks(spreads, {riseSetBound, b}).empty();
+    });
+  };
+  double twilight = twilightFor(riseSet);
+  // The search for breaks prunes its paths, so a wider bound is not sure to
+  // find breaks where a narrower one did: where no twilight bound serves
+  // sunrise and sunset with what they gave up, they give up nothing, and
+  // twilight times that still find no bound (Infinity) take no part in the
+  // breaks.
+  if (std::isinf(twilight) && Breaks(spreads, {riseSet, Infinity}).empty()) {
+    riseSet = riseSetFits;
+    twilight = twilightFor(riseSet);
+  }
   const Bounds bounds{riseSet, twilight};
   const std::vector<int> breaks = Breaks(spreads, bounds);
 

@@ -401,7 +401,15 @@ std::string AmbiguityNote(const PlaceLookup& lookup) {
     }
     others.push_back(&lookup.Towns[i]);
   }
-  if (others.empty()) return note + "; give the latitude and longitude for another";
+  if (others.empty()) {
+    // The others are of the same country: a name and a country cannot tell
+    // them apart, their coordinates can.
+    const Town& next = lookup.Towns[1];
+    const tavren::Place where = next.Where();
+    return note + "; for another, such as " + TownLabel(next) + " (" +
+           AngleText(where.Latitude, 'N', 'S') + ", " + AngleText(where.Longitude, 'E', 'W') +
+           "), give its latitude and longitude";
+  }
   note += "; name another with its country, such as ";
   for (std::size_t i = 0; i < others.size(); ++i) {
     note += (i == 0 ? "" : " or ") + Quoted(lookup.Name + ", " + others[i]->Country) + " (" +

@@ -268,48 +268,6 @@ std::vector<std::string> CloseZoneNames(std::string_view text) {
   return out;
 }
 
-std::string CityOfZone(std::string_view zone) {
-  std::string city(CityPart(zone));
-  std::replace(city.begin(), city.end(), '_', ' ');
-  return city;
-}
-
-std::string ZoneOfCity(std::string_view city) {
-  const auto key = [](std::string_view text) {
-    std::string k = Lower(Trim(text));
-    std::replace(k.begin(), k.end(), '_', ' ');
-    return k;
-  };
-  const std::string wanted = key(city);
-  std::vector<std::string> zones;
-  std::istringstream in(TableText("zone1970.tab"));
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> fields = TableFields(line);
-    if (fields.size() < 3) continue;
-    if (key(CityOfZone(fields[2])) == wanted) return fields[2];
-    zones.push_back(std::move(fields[2]));
-  }
-  if (zones.empty()) {
-    throw ZoneError("the principal cities cannot be read from " +
-                    (ZoneInfoFolder / "zone1970.tab").string() +
-                    " (is Debian's tzdata installed?)");
-  }
-  // A typo or two in a short name, a few more in a long one.
-  const std::size_t limit = std::min<std::size_t>(3, 1 + wanted.size() / 5);
-  std::vector<std::pair<std::size_t, std::string>> scored;
-  for (const std::string& zone : zones) {
-    const std::size_t d = EditDistance(wanted, key(CityOfZone(zone)));
-    if (d <= limit) scored.emplace_back(d, CityOfZone(zone));
-  }
-  std::sort(scored.begin(), scored.end());
-  std::vector<std::string> close;
-  for (std::size_t i = 0; i < scored.size() && i < 3; ++i) close.push_back(scored[i].second);
-  throw ZoneError(Quoted(city) + " is not a principal city of the tz database (zone1970.tab)" +
-                  DidYouMean(close,
-                             " (no close name; the cities are those of zone names such "
-                             "as Madrid, New York or Sydney)"));
-}
-
 std::vector<std::string> ApplyZone(GenerationSettings& settings, std::string_view zone,
                                    const ZoneFill& fill) {
   std::vector<std::string> notes;

@@ -132,15 +132,6 @@ struct ZonePlace {
 // zone without a city (Etc/UTC). Throws ZoneError for a malformed coordinate.
 std::optional<ZonePlace> PrincipalPlace(std::string_view zone);
 
-// The principal city of a zone: its name's last part, underscores as blanks
-// ("America/New_York" gives "New York").
-std::string CityOfZone(std::string_view zone);
-
-// The zone of zone1970.tab whose principal city is `city`, in any case and
-// with blanks or underscores ("new york" gives America/New_York). Throws
-// ZoneError naming up to three close cities for another name.
-std::string ZoneOfCity(std::string_view city);
-
 // Whether two names of the database lead to one zone, a link (Europe/Kiev,
 // US/Eastern) to the zone it names.
 bool SameZone(std::string_view a, std::string_view b);

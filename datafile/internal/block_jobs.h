@@ -21,7 +21,7 @@ namespace tavren {
 
 // The days of the sun block by the source's SunDays: the year 2000, or each
 // year of SunBlockYears(settings). The rows are queued on a team when the job
-// is made; Write waits for them.
+// is made; Write waits for them. The source must outlive the job.
 class SunBlockJob {
  public:
   SunBlockJob(const GenerationSettings& settings, const DaySource& source, WorkTeam& team);
@@ -44,7 +44,8 @@ class SunBlockJob {
 
 // The sign block in two steps: the source's searches are queued on a team
 // when the job is made; Write waits for them and writes the block, calling
-// `onFailure` on its own thread, pair by pair in file order.
+// `onFailure` on its own thread, pair by pair in file order. The source must
+// outlive the job.
 class SignsBlockJob {
  public:
   SignsBlockJob(const GenerationSettings& settings, const DaySource& source, WorkTeam& team);
@@ -62,7 +63,7 @@ class SignsBlockJob {
 // The Moon block in two steps: the source's days of the range are queued on a
 // team when the job is made; Write waits for them and writes the block, each
 // line by MoonLineTimes, computing the days before or after the range on its
-// own thread if a line needs them.
+// own thread if a line needs them. The source must outlive the job.
 class MoonBlockJob {
  public:
   MoonBlockJob(const GenerationSettings& settings, bool wantMoonTimes, const DaySource& source,

@@ -77,6 +77,13 @@ TEST(PlaceTable, AnAmbiguousNameSaysWhichTownItTookAndHowToNameAnother) {
   const std::string note = AmbiguityNote(found);
   EXPECT_NE(note.find("took Valencia, VE"), std::string::npos) << note;
   EXPECT_NE(note.find("\"Valencia, ES\""), std::string::npos) << note;
+  // Towns of one name in one country are told apart by their coordinates.
+  const std::string delhi = AmbiguityNote(Places().Find("New Delhi"));
+  EXPECT_NE(delhi.find("took Delhi, IN"), std::string::npos) << delhi;
+  EXPECT_NE(
+      delhi.find("such as New Delhi, IN (28° 38′ N, 77° 13′ E), give its latitude and longitude"),
+      std::string::npos)
+      << delhi;
   // A town of one name needs no note, though the table holds it under others.
   EXPECT_EQ(AmbiguityNote(Places().Find("Seville, ES")), "");
 }
