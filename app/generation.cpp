@@ -38,10 +38,9 @@ GenerationSettings DefaultGenerationSettings() {
   return s;
 }
 
-namespace {
-
-// Whole minutes that bound a difference: 2.1 gives 3, 2.0 gives 2.
 int MinutesAtMost(double minutes) { return static_cast<int>(std::ceil(minutes - 1e-9)); }
+
+namespace {
 
 // "2025" or "2025 to 2030".
 std::string YearsText(int from, int to) {

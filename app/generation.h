@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile/threads.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 #include "datafile/sun_block.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 
@@ -49,6 +49,10 @@ struct GenerationResult {
 // A sun block whose tolerance or whose times as the device reads them are
 // further off than this (minutes) is worth a warning.
 inline constexpr int SunWarningMinutes = 5;
+
+// Whole minutes that bound a difference, as the run reports them: 2.1 gives
+// 3, 2.0 gives 2.
+int MinutesAtMost(double minutes);
 
 // "sun pieces: 15 (tolerance 2 min), within 3 min of the daily times".
 std::string SunFitText(const SunBlockFit& fit);

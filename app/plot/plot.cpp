@@ -351,9 +351,6 @@ std::string SunBlockText(std::string_view bytes) {
   return std::string(bytes.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
-// Whole minutes that bound a difference: 2.1 gives 3, 2.0 gives 2.
-int MinutesAtMost(double minutes) { return static_cast<int>(std::ceil(minutes - 1e-9)); }
-
 // The file's sun block is written again for its place, zone and dates by
 // either method; the one that writes the same pieces says what they promise:
 // the reference method's tolerance of its own times, or the bound the
@@ -937,8 +934,8 @@ std::string WritePlot(const PlotRequest& request) {
   }
   const int first = file.start[TAVREN_START_FIRST_DAY];
   const std::unique_ptr<DaySource> exact =
-      ViewDaySource(ParseMethod(request.Method), ShownPlace{place, zone},
-                    DateOfDay(first), DateOfDay(first + PictureDayCount(file) - 1));
+      ViewDaySource(ParseMethod(request.Method), ShownPlace{place, zone}, DateOfDay(first),
+                    DateOfDay(first + PictureDayCount(file) - 1));
   std::vector<PlotDay> days = PlotDays(file, *exact);
   if (request.Clock) ToClock(days, file);
   const std::vector<bool> breaks = BreakDays(days, bytes);
