@@ -230,6 +230,29 @@ std::optional<double> FirstCrossing(const std::function<double(double)>& f, doub
   return std::nullopt;
 }
 
+MoonCrossingTimes MoonCrossings(double from, double to, double latitude, double longitude) {
+  constexpr double Step = 5.0 / 1440;
+  const auto g = [&](double t) {
+    return MoonUpperLimbAltitude(t, latitude, longitude) + 34.0 / 60;
+  };
+  MoonCrossingTimes found;
+  double a = from, ga = g(a);
+  for (double b = std::min(from + Step, to); a < to; b = std::min(b + Step, to)) {
+    const double gb = g(b);
+    if ((ga < 0) != (gb < 0)) {
+      double lo = a, hi = b;
+      for (int i = 0; i < 24; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        ((g(mid) < 0) == (ga < 0) ? lo : hi) = mid;
+      }
+      (ga < 0 ? found.Rises : found.Sets).push_back(0.5 * (lo + hi));
+    }
+    a = b;
+    ga = gb;
+  }
+  return found;
+}
+
 double HourAngle(int body, double dayNumber, double longitude) {
   double v[3];
   const double gast = ApparentWithSiderealTime(body, dayNumber, v);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tavren::reference {
 
@@ -46,6 +47,16 @@ double TopocentricAltitude(int body, double dayNumber, double latitude, double l
 // plus its semidiameter seen from the place. The almanacs' moonrise and
 // moonset are where it stands at -34', the usual refraction at the horizon.
 double MoonUpperLimbAltitude(double dayNumber, double latitude, double longitude);
+
+// Every moonrise and moonset in [from, to) (day numbers, UT, in order) at
+// the place, as the almanacs define them (the upper limb at -34'), by brute
+// force: the altitude sampled every five minutes and each crossing narrowed
+// by halving to well under a second. Independent of the precise method's
+// search, which finds the crossings from the Moon's culminations.
+struct MoonCrossingTimes {
+  std::vector<double> Rises, Sets;
+};
+MoonCrossingTimes MoonCrossings(double from, double to, double latitude, double longitude);
 
 // The body's apparent hour angle from the Earth's centre at east longitude
 // `longitude`, in (-180, 180]: 0 at its upper transit.

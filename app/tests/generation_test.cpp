@@ -10,10 +10,12 @@
 #include "app/device_day.h"
 #include "calendar/clock.h"
 #include "calendar/daynumber.h"
+#include "datafile/decode.h"
 #include "precise/day_source.h"
 #include "precise/events.h"
 #include "precise/sky.h"
 #include "reader/tavren_reader.h"
+#include "testing/ephemeris.h"
 #include "testing/reference_settings.h"
 #include "testing/temp_folder.h"
 
@@ -363,10 +365,10 @@ TEST(RunGeneration, ThePreciseSunPiecesNearThePoleStayInTheFileAndNearTheSky) {
 }
 
 // The file's Moon line of every day of the range, read by the device reader,
-// against the crossings of a sky of its own: the day's first rise, or the
-// first one of a later day; the day's first set, or the last one of an
-// earlier day. Days in minutes from 0h of the date; within a minute, as the
-// two skies' places differ in their last bits.
+// against the crossings of the ERFA reference scanned by brute force, not the
+// precise method's own search: the day's first rise, or the first one of a
+// later day; the day's first set, or the last one of an earlier day. Days in
+// minutes from 0h of the date; within a minute, for the rounding.
 void ExpectMoonLinesOfTheSky(const GenerationSettings& s, const std::string& name,
                              int& daysWithoutRise, int& daysWithoutSet) {
   TempFolder folder;
@@ -376,9 +378,18 @@ void ExpectMoonLinesOfTheSky(const GenerationSettings& s, const std::string& nam
   ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK) << name;
   const precise::Location place{s.Place.LatitudeDegrees(), s.Place.LongitudeDegrees()};
   const DayNumber first = DayNumberOfDate(s.StartDate), last = DayNumberOfDate(s.EndDate);
-  const precise::Sky sky(first - 25, last + 25, precise::SkyBodies::SunAndMoon);
+  const reference::MoonCrossingTimes scanned =
+      reference::MoonCrossings(first - 22, last + 23, place.Latitude, place.Longitude);
+  // The scanned crossings of a date, in hours from its 0h in the zone.
   const auto crossings = [&](year_month_day date) {
-    return precise::MoonDayEvents(sky, date, place, s.ZoneHours);
+    const DayNumber midnight = precise::ZoneMidnight(date, s.ZoneHours);
+    precise::MoonCrossings c;
+    for (const auto& [from, to] : {std::pair{&scanned.Rises, &c.Rises}, {&scanned.Sets, &c.Sets}}) {
+      for (const double t : *from) {
+        if (t >= midnight && t < midnight + 1) to->push_back(24 * (t - midnight));
+      }
+    }
+    return c;
   };
   for (sys_days day{s.StartDate}; day <= sys_days{s.EndDate}; day += days{1}) {
     const year_month_day date{day};
@@ -445,6 +456,34 @@ TEST(RunGeneration, ThePreciseMoonLinesWhereTheMoonStaysUpOrDownForDays) {
   // The table holds both kinds of day, so that both searches are taken.
   EXPECT_GT(withoutRise, 10);
   EXPECT_GT(withoutSet, 10);
+}
+
+TEST(RunGeneration, APreciseMoonSetJustBeforeItsDayIsWrittenBeforeIt) {
+  // At 61 N 0 E the Moon sets at 00:00:28 and again at 23:59:46 UT on 29
+  // June 2023, and not at all on the 30th (the ERFA reference, scanned by
+  // brute force). The 30th's line takes the 29th's last set, 14 s before the
+  // 30th: written -1, since 0 would read as a set at 00:00 of the 30th.
+  const testing::PlaceAndZone place{{ArcMinutes(61, 0), 0}, 0};
+  const DayNumber june29 = DayNumberOfDate(2023y / June / 29);
+  const reference::MoonCrossingTimes scanned = reference::MoonCrossings(june29, june29 + 2, 61, 0);
+  ASSERT_EQ(scanned.Sets.size(), 2u);
+  EXPECT_NEAR((scanned.Sets[0] - june29) * 86400, 28, 3);
+  EXPECT_NEAR((scanned.Sets[1] - june29 - 1) * 86400, -14, 3);
+
+  GenerationSettings s = testing::ReferenceSettings(place);
+  s.Method = GenerationMethod::Precise;
+  s.WantSunData = s.WantSigns = s.WantDaylightSaving = false;
+  s.StartDate = 2023y / June / 20;
+  s.EndDate = 2023y / July / 10;
+  int withoutRise = 0, withoutSet = 0;
+  ExpectMoonLinesOfTheSky(s, "61 N", withoutRise, withoutSet);
+  EXPECT_GE(withoutSet, 1);
+  TempFolder folder;
+  RunGeneration(s, folder / "precise.txt");
+  const std::vector<MoonLine> lines = DecodeDataFile(ReadFile(folder / "precise.txt")).Moon;
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[9].Set, 0);    // 29 June, 00:00:28
+  EXPECT_EQ(lines[10].Set, -1);  // 30 June, the 29th's 23:59:46
 }
 
 TEST(RunGeneration, ThePreciseSunTimesWhereTheZoneIsTwelveHoursFromTheSun) {

@@ -35,37 +35,6 @@ std::string Iso(year_month_day d) {
 
 year_month_day Plus(year_month_day date, int n) { return year_month_day{sys_days{date} + days{n}}; }
 
-// Moonrises and moonsets from the ERFA reference, by brute force: the upper
-// limb under 34' of refraction, sampled every half hour and halved down.
-void ReferenceMoonCrossings(DayNumber from, DayNumber to, const Location& p,
-                            std::vector<double>& rises, std::vector<double>& sets) {
-  const auto g = [&](DayNumber t) {
-    const double distance = reference::ApparentPlace(Moon, t).Distance * 149597870.7;
-    return reference::TopocentricAltitude(Moon, t, p.Latitude, p.Longitude) + 34.0 / 60 +
-           std::asin(MoonRadiusKm / distance) * 180 / 3.14159265358979323846;
-  };
-  constexpr double Step = 1.0 / 48;
-  double a = from, ga = g(a);
-  for (double b = from + Step; b <= to; b += Step) {
-    const double gb = g(b);
-    if ((ga < 0) != (gb < 0)) {
-      double lo = a, hi = b, glo = ga;
-      while (hi - lo > 1e-6) {
-        const double mid = 0.5 * (lo + hi), gm = g(mid);
-        if ((gm < 0) == (glo < 0)) {
-          lo = mid;
-          glo = gm;
-        } else {
-          hi = mid;
-        }
-      }
-      (gb > ga ? rises : sets).push_back(0.5 * (lo + hi));
-    }
-    a = b;
-    ga = gb;
-  }
-}
-
 TEST(MoonDayEvents, EveryCrossingOfTheSkyAtSydney) {
   // Early 2025 at Sydney, where the reference method's iteration misses about
   // 44 moonrises a year: every crossing of the ERFA sky is found, to 0.1 min.
@@ -73,9 +42,10 @@ TEST(MoonDayEvents, EveryCrossingOfTheSkyAtSydney) {
   const int days = 100;
   const Sky sky(DayNumberOfDate(first) - 2, DayNumberOfDate(first) + days + 2,
                 SkyBodies::SunAndMoon);
-  std::vector<double> rises, sets;
-  ReferenceMoonCrossings(ZoneMidnight(first, 10), ZoneMidnight(Plus(first, days), 10), Sydney,
-                         rises, sets);
+  const reference::MoonCrossingTimes scanned =
+      reference::MoonCrossings(ZoneMidnight(first, 10), ZoneMidnight(Plus(first, days), 10),
+                               Sydney.Latitude, Sydney.Longitude);
+  const std::vector<double>&rises = scanned.Rises, &sets = scanned.Sets;
   std::vector<double> foundRises, foundSets;
   for (int i = 0; i < days; ++i) {
     const DayNumber midnight = ZoneMidnight(Plus(first, i), 10);

@@ -83,6 +83,16 @@ for file in "${FILES[@]}"; do
   done
 done
 python3 "$here/arduino.py" "$out" "$out/simavr_run" || failed=1
+# The example of reader/README.md, as an AVR firmware would compile it.
+mkdir -p "$out/readme"
+awk '/^```c$/ { on = 1; next } /^```$/ { if (on) exit } on' "$reader/README.md" >"$out/readme/example.c"
+python3 "$here/embed.py" "$testdata/default-2024-12-21.txt" zastro1 >"$out/readme/zastro1.h"
+if avr-gcc "${CFLAGS[@]}" -I "$out/readme" -mmcu=atmega328p -Os -c "$out/readme/example.c" \
+  -o "$out/readme/example.o"; then
+  echo "device: the example of reader/README.md compiles for the AVR"
+else
+  failed=1
+fi
 mode=--check
 [[ ${DEVICE_SIZES:-} == write ]] && mode=--write
 python3 "$here/size.py" "$out" "$out/default-2024-12-21/device_file.h" $mode "$reader/README.md" || failed=1

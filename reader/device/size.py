@@ -104,12 +104,15 @@ def measure(build, name, prefix, arch, link):
     gcc = [prefix + "gcc", *FLAGS, *arch]
     run(*gcc, "-fstack-usage", "-c", str(READER / "tavren_reader.c"), "-o", "tavren_reader.o",
         cwd=out)
-    for variant, extra in (("with", ["-DWITH_READER", "tavren_reader.o"]), ("without", [])):
+    for variant, extra in (("with", ["-DWITH_READER", "tavren_reader.o"]), ("without", []),
+                           ("sunrise", ["-DSUNRISE_ONLY", "tavren_reader.o"])):
         run(*gcc, *link, "-Wl,--gc-sections", "-Wl,--undefined=tavren_file_size",
             str(HERE / "size_probe.c"), *extra,
             "-o", f"{variant}.elf", cwd=out)
     with_reader, without = sizes(prefix, out / "with.elf"), sizes(prefix, out / "without.elf")
+    sunrise = sizes(prefix, out / "sunrise.elf")
     flash = (with_reader[0] + with_reader[1]) - (without[0] + without[1])
+    sunrise_flash = (sunrise[0] + sunrise[1]) - (without[0] + without[1])
     ram = (with_reader[1] + with_reader[2]) - (without[1] + without[2])
     state = next(int(f.split()[1], 16) for f in run(prefix + "nm", "-S", str(out / "with.elf"))
                  .splitlines() if f.endswith(" tavren_file_size"))
@@ -117,7 +120,7 @@ def measure(build, name, prefix, arch, link):
     calls, pushed = call_graph(prefix, out / "with.elf")
     return_bytes = 2 if prefix == "avr-" else 0
     stacks = {f: deepest(f, own, calls, pushed, return_bytes) for f in PUBLIC}
-    return flash, ram, state, stacks
+    return flash, ram, state, stacks, sunrise_flash
 
 
 def cycles(build, header):
@@ -146,6 +149,8 @@ def table(build, header):
 
     lines = ["| | " + " | ".join(rows) + " |", "|---|" + "---:|" * len(rows)]
     lines.append("| flash, bytes | " + " | ".join(str(r[0]) for r in rows.values()) + " |")
+    lines.append("| flash for a sunrise only (`tavren_open`, `tavren_sun_times`, `tavren_dst_at`), "
+                 "bytes | " + " | ".join(str(r[4]) for r in rows.values()) + " |")
     lines.append("| static RAM, bytes | " + " | ".join(str(r[1]) for r in rows.values()) + " |")
     lines.append("| state of a file (`tavren_file`), bytes | " +
                  " | ".join(str(r[2]) for r in rows.values()) + " |")
@@ -164,7 +169,8 @@ def table(build, header):
         f"{verdict(worst, AVR_HZ // 20)} |",
         f"| one day's values, mean | {sum(days) // len(days)} | "
         f"{sum(days) / len(days) / AVR_HZ * 1000:.1f} | | |",
-        f"| flash | {avr[0]} bytes | | 8192 bytes | {verdict(avr[0], 8192)} |",
+        f"| flash, every function | {avr[0]} bytes | | 8192 bytes | {verdict(avr[0], 8192)} |",
+        f"| flash, a sunrise only | {avr[4]} bytes | | 8192 bytes | {verdict(avr[4], 8192)} |",
         f"| RAM: static, state and deepest stack | {avr_ram} bytes | | 256 bytes | "
         f"{verdict(avr_ram, 256)} |",
     ]

@@ -1,6 +1,6 @@
 /* What the reader costs a program: every public function called once (but
- * tavren_status_text, whose texts are the caller's choice), against the same
- * program without them. The values go to volatile sinks so that nothing is
+ * tavren_status_text, whose texts are the caller's choice), or only those of
+ * a sunrise (SUNRISE_ONLY), against the same program without them. The values go to volatile sinks so that nothing is
  * left out. */
 #include "tavren_reader.h"
 
@@ -15,7 +15,19 @@ static size_t read_store(void *context, tavren_offset offset, unsigned char *int
 }
 
 int main(void) {
-#ifdef WITH_READER
+#if defined(SUNRISE_ONLY)
+  /* What the Arduino example calls: today's sunrise on the clock. */
+  tavren_file file;
+  tavren_sun sun;
+  tavren_dst dst;
+  tavren_date date;
+  date.year = (int)sink;
+  date.month = (int)sink;
+  date.day = (int)sink;
+  sink = tavren_open(read_store, store, length, &file);
+  sink = tavren_sun_times(&file, date, &sun) + sun.minutes[0];
+  sink = tavren_dst_at(&file, date, 0, &dst) + dst.offset_minutes;
+#elif defined(WITH_READER)
   tavren_file file;
   tavren_sun sun;
   tavren_dst dst;
