@@ -11,6 +11,7 @@
 #include "calendar/clock.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
+#include "precise/day_source.h"
 #include "precise/events.h"
 #include "precise/sky.h"
 #include "reader/tavren_reader.h"
@@ -427,11 +428,11 @@ void ExpectMoonLinesOfTheSky(const GenerationSettings& s, const std::string& nam
     tavren_moon moon;
     ASSERT_EQ(tavren_moon_times(&file, ReaderDate(date), &moon), TAVREN_OK) << at;
     std::optional<double> rise, set;
-    for (int k = 0; k <= 20 && !rise; ++k) {
+    for (int k = 0; k <= precise::MoonLineDays && !rise; ++k) {
       const precise::MoonCrossings c = crossings(year_month_day{day + days{k}});
       if (!c.Rises.empty()) rise = 60 * (c.Rises.front() + 24 * k);
     }
-    for (int k = 0; k <= 20 && !set; ++k) {
+    for (int k = 0; k <= precise::MoonLineDays && !set; ++k) {
       const precise::MoonCrossings c = crossings(year_month_day{day - days{k}});
       if (!c.Sets.empty()) set = 60 * ((k == 0 ? c.Sets.front() : c.Sets.back()) - 24 * k);
     }
