@@ -43,24 +43,41 @@ int MinutesAtMost(double minutes) { return static_cast<int>(std::ceil(minutes - 
 namespace {
 
 // "2025" or "2025 to 2030".
-std::string YearsText(int from, int to) {
-  return from == to ? std::to_string(from) : std::to_string(from) + " to " + std::to_string(to);
+TextArgument Years(int from, int to) {
+  if (from == to) return from;
+  return Say(TAVREN_TEXT("Run", "%1 to %2"), {from, to});
 }
 
 }  // namespace
 
-std::string SunFitText(const SunBlockFit& fit) {
+Text SunFitWords(const SunBlockFit& fit) {
   const int riseSet = MinutesAtMost(fit.RiseSetDifferenceMinutes);
   const int twilight = MinutesAtMost(fit.TwilightDifferenceMinutes);
-  const bool best = fit.ToleranceMinutes == 0;
-  std::string text = "sun pieces: " + std::to_string(fit.SegmentCount) + " (" +
-                     (best ? "best fit to " + YearsText(fit.FirstYear, fit.LastYear)
-                           : "tolerance " + std::to_string(fit.ToleranceMinutes) + " min") +
-                     "), " + (best ? "read " : "") + "within ";
-  if (riseSet == twilight) return text + std::to_string(riseSet) + " min of the daily times";
-  return text + std::to_string(riseSet) + " min of the daily sunrise and sunset, " +
-         std::to_string(twilight) + " min of the twilight times";
+  if (fit.ToleranceMinutes == 0) {
+    const TextArgument years = Years(fit.FirstYear, fit.LastYear);
+    if (riseSet == twilight) {
+      return Say(
+          TAVREN_TEXT("Run",
+                      "sun pieces: %1 (best fit to %2), read within %3 min of the daily times"),
+          {fit.SegmentCount, years, riseSet});
+    }
+    return Say(TAVREN_TEXT("Run",
+                           "sun pieces: %1 (best fit to %2), read within %3 min of the daily "
+                           "sunrise and sunset, %4 min of the twilight times"),
+               {fit.SegmentCount, years, riseSet, twilight});
+  }
+  if (riseSet == twilight) {
+    return Say(
+        TAVREN_TEXT("Run", "sun pieces: %1 (tolerance %2 min), within %3 min of the daily times"),
+        {fit.SegmentCount, fit.ToleranceMinutes, riseSet});
+  }
+  return Say(TAVREN_TEXT("Run",
+                         "sun pieces: %1 (tolerance %2 min), within %3 min of the daily sunrise "
+                         "and sunset, %4 min of the twilight times"),
+             {fit.SegmentCount, fit.ToleranceMinutes, riseSet, twilight});
 }
+
+std::string SunFitText(const SunBlockFit& fit) { return InEnglish(SunFitWords(fit)); }
 
 namespace {
 
@@ -73,13 +90,27 @@ bool SunWorthWarning(const SunBlockFit& sun) {
 
 }  // namespace
 
-std::string PreciseRemedy(const SunBlockFit& precise, std::string_view choice) {
+Text PreciseRemedyWords(const SunBlockFit& precise, TextArgument choice) {
   const int riseSet = MinutesAtMost(precise.RiseSetDifferenceMinutes);
   const int twilight = MinutesAtMost(precise.TwilightDifferenceMinutes);
-  const std::string text = std::string(choice) + " reads them within ";
-  if (riseSet == twilight) return text + std::to_string(riseSet) + " min";
-  return text + std::to_string(riseSet) + " min (sunrise and sunset) and " +
-         std::to_string(twilight) + " min (twilight)";
+  if (riseSet == twilight)
+    return Say(TAVREN_TEXT("Run", "%1 reads them within %2 min"), {std::move(choice), riseSet});
+  return Say(
+      TAVREN_TEXT("Run", "%1 reads them within %2 min (sunrise and sunset) and %3 min (twilight)"),
+      {std::move(choice), riseSet, twilight});
+}
+
+std::string PreciseRemedy(const SunBlockFit& precise, std::string_view choice) {
+  return InEnglish(PreciseRemedyWords(precise, std::string(choice)));
+}
+
+std::vector<Text> WarningWordsWithRemedy(const GenerationResult& result, TextArgument choice) {
+  std::vector<Text> warnings = result.WarningWords;
+  if (result.PreciseSun && !warnings.empty()) {
+    warnings.front() = Say(TAVREN_TEXT("Run", "%1; %2"),
+                           {warnings.front(), PreciseRemedyWords(*result.PreciseSun, choice)});
+  }
+  return warnings;
 }
 
 std::vector<std::string> WarningsWithRemedy(const GenerationResult& result,
@@ -90,62 +121,84 @@ std::vector<std::string> WarningsWithRemedy(const GenerationResult& result,
   return warnings;
 }
 
-std::vector<std::string> RunWarnings(const GenerationSettings& s,
-                                     const std::optional<SunBlockFit>& sun) {
-  std::vector<std::string> warnings;
+std::vector<Text> RunWarningWords(const GenerationSettings& s,
+                                  const std::optional<SunBlockFit>& sun) {
+  std::vector<Text> warnings;
   if (sun) {
     struct Off {
-      const char* what;
+      Text what;
       int minutes;
     };
     std::vector<Off> off;
     const int riseSet = MinutesAtMost(sun->RiseSetDifferenceMinutes);
     const int twilight = MinutesAtMost(sun->TwilightDifferenceMinutes);
-    if (riseSet > SunWarningMinutes) off.push_back({"sunrise and sunset", riseSet});
-    if (twilight > SunWarningMinutes) off.push_back({"twilight times", twilight});
+    if (riseSet > SunWarningMinutes)
+      off.push_back({Say(TAVREN_TEXT("Run", "sunrise and sunset")), riseSet});
+    if (twilight > SunWarningMinutes)
+      off.push_back({Say(TAVREN_TEXT("Run", "twilight times")), twilight});
     if (off.empty() && sun->ToleranceMinutes > SunWarningMinutes)
-      off.push_back({"sun times", sun->ToleranceMinutes});
-    if (!off.empty()) {
-      std::string text = "the device's " + std::string(off[0].what) + " will be off by up to " +
-                         std::to_string(off[0].minutes) + " min at this latitude";
-      if (off.size() > 1) {
-        text += " and its " + std::string(off[1].what) + " by up to " +
-                std::to_string(off[1].minutes) + " min";
-      }
-      if (sun->ToleranceMinutes == 0) {
-        text += " in " + YearsText(sun->FirstYear, sun->LastYear) +
-                " even with the closest pieces found";
-      } else {
-        text += "; the sun pieces needed a tolerance of " + std::to_string(sun->ToleranceMinutes) +
-                " min";
-      }
-      warnings.push_back(text);
+      off.push_back({Say(TAVREN_TEXT("Run", "sun times")), sun->ToleranceMinutes});
+    const bool best = sun->ToleranceMinutes == 0;
+    const TextArgument years = Years(sun->FirstYear, sun->LastYear);
+    if (off.size() == 1) {
+      warnings.push_back(
+          best ? Say(TAVREN_TEXT("Run",
+                                 "the device's %1 will be off by up to %2 min at this latitude in "
+                                 "%3 even with the closest pieces found"),
+                     {off[0].what, off[0].minutes, years})
+               : Say(TAVREN_TEXT("Run",
+                                 "the device's %1 will be off by up to %2 min at this latitude; "
+                                 "the sun pieces needed a tolerance of %3 min"),
+                     {off[0].what, off[0].minutes, sun->ToleranceMinutes}));
+    } else if (off.size() == 2) {
+      warnings.push_back(
+          best ? Say(TAVREN_TEXT("Run",
+                                 "the device's %1 will be off by up to %2 min at this latitude "
+                                 "and its %3 by up to %4 min in %5 even with the closest pieces "
+                                 "found"),
+                     {off[0].what, off[0].minutes, off[1].what, off[1].minutes, years})
+               : Say(TAVREN_TEXT("Run",
+                                 "the device's %1 will be off by up to %2 min at this latitude "
+                                 "and its %3 by up to %4 min; the sun pieces needed a tolerance "
+                                 "of %5 min"),
+                     {off[0].what, off[0].minutes, off[1].what, off[1].minutes,
+                      sun->ToleranceMinutes}));
     }
   }
   if (s.WantDaylightSaving || s.WantSigns) {
-    const std::string held = s.WantDaylightSaving && s.WantSigns
-                                 ? "daylight-saving changes and sign entries"
-                             : s.WantDaylightSaving ? "daylight-saving changes"
-                                                    : "sign entries";
+    const Text held = s.WantDaylightSaving && s.WantSigns
+                          ? Say(TAVREN_TEXT("Run", "daylight-saving changes and sign entries"))
+                      : s.WantDaylightSaving ? Say(TAVREN_TEXT("Run", "daylight-saving changes"))
+                                             : Say(TAVREN_TEXT("Run", "sign entries"));
     const int start = static_cast<int>(s.StartDate.year());
     const int end = static_cast<int>(s.EndDate.year());
     const int first = std::min(start, end), last = std::max(start, end);
-    const std::string only = ", but the file holds " + held + " for " +
-                             YearsText(FirstTableYear, LastTableYear) +
-                             " only: the device has none for ";
+    const TextArgument table = Years(FirstTableYear, LastTableYear);
     if (first < FirstTableYear) {
-      warnings.push_back("the dates reach back to " + std::to_string(first) + only +
-                         YearsText(first, std::min(last, FirstTableYear - 1)));
+      warnings.push_back(
+          Say(TAVREN_TEXT("Run",
+                          "the dates reach back to %1, but the file holds %2 for "
+                          "%3 only: the device has none for %4"),
+              {first, held, table, Years(first, std::min(last, FirstTableYear - 1))}));
     }
     if (last > LastTableYear) {
-      warnings.push_back("the dates reach " + std::to_string(last) + only +
-                         YearsText(std::max(first, LastTableYear + 1), last));
+      warnings.push_back(Say(TAVREN_TEXT("Run",
+                                         "the dates reach %1, but the file holds %2 for %3 only: "
+                                         "the device has none for %4"),
+                             {last, held, table, Years(std::max(first, LastTableYear + 1), last)}));
     }
   }
   if (s.WantMoonTimes && std::chrono::sys_days{s.EndDate} < std::chrono::sys_days{s.StartDate}) {
-    warnings.push_back(
-        "the final date comes before the starting date, so the Moon block holds no days");
+    warnings.push_back(Say(TAVREN_TEXT(
+        "Run", "the final date comes before the starting date, so the Moon block holds no days")));
   }
+  return warnings;
+}
+
+std::vector<std::string> RunWarnings(const GenerationSettings& s,
+                                     const std::optional<SunBlockFit>& sun) {
+  std::vector<std::string> warnings;
+  for (const Text& warning : RunWarningWords(s, sun)) warnings.push_back(InEnglish(warning));
   return warnings;
 }
 
@@ -162,7 +215,8 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
     result.Sun->FirstYear = std::min(start, end);
     result.Sun->LastYear = std::max(start, end);
   }
-  result.Warnings = RunWarnings(settings, result.Sun);
+  result.WarningWords = RunWarningWords(settings, result.Sun);
+  for (const Text& warning : result.WarningWords) result.Warnings.push_back(InEnglish(warning));
   if (settings.Method == GenerationMethod::Reference && result.Sun &&
       SunWorthWarning(*result.Sun)) {
     // The remedy's figures: the precise method's pieces for the same place,

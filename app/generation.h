@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/text.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 #include "datafile/sun_block.h"
@@ -38,8 +39,10 @@ GenerationSettings DefaultGenerationSettings();
 struct GenerationResult {
   std::optional<SunBlockFit> Sun;  // when the sun block was written
   // What the device will lack or get wrong with this file, one sentence each
-  // without a closing full stop; the run succeeded all the same.
+  // without a closing full stop; the run succeeded all the same. In English,
+  // and as words for the window and the page.
   std::vector<std::string> Warnings;
+  std::vector<Text> WarningWords;
   // With a reference file whose sun times are worth a warning (then the first
   // of Warnings): what the precise method's pieces read for the same settings,
   // so that each front end offers that method in its own words.
@@ -54,19 +57,27 @@ inline constexpr int SunWarningMinutes = 5;
 // 3, 2.0 gives 2.
 int MinutesAtMost(double minutes);
 
-// "sun pieces: 15 (tolerance 2 min), within 3 min of the daily times".
+// "sun pieces: 15 (tolerance 2 min), within 3 min of the daily times": the
+// words, and the English the command line prints.
+Text SunFitWords(const SunBlockFit& fit);
 std::string SunFitText(const SunBlockFit& fit);
 
 // The remedy for a reference file's sun warning: "`choice` reads them within
 // 3 min (sunrise and sunset) and 12 min (twilight)", `choice` naming the
-// precise method as the front end offers it ("--method precise").
+// precise method as the front end offers it ("--method precise"); the words,
+// and the English.
+Text PreciseRemedyWords(const SunBlockFit& precise, TextArgument choice);
 std::string PreciseRemedy(const SunBlockFit& precise, std::string_view choice);
 
 // The result's warnings, the sun's ended by PreciseRemedy when it has one.
+std::vector<Text> WarningWordsWithRemedy(const GenerationResult& result, TextArgument choice);
 std::vector<std::string> WarningsWithRemedy(const GenerationResult& result,
                                             std::string_view choice);
 
-// The warnings of a run with these settings whose sun block, if written, cost `sun`.
+// The warnings of a run with these settings whose sun block, if written, cost
+// `sun`: the words, and the English of GenerationResult::Warnings.
+std::vector<Text> RunWarningWords(const GenerationSettings& settings,
+                                  const std::optional<SunBlockFit>& sun);
 std::vector<std::string> RunWarnings(const GenerationSettings& settings,
                                      const std::optional<SunBlockFit>& sun);
 

@@ -78,14 +78,33 @@ DataFolder DefaultDataFolder(const std::filesystem::path& documents) {
   return ChooseDataFolder(ProgramFolder(), documents, IsWritableFolder);
 }
 
-std::string DataFolderNote(const DataFolder& folder) {
-  if (!folder.UnusedProgramFolder) return {};
+std::optional<Text> DataFolderWords(const DataFolder& folder) {
+  if (!folder.UnusedProgramFolder) return std::nullopt;
   const std::filesystem::path& program = *folder.UnusedProgramFolder;
-  const char* why = IsSystemProgramFolder(program)      ? " is a system folder for programs"
-                    : IsInstalledProgramFolder(program) ? " is where Tavren is installed"
-                                                        : " is not writable";
-  return "the program's folder " + program.string() + why + ", so " + std::string(DataFileName) +
-         " goes to the documents folder " + folder.Folder.string();
+  const std::vector<TextArgument> arguments = {program.string(), std::string(DataFileName),
+                                               folder.Folder.string()};
+  if (IsSystemProgramFolder(program)) {
+    return Say(TAVREN_TEXT("Run",
+                           "the program's folder %1 is a system folder for programs, so %2 goes to "
+                           "the documents folder %3"),
+               arguments);
+  }
+  if (IsInstalledProgramFolder(program)) {
+    return Say(
+        TAVREN_TEXT("Run",
+                    "the program's folder %1 is where Tavren is installed, so %2 goes to the "
+                    "documents folder %3"),
+        arguments);
+  }
+  return Say(TAVREN_TEXT("Run",
+                         "the program's folder %1 is not writable, so %2 goes to the documents "
+                         "folder %3"),
+             arguments);
+}
+
+std::string DataFolderNote(const DataFolder& folder) {
+  const std::optional<Text> words = DataFolderWords(folder);
+  return words ? InEnglish(*words) : std::string();
 }
 
 namespace {

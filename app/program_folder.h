@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/text.h"
+
 namespace tavren {
 
 // The folder that holds the running program (not the working folder); the
@@ -62,6 +64,8 @@ DataFolder DefaultDataFolder(const std::filesystem::path& documents);
 // /home/ana" (or "is a system folder for programs", "is where Tavren is
 // installed"). Empty when it went to the program's folder.
 std::string DataFolderNote(const DataFolder& folder);
+// The same in words of any language; none when it went to the program's folder.
+std::optional<Text> DataFolderWords(const DataFolder& folder);
 
 // The user's documents folder as the desktop defines it: $XDG_DOCUMENTS_DIR
 // when it is an absolute path, else XDG_DOCUMENTS_DIR of user-dirs.dirs in

@@ -2,6 +2,105 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca_ES">
 <context>
+    <name>Run</name>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>sun pieces: %1 (best fit to %2), read within %3 min of the daily times</source>
+        <translation>trams del sol: %1 (millor ajust: %2); es llegeixen amb un marge de %3 min respecte de les hores diàries</translation>
+    </message>
+    <message>
+        <source>sun pieces: %1 (best fit to %2), read within %3 min of the daily sunrise and sunset, %4 min of the twilight times</source>
+        <translation>trams del sol: %1 (millor ajust: %2); es llegeixen amb un marge de %3 min respecte de la sortida i la posta diàries del sol, i de %4 min respecte de les hores del crepuscle</translation>
+    </message>
+    <message>
+        <source>sun pieces: %1 (tolerance %2 min), within %3 min of the daily times</source>
+        <translation>trams del sol: %1 (tolerància de %2 min), amb un marge de %3 min respecte de les hores diàries</translation>
+    </message>
+    <message>
+        <source>sun pieces: %1 (tolerance %2 min), within %3 min of the daily sunrise and sunset, %4 min of the twilight times</source>
+        <translation>trams del sol: %1 (tolerància de %2 min), amb un marge de %3 min respecte de la sortida i la posta diàries del sol, i de %4 min respecte de les hores del crepuscle</translation>
+    </message>
+    <message>
+        <source>sunrise and sunset</source>
+        <translation>les hores de sortida i posta del sol</translation>
+    </message>
+    <message>
+        <source>twilight times</source>
+        <translation>les hores del crepuscle</translation>
+    </message>
+    <message>
+        <source>sun times</source>
+        <translation>les hores del sol</translation>
+    </message>
+    <message>
+        <source>the device&apos;s %1 will be off by up to %2 min at this latitude in %3 even with the closest pieces found</source>
+        <translation>%1 de l&apos;aparell es desviaran fins a %2 min en aquesta latitud (%3), fins i tot amb els trams més ajustats que s&apos;han trobat</translation>
+    </message>
+    <message>
+        <source>the device&apos;s %1 will be off by up to %2 min at this latitude; the sun pieces needed a tolerance of %3 min</source>
+        <translation>%1 de l&apos;aparell es desviaran fins a %2 min en aquesta latitud; els trams del sol han necessitat una tolerància de %3 min</translation>
+    </message>
+    <message>
+        <source>the device&apos;s %1 will be off by up to %2 min at this latitude and its %3 by up to %4 min in %5 even with the closest pieces found</source>
+        <translation>%1 de l&apos;aparell es desviaran fins a %2 min en aquesta latitud, i %3, fins a %4 min (%5), fins i tot amb els trams més ajustats que s&apos;han trobat</translation>
+    </message>
+    <message>
+        <source>the device&apos;s %1 will be off by up to %2 min at this latitude and its %3 by up to %4 min; the sun pieces needed a tolerance of %5 min</source>
+        <translation>%1 de l&apos;aparell es desviaran fins a %2 min en aquesta latitud, i %3, fins a %4 min; els trams del sol han necessitat una tolerància de %5 min</translation>
+    </message>
+    <message>
+        <source>daylight-saving changes and sign entries</source>
+        <translation>canvis d&apos;horari d&apos;estiu i entrades dels signes</translation>
+    </message>
+    <message>
+        <source>daylight-saving changes</source>
+        <translation>canvis d&apos;horari d&apos;estiu</translation>
+    </message>
+    <message>
+        <source>sign entries</source>
+        <translation>entrades dels signes</translation>
+    </message>
+    <message>
+        <source>the dates reach back to %1, but the file holds %2 for %3 only: the device has none for %4</source>
+        <translation>les dates es remunten al %1, però el fitxer només conté %2 per a %3: l&apos;aparell no en té per a %4</translation>
+    </message>
+    <message>
+        <source>the dates reach %1, but the file holds %2 for %3 only: the device has none for %4</source>
+        <translation>les dates arriben fins al %1, però el fitxer només conté %2 per a %3: l&apos;aparell no en té per a %4</translation>
+    </message>
+    <message>
+        <source>the final date comes before the starting date, so the Moon block holds no days</source>
+        <translation>la data final és anterior a la data inicial, així que el bloc de la Lluna no conté cap dia</translation>
+    </message>
+    <message>
+        <source>the program&apos;s folder %1 is a system folder for programs, so %2 goes to the documents folder %3</source>
+        <translation>la carpeta del programa %1 és una carpeta del sistema per a programes, així que %2 es desa a la carpeta de documents %3</translation>
+    </message>
+    <message>
+        <source>the program&apos;s folder %1 is where Tavren is installed, so %2 goes to the documents folder %3</source>
+        <translation>la carpeta del programa %1 és on hi ha instal·lat el Tavren, així que %2 es desa a la carpeta de documents %3</translation>
+    </message>
+    <message>
+        <source>the program&apos;s folder %1 is not writable, so %2 goes to the documents folder %3</source>
+        <translation>a la carpeta del programa %1 no s&apos;hi pot escriure, així que %2 es desa a la carpeta de documents %3</translation>
+    </message>
+    <message>
+        <source>%1 reads them within %2 min</source>
+        <translation>%1 les llegeix amb un marge de %2 min</translation>
+    </message>
+    <message>
+        <source>%1 reads them within %2 min (sunrise and sunset) and %3 min (twilight)</source>
+        <translation>%1 les llegeix amb un marge de %2 min (sortida i posta del sol) i de %3 min (crepuscle)</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+</context>
+<context>
     <name>tavren::GeneratorWindow</name>
     <message>
         <source>First</source>

@@ -2,6 +2,105 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>Run</name>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>sun pieces: %1 (best fit to %2), read within %3 min of the daily times</source>
+        <translation>tramos del sol: %1 (mejor ajuste: %2); se leen con un margen de %3 min respecto de las horas diarias</translation>
+    </message>
+    <message>
+        <source>sun pieces: %1 (best fit to %2), read within %3 min of the daily sunrise and sunset, %4 min of the twilight times</source>
+        <translation>tramos del sol: %1 (mejor ajuste: %2); se leen con un margen de %3 min respecto de la salida y la puesta diarias del sol, y de %4 min respecto de las horas del crepúsculo</translation>
+    </message>
+    <message>
+        <source>sun pieces: %1 (tolerance %2 min), within %3 min of the daily times</source>
+        <translation>tramos del sol: %1 (tolerancia de %2 min), con un margen de %3 min respecto de las horas diarias</translation>
+    </message>
+    <message>
+        <source>sun pieces: %1 (tolerance %2 min), within %3 min of the daily sunrise and sunset, %4 min of the twilight times</source>
+        <translation>tramos del sol: %1 (tolerancia de %2 min), con un margen de %3 min respecto de la salida y la puesta diarias del sol, y de %4 min respecto de las horas del crepúsculo</translation>
+    </message>
+    <message>
+        <source>sunrise and sunset</source>
+        <translation>las horas de salida y puesta del sol</translation>
+    </message>
+    <message>
+        <source>twilight times</source>
+        <translation>las horas del crepúsculo</translation>
+    </message>
+    <message>
+        <source>sun times</source>
+        <translation>las horas del sol</translation>
+    </message>
+    <message>
+        <source>the device&apos;s %1 will be off by up to %2 min at this latitude in %3 even with the closest pieces found</source>
+        <translation>%1 del dispositivo se desviarán hasta %2 min en esta latitud (%3), incluso con los tramos más ajustados que se han encontrado</translation>
+    </message>
+    <message>
+        <source>the device&apos;s %1 will be off by up to %2 min at this latitude; the sun pieces needed a tolerance of %3 min</source>
+        <translation>%1 del dispositivo se desviarán hasta %2 min en esta latitud; los tramos del sol han necesitado una tolerancia de %3 min</translation>
+    </message>
+    <message>
+        <source>the device&apos;s %1 will be off by up to %2 min at this latitude and its %3 by up to %4 min in %5 even with the closest pieces found</source>
+        <translation>%1 del dispositivo se desviarán hasta %2 min en esta latitud, y %3, hasta %4 min (%5), incluso con los tramos más ajustados que se han encontrado</translation>
+    </message>
+    <message>
+        <source>the device&apos;s %1 will be off by up to %2 min at this latitude and its %3 by up to %4 min; the sun pieces needed a tolerance of %5 min</source>
+        <translation>%1 del dispositivo se desviarán hasta %2 min en esta latitud, y %3, hasta %4 min; los tramos del sol han necesitado una tolerancia de %5 min</translation>
+    </message>
+    <message>
+        <source>daylight-saving changes and sign entries</source>
+        <translation>cambios de horario de verano y entradas de los signos</translation>
+    </message>
+    <message>
+        <source>daylight-saving changes</source>
+        <translation>cambios de horario de verano</translation>
+    </message>
+    <message>
+        <source>sign entries</source>
+        <translation>entradas de los signos</translation>
+    </message>
+    <message>
+        <source>the dates reach back to %1, but the file holds %2 for %3 only: the device has none for %4</source>
+        <translation>las fechas se remontan a %1, pero el archivo solo contiene %2 para %3: el dispositivo no los tiene para %4</translation>
+    </message>
+    <message>
+        <source>the dates reach %1, but the file holds %2 for %3 only: the device has none for %4</source>
+        <translation>las fechas llegan hasta %1, pero el archivo solo contiene %2 para %3: el dispositivo no los tiene para %4</translation>
+    </message>
+    <message>
+        <source>the final date comes before the starting date, so the Moon block holds no days</source>
+        <translation>la fecha final es anterior a la fecha inicial, así que el bloque de la Luna no contiene ningún día</translation>
+    </message>
+    <message>
+        <source>the program&apos;s folder %1 is a system folder for programs, so %2 goes to the documents folder %3</source>
+        <translation>la carpeta del programa %1 es una carpeta del sistema para programas, así que %2 se guarda en la carpeta de documentos %3</translation>
+    </message>
+    <message>
+        <source>the program&apos;s folder %1 is where Tavren is installed, so %2 goes to the documents folder %3</source>
+        <translation>la carpeta del programa %1 es donde está instalado Tavren, así que %2 se guarda en la carpeta de documentos %3</translation>
+    </message>
+    <message>
+        <source>the program&apos;s folder %1 is not writable, so %2 goes to the documents folder %3</source>
+        <translation>en la carpeta del programa %1 no se puede escribir, así que %2 se guarda en la carpeta de documentos %3</translation>
+    </message>
+    <message>
+        <source>%1 reads them within %2 min</source>
+        <translation>%1 las lee con un margen de %2 min</translation>
+    </message>
+    <message>
+        <source>%1 reads them within %2 min (sunrise and sunset) and %3 min (twilight)</source>
+        <translation>%1 las lee con un margen de %2 min (salida y puesta del sol) y de %3 min (crepúsculo)</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+</context>
+<context>
     <name>tavren::GeneratorWindow</name>
     <message>
         <source>First</source>

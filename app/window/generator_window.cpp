@@ -311,8 +311,8 @@ QString Utf8(std::string_view text) {
 }
 
 // A sentence of the run's own, started with a capital and ended with a stop.
-QString Sentence(std::string_view text) {
-  QString sentence = Utf8(text);
+QString Sentence(const Text& text) {
+  QString sentence = Translated(text);
   if (!sentence.isEmpty()) sentence[0] = sentence[0].toUpper();
   return sentence + QLatin1Char('.');
 }
@@ -968,8 +968,7 @@ QString GeneratorWindow::FieldName(const Refusal& refusal) const {
 void GeneratorWindow::SetOutputFolder(const std::filesystem::path& folder) {
   if (folder != outputFolder_.Folder) outputFolder_ = {folder, std::nullopt};
   QStringList lines{tr("%1 goes to %2.").arg(Utf8(DataFileName), PathText(folder))};
-  if (const std::string note = DataFolderNote(outputFolder_); !note.empty())
-    lines << Sentence(note);
+  if (const std::optional<Text> note = DataFolderWords(outputFolder_)) lines << Sentence(*note);
   ShowStatus(lines);
 }
 
@@ -1036,12 +1035,11 @@ void GeneratorWindow::Generate() {
         ec ? tr("Written at %1: %2.").arg(at, PathText(output))
            : tr("Written at %1: %2, %3 bytes.")
                  .arg(at, PathText(output), QLocale().toString(static_cast<qulonglong>(size)))};
-    if (const std::string note = DataFolderNote(outputFolder_); !note.empty())
-      lines << Sentence(note);
-    if (result->Sun) lines << Sentence(SunFitText(*result->Sun));
-    for (const std::string& warning :
-         WarningsWithRemedy(*result, tr("Precise in the Method list").toStdString()))
-      lines << tr("Warning: %1.").arg(Utf8(warning));
+    if (const std::optional<Text> note = DataFolderWords(outputFolder_)) lines << Sentence(*note);
+    if (result->Sun) lines << Sentence(SunFitWords(*result->Sun));
+    for (const Text& warning :
+         WarningWordsWithRemedy(*result, tr("Precise in the Method list").toStdString()))
+      lines << tr("Warning: %1.").arg(Translated(warning));
     ShowStatus(lines);
     Remember();
     return;

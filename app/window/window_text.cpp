@@ -83,6 +83,15 @@ Int16 ReadWholeNumber(const QString& text, const QLocale& locale, Setting field,
   return static_cast<Int16>(value);
 }
 
+QString Translated(const Text& text) {
+  std::vector<std::string> arguments;
+  for (const TextArgument& a : text.Arguments)
+    arguments.push_back(a.Nested.empty() ? a.Words : Translated(a.Nested.front()).toStdString());
+  const std::string context(text.From.Context), source(text.From.Source);
+  return Utf8(FillIn(QCoreApplication::translate(context.c_str(), source.c_str()).toStdString(),
+                     arguments));
+}
+
 QString WindowDateText(std::chrono::year_month_day date, const QLocale& locale) {
   const QDate d(static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
                 static_cast<int>(unsigned(date.day())));

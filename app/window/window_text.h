@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 
+#include "app/text.h"
 #include "calendar/numbers.h"
 #include "datafile/settings.h"
 
@@ -24,6 +25,10 @@ Int16 ReadWholeNumber(const QString& text, const QLocale& locale, Setting field,
 // "\"4x\" is not a number", "\"41.38\" is not a whole number; the box takes
 // whole degrees".
 QString WindowProblem(const Refusal& refusal, const QLocale& locale);
+
+// A text of the libraries in the application's language, from the same
+// translation files as the window's own texts.
+QString Translated(const Text& text);
 
 // "dd-MMM-yyyy" with `locale`'s abbreviated standalone month name: "21-Dec-2024"
 // in English, "01-febr.-2024" in Catalan.

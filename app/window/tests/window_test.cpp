@@ -1037,7 +1037,12 @@ class WindowLanguageTest : public WindowTest {
       const std::string name = c->objectName().toStdString();
       if (name.empty() || name.starts_with("qt_")) continue;
       if (const auto* frame = qobject_cast<const QGroupBox*>(c)) texts[name] = frame->title();
-      if (const auto* label = qobject_cast<const QLabel*>(c)) texts[name] = label->text();
+      if (const auto* label = qobject_cast<const QLabel*>(c)) {
+        // The status line one sentence at a time, which the run's figures end.
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+          texts[name + (lines.size() > 1 ? " line " + std::to_string(i) : "")] = lines[i];
+      }
       if (const auto* button = qobject_cast<const QAbstractButton*>(c))
         texts[name] = button->text();
       if (const auto* list = qobject_cast<const QComboBox*>(c)) {
@@ -1067,11 +1072,16 @@ TEST_F(WindowLanguageTest, NoTextIsLeftInEnglish) {
     EXPECT_TRUE(UseLanguage(code, Folders())) << code.toStdString();
     auto window = Open();
     window->SetOutputFolder(folder.Path());
+    // A run with both kinds of warning: the sun pieces far north, and years past the tables.
+    Type(*window, "txtDegrees(0)", "60");
+    Type(*window, "txtFinal", "2031-01-01");
+    Untick(*window, {"chkMoon"});
     Find<QPushButton>(*window, "cmdGenerate")->click();
     return VisibleTexts(*window);
   };
   const std::map<std::string, QString> english = generateIn(QStringLiteral("en"));
   EXPECT_EQ(english.at("cboSunday(0) item 0"), "Moonday") << "the design's English stays";
+  ASSERT_TRUE(english.at("lblStatus line 2").startsWith("Warning: the device's")) << "a warning";
   for (const QString& code : {QStringLiteral("ca"), QStringLiteral("es")}) {
     const std::map<std::string, QString> texts = generateIn(code);
     EXPECT_TRUE(messages_.empty());
