@@ -167,6 +167,9 @@ check-package: package
 # (tools/erfa-source.sh, fetched here at build time, never by the page), and
 # the static files that open it from any static server. Debian's emscripten runs on node and finds its
 # packages in /usr/share/nodejs, where a node that is not Debian's does not look.
+# What the build runs of its own (the Sun's longitude table) runs under node,
+# without the fetch by which a newer node would ask for the WebAssembly by a
+# URL that this emscripten's loader does not give it.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
@@ -174,7 +177,8 @@ web:
 	@tools/install-deps.sh "emscripten, python3 and ERFA's Debian source, for the page" $(WEB_PACKAGES)
 	@tools/erfa-source.sh $(WEB_BUILD)/erfa-source
 	@{ $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DTAVREN_ERFA_SOURCE=$(abspath $(WEB_BUILD))/erfa-source >/dev/null; } 2>&1 | \
+	  -DTAVREN_ERFA_SOURCE=$(abspath $(WEB_BUILD))/erfa-source \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch" >/dev/null; } 2>&1 | \
 	  sed '/^configure: /d' >&2
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target tavren_site | \
 	  sed -E '/^\[ *[0-9]+%\] Built target/d'
