@@ -208,9 +208,8 @@ std::optional<DecimalAngle> ReadDecimalDegrees(std::string_view text) {
 
 // The decimal degrees' exact value in whole arc-minutes, ties to even, or
 // nothing beyond `limit` + 1 degrees (which is quoted as given, since it may
-// not fit a number). Only the first six digits of the fraction and whether
-// any digit after them is not zero can decide: a tie of arc-minutes is a
-// multiple of 1/120 degree, which ends within three digits.
+// not fit a number). The fraction is multiplied by 60 digit by digit, so that
+// however many digits it has, the minutes and what is left of them are exact.
 std::optional<int> ExactArcMinutes(const DecimalAngle& d, int limit) {
   std::string_view whole = d.Whole;
   while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
@@ -220,14 +219,20 @@ std::optional<int> ExactArcMinutes(const DecimalAngle& d, int limit) {
   const std::string_view fraction = d.Fraction;
   const bool anyFraction = fraction.find_first_not_of('0') != std::string_view::npos;
   if (degrees > limit + 1 || (degrees == limit + 1 && anyFraction)) return std::nullopt;
-  constexpr std::size_t Kept = 6;
-  long long scaled = degrees;  // in 1e-7 degrees, the seventh digit sticky
-  for (std::size_t i = 0; i < Kept; ++i)
-    scaled = scaled * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
-  const bool beyond =
-      fraction.size() > Kept && fraction.find_first_not_of('0', Kept) != std::string_view::npos;
-  scaled = scaled * 10 + (beyond ? 1 : 0);
-  return static_cast<int>(DivideHalfEven(scaled * ArcMinutesPerDegree, 10'000'000));
+  std::string left(fraction.size(), '0');  // the fraction of a minute, digits after the point
+  int carry = 0;                           // [0, 59]: the fraction's whole minutes
+  for (std::size_t i = fraction.size(); i-- > 0;) {
+    const int product = (fraction[i] - '0') * ArcMinutesPerDegree + carry;
+    left[i] = static_cast<char>('0' + product % 10);
+    carry = product / 10;
+  }
+  int arcMinutes = degrees * ArcMinutesPerDegree + carry;
+  // Half a minute is "5" and nothing after it.
+  const bool pastFive = !left.empty() && left.find_first_not_of('0', 1) != std::string::npos;
+  const bool above = !left.empty() && (left[0] > '5' || (left[0] == '5' && pastFive));
+  const bool tie = !left.empty() && left[0] == '5' && !pastFive;
+  if (above || (tie && arcMinutes % 2 != 0)) ++arcMinutes;
+  return arcMinutes;
 }
 
 // The coordinate's arc-minutes, checked, signed by its hemisphere.

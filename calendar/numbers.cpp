@@ -30,15 +30,6 @@ double RoundHalfEven(double x) {
   return std::round(x);
 }
 
-long long DivideHalfEven(long long numerator, long long denominator) {
-  long long quotient = numerator / denominator;           // toward zero
-  const long long twice = 2 * (numerator % denominator);  // |twice| < 2 * denominator
-  const long long away = numerator < 0 ? -1 : 1;
-  if (twice * away > denominator || (twice * away == denominator && quotient % 2 != 0))
-    quotient += away;
-  return quotient;
-}
-
 std::optional<Int16> TryRoundToInt16(double x) {
   const double r = RoundHalfEven(x);
   if (!(r >= Int16Min && r <= Int16Max)) return std::nullopt;

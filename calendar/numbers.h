@@ -31,12 +31,6 @@ Int16 CheckedInt16(long long value, std::string_view what = "value");
 // returned unchanged.
 double RoundHalfEven(double x);
 
-// The exact quotient numerator / denominator (denominator > 0) rounded the
-// same way, ties to even: 5 / 2 gives 2, 7 / 2 gives 4, -5 / 2 gives -2. For
-// a decimal text read as an exact fraction, where a double would not hold
-// the tie.
-long long DivideHalfEven(long long numerator, long long denominator);
-
 // RoundHalfEven narrowed to 16 bits, or nothing when the rounded value leaves
 // -32768..32767 or x is not a finite number: for callers that refuse such a
 // value with a message of their own.

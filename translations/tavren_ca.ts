@@ -375,10 +375,6 @@
         <translation>%1: %2.</translation>
     </message>
     <message>
-        <source>Time zone: this browser does not know %1</source>
-        <translation>Zona horària: aquest navegador no coneix %1</translation>
-    </message>
-    <message>
         <source>Place: the towns cannot be loaded (%1)</source>
         <translation>Lloc: no es poden carregar les poblacions (%1)</translation>
     </message>

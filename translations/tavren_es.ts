@@ -33,19 +33,19 @@
     </message>
     <message>
         <source>dusk -6°</source>
-        <translation>ocaso −6°</translation>
+        <translation>anochecer −6°</translation>
     </message>
     <message>
         <source>dusk -12°</source>
-        <translation>ocaso −12°</translation>
+        <translation>anochecer −12°</translation>
     </message>
     <message>
         <source>dusk -15°</source>
-        <translation>ocaso −15°</translation>
+        <translation>anochecer −15°</translation>
     </message>
     <message>
         <source>dusk -18°</source>
-        <translation>ocaso −18°</translation>
+        <translation>anochecer −18°</translation>
     </message>
     <message>
         <source>+%1 h</source>
@@ -373,10 +373,6 @@
     <message>
         <source>%1: %2.</source>
         <translation>%1: %2.</translation>
-    </message>
-    <message>
-        <source>Time zone: this browser does not know %1</source>
-        <translation>Zona horaria: este navegador no conoce %1</translation>
     </message>
     <message>
         <source>Place: the towns cannot be loaded (%1)</source>

@@ -264,27 +264,24 @@ $('form').addEventListener('input', () => {
   }, 250);
 });
 
-// The zone and rules of a tz zone as of the form's year: Intl tells the
-// zone's offset at each moment the module asks about; the module finds the
-// changes and the rules. False, with the refusal beside the zone, when they
-// cannot be had.
-function applyZone(timeZone) {
-  let clock;
+// The zone and rules of a tz zone (the browser's own, or `ofTown` a town's)
+// as of the form's year: Intl tells the zone's offset at each moment the
+// module asks about; the module finds the changes and the rules. False, with
+// the refusal beside the zone, when they cannot be had.
+function applyZone(timeZone, ofTown) {
+  let clock = null;
   try {
     clock = new Intl.DateTimeFormat('en-US', {
       timeZone, hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric',
       hour: 'numeric', minute: 'numeric', second: 'numeric',
     });
-  } catch {
-    showRefusals([{ field: 'zone', message: tr('Time zone: this browser does not know %1', timeZone) }]);
-    return false;
-  }
-  const offsetSeconds = (utcSeconds) => {
+  } catch { /* a zone this browser does not know: the module says so */ }
+  const offsetSeconds = clock && ((utcSeconds) => {
     const p = {};
     for (const part of clock.formatToParts(new Date(utcSeconds * 1000))) p[part.type] = Number(part.value);
     return Date.UTC(p.year, p.month - 1, p.day, p.hour, p.minute, p.second) / 1000 - utcSeconds;
-  };
-  const found = tavren.browserZone(timeZone, values(), offsetSeconds);
+  });
+  const found = tavren.browserZone(timeZone, values(), offsetSeconds, ofTown);
   if (found.refusal) {
     showRefusals([found.refusal]);
     $('zone-notes').replaceChildren();
@@ -299,7 +296,7 @@ function applyZone(timeZone) {
 // The zone and rules of the browser's own time zone, on request.
 $('browserZone').addEventListener('click', () => {
   clearTimeout(checkTimer);  // a check of the texts before the fill would hide its answer
-  applyZone(Intl.DateTimeFormat().resolvedOptions().timeZone);
+  applyZone(Intl.DateTimeFormat().resolvedOptions().timeZone, false);
 });
 
 // A town by its name: the table loads when the user first types one, and
@@ -356,7 +353,7 @@ function takeTown(t, note = '') {
   $('town-message').textContent = '';
   town.removeAttribute('aria-invalid');
   $('town-note').textContent = [`${t.description}.`, note].filter(Boolean).join(' ');
-  applyZone(t.zone);
+  applyZone(t.zone, true);
 }
 
 async function takeTyped() {

@@ -352,9 +352,17 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form)
 
 // The zone's standard offset and rule rows for the year of the form's
 // starting date, from the browser's clock: `offsetSeconds(utcSeconds)` is
-// the zone's offset east of UT at that moment, as Intl tells it.
-val BrowserZone(const std::string& zone, const val& form, const val& offsetSeconds) {
+// the zone's offset east of UT at that moment, as Intl tells it, or null for
+// a zone the browser does not know. The zone is the browser's own, or with
+// `ofTown` a town's, as its refusal says.
+val BrowserZone(const std::string& zone, const val& form, const val& offsetSeconds, bool ofTown) {
   val out = val::object();
+  const std::string_view name = ofTown ? "Place" : FieldNames.Tz;
+  if (offsetSeconds.isNull()) {
+    out.set("refusal",
+            RefusalOf(ZoneError(Setting::Tz, name, zone + " is not a zone this browser knows")));
+    return out;
+  }
   try {
     const int year =
         static_cast<int>(ParseDate(FormText(form, "from"), Setting::StartDate, FieldNames.From).year());
@@ -370,7 +378,7 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
     for (int r = 0; r < 2; ++r) out.set(r == 0 ? "rule0" : "rule1", Positions(s.DstRules[r]));
     out.set("notes", List(notes));
   } catch (const std::exception& e) {
-    out.set("refusal", RefusalOf(ZoneError(Setting::Tz, FieldNames.Tz, e.what())));
+    out.set("refusal", RefusalOf(ZoneError(Setting::Tz, name, e.what())));
   }
   return out;
 }

@@ -11,6 +11,7 @@
 #include "calendar/clock.h"
 #include "calendar/daynumber.h"
 #include "datafile/decode.h"
+#include "precise/day_source.h"
 #include "precise/events.h"
 #include "precise/sky.h"
 #include "reader/tavren_reader.h"
@@ -336,6 +337,7 @@ TEST(RunGeneration, ThePreciseSunPiecesNearThePoleStayInTheFileAndNearTheSky) {
       // sunrise and sunset: the search for that bound never ended.
       {{-ArcMinutes(78, 38), -ArcMinutes(97, 33)}, 7, 1975y / August / 24, 1975y / August / 24},
   };
+  int compared = 0;  // days with a sunrise and a sunset, over every case
   for (const Case& c : cases) {
     GenerationSettings s = testing::ReferenceSettings({c.place, c.zone});
     s.Method = GenerationMethod::Precise;
@@ -355,12 +357,42 @@ TEST(RunGeneration, ThePreciseSunPiecesNearThePoleStayInTheFileAndNearTheSky) {
     tavren_file file;
     ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK) << name;
     tavren_sun sun;
+    // The figure the run reports is what the device reads against the sky
+    // itself (the ERFA reference, scanned): on each day of the range with one
+    // sunrise and one sunset, the Sun's centre at -0.833 degrees (near the
+    // equinoxes here), no further off than reported.
+    const double latitude = c.place.LatitudeDegrees(), longitude = c.place.LongitudeDegrees();
+    for (sys_days day{c.from}; day <= sys_days{c.to}; day += days{1}) {
+      const DayNumber midnight = precise::ZoneMidnight(year_month_day{day}, c.zone);
+      const double declination = reference::ApparentPlace(Sun, midnight + 0.5).Declination;
+      if (std::fabs(declination) > 90 - std::fabs(latitude) + 1.5) continue;  // no sunrise
+      const auto above = [&](double t) {
+        return reference::TopocentricAltitude(Sun, t, latitude, longitude) + 0.833;
+      };
+      const auto rise = reference::FirstCrossing(above, midnight, midnight + 1, true);
+      const auto set = reference::FirstCrossing(above, midnight, midnight + 1, false);
+      if (!rise || !set || *set < *rise ||
+          reference::FirstCrossing(above, *rise + 0.01, midnight + 1, true) ||
+          reference::FirstCrossing(above, *set + 0.01, midnight + 1, false)) {
+        continue;
+      }
+      ASSERT_EQ(tavren_sun_times(&file, ReaderDate(year_month_day{day}), &sun), TAVREN_OK);
+      const std::string at = name + " " + IsoDate(year_month_day{day});
+      EXPECT_LE(std::fabs(sun.minutes[TAVREN_SUNRISE] - 1440 * (*rise - midnight)),
+                result.Sun->RiseSetDifferenceMinutes + 1)
+          << at;
+      EXPECT_LE(std::fabs(sun.minutes[TAVREN_SUNSET] - 1440 * (*set - midnight)),
+                result.Sun->RiseSetDifferenceMinutes + 1)
+          << at;
+      ++compared;
+    }
     for (int day = 1; day <= 28; day += 9) {
       for (int month = 1; month <= 12; ++month) {
         EXPECT_EQ(tavren_sun_times(&file, tavren_date{2040, month, day}, &sun), TAVREN_OK) << name;
       }
     }
   }
+  EXPECT_GT(compared, 20);
 }
 
 // The file's Moon line of every day of the range, read by the device reader,
@@ -396,11 +428,11 @@ void ExpectMoonLinesOfTheSky(const GenerationSettings& s, const std::string& nam
     tavren_moon moon;
     ASSERT_EQ(tavren_moon_times(&file, ReaderDate(date), &moon), TAVREN_OK) << at;
     std::optional<double> rise, set;
-    for (int k = 0; k <= 20 && !rise; ++k) {
+    for (int k = 0; k <= precise::MoonLineDays && !rise; ++k) {
       const precise::MoonCrossings c = crossings(year_month_day{day + days{k}});
       if (!c.Rises.empty()) rise = 60 * (c.Rises.front() + 24 * k);
     }
-    for (int k = 0; k <= 20 && !set; ++k) {
+    for (int k = 0; k <= precise::MoonLineDays && !set; ++k) {
       const precise::MoonCrossings c = crossings(year_month_day{day - days{k}});
       if (!c.Sets.empty()) set = 60 * ((k == 0 ? c.Sets.front() : c.Sets.back()) - 24 * k);
     }

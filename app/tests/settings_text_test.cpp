@@ -222,28 +222,37 @@ TEST(SettingsText, DecimalDegreesRoundExactlyTiesToEven) {
       {"-179.975", false, -10798},
       {"90.0083333", true, 5400},     // 5400.499998: the pole
       {"012.3450000001", true, 741},  // 740.7000000060
+      // Half a minute that no decimal reaches exactly: 1/120 degree.
+      {"0.0083333334", true, 1},                   // 0.500000004
+      {"0.0083333333", true, 0},                   // 0.499999998
+      {"41.39166666666666666666667", true, 2484},  // 2483.5000...0002
+      {"41.39166666666666666666666", true, 2483},  // 2483.4999...9996
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParsePlaceAngle(c.text, c.latitude ? Setting::Latitude : Setting::Longitude),
               c.arcMinutes)
         << c.text;
   }
-  // Every exact tie from 0 to 180 degrees, (2j + 1) / 40 degrees, which is
-  // 3j + 1.5 minutes, and one digit in the seventh place above and below it.
-  for (int j = 0; j < 3600; ++j) {
-    const int tenMillionths = (2 * j + 1) * 250'000;  // the tie in 1e-7 degrees
-    const auto text = [](int units) {
-      char t[32];
-      std::snprintf(t, sizeof t, "%d.%07d", units / 10'000'000, units % 10'000'000);
-      return std::string(t);
-    };
-    const int even = (3 * j + 1) % 2 == 0 ? 3 * j + 1 : 3 * j + 2;
-    EXPECT_EQ(ParsePlaceAngle(text(tenMillionths), Setting::Longitude), even)
-        << text(tenMillionths);
-    EXPECT_EQ(ParsePlaceAngle(text(tenMillionths + 1), Setting::Longitude), 3 * j + 2)
-        << text(tenMillionths + 1);
-    EXPECT_EQ(ParsePlaceAngle(text(tenMillionths - 1), Setting::Longitude), 3 * j + 1)
-        << text(tenMillionths - 1);
+  // Every half minute from 0 to 180 degrees, (2k + 1) / 120 degrees, written
+  // to 12 places just below and just above it; a third of them end within
+  // those places and are exact ties, which go to the even minute.
+  constexpr long long Scale = 1'000'000'000'000;  // 12 places
+  const auto text = [](long long units) {
+    char t[40];
+    std::snprintf(t, sizeof t, "%lld.%012lld", units / Scale, units % Scale);
+    return std::string(t);
+  };
+  for (long long k = 0; k < 180 * 60; ++k) {
+    const long long below = (2 * k + 1) * Scale / 120;
+    const bool tie = (2 * k + 1) * Scale % 120 == 0;
+    const long long even = k % 2 == 0 ? k : k + 1;
+    const std::string at = text(below), under = text(tie ? below - 1 : below),
+                      over = text(below + 1);
+    if (tie) {
+      EXPECT_EQ(ParsePlaceAngle(at, Setting::Longitude), even) << at << ": a tie";
+    }
+    EXPECT_EQ(ParsePlaceAngle(under, Setting::Longitude), k) << under;
+    EXPECT_EQ(ParsePlaceAngle(over, Setting::Longitude), k + 1) << over;
   }
 }
 

@@ -270,6 +270,13 @@ try {
   const valencia = await towns.$$eval('#latitude, #latitudeHemisphere, #longitude, #longitudeHemisphere',
     (f) => f.map((e) => e.value).join(' '));
   check(valencia === '39 28 N 0 23 W', `"valencia, spain" and Enter set ${valencia}`);
+  // A town whose zone the file cannot hold: refused beside the zone, as the town's.
+  await type(towns, 'town', 'Kolkata');
+  await towns.keyboard.press('Enter');
+  await towns.waitForFunction(() => document.querySelector('#zone-message').textContent !== '');
+  const kolkataZone = await towns.$eval('#zone-message', (m) => m.textContent);
+  check(/^Place: Asia\/Kolkata: the standard offset \+05:30 is not a whole number of hours/.test(kolkataZone),
+    `a town's zone the file cannot hold is refused beside the zone ("${kolkataZone}")`);
   await type(towns, 'town', 'Barclona');
   await towns.keyboard.press('Enter');
   await towns.waitForFunction(() => document.querySelector('#town-message').textContent !== '');
