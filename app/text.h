@@ -22,10 +22,12 @@ struct TextEntry {
 
 struct Text;
 
+// The constructors are defined below Text: a vector of an incomplete type may
+// be declared, but not built or destroyed (clang with libstdc++ holds to that).
 struct TextArgument {
-  TextArgument(std::string words) : Words(std::move(words)) {}
-  TextArgument(const char* words) : Words(words) {}
-  TextArgument(int number) : Words(std::to_string(number)) {}
+  TextArgument(std::string words);
+  TextArgument(const char* words);
+  TextArgument(int number);
   TextArgument(Text text);
 
   std::string Words;         // when Nested is empty
@@ -37,6 +39,9 @@ struct Text {
   std::vector<TextArgument> Arguments;
 };
 
+inline TextArgument::TextArgument(std::string words) : Words(std::move(words)) {}
+inline TextArgument::TextArgument(const char* words) : Words(words) {}
+inline TextArgument::TextArgument(int number) : Words(std::to_string(number)) {}
 inline TextArgument::TextArgument(Text text) : Nested{std::move(text)} {}
 
 // The text of `source` with `arguments` for its %1, %2, ...

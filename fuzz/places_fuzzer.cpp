@@ -96,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(row.Name.find('/') == std::string::npos && row.Name != "." && row.Name != "..",
             "a name leaves the output folder");
     Require(names.insert(NameKey(row.Name)).second, "two rows run with one name");
-    Require(row.Options.Tz || (row.Options.Latitude && row.Options.Longitude && row.Options.Zone),
+    // A town's name gives the place, its zone and rules; a tz name the zone and rules.
+    Require(row.Options.Place || row.Options.Tz ||
+                (row.Options.Latitude && row.Options.Longitude && row.Options.Zone),
             "a row runs without a place");
   }
   return 0;

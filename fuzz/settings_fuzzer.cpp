@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto byte = static_cast<unsigned char>(c);
       Require(byte >= 0x20 && byte != 0x7F, "a refusal's message holds a control byte");
     }
-    Require(message.size() < 600, "a refusal's message echoes the whole text");
+    // 79 characters quoted as six-byte escapes at most, beside the longest words.
+    Require(message.size() < 800, "a refusal's message echoes the whole text");
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "calendar/daynumber.h"
+#include "precise/internal/sun_longitude_table.h"
 
 namespace tavren::precise {
 
@@ -45,12 +46,12 @@ MoonDay SkyDaySource::Moon(year_month_day date) const {
 }
 
 SunLongitudeSearch SkyDaySource::SunLongitudeFrom(DayNumber start, double target) const {
-  return {SunLongitudeMoment(target, std::floor(start)), false};
+  return {KnownSunLongitudeMoment(target, std::floor(start)), false};
 }
 
 SolsticeSun SkyDaySource::Solstice(SolsticeDay day) const {
   const bool december = day == SolsticeDay::December;
-  const DayNumber moment = SunLongitudeMoment(
+  const DayNumber moment = KnownSunLongitudeMoment(
       december ? 270 : 90, DayNumberOfDate(december ? 2000y / December / 1 : 2000y / June / 1));
   const year_month_day date = DateOfDay(static_cast<int>(std::floor(moment + zone_ / 24.0)));
   const DayNumber d = DayNumberOfDate(date);
