@@ -873,6 +873,10 @@ No s&apos;ha escrit %2.</translation>
         <source>%1 (%2 people)</source>
         <translation>%1 (%2 habitants)</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; names %2 towns; took the most populous. Choose another from the list as you type.</source>
+        <translation>«%1» designa %2 poblacions; s&apos;ha pres la més poblada. Trieu-ne una altra de la llista mentre escriviu.</translation>
+    </message>
 </context>
 <context>
     <name>tavren::WindowText</name>

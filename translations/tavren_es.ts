@@ -873,6 +873,10 @@ No se ha escrito %2.</translation>
         <source>%1 (%2 people)</source>
         <translation>%1 (%2 habitantes)</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; names %2 towns; took the most populous. Choose another from the list as you type.</source>
+        <translation>«%1» designa %2 localidades; se ha tomado la más poblada. Elija otra de la lista mientras escribe.</translation>
+    </message>
 </context>
 <context>
     <name>tavren::WindowText</name>
