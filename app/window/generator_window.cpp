@@ -790,11 +790,21 @@ bool GeneratorWindow::TakePlace(const QString& text) {
   }
   QString note;
   if (found.Towns.size() > 1) {
-    note = tr("\"%1\" names %2 towns; took the most populous. Choose another from the list as "
-              "you type, or add its country, as \"%1, %3\".")
-               .arg(text.trimmed())
-               .arg(found.Towns.size())
-               .arg(QString::fromStdString(found.Towns[1].Country));
+    // A town of another country is named with its country; one of the same
+    // country is picked from the list.
+    const auto other = std::find_if(found.Towns.begin(), found.Towns.end(), [&](const Town& t) {
+      return t.Country != found.Towns.front().Country;
+    });
+    note = other != found.Towns.end()
+               ? tr("\"%1\" names %2 towns; took the most populous. Choose another from the list "
+                    "as you type, or add its country, as \"%1, %3\".")
+                     .arg(text.trimmed())
+                     .arg(found.Towns.size())
+                     .arg(QString::fromStdString(other->Country))
+               : tr("\"%1\" names %2 towns; took the most populous. Choose another from the list "
+                    "as you type.")
+                     .arg(text.trimmed())
+                     .arg(found.Towns.size());
   }
   TakeTown(found.Towns.front(), note);
   return true;
@@ -995,9 +1005,10 @@ void GeneratorWindow::Generate() {
       return;
     }
   }
-  // A town typed but not yet taken (Enter in its box) is taken first.
-  if (!txtPlace_->text().trimmed().isEmpty() && txtPlace_->text() != takenPlace_ &&
-      !TakePlace(txtPlace_->text())) {
+  // A town typed but not yet taken (Enter in its box) is taken, and shown,
+  // before anything is written: the next Enter generates.
+  if (!txtPlace_->text().trimmed().isEmpty() && txtPlace_->text() != takenPlace_) {
+    TakePlace(txtPlace_->text());
     txtPlace_->setFocus();
     return;
   }

@@ -106,7 +106,8 @@ class GeneratorWindow : public QWidget {
   void TakeTown(const Town& town, const QString& note = {});
   void TakeSuggested(int row);  // a row of the completion's list
 
-  // The Click of cmdGenerate: under the busy pointer, reads the settings and
+  // The Click of cmdGenerate (a town typed in the Place box and not yet
+  // taken is taken instead, and nothing written): under the busy pointer, reads the settings and
   // runs the generation; a refusal or failure is shown after the pointer is
   // restored, and leaves an earlier file as it was. The status line then says
   // where the file was written, its size, the time and the run's warnings.

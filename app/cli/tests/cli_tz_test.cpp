@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -282,6 +283,36 @@ TEST(CliTz, GenerateTzRefusalLeavesTheEarlierFile) {
 
 namespace tavren {
 namespace {
+
+// day and show take --place as generate does: the town's place and, for the
+// clock times of day, its zone.
+TEST(CliPlace, DayAndShowTakeTheTownsPlace) {
+  const std::string file =
+      (std::filesystem::path(TAVREN_TEST_DATA) / "default-2024-12-21.txt").string();
+  struct Case {
+    std::vector<std::string> byName, byNumbers;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"day", "2025-07-03", "--place", "Madrid"},
+       {"day", "2025-07-03", "--latitude", "40 25 N", "--longitude", "3 42 W", "--tz",
+        "Europe/Madrid"},
+       "Madrid, ES (40° 25′ N, 3° 42′ W, Europe/Madrid)"},
+      {{"show", file, "--date", "2025-07-03", "--place", "Barcelona"},
+       {"show", file, "--date", "2025-07-03", "--latitude", "41 23 N", "--longitude", "2 10 E"},
+       "Barcelona, ES (41° 23′ N, 2° 10′ E, Europe/Madrid)"},
+  };
+  for (const Case& c : cases) {
+    const CliRun byName = RunTool(c.byName), byNumbers = RunTool(c.byNumbers);
+    ASSERT_EQ(byName.code, 0) << c.byName[0] << ": " << byName.err;
+    ASSERT_EQ(byNumbers.code, 0) << c.byName[0] << ": " << byNumbers.err;
+    EXPECT_EQ(byName.out, byNumbers.out) << c.byName[0];
+    EXPECT_NE(byName.err.find(c.said), std::string::npos) << byName.err;
+  }
+  const CliRun both = RunTool({"day", "2025-07-03", "--place", "Madrid", "--latitude", "40 0 N"});
+  EXPECT_EQ(both.code, 1);
+  EXPECT_NE(both.err.find("leave out --latitude"), std::string::npos) << both.err;
+}
 
 // place lists the towns of a name, the one --place takes first.
 TEST(CliPlace, ListsTheTownsOfANameMostPopulousFirst) {

@@ -251,7 +251,7 @@ TEST_F(WindowTest, GeometryFollowsTheDesignAndTheWindowIsCentred) {
 }
 
 // The Place box completes as one types and its town sets the place, the
-// zone and both rules; a town typed whole is taken when Enter generates.
+// zone and both rules; a town typed whole is taken with Enter.
 TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
   const auto window = Open();
   const auto Status = [](const GeneratorWindow& w) {
@@ -301,7 +301,11 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
         ran = s;
         return GenerationResult{};
       });
+  // A town typed whole: Enter takes it, and shows it before the next Enter writes.
   place->setText("Sydney");
+  QTest::keyClick(place, Qt::Key_Return);
+  EXPECT_FALSE(ran.has_value());
+  EXPECT_EQ(Find<QLineEdit>(*window, "txtTimeZone")->text(), "+10");
   QTest::keyClick(place, Qt::Key_Return);
   ASSERT_TRUE(ran.has_value()) << Status(*window);
   // GeoNames: 33.86785 S, 151.20732 E; Australia/Sydney, whose year starts in summer time.
@@ -310,6 +314,15 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
   EXPECT_EQ(FormatDstRule(ran->DstRules[0]), "First Sunday of April at 03:00 is 02:00");
   EXPECT_EQ(FormatDstRule(ran->DstRules[1]), "First Sunday of October at 02:00 is 03:00");
   EXPECT_EQ(Find<QComboBox>(*window, "cboNS")->currentText(), "S");
+
+  // Towns of one name in one country: another is picked from the list, not named by its country.
+  place->setText("New Delhi");
+  QTest::keyClick(place, Qt::Key_Return);
+  const std::string delhi = Status(*window);
+  EXPECT_NE(delhi.find("took the most populous. Choose another from the list as you type."),
+            std::string::npos)
+      << delhi;
+  EXPECT_EQ(delhi.find("add its country"), std::string::npos) << delhi;
 
   // A name of no town is refused on the status line and nothing runs.
   ran.reset();
