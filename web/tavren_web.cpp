@@ -121,7 +121,7 @@ GenerateOptions OptionsOf(const val& form) {
   o.Dst1 = RuleText(form["rule0"]);
   o.Dst2 = RuleText(form["rule1"]);
   o.NoMoon = !form["moon"].as<bool>();
-  if (const std::string method = Text(form, "method"); !method.empty()) o.Method = method;
+  if (const std::string method = FormText(form, "method"); !method.empty()) o.Method = method;
   // Blocks the page always writes, as the window does; the comparison with
   // the native program leaves them out too.
   const auto off = [&form](const char* key) { return form[key].isFalse(); };
