@@ -242,13 +242,10 @@ val Generate(const val& form) {
   const std::optional<GenerationSettings> settings = Settings(form, refusals);
   out.set("refusals", refusals);
   if (!settings) return out;
-  std::vector<std::string> notes;
   DataFile file = DataFile::InMemory();
   GenerationResult result;
   try {
-    result = WriteDataFile(
-        file, *settings,
-        [&notes](const SignSearchFailure& f) { notes.push_back(SignFailureNote(f)); }, 1);
+    result = WriteDataFile(file, *settings, 1);
     file.Close();
   } catch (const std::exception& e) {
     // As the command line would fail: no file is offered.
@@ -263,6 +260,9 @@ val Generate(const val& form) {
   val warnings = val::array();
   for (const Text& warning : result.WarningWords) warnings.call<void>("push", TextValue(warning));
   out.set("warningTexts", warnings);
+  std::vector<std::string> notes;
+  for (const SignSearchFailure& failure : result.SignFailures)
+    notes.push_back(SignFailureNote(failure));
   out.set("notes", List(notes));
   return out;
 }
@@ -364,8 +364,8 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
     return out;
   }
   try {
-    const int year =
-        static_cast<int>(ParseDate(FormText(form, "from"), Setting::StartDate, FieldNames.From).year());
+    const int year = static_cast<int>(
+        ParseDate(FormText(form, "from"), Setting::StartDate, FieldNames.From).year());
     const OffsetAt offset = [&offsetSeconds](sys_seconds t) {
       const double utc = static_cast<double>(t.time_since_epoch().count());
       return seconds{static_cast<long long>(offsetSeconds(utc).as<double>())};

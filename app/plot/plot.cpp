@@ -369,7 +369,7 @@ std::optional<FitPromise> PromiseOf(std::string_view bytes, Place place, Int16 z
     s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = false;
     s.Method = method;
     DataFile scratch = DataFile::InMemory();
-    const GenerationResult result = WriteDataFile(scratch, s, {}, 1);
+    const GenerationResult result = WriteDataFile(scratch, s, 1);
     if (!result.Sun || SunBlockText(scratch.Contents()) != pieces) continue;
     if (method == GenerationMethod::Reference) {
       const int t = result.Sun->ToleranceMinutes;
