@@ -17,9 +17,13 @@ namespace {
 
 constexpr int SignMinute = 12 * 60;  // the sign and the header's clock state are read at noon
 
-constexpr std::array<std::string_view, TAVREN_SUN_TIMES> SunNames = {
-    "dawn -18°", "dawn -15°", "dawn -12°", "dawn -6°",  "sunrise",  "midpoint",
-    "sunset",    "dusk -6°",  "dusk -12°", "dusk -15°", "dusk -18°"};
+constexpr std::array<TextEntry, TAVREN_SUN_TIMES> SunNames = {
+    TAVREN_TEXT("Device", "dawn -18°"), TAVREN_TEXT("Device", "dawn -15°"),
+    TAVREN_TEXT("Device", "dawn -12°"), TAVREN_TEXT("Device", "dawn -6°"),
+    TAVREN_TEXT("Device", "sunrise"),   TAVREN_TEXT("Device", "midpoint"),
+    TAVREN_TEXT("Device", "sunset"),    TAVREN_TEXT("Device", "dusk -6°"),
+    TAVREN_TEXT("Device", "dusk -12°"), TAVREN_TEXT("Device", "dusk -15°"),
+    TAVREN_TEXT("Device", "dusk -18°")};
 constexpr std::array<std::string_view, TAVREN_SUN_TIMES> SunKeys = {
     "dawn-18", "dawn-15", "dawn-12", "dawn-6",  "sunrise", "midpoint",
     "sunset",  "dusk-6",  "dusk-12", "dusk-15", "dusk-18"};
@@ -43,9 +47,9 @@ std::string Difference(double minutes) {
 }
 
 // "+1 h", or "+90 min" for an offset that is not whole hours.
-std::string OffsetText(int minutes) {
-  return "+" + (minutes % 60 == 0 ? std::to_string(minutes / 60) + " h"
-                                  : std::to_string(minutes) + " min");
+Text OffsetWords(int minutes) {
+  return minutes % 60 == 0 ? Say(TAVREN_TEXT("Device", "+%1 h"), {minutes / 60})
+                           : Say(TAVREN_TEXT("Device", "+%1 min"), {minutes});
 }
 
 std::string SignText(int sign) {
@@ -107,14 +111,15 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const DaySource* 
     if (day.Sun == TAVREN_OK) {
       t.Device = sun.minutes[j];
       t.ClockOffset = ClockOffset(file, date, *t.Device);
-      if (sun.after_last) t.Note = "after the last piece";
+      if (sun.after_last) t.Note = TAVREN_TEXT("Device", "after the last piece");
     }
     if (sunEvents) {
       const SunColumnTime e = SunColumnOf(*sunEvents, j + 1);
       if (e.Outcome == RiseSetOutcome::Settled) {
         t.Exact = 60 * e.Hours;
       } else {
-        t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? "did not settle" : "no event";
+        t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? TAVREN_TEXT("Device", "did not settle")
+                                                              : TAVREN_TEXT("Device", "no event");
       }
     }
     day.Times.push_back(std::move(t));
@@ -124,13 +129,14 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const DaySource* 
   day.Moon = tavren_moon_times_from(&file, d, &moon, &moonHint);
   for (int k = 0; k < 2; ++k) {
     ShownTime t;
-    t.Name = t.Key = k == 0 ? "moonrise" : "moonset";
+    t.Name = k == 0 ? TAVREN_TEXT("Device", "moonrise") : TAVREN_TEXT("Device", "moonset");
+    t.Key = t.Name.Source;
     if (day.Moon == TAVREN_OK) {
       t.Device = k == 0 ? moon.rise : moon.set;
       t.ClockOffset = ClockOffset(file, date, *t.Device);
       const int moved = k == 0 ? moon.rise_day : moon.set_day;
-      if (moved > 0) t.Note = "next day: no moonrise on the date";
-      if (moved < 0) t.Note = "day before: no moonset on the date";
+      if (moved > 0) t.Note = TAVREN_TEXT("Device", "next day: no moonrise on the date");
+      if (moved < 0) t.Note = TAVREN_TEXT("Device", "day before: no moonset on the date");
     }
     if (moonExact) t.Exact = 60 * (k == 0 ? moonExact->Rise : moonExact->Set).Time;
     day.Times.push_back(std::move(t));
@@ -155,45 +161,99 @@ std::string DayTitle(const ShownDay& day) {
          WeekdayName(static_cast<Int16>(weekday{sys_days{day.Date}}.c_encoding()), English);
 }
 
-std::vector<std::string> StatusLines(const ShownDay& day) {
-  std::vector<std::string> lines;
-  if (day.Sun != TAVREN_OK) lines.push_back(std::string("sun: ") + tavren_status_text(day.Sun));
-  if (day.Moon != TAVREN_OK) lines.push_back(std::string("Moon: ") + tavren_status_text(day.Moon));
+TextArgument ReaderStatusWords(tavren_status status) {
+  // The statuses a data file of this program's own can meet when it is shown.
+  switch (status) {
+    case TAVREN_ERROR_ABSENT:
+      return Say(TAVREN_TEXT("Device", "the file has no such block"));
+    case TAVREN_ERROR_OUT_OF_RANGE:
+      return Say(TAVREN_TEXT("Device", "the file holds nothing for that date"));
+    case TAVREN_ERROR_VALUE:
+      return Say(TAVREN_TEXT("Device", "a value the block cannot be read with"));
+    default:
+      return tavren_status_text(status);
+  }
+}
+
+std::vector<Text> StatusWords(const ShownDay& day) {
+  std::vector<Text> lines;
+  if (day.Sun != TAVREN_OK)
+    lines.push_back(Say(TAVREN_TEXT("Device", "sun: %1"), {ReaderStatusWords(day.Sun)}));
+  if (day.Moon != TAVREN_OK)
+    lines.push_back(Say(TAVREN_TEXT("Device", "Moon: %1"), {ReaderStatusWords(day.Moon)}));
   return lines;
 }
 
-std::string ClockLine(const ShownDay& day) {
-  if (day.Dst != TAVREN_OK) {
-    return std::string("clock: standard time (daylight saving: ") + tavren_status_text(day.Dst) +
-           ")";
-  }
-  return "clock at 12:00: " + (day.DstAtNoon.in_force ? "summer time, standard time " +
-                                                            OffsetText(day.DstAtNoon.offset_minutes)
-                                                      : std::string("standard time"));
+std::vector<std::string> StatusLines(const ShownDay& day) {
+  std::vector<std::string> lines;
+  for (const Text& line : StatusWords(day)) lines.push_back(InEnglish(line));
+  return lines;
 }
 
-std::string SignLine(const ShownDay& day) {
-  if (day.Sign != TAVREN_OK) return std::string("sign: ") + tavren_status_text(day.Sign);
-  return "sign at 12:00: " + SignText(day.SignAtNoon.sign) + ", next " +
-         SignText(day.SignAtNoon.next_sign) + " at " + MomentText(day.SignAtNoon.next) +
-         " standard time";
+Text ClockWords(const ShownDay& day) {
+  if (day.Dst != TAVREN_OK) {
+    return Say(TAVREN_TEXT("Device", "clock: standard time (daylight saving: %1)"),
+               {ReaderStatusWords(day.Dst)});
+  }
+  if (day.DstAtNoon.in_force) {
+    return Say(TAVREN_TEXT("Device", "clock at 12:00: summer time, standard time %1"),
+               {OffsetWords(day.DstAtNoon.offset_minutes)});
+  }
+  return Say(TAVREN_TEXT("Device", "clock at 12:00: standard time"));
+}
+
+std::string ClockLine(const ShownDay& day) { return InEnglish(ClockWords(day)); }
+
+Text SignWords(const ShownDay& day) {
+  if (day.Sign != TAVREN_OK)
+    return Say(TAVREN_TEXT("Device", "sign: %1"), {ReaderStatusWords(day.Sign)});
+  return Say(TAVREN_TEXT("Device", "sign at 12:00: %1, next %2 at %3 standard time"),
+             {SignText(day.SignAtNoon.sign), SignText(day.SignAtNoon.next_sign),
+              MomentText(day.SignAtNoon.next)});
+}
+
+std::string SignLine(const ShownDay& day) { return InEnglish(SignWords(day)); }
+
+std::vector<TextArgument> ShownHeadWords(bool exact) {
+  std::vector<TextArgument> head = {"", Say(TAVREN_TEXT("Device", "device"))};
+  if (exact) {
+    head.push_back(Say(TAVREN_TEXT("Device", "exact")));
+    head.push_back(Say(TAVREN_TEXT("Device", "min")));
+  }
+  return head;
 }
 
 std::vector<std::string> ShownHead(bool exact) {
-  if (exact) return {"", "device", "exact", "min"};
-  return {"", "device"};
+  std::vector<std::string> head;
+  for (const TextArgument& cell : ShownHeadWords(exact))
+    head.push_back(cell.Nested.empty() ? cell.Words : InEnglish(cell.Nested.front()));
+  return head;
 }
 
-std::vector<std::string> ShownRow(const ShownTime& t, bool exact) {
-  std::vector<std::string> row = {t.Name};
+std::vector<TextArgument> ShownRowWords(const ShownTime& t, bool exact) {
+  std::vector<TextArgument> row = {Say(t.Name)};
   row.push_back(t.Device ? ClockOfDay(*t.Device + t.ClockOffset) : "—");
   if (exact) {
     row.push_back(t.Exact ? ClockOfDay(ExactMinute(*t.Exact) + t.ExactClockOffset) : "—");
     row.push_back(t.Device && t.Exact ? Difference(*t.Device - *t.Exact) : "");
   }
-  std::string note = t.Note;
-  if (!t.ExactNote.empty()) note += (note.empty() ? "exact: " : "; exact: ") + t.ExactNote;
-  row.push_back(note);
+  const bool note = !t.Note.Source.empty(), exactNote = !t.ExactNote.Source.empty();
+  if (note && exactNote) {
+    row.push_back(Say(TAVREN_TEXT("Device", "%1; exact: %2"), {Say(t.Note), Say(t.ExactNote)}));
+  } else if (exactNote) {
+    row.push_back(Say(TAVREN_TEXT("Device", "exact: %1"), {Say(t.ExactNote)}));
+  } else if (note) {
+    row.push_back(Say(t.Note));
+  } else {
+    row.push_back("");
+  }
+  return row;
+}
+
+std::vector<std::string> ShownRow(const ShownTime& t, bool exact) {
+  std::vector<std::string> row;
+  for (const TextArgument& cell : ShownRowWords(t, exact))
+    row.push_back(cell.Nested.empty() ? cell.Words : InEnglish(cell.Nested.front()));
   return row;
 }
 

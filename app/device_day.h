@@ -12,19 +12,21 @@
 
 #include "app/day_sources.h"
 #include "app/settings_text.h"
+#include "app/text.h"
 #include "reader/tavren_reader.h"
 
 namespace tavren {
 
 // One time of the day: what the device reads and, with a place, the exact one.
 struct ShownTime {
-  std::string Name, Key;        // "dawn -18°" and "dawn-18"
+  TextEntry Name;               // "dawn -18°"
+  std::string Key;              // "dawn-18"
   std::optional<int> Device;    // minutes of standard time from 0h of the date
   int ClockOffset = 0;          // what the clock adds at that moment
-  std::string Note;             // "next day", "day before", "no event"
+  TextEntry Note;               // "next day: no moonrise on the date", or none
   std::optional<double> Exact;  // minutes of standard time, unrounded
   int ExactClockOffset = 0;     // what the clock adds at the exact moment
-  std::string ExactNote;
+  TextEntry ExactNote;          // "no event", "did not settle", or none
 };
 
 struct ShownDay {
@@ -63,6 +65,17 @@ std::vector<std::string> ShownHead(bool exact);
 // A row of the day's table: name, device time on the clock, and with a place
 // the exact time and the difference in minutes, then the notes.
 std::vector<std::string> ShownRow(const ShownTime& time, bool exact);
+
+// The same in words of any language.
+std::vector<Text> StatusWords(const ShownDay& day);
+Text ClockWords(const ShownDay& day);
+Text SignWords(const ShownDay& day);
+std::vector<TextArgument> ShownHeadWords(bool exact);
+std::vector<TextArgument> ShownRowWords(const ShownTime& time, bool exact);
+
+// A status of the reader in words of any language; in English what
+// tavren_status_text says.
+TextArgument ReaderStatusWords(tavren_status status);
 
 // hh:mm on the clock, the day carried into a note: "23:10 -1d".
 std::string ClockOfDay(int minutes);

@@ -2,6 +2,448 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca_ES">
 <context>
+    <name>Device</name>
+    <message>
+        <source>dawn -18°</source>
+        <translation>alba −18°</translation>
+    </message>
+    <message>
+        <source>dawn -15°</source>
+        <translation>alba −15°</translation>
+    </message>
+    <message>
+        <source>dawn -12°</source>
+        <translation>alba −12°</translation>
+    </message>
+    <message>
+        <source>dawn -6°</source>
+        <translation>alba −6°</translation>
+    </message>
+    <message>
+        <source>sunrise</source>
+        <translation>sortida del sol</translation>
+    </message>
+    <message>
+        <source>midpoint</source>
+        <translation>migdia solar</translation>
+    </message>
+    <message>
+        <source>sunset</source>
+        <translation>posta del sol</translation>
+    </message>
+    <message>
+        <source>dusk -6°</source>
+        <translation>capvespre −6°</translation>
+    </message>
+    <message>
+        <source>dusk -12°</source>
+        <translation>capvespre −12°</translation>
+    </message>
+    <message>
+        <source>dusk -15°</source>
+        <translation>capvespre −15°</translation>
+    </message>
+    <message>
+        <source>dusk -18°</source>
+        <translation>capvespre −18°</translation>
+    </message>
+    <message>
+        <source>+%1 h</source>
+        <translation>+%1 h</translation>
+    </message>
+    <message>
+        <source>+%1 min</source>
+        <translation>+%1 min</translation>
+    </message>
+    <message>
+        <source>after the last piece</source>
+        <translation>després de l&apos;últim tram</translation>
+    </message>
+    <message>
+        <source>did not settle</source>
+        <translation>no ha convergit</translation>
+    </message>
+    <message>
+        <source>no event</source>
+        <translation>no hi ha esdeveniment</translation>
+    </message>
+    <message>
+        <source>moonrise</source>
+        <translation>sortida de la lluna</translation>
+    </message>
+    <message>
+        <source>moonset</source>
+        <translation>posta de la lluna</translation>
+    </message>
+    <message>
+        <source>next day: no moonrise on the date</source>
+        <translation>dia següent: no hi ha sortida de la lluna en aquesta data</translation>
+    </message>
+    <message>
+        <source>day before: no moonset on the date</source>
+        <translation>dia anterior: no hi ha posta de la lluna en aquesta data</translation>
+    </message>
+    <message>
+        <source>the file has no such block</source>
+        <translation>el fitxer no té aquest bloc</translation>
+    </message>
+    <message>
+        <source>the file holds nothing for that date</source>
+        <translation>el fitxer no conté res per a aquesta data</translation>
+    </message>
+    <message>
+        <source>a value the block cannot be read with</source>
+        <translation>un valor amb què no es pot llegir el bloc</translation>
+    </message>
+    <message>
+        <source>sun: %1</source>
+        <translation>sol: %1</translation>
+    </message>
+    <message>
+        <source>Moon: %1</source>
+        <translation>Lluna: %1</translation>
+    </message>
+    <message>
+        <source>clock: standard time (daylight saving: %1)</source>
+        <translation>rellotge: hora d&apos;hivern (horari d&apos;estiu: %1)</translation>
+    </message>
+    <message>
+        <source>clock at 12:00: summer time, standard time %1</source>
+        <translation>rellotge a les 12:00: horari d&apos;estiu, hora d&apos;hivern %1</translation>
+    </message>
+    <message>
+        <source>clock at 12:00: standard time</source>
+        <translation>rellotge a les 12:00: hora oficial d&apos;hivern</translation>
+    </message>
+    <message>
+        <source>sign: %1</source>
+        <translation>signe: %1</translation>
+    </message>
+    <message>
+        <source>sign at 12:00: %1, next %2 at %3 standard time</source>
+        <translation>signe a les 12:00: %1; el següent, %2, el %3 (hora d&apos;hivern)</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <translation>aparell</translation>
+    </message>
+    <message>
+        <source>exact</source>
+        <translation>exacta</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>%1; exact: %2</source>
+        <translation>%1; exacta: %2</translation>
+    </message>
+    <message>
+        <source>exact: %1</source>
+        <translation>exacta: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Page</name>
+    <message>
+        <source>Tavren</source>
+        <translation>Tavren</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Llengua</translation>
+    </message>
+    <message>
+        <source>Català</source>
+        <translation>Català</translation>
+    </message>
+    <message>
+        <source>Español</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>The data file ZAstro1.txt for your place, made in this page: nothing is sent anywhere.</source>
+        <translation>El fitxer de dades ZAstro1.txt del vostre lloc, fet en aquesta pàgina: no s&apos;envia res enlloc.</translation>
+    </message>
+    <message>
+        <source>Detailed info</source>
+        <translation>Informació detallada</translation>
+    </message>
+    <message>
+        <source>Starting date</source>
+        <translation>Data inicial</translation>
+    </message>
+    <message>
+        <source>Final date</source>
+        <translation>Data final</translation>
+    </message>
+    <message>
+        <source>Localization</source>
+        <translation>Localització</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Lloc</translation>
+    </message>
+    <message>
+        <source>A town of at least 1000 people sets the place, the zone and the rules (towns from</source>
+        <translation>Una població d&apos;almenys 1000 habitants en fixa el lloc, la zona horària i les regles (poblacions de</translation>
+    </message>
+    <message>
+        <source>GeoNames</source>
+        <translation>GeoNames</translation>
+    </message>
+    <message>
+        <source>, CC BY 4.0)</source>
+        <translation>, CC BY 4.0)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitud</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Degrees and minutes (41 23) or decimal degrees (41.3833)</source>
+        <translation>Graus i minuts (41 23) o graus decimals (41.3833)</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitud</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>Degrees and minutes (2 11) or decimal degrees (2.1833)</source>
+        <translation>Graus i minuts (2 11) o graus decimals (2.1833)</translation>
+    </message>
+    <message>
+        <source>Use my location</source>
+        <translation>Fes servir la meva ubicació</translation>
+    </message>
+    <message>
+        <source>Time Zone</source>
+        <translation>Zona horària</translation>
+    </message>
+    <message>
+        <source>Whole hours east of UT</source>
+        <translation>Hores senceres a l&apos;est del temps universal</translation>
+    </message>
+    <message>
+        <source>Zone and rules of this browser</source>
+        <translation>Zona horària i regles d&apos;aquest navegador</translation>
+    </message>
+    <message>
+        <source>DST Rules</source>
+        <translation>Regles de l&apos;horari d&apos;estiu</translation>
+    </message>
+    <message>
+        <source>Info to generate</source>
+        <translation>Informació a generar</translation>
+    </message>
+    <message>
+        <source>Moon Rise &amp; Set Times</source>
+        <translation>Sortida i posta de la Lluna</translation>
+    </message>
+    <message>
+        <source>Generate INI file</source>
+        <translation>Genera el fitxer INI</translation>
+    </message>
+    <message>
+        <source>Download ZAstro1.txt again</source>
+        <translation>Torna a baixar ZAstro1.txt</translation>
+    </message>
+    <message>
+        <source>The file</source>
+        <translation>El fitxer</translation>
+    </message>
+    <message>
+        <source>What the device shows</source>
+        <translation>El que mostra l&apos;aparell</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostra</translation>
+    </message>
+    <message>
+        <source>The year</source>
+        <translation>L&apos;any</translation>
+    </message>
+    <message>
+        <source>The device&apos;s sun times (lines) over the exact daily times (grey), in local standard time, summer time shaded; below, the device less the exact times in minutes.</source>
+        <translation>Les hores del sol de l&apos;aparell (línies) sobre les hores exactes de cada dia (gris), en hora oficial d&apos;hivern local, amb l&apos;horari d&apos;estiu ombrejat; a sota, la diferència entre l&apos;aparell i les hores exactes, en minuts.</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>S&apos;està carregant…</translation>
+    </message>
+    <message>
+        <source>Tavren is free software under the</source>
+        <translation>El Tavren és programari lliure amb la</translation>
+    </message>
+    <message>
+        <source>MIT licence</source>
+        <translation>llicència MIT</translation>
+    </message>
+    <message>
+        <source>; the towns come from GeoNames under CC BY 4.0.</source>
+        <translation>; les poblacions provenen de GeoNames amb la llicència CC BY 4.0.</translation>
+    </message>
+    <message>
+        <source>Barcelona</source>
+        <translation>Barcelona</translation>
+    </message>
+    <message>
+        <source>Towns</source>
+        <translation>Poblacions</translation>
+    </message>
+    <message>
+        <source>Latitude hemisphere</source>
+        <translation>Hemisferi de la latitud</translation>
+    </message>
+    <message>
+        <source>Longitude hemisphere</source>
+        <translation>Hemisferi de la longitud</translation>
+    </message>
+    <message>
+        <source>First rule</source>
+        <translation>Primera regla</translation>
+    </message>
+    <message>
+        <source>Second rule</source>
+        <translation>Segona regla</translation>
+    </message>
+    <message>
+        <source>occurrence</source>
+        <translation>ordinal</translation>
+    </message>
+    <message>
+        <source>weekday</source>
+        <translation>dia de la setmana</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>mes</translation>
+    </message>
+    <message>
+        <source>hour of the change</source>
+        <translation>hora del canvi</translation>
+    </message>
+    <message>
+        <source>hour after the change</source>
+        <translation>hora després del canvi</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Mètode</translation>
+    </message>
+    <message>
+        <source>%1 has both a sign and a letter; give the one or the other</source>
+        <translation>%1 té alhora un signe i una lletra; doneu l&apos;un o l&apos;altra</translation>
+    </message>
+    <message>
+        <source>%1 is neither degrees and minutes nor decimal degrees (for example %2 or %3)</source>
+        <translation>%1 no són ni graus i minuts ni graus decimals (per exemple, %2 o %3)</translation>
+    </message>
+    <message>
+        <source>%1 is not a date like %2</source>
+        <translation>%1 no és una data com %2</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>Place: the towns cannot be loaded (%1)</source>
+        <translation>Lloc: no es poden carregar les poblacions (%1)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 people)</source>
+        <translation>%1 (%2 habitants)</translation>
+    </message>
+    <message>
+        <source>This browser does not tell its position.</source>
+        <translation>Aquest navegador no indica la seva posició.</translation>
+    </message>
+    <message>
+        <source>No position: %1</source>
+        <translation>No hi ha posició: %1</translation>
+    </message>
+    <message>
+        <source>Generating…</source>
+        <translation>S&apos;està generant…</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>avís: %1</translation>
+    </message>
+    <message>
+        <source>ZAstro1.txt made in %1 ms.</source>
+        <translation>ZAstro1.txt fet en %1 ms.</translation>
+    </message>
+    <message>
+        <source>Sun times from %1 to %2</source>
+        <translation>Hores del sol del %1 al %2</translation>
+    </message>
+    <message>
+        <source>device − exact, minutes</source>
+        <translation>aparell − exacta, minuts</translation>
+    </message>
+    <message>
+        <source>−18° (astronomical)</source>
+        <translation>−18° (astronòmic)</translation>
+    </message>
+    <message>
+        <source>−15°</source>
+        <translation>−15°</translation>
+    </message>
+    <message>
+        <source>−12° (nautical)</source>
+        <translation>−12° (nàutic)</translation>
+    </message>
+    <message>
+        <source>−6° (civil)</source>
+        <translation>−6° (crepuscle civil)</translation>
+    </message>
+    <message>
+        <source>sunrise, sunset</source>
+        <translation>sortida i posta del sol</translation>
+    </message>
+    <message>
+        <source>midpoint</source>
+        <translation>migdia solar</translation>
+    </message>
+    <message>
+        <source>exact, each day</source>
+        <translation>exacta, cada dia</translation>
+    </message>
+    <message>
+        <source>summer time</source>
+        <translation>horari d&apos;estiu</translation>
+    </message>
+</context>
+<context>
     <name>Run</name>
     <message>
         <source>%1 to %2</source>

@@ -2,6 +2,448 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>Device</name>
+    <message>
+        <source>dawn -18°</source>
+        <translation>alba −18°</translation>
+    </message>
+    <message>
+        <source>dawn -15°</source>
+        <translation>alba −15°</translation>
+    </message>
+    <message>
+        <source>dawn -12°</source>
+        <translation>alba −12°</translation>
+    </message>
+    <message>
+        <source>dawn -6°</source>
+        <translation>alba −6°</translation>
+    </message>
+    <message>
+        <source>sunrise</source>
+        <translation>salida del sol</translation>
+    </message>
+    <message>
+        <source>midpoint</source>
+        <translation>mediodía solar</translation>
+    </message>
+    <message>
+        <source>sunset</source>
+        <translation>puesta del sol</translation>
+    </message>
+    <message>
+        <source>dusk -6°</source>
+        <translation>anochecer −6°</translation>
+    </message>
+    <message>
+        <source>dusk -12°</source>
+        <translation>anochecer −12°</translation>
+    </message>
+    <message>
+        <source>dusk -15°</source>
+        <translation>anochecer −15°</translation>
+    </message>
+    <message>
+        <source>dusk -18°</source>
+        <translation>anochecer −18°</translation>
+    </message>
+    <message>
+        <source>+%1 h</source>
+        <translation>+%1 h</translation>
+    </message>
+    <message>
+        <source>+%1 min</source>
+        <translation>+%1 min</translation>
+    </message>
+    <message>
+        <source>after the last piece</source>
+        <translation>después del último tramo</translation>
+    </message>
+    <message>
+        <source>did not settle</source>
+        <translation>no ha convergido</translation>
+    </message>
+    <message>
+        <source>no event</source>
+        <translation>no hay evento</translation>
+    </message>
+    <message>
+        <source>moonrise</source>
+        <translation>salida de la luna</translation>
+    </message>
+    <message>
+        <source>moonset</source>
+        <translation>puesta de la luna</translation>
+    </message>
+    <message>
+        <source>next day: no moonrise on the date</source>
+        <translation>día siguiente: no hay salida de la luna en esa fecha</translation>
+    </message>
+    <message>
+        <source>day before: no moonset on the date</source>
+        <translation>día anterior: no hay puesta de la luna en esa fecha</translation>
+    </message>
+    <message>
+        <source>the file has no such block</source>
+        <translation>el archivo no tiene este bloque</translation>
+    </message>
+    <message>
+        <source>the file holds nothing for that date</source>
+        <translation>el archivo no contiene nada para esa fecha</translation>
+    </message>
+    <message>
+        <source>a value the block cannot be read with</source>
+        <translation>un valor con el que no se puede leer el bloque</translation>
+    </message>
+    <message>
+        <source>sun: %1</source>
+        <translation>sol: %1</translation>
+    </message>
+    <message>
+        <source>Moon: %1</source>
+        <translation>Luna: %1</translation>
+    </message>
+    <message>
+        <source>clock: standard time (daylight saving: %1)</source>
+        <translation>reloj: hora de invierno (horario de verano: %1)</translation>
+    </message>
+    <message>
+        <source>clock at 12:00: summer time, standard time %1</source>
+        <translation>reloj a las 12:00: horario de verano, hora de invierno %1</translation>
+    </message>
+    <message>
+        <source>clock at 12:00: standard time</source>
+        <translation>reloj a las 12:00: hora oficial de invierno</translation>
+    </message>
+    <message>
+        <source>sign: %1</source>
+        <translation>signo: %1</translation>
+    </message>
+    <message>
+        <source>sign at 12:00: %1, next %2 at %3 standard time</source>
+        <translation>signo a las 12:00: %1; el siguiente, %2, el %3 (hora de invierno)</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <translation>dispositivo</translation>
+    </message>
+    <message>
+        <source>exact</source>
+        <translation>exacta</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>%1; exact: %2</source>
+        <translation>%1; exacta: %2</translation>
+    </message>
+    <message>
+        <source>exact: %1</source>
+        <translation>exacta: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Page</name>
+    <message>
+        <source>Tavren</source>
+        <translation>Tavren</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Català</source>
+        <translation>Català</translation>
+    </message>
+    <message>
+        <source>Español</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>The data file ZAstro1.txt for your place, made in this page: nothing is sent anywhere.</source>
+        <translation>El archivo de datos ZAstro1.txt de su lugar, hecho en esta página: no se envía nada a ninguna parte.</translation>
+    </message>
+    <message>
+        <source>Detailed info</source>
+        <translation>Información detallada</translation>
+    </message>
+    <message>
+        <source>Starting date</source>
+        <translation>Fecha inicial</translation>
+    </message>
+    <message>
+        <source>Final date</source>
+        <translation>Fecha final</translation>
+    </message>
+    <message>
+        <source>Localization</source>
+        <translation>Localización</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Lugar</translation>
+    </message>
+    <message>
+        <source>A town of at least 1000 people sets the place, the zone and the rules (towns from</source>
+        <translation>Una localidad de al menos 1000 habitantes fija el lugar, la zona horaria y las reglas (localidades de</translation>
+    </message>
+    <message>
+        <source>GeoNames</source>
+        <translation>GeoNames</translation>
+    </message>
+    <message>
+        <source>, CC BY 4.0)</source>
+        <translation>, CC BY 4.0)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitud</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Degrees and minutes (41 23) or decimal degrees (41.3833)</source>
+        <translation>Grados y minutos (41 23) o grados decimales (41.3833)</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitud</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>Degrees and minutes (2 11) or decimal degrees (2.1833)</source>
+        <translation>Grados y minutos (2 11) o grados decimales (2.1833)</translation>
+    </message>
+    <message>
+        <source>Use my location</source>
+        <translation>Usar mi ubicación</translation>
+    </message>
+    <message>
+        <source>Time Zone</source>
+        <translation>Zona horaria</translation>
+    </message>
+    <message>
+        <source>Whole hours east of UT</source>
+        <translation>Horas enteras al este del tiempo universal</translation>
+    </message>
+    <message>
+        <source>Zone and rules of this browser</source>
+        <translation>Zona horaria y reglas de este navegador</translation>
+    </message>
+    <message>
+        <source>DST Rules</source>
+        <translation>Reglas del horario de verano</translation>
+    </message>
+    <message>
+        <source>Info to generate</source>
+        <translation>Información a generar</translation>
+    </message>
+    <message>
+        <source>Moon Rise &amp; Set Times</source>
+        <translation>Salida y puesta de la Luna</translation>
+    </message>
+    <message>
+        <source>Generate INI file</source>
+        <translation>Generar el archivo INI</translation>
+    </message>
+    <message>
+        <source>Download ZAstro1.txt again</source>
+        <translation>Volver a descargar ZAstro1.txt</translation>
+    </message>
+    <message>
+        <source>The file</source>
+        <translation>El archivo</translation>
+    </message>
+    <message>
+        <source>What the device shows</source>
+        <translation>Lo que muestra el dispositivo</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>The year</source>
+        <translation>El año</translation>
+    </message>
+    <message>
+        <source>The device&apos;s sun times (lines) over the exact daily times (grey), in local standard time, summer time shaded; below, the device less the exact times in minutes.</source>
+        <translation>Las horas del sol del dispositivo (líneas) sobre las horas exactas de cada día (gris), en hora oficial de invierno local, con el horario de verano sombreado; debajo, la diferencia entre el dispositivo y las horas exactas, en minutos.</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Cargando…</translation>
+    </message>
+    <message>
+        <source>Tavren is free software under the</source>
+        <translation>Tavren es software libre con la</translation>
+    </message>
+    <message>
+        <source>MIT licence</source>
+        <translation>licencia MIT</translation>
+    </message>
+    <message>
+        <source>; the towns come from GeoNames under CC BY 4.0.</source>
+        <translation>; las localidades proceden de GeoNames con la licencia CC BY 4.0.</translation>
+    </message>
+    <message>
+        <source>Barcelona</source>
+        <translation>Barcelona</translation>
+    </message>
+    <message>
+        <source>Towns</source>
+        <translation>Localidades</translation>
+    </message>
+    <message>
+        <source>Latitude hemisphere</source>
+        <translation>Hemisferio de la latitud</translation>
+    </message>
+    <message>
+        <source>Longitude hemisphere</source>
+        <translation>Hemisferio de la longitud</translation>
+    </message>
+    <message>
+        <source>First rule</source>
+        <translation>Primera regla</translation>
+    </message>
+    <message>
+        <source>Second rule</source>
+        <translation>Segunda regla</translation>
+    </message>
+    <message>
+        <source>occurrence</source>
+        <translation>ordinal</translation>
+    </message>
+    <message>
+        <source>weekday</source>
+        <translation>día de la semana</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>mes</translation>
+    </message>
+    <message>
+        <source>hour of the change</source>
+        <translation>hora del cambio</translation>
+    </message>
+    <message>
+        <source>hour after the change</source>
+        <translation>hora después del cambio</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Método</translation>
+    </message>
+    <message>
+        <source>%1 has both a sign and a letter; give the one or the other</source>
+        <translation>%1 tiene a la vez un signo y una letra; indique uno u otra</translation>
+    </message>
+    <message>
+        <source>%1 is neither degrees and minutes nor decimal degrees (for example %2 or %3)</source>
+        <translation>%1 no son ni grados y minutos ni grados decimales (por ejemplo, %2 o %3)</translation>
+    </message>
+    <message>
+        <source>%1 is not a date like %2</source>
+        <translation>%1 no es una fecha como %2</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>Place: the towns cannot be loaded (%1)</source>
+        <translation>Lugar: no se pueden cargar las localidades (%1)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 people)</source>
+        <translation>%1 (%2 habitantes)</translation>
+    </message>
+    <message>
+        <source>This browser does not tell its position.</source>
+        <translation>Este navegador no indica su posición.</translation>
+    </message>
+    <message>
+        <source>No position: %1</source>
+        <translation>No hay posición: %1</translation>
+    </message>
+    <message>
+        <source>Generating…</source>
+        <translation>Generando…</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>aviso: %1</translation>
+    </message>
+    <message>
+        <source>ZAstro1.txt made in %1 ms.</source>
+        <translation>ZAstro1.txt hecho en %1 ms.</translation>
+    </message>
+    <message>
+        <source>Sun times from %1 to %2</source>
+        <translation>Horas del sol del %1 al %2</translation>
+    </message>
+    <message>
+        <source>device − exact, minutes</source>
+        <translation>dispositivo − exacta, minutos</translation>
+    </message>
+    <message>
+        <source>−18° (astronomical)</source>
+        <translation>−18° (astronómico)</translation>
+    </message>
+    <message>
+        <source>−15°</source>
+        <translation>−15°</translation>
+    </message>
+    <message>
+        <source>−12° (nautical)</source>
+        <translation>−12° (náutico)</translation>
+    </message>
+    <message>
+        <source>−6° (civil)</source>
+        <translation>−6° (crepúsculo civil)</translation>
+    </message>
+    <message>
+        <source>sunrise, sunset</source>
+        <translation>salida y puesta del sol</translation>
+    </message>
+    <message>
+        <source>midpoint</source>
+        <translation>mediodía solar</translation>
+    </message>
+    <message>
+        <source>exact, each day</source>
+        <translation>exacta, cada día</translation>
+    </message>
+    <message>
+        <source>summer time</source>
+        <translation>horario de verano</translation>
+    </message>
+</context>
+<context>
     <name>Run</name>
     <message>
         <source>%1 to %2</source>

@@ -6,12 +6,83 @@ const opened = performance.now();
 const tavren = await TavrenModule();
 const lists = tavren.form();
 const StoreKey = 'tavren-settings';
+
+// The page's language: the user's choice, kept in the browser, else the
+// browser's own. Its texts come from texts.js, which the build makes from the
+// same translation files as the window's; English is the source.
+const Languages = { ca: 'Català', es: 'Español', en: 'English' };
+const LanguageKey = 'tavren-language';
+function browserLanguage() {
+  for (const tag of navigator.languages ?? [navigator.language]) {
+    const code = String(tag).slice(0, 2).toLowerCase();
+    if (code in Languages) return code;
+  }
+  return 'en';
+}
+let language = localStorage.getItem(LanguageKey);
+if (!(language in Languages)) language = browserLanguage();
+
+function translated(context, source, comment) {
+  if (language === 'en') return source;
+  const key = comment ? `${context}\u0004${source}\u0004${comment}` : `${context}\u0004${source}`;
+  return globalThis.TavrenTexts?.[language]?.[key] ?? source;
+}
+// Each %1 to %9 replaced once, so that an argument's own "%1" stays.
+function fillIn(words, args) {
+  return words.replace(/%([1-9])/g, (placeholder, n) => (n <= args.length ? String(args[n - 1]) : placeholder));
+}
+// The page's own texts.
+function tr(source, ...args) { return fillIn(translated('Page', source), args); }
+// The window's words for the same things (the rule lists, refusals).
+function inWindow(source, ...args) { return fillIn(translated('tavren::GeneratorWindow', source), args); }
+function refusalWords(source, ...args) { return fillIn(translated('tavren::WindowText', source), args); }
+// A text of the libraries, {context, source, args}, or words alike in every language.
+function say(text) {
+  if (typeof text !== 'object' || text === null) return String(text ?? '');
+  return fillIn(translated(text.context, text.source), text.args.map(say));
+}
+function number(value, digits = 0) {
+  return value.toLocaleString(language, { minimumFractionDigits: digits, maximumFractionDigits: digits });
+}
+
+// The page's fixed texts in the language: each text and worded attribute of
+// the document as it was written (in English) is looked up.
+const written = [];
+{
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    if (/[A-Za-z]/.test(n.nodeValue) && !n.parentElement.closest('script')) written.push([n, null, n.nodeValue]);
+  }
+  for (const e of document.body.querySelectorAll('[aria-label], [title], [placeholder]')) {
+    for (const attribute of ['aria-label', 'title', 'placeholder']) {
+      const value = e.getAttribute(attribute);
+      if (value && /[A-Za-z]/.test(value)) written.push([e, attribute, value]);
+    }
+  }
+}
+function translateDocument() {
+  document.documentElement.lang = language;
+  for (const [node, attribute, english] of written) {
+    const words = english.replace(/\s+/g, ' ').trim();
+    if (attribute) {
+      node.setAttribute(attribute, tr(words));
+    } else {
+      node.nodeValue = english.replace(english.trim(), tr(words));
+    }
+  }
+}
+translateDocument();
 const texts = ['from', 'to', 'latitude', 'latitudeHemisphere', 'longitude', 'longitudeHemisphere', 'zone'];
 const fields = ['from', 'to', 'latitude', 'longitude', 'zone', 'rule0', 'rule1', 'generate'];
 const ruleParts = [
   ['occurrences', 'occurrence'], ['weekdays', 'weekday'], ['of'], ['months', 'month'],
   ['at'], ['hours', 'hour of the change'], ['is'], ['hours', 'hour after the change'],
 ];
+// Named here so that the page's table holds them.
+const rulePartNames = {
+  'occurrence': () => tr('occurrence'), 'weekday': () => tr('weekday'), 'month': () => tr('month'),
+  'hour of the change': () => tr('hour of the change'), 'hour after the change': () => tr('hour after the change'),
+};
 
 function option(text, value) {
   const o = document.createElement('option');
@@ -22,19 +93,123 @@ function option(text, value) {
 
 for (const r of [0, 1]) {
   const row = $(`rule${r}`);
-  const name = r === 0 ? 'First rule' : 'Second rule';
   for (const [list, what] of ruleParts) {
     if (!what) {
-      const word = document.createElement('span');
-      word.textContent = list;
-      row.append(word);
+      row.append(document.createElement('span'));
       continue;
     }
     const select = document.createElement('select');
-    select.setAttribute('aria-label', `${name}: ${what}`);
     lists[list].forEach((item, i) => select.append(option(item, i)));
     row.append(select);
   }
+}
+
+// The rule rows' words and items, as the window's lists show them: a row
+// reads as a sentence, and Catalan joins a month that begins with a vowel with "d'".
+function wordRules() {
+  for (const r of [0, 1]) {
+    const name = r === 0 ? tr('First rule') : tr('Second rule');
+    const parts = [...$(`rule${r}`).children];
+    parts.forEach((part, i) => {
+      const [list, what] = ruleParts[i];
+      if (!what) {
+        const month = parts[3].selectedOptions[0]?.textContent ?? '';
+        part.textContent = list === 'of' && /^[aeiouàèéíòóú]/i.test(month)
+          ? translated('tavren::GeneratorWindow', 'of', 'before a month that begins with a vowel')
+          : inWindow(list);
+        return;
+      }
+      part.setAttribute('aria-label', `${name}: ${rulePartNames[what]()}`);
+      [...part.options].forEach((o, j) => {
+        o.textContent = list === 'hours' ? lists.hours[j] : inWindow(lists[list][j]);
+      });
+    });
+  }
+}
+$('rules').addEventListener('change', wordRules);
+
+// A refusal of the module in the page's language: the command line's English
+// message, or, in another language, the window's words for its reason.
+const fieldNames = {
+  Latitude: () => tr('Latitude'), Longitude: () => tr('Longitude'), Zone: () => tr('Time Zone'),
+  Tz: () => tr('Time Zone'), StartDate: () => tr('Starting date'), EndDate: () => tr('Final date'),
+  Rule1: () => tr('First rule'), Rule2: () => tr('Second rule'), Method: () => tr('Method'),
+  City: () => tr('Place'),
+};
+function shownDate(iso) {
+  const date = new Date(`${iso}T00:00:00Z`);
+  return Number.isNaN(date.getTime()) ? iso : date.toLocaleDateString(language, { timeZone: 'UTC' });
+}
+function refusalProblem(r) {
+  const q = r.quoted;
+  const latitude = r.setting === 'Latitude';
+  const either = (lat, lon) => (latitude ? lat : lon);
+  switch (r.reason) {
+    case 'NotANumber':
+      return refusalWords('%1 is not a number', q);
+    case 'NotWhole':
+      return refusalWords(r.setting === 'Zone' ? '%1 is not a whole number; the box takes whole hours'
+        : r.part === 'Minutes' ? '%1 is not a whole number; the box takes whole minutes'
+          : '%1 is not a whole number; the box takes whole degrees', q);
+    case 'OutsideInt16':
+      return refusalWords('%1 is outside the range %2 to %3', q, r.low, r.high);
+    case 'Negative':
+      return refusalWords(either('%1 is negative; the N or S box beside it gives the hemisphere',
+        '%1 is negative; the E or W box beside it gives the hemisphere'), q);
+    case 'MinutesBeyond59':
+      return refusalWords('minutes run from 0 to 59, not %1', r.value);
+    case 'AngleBeyondLimit':
+      if (r.text) {
+        return refusalWords(either('a latitude is at most %1 degrees, not %2',
+          'a longitude is at most %1 degrees, not %2'), r.high, q);
+      }
+      return refusalWords(either('a latitude is at most %1 degrees, not %2 degrees %3 minutes',
+        'a longitude is at most %1 degrees, not %2 degrees %3 minutes'),
+      r.high, Math.trunc(r.value / 60), r.value % 60);
+    case 'NotAHemisphere':
+      return refusalWords(either('the hemisphere %1 is not N or S', 'the hemisphere %1 is not E or W'), q);
+    case 'SignAndLetter':
+      return tr('%1 has both a sign and a letter; give the one or the other', q);
+    case 'NotAnAngle':
+      return tr('%1 is neither degrees and minutes nor decimal degrees (for example %2 or %3)', q,
+        either('41 23', '2 11'), number(either(41.3833, 2.1833), 4));
+    case 'ZoneOutsideWorld':
+      return refusalWords('%1 hours is not a zone of the world (%2 to +%3 hours)', r.value, r.low, r.high);
+    case 'NotADate':
+      return tr('%1 is not a date like %2', q, '2024-12-21');
+    case 'NotACalendarDay':
+      return refusalWords('%1 is not a day of the calendar', r.text ? q : shownDate(r.date));
+    case 'DateOutsideFile':
+      return refusalWords('%1 is outside the dates the file can hold (%2 to %3)', shownDate(r.date),
+        shownDate('1910-04-15'), shownDate('2089-09-16'));
+    case 'MoonRangeTooLong':
+      return refusalWords('the range %1 to %2 spans %3 days; the Moon block holds at most %4',
+        shownDate(r.date), shownDate(r.until), r.value, r.high);
+    case 'NotARule':
+    case 'WordOutOfPlace':
+      return refusalWords('%1 is not a rule', q);
+    case 'NotAnItem':
+    case 'OutsideList': {
+      const list = { Occurrence: 'occurrences', Weekday: 'weekdays', Month: 'months' }[r.part] ?? 'hours';
+      const items = list === 'hours' ? [lists.hours[0], lists.hours[23]] : lists[list].map((item) => inWindow(item));
+      const shown = list === 'occurrences' || list === 'weekdays'
+        ? items.join(translated('tavren::WindowText', ', ', 'between the items of a list'))
+        : refusalWords('%1 to %2', items[0], items[items.length - 1]);
+      return refusalWords('%1 is not an item of the list (%2)', r.reason === 'NotAnItem' ? q : r.value, shown);
+    }
+    case 'NotAMethod':
+      return refusalWords('%1 is not a method', q);
+    case 'MethodNotBuilt':
+      return refusalWords('the precise method is not part of this build');
+    default:
+      return r.message;
+  }
+}
+function refusalText(r) {
+  if (language === 'en' || !r.reason || r.reason === 'Described') return r.message;
+  const name = fieldNames[r.setting]?.();
+  const problem = refusalProblem(r);
+  return name ? tr('%1: %2.', name, problem) : problem;
 }
 
 function ruleSelects(r) { return [...$(`rule${r}`).querySelectorAll('select')]; }
@@ -56,12 +231,16 @@ function fill(v) {
   if (typeof v.moon === 'boolean') $('moon').checked = v.moon;
 }
 
+let shownRefusals = [];
 function showRefusals(refusals) {
   for (const id of fields) {
     $(`${id}-message`).textContent = '';
     $(id)?.removeAttribute('aria-invalid');
   }
-  for (const { field, message } of refusals) {
+  shownRefusals = refusals;
+  for (const refusal of refusals) {
+    const { field } = refusal;
+    const message = refusalText(refusal);
     const box = $(`${field}-message`);
     box.textContent = box.textContent ? `${box.textContent} ${message}` : message;
     if (field !== 'generate') $(field).setAttribute('aria-invalid', 'true');
@@ -134,7 +313,7 @@ function loadPlaces() {
     });
   places.catch((error) => {
     places = null;
-    $('town-message').textContent = `Place: the towns cannot be loaded (${error.message})`;
+    $('town-message').textContent = tr('Place: the towns cannot be loaded (%1)', error.message);
   });
   return places;
 }
@@ -148,7 +327,7 @@ function showSuggestions(list) {
   suggestions = list;
   highlighted = -1;
   townList.replaceChildren(...list.map((t, i) => {
-    const item = cell('li', `${t.label} (${t.population.toLocaleString()} people)`);
+    const item = cell('li', tr('%1 (%2 people)', t.label, number(t.population)));
     item.id = `town-${i}`;
     item.setAttribute('role', 'option');
     item.addEventListener('mousedown', (event) => { event.preventDefault(); takeTown(t); });
@@ -182,7 +361,7 @@ async function takeTyped() {
   const found = tavren.findPlace(town.value);
   if (found.refusal) {
     showSuggestions([]);
-    $('town-message').textContent = found.refusal.message;
+    $('town-message').textContent = refusalText(found.refusal);
     town.setAttribute('aria-invalid', 'true');
     return;
   }
@@ -214,7 +393,7 @@ town.addEventListener('blur', () => showSuggestions([]));
 $('locate').addEventListener('click', () => {
   $('locate-message').textContent = '';
   if (!navigator.geolocation) {
-    $('locate-message').textContent = 'This browser does not tell its position.';
+    $('locate-message').textContent = tr('This browser does not tell its position.');
     return;
   }
   navigator.geolocation.getCurrentPosition((position) => {
@@ -222,7 +401,7 @@ $('locate').addEventListener('click', () => {
     fill(tavren.positionTexts(position.coords.latitude, position.coords.longitude));
     showRefusals(tavren.check(values()));
     showPlace();
-  }, (error) => { $('locate-message').textContent = `No position: ${error.message}`; });
+  }, (error) => { $('locate-message').textContent = tr('No position: %1', error.message); });
 });
 
 const worker = new Worker('worker.js');
@@ -238,7 +417,7 @@ $('form').addEventListener('submit', (event) => {
   showRefusals(refusals);
   if (refusals.length) return;
   $('generate').disabled = true;
-  $('status').textContent = 'Generating…';
+  $('status').textContent = tr('Generating…');
   worker.postMessage({ id: ++runs, form });
   fileForm = form;
 });
@@ -258,22 +437,36 @@ worker.onmessage = ({ data }) => {
   link.href = URL.createObjectURL(new Blob([file], { type: 'text/plain' }));
   link.hidden = false;
   link.click();
-  $('budget').textContent = data.budget;
-  $('warnings').replaceChildren(...[...data.notes, ...data.warnings.map((w) => `warning: ${w}`)]
-    .map((text) => { const li = document.createElement('li'); li.textContent = text; return li; }));
+  run = data;
+  showRun();
   $('result').hidden = false;
   $('device').hidden = false;
-  $('status').textContent = `ZAstro1.txt made in ${data.milliseconds.toFixed(1)} ms.`;
   document.body.dataset.runMilliseconds = data.milliseconds.toFixed(2);
   if (!$('showDate').value) $('showDate').value = fileForm.from;
   showDay();
   drawYear(tavren.year(file, fileForm));
 };
 
+// The run's figures and warnings, in the page's language.
+let run = null;
+function showRun() {
+  if (!run) return;
+  $('budget').textContent = say(run.budgetText);
+  $('warnings').replaceChildren(...[...run.notes.map(say), ...run.warningTexts.map((w) => tr('warning: %1', say(w)))]
+    .map((text) => cell('li', text)));
+  $('status').textContent = tr('ZAstro1.txt made in %1 ms.', number(run.milliseconds, 1));
+}
+
 function cell(tag, text) {
   const c = document.createElement(tag);
   c.textContent = text;
   return c;
+}
+
+// A difference in minutes ("+0.4") with the language's decimal sign.
+function shownNumber(text) {
+  if (language === 'en' || !/^[+-]?\d+\.\d+$/.test(text)) return text;
+  return (text.startsWith('+') ? '+' : '') + number(Number(text), text.split('.')[1].length);
 }
 
 function showDay() {
@@ -287,19 +480,22 @@ function showDay() {
   const table = document.createElement('table');
   table.id = 'dayTable';
   const head = table.createTHead().insertRow();
-  day.head.forEach((text) => head.append(cell('th', text)));
+  day.head.forEach((text) => head.append(cell('th', say(text))));
   head.append(cell('th', ''));
   const body = table.createTBody();
   for (const row of day.rows) {
-    const tr = body.insertRow();
-    tr.dataset.name = row[0];
-    row.forEach((text, i) => tr.append(cell(i === 0 ? 'th' : 'td', text)));
+    const line = body.insertRow();
+    line.dataset.name = row[0].source;
+    row.forEach((text, i) => line.append(cell(i === 0 ? 'th' : 'td', shownNumber(say(text)))));
   }
   const wrap = document.createElement('div');
   wrap.className = 'scroll';
   wrap.append(table);
-  $('day').replaceChildren(cell('h3', day.title), cell('p', day.clock), cell('p', day.sign), wrap,
-    ...day.status.map((line) => cell('p', line)));
+  // The date as the language writes it, the weekday with it.
+  const title = language === 'en' ? day.title : new Date(`${day.date}T00:00:00Z`)
+    .toLocaleDateString(language, { timeZone: 'UTC', weekday: 'long', year: 'numeric', month: 'long', day: 'numeric' });
+  $('day').replaceChildren(cell('h3', title), cell('p', say(day.clock)), cell('p', say(day.sign)), wrap,
+    ...day.status.map((line) => cell('p', say(line))));
 }
 
 // The year's picture from the numbers the module computed; only scales and
@@ -333,14 +529,14 @@ function lines(parent, days, values, x, y, style) {
 // The picture's legend: a colour for each depth (its morning and evening
 // time share it), the exact times under the device's, summer time.
 const pictureLegend = [
-  { colour: colours[0], text: '−18° (astronomical)' },
-  { colour: colours[1], text: '−15°' },
-  { colour: colours[2], text: '−12° (nautical)' },
-  { colour: colours[3], text: '−6° (civil)' },
-  { colour: colours[4], text: 'sunrise, sunset' },
-  { colour: colours[5], text: 'midpoint' },
-  { colour: '#9a9a92', text: 'exact, each day', wide: true },
-  { colour: '#fff3c4', text: 'summer time', block: true },
+  { colour: colours[0], text: () => tr('−18° (astronomical)') },
+  { colour: colours[1], text: () => tr('−15°') },
+  { colour: colours[2], text: () => tr('−12° (nautical)') },
+  { colour: colours[3], text: () => tr('−6° (civil)') },
+  { colour: colours[4], text: () => tr('sunrise, sunset') },
+  { colour: colours[5], text: () => tr('midpoint') },
+  { colour: '#9a9a92', text: () => tr('exact, each day'), wide: true },
+  { colour: '#fff3c4', text: () => tr('summer time'), block: true },
 ];
 
 // A time of the picture's axis: 24:00 is the day's end, and times beyond
@@ -371,7 +567,7 @@ function drawYear(year) {
   const svg = document.createElementNS(SVG, 'svg');
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('role', 'img');
-  svg.setAttribute('aria-label', `Sun times from ${days[0].date} to ${days[days.length - 1].date}`);
+  svg.setAttribute('aria-label', tr('Sun times from %1 to %2', shownDate(days[0].date), shownDate(days[days.length - 1].date)));
   svg.setAttribute('font-size', '12');
   // Summer time, day by day runs.
   for (let i = 0; i < days.length; ++i) {
@@ -388,7 +584,10 @@ function drawYear(year) {
   days.forEach((day, i) => {
     if (!day.date.endsWith('-01')) return;
     element('line', { x1: x(i), x2: x(i), y1: top, y2: dTop + differenceHeight, stroke: '#e4e4dc' }, svg);
-    element('text', { x: x(i) + 3, y: dTop + differenceHeight + 18 }, svg, day.date.slice(0, 7));
+    // The month as the language writes it, in the room of "2025-01".
+    const month = language === 'en' ? day.date.slice(0, 7) : new Date(`${day.date}T00:00:00Z`)
+      .toLocaleDateString(language, { timeZone: 'UTC', month: '2-digit', year: 'numeric' });
+    element('text', { x: x(i) + 3, y: dTop + differenceHeight + 18 }, svg, month);
   });
   lines(svg, days, (d) => d.exact, x, y, () => ({ stroke: '#9a9a92', 'stroke-width': 4, 'stroke-opacity': 0.5 }));
   lines(svg, days, (d) => d.device, x, y, (j) => ({ stroke: colours[j], 'stroke-width': 1.4 }));
@@ -397,7 +596,7 @@ function drawYear(year) {
   for (const m of [-spread, spread]) {
     element('text', { x: left - 6, y: dy(m) + 4, 'text-anchor': 'end' }, svg, `${m > 0 ? '+' : ''}${m}`);
   }
-  element('text', { x: left + 4, y: dTop - 6 }, svg, 'device − exact, minutes');
+  element('text', { x: left + 4, y: dTop - 6 }, svg, tr('device − exact, minutes'));
   lines(svg, days, (d) => d.difference, x, dy, (j) => ({ stroke: colours[j], 'stroke-width': 1 }));
   const legend = element('g', { class: 'legend' }, svg);
   let at = left;
@@ -405,7 +604,7 @@ function drawYear(year) {
   for (const entry of pictureLegend) {
     // About 7 pixels a letter at 12 pixels; an entry that would pass the
     // right edge starts the next row.
-    const room = 28 + 7 * entry.text.length + 18;
+    const room = 28 + 7 * entry.text().length + 18;
     if (at + room > width - right) { at = left; row += 18; }
     if (entry.block) {
       element('rect', { x: at, y: row - 9, width: 22, height: 12, fill: entry.colour, stroke: '#c8c8c0' }, legend);
@@ -413,7 +612,7 @@ function drawYear(year) {
       element('line', { x1: at, x2: at + 22, y1: row - 3, y2: row - 3, stroke: entry.colour,
         'stroke-width': entry.wide ? 4 : 2, 'stroke-opacity': entry.wide ? 0.5 : 1 }, legend);
     }
-    element('text', { x: at + 28, y: row + 1 }, legend, entry.text);
+    element('text', { x: at + 28, y: row + 1 }, legend, entry.text());
     at += room;
   }
   svg.setAttribute('viewBox', `0 0 ${width} ${row + 10}`);
@@ -424,6 +623,23 @@ $('showForm').addEventListener('submit', (event) => {
   event.preventDefault();
   if (file) showDay();
 });
+
+// The language, chosen here: every text again in it, and remembered.
+const languageList = $('language');
+languageList.value = language;
+languageList.addEventListener('change', () => {
+  language = languageList.value;
+  localStorage.setItem(LanguageKey, language);
+  translateDocument();
+  wordRules();
+  showRefusals(shownRefusals);
+  showRun();
+  if (file) {
+    showDay();
+    drawYear(tavren.year(file, fileForm));
+  }
+});
+wordRules();
 
 $('generate').disabled = false;
 const ready = performance.now() - opened;

@@ -68,6 +68,19 @@ std::string_view FieldId(Setting setting) {
   }
 }
 
+// A text of the libraries for the page to word in its language: the entry of
+// the translation files and the arguments, each words or a text of its own.
+val TextValue(const Text& text) {
+  val out = val::object();
+  out.set("context", std::string(text.From.Context));
+  out.set("source", std::string(text.From.Source));
+  val arguments = val::array();
+  for (const TextArgument& a : text.Arguments)
+    arguments.call<void>("push", a.Nested.empty() ? val(a.Words) : TextValue(a.Nested.front()));
+  out.set("args", arguments);
+  return out;
+}
+
 template <typename Items>
 val List(const Items& items) {
   val out = val::array();
@@ -75,17 +88,17 @@ val List(const Items& items) {
   return out;
 }
 
-std::string Text(const val& form, const char* key) {
+std::string FormText(const val& form, const char* key) {
   const val v = form[key];
   return v.isUndefined() || v.isNull() ? std::string() : v.as<std::string>();
 }
 
 // A coordinate as one text, "41 23 N", as the command line takes it.
 std::string LatitudeText(const val& form) {
-  return Text(form, "latitude") + " " + Text(form, "latitudeHemisphere");
+  return FormText(form, "latitude") + " " + FormText(form, "latitudeHemisphere");
 }
 std::string LongitudeText(const val& form) {
-  return Text(form, "longitude") + " " + Text(form, "longitudeHemisphere");
+  return FormText(form, "longitude") + " " + FormText(form, "longitudeHemisphere");
 }
 
 // The form's place; its refusals name the field.
@@ -106,9 +119,9 @@ GenerateOptions OptionsOf(const val& form) {
   GenerateOptions o;
   o.Latitude = LatitudeText(form);
   o.Longitude = LongitudeText(form);
-  o.Zone = Text(form, "zone");
-  o.From = Text(form, "from");
-  o.To = Text(form, "to");
+  o.Zone = FormText(form, "zone");
+  o.From = FormText(form, "from");
+  o.To = FormText(form, "to");
   o.Dst1 = RuleText(form["rule0"]);
   o.Dst2 = RuleText(form["rule1"]);
   o.NoMoon = !form["moon"].as<bool>();
@@ -138,6 +151,9 @@ val RefusalOf(const std::exception& failure) {
   out.set("part", std::string(KeyOf(r.Part)));
   out.set("reason", std::string(KeyOf(r.Why)));
   out.set("text", r.Text);
+  out.set("quoted", Quoted(r.Text));
+  out.set("date", r.Date.ok() ? IsoDate(r.Date) : std::string());
+  out.set("until", r.Until.ok() ? IsoDate(r.Until) : std::string());
   out.set("value", r.Value);
   out.set("low", r.Low);
   out.set("high", r.High);
@@ -240,8 +256,13 @@ val Generate(const val& form) {
     return out;
   }
   out.set("bytes", file.Contents());
+  // In English as the command line prints them, and as texts for the page's language.
   out.set("budget", result.Sun ? SunFitText(*result.Sun) : std::string());
   out.set("warnings", List(result.Warnings));
+  out.set("budgetText", result.Sun ? TextValue(SunFitWords(*result.Sun)) : val(std::string()));
+  val warnings = val::array();
+  for (const Text& warning : result.WarningWords) warnings.call<void>("push", TextValue(warning));
+  out.set("warningTexts", warnings);
   out.set("notes", List(notes));
   return out;
 }
@@ -304,15 +325,25 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form)
     const std::optional<ShownPlace> place = PlaceOf(form, *file);
     tavren_line_hint hint{};
     const ShownDay day = ShowDay(*file, date, place, hint);
+    // Texts for the page to word in its language, the cells of the table words or texts.
+    const auto cells = [](const std::vector<TextArgument>& words) {
+      val out = val::array();
+      for (const TextArgument& w : words)
+        out.call<void>("push", w.Nested.empty() ? val(w.Words) : TextValue(w.Nested.front()));
+      return out;
+    };
     out.set("title", DayTitle(day));
-    out.set("clock", ClockLine(day));
-    out.set("sign", SignLine(day));
-    out.set("head", List(ShownHead(place.has_value())));
+    out.set("date", IsoDate(day.Date));
+    out.set("clock", TextValue(ClockWords(day)));
+    out.set("sign", TextValue(SignWords(day)));
+    out.set("head", cells(ShownHeadWords(place.has_value())));
     val rows = val::array();
     for (const ShownTime& t : day.Times)
-      rows.call<void>("push", List(ShownRow(t, place.has_value())));
+      rows.call<void>("push", cells(ShownRowWords(t, place.has_value())));
     out.set("rows", rows);
-    out.set("status", List(StatusLines(day)));
+    val status = val::array();
+    for (const Text& line : StatusWords(day)) status.call<void>("push", TextValue(line));
+    out.set("status", status);
   } catch (const std::exception& e) {
     out.set("error", std::string(e.what()));
   }
@@ -334,7 +365,7 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
   }
   try {
     const int year =
-        static_cast<int>(ParseDate(Text(form, "from"), Setting::StartDate, FieldNames.From).year());
+        static_cast<int>(ParseDate(FormText(form, "from"), Setting::StartDate, FieldNames.From).year());
     const OffsetAt offset = [&offsetSeconds](sys_seconds t) {
       const double utc = static_cast<double>(t.time_since_epoch().count());
       return seconds{static_cast<long long>(offsetSeconds(utc).as<double>())};
@@ -372,7 +403,7 @@ val Year(const std::string& bytes, const val& form) {
       val device = val::array(), exact = val::array(), difference = val::array();
       for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
         const ShownTime& t = day.Times[j];
-        if (i == 0) names.push_back(t.Name);
+        if (i == 0) names.push_back(std::string(t.Name.Source));
         device.call<void>("push", t.Device ? val(*t.Device) : val::null());
         exact.call<void>("push", t.Exact ? val(*t.Exact) : val::null());
         difference.call<void>("push",

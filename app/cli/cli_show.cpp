@@ -117,7 +117,7 @@ void AppendDayJson(std::string& out, int depth, const ShownDay& day, bool exact)
     } else {
       time.Add("clock", nullptr);
     }
-    if (!t.Note.empty()) time.Add("note", Json(t.Note));
+    if (!t.Note.Source.empty()) time.Add("note", Json(std::string(t.Note.Source)));
     if (exact) {
       time.Add("exactMinutes", t.Exact);
       if (t.Device && t.Exact) {
@@ -125,7 +125,8 @@ void AppendDayJson(std::string& out, int depth, const ShownDay& day, bool exact)
       } else {
         time.Add("difference", nullptr);
       }
-      if (!t.ExactNote.empty()) time.Add("exactNote", Json(t.ExactNote));
+      if (!t.ExactNote.Source.empty())
+        time.Add("exactNote", Json(std::string(t.ExactNote.Source)));
     }
     time.Close();
   }

@@ -284,6 +284,78 @@ try {
   check(misspelt.includes('did you mean Barcelona, ES'), `a misspelt town is refused beside it ("${misspelt}")`);
   await towns.close();
 
+  // The page in Catalan and in Spanish as the browser's language asks, and in
+  // English: after a run with both kinds of warning, the device's view and a
+  // refused latitude, no text a person reads is left in English but names.
+  const names = new Set(['Tavren', 'Català', 'Español', 'English', 'N', 'S', 'E', 'GeoNames', ', CC BY 4.0)',
+    'Barcelona']);
+  // Besides names, the units every language abbreviates alike: "min", a day "+1d".
+  const words = (text) => text.replace(/\bmin\b|\d+d\b|\bh\b/g, '');
+  async function inLanguage(language) {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => check(false, `no error in the ${language} page (${e.message})`));
+    await page.evaluateOnNewDocument((tag) => {
+      Object.defineProperty(navigator, 'languages', { get: () => [tag] });
+      Object.defineProperty(navigator, 'language', { get: () => tag });
+    }, language === 'en' ? 'en-US' : `${language}-ES`);
+    await page.setViewport({ width: 1280, height: 900 });
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForSelector('body[data-ready-milliseconds]');
+    await fillForm(page, { ...references[0], latitude: '60 0', to: '2031-01-01' });
+    clearDownloads();
+    await page.click('#generate');
+    await downloaded('ZAstro1.txt');
+    await page.waitForSelector('#dayTable');
+    await page.screenshot({ path: join(shots, `lang-page-${language}.png`), fullPage: true });
+    await type(page, 'latitude', '91 0');
+    await page.waitForFunction(() => document.querySelector('#latitude-message').textContent !== '');
+    // Each text node and worded attribute by its place in the document.
+    const texts = await page.evaluate(() => {
+      const found = {};
+      const path = (node) => {
+        const steps = [];
+        for (let n = node; n && n !== document.body; n = n.parentNode) {
+          steps.push([...n.parentNode.childNodes].indexOf(n));
+        }
+        return steps.reverse().join('.');
+      };
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+        if (!n.parentElement.closest('script, style')) found[path(n)] = n.nodeValue.replace(/\s+/g, ' ').trim();
+      }
+      for (const e of document.body.querySelectorAll('[aria-label], [title], [placeholder]')) {
+        for (const a of ['aria-label', 'title', 'placeholder']) if (e.hasAttribute(a)) found[`${path(e)}@${a}`] = e.getAttribute(a);
+      }
+      return found;
+    });
+    return { page, texts };
+  }
+  const english = await inLanguage('en');
+  await english.page.close();
+  check(Object.values(english.texts).some((t) => t.startsWith('warning: the device')), 'the English run warns');
+  for (const language of ['ca', 'es']) {
+    const { page, texts } = await inLanguage(language);
+    const left = Object.entries(english.texts).filter(([where, text]) =>
+      /[A-Za-z]/.test(words(text)) && !names.has(text) && texts[where] === text).map(([, text]) => text);
+    check(left.length === 0, `the page in ${language} leaves no English text (${JSON.stringify(left.slice(0, 8))})`);
+    const lang = await page.evaluate(() => document.documentElement.lang);
+    check(lang === language, `the page follows the browser's language ${language} (lang="${lang}")`);
+    await page.close();
+  }
+  // The language chosen on the page is kept for the next visit, whatever the browser's.
+  {
+    const { page } = await inLanguage('ca');
+    await page.select('#language', 'es');
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForSelector('body[data-ready-milliseconds]');
+    const label = await page.$eval('label[for="from"]', (l) => l.textContent);
+    check(label === 'Fecha inicial', `the chosen Spanish is kept over the browser's Catalan ("${label}")`);
+    await page.evaluate(() => localStorage.removeItem('tavren-language'));
+    await page.close();
+  }
+
   const narrow = await openPage(360);
   await narrow.click('#generate');
   await downloaded('ZAstro1.txt');
