@@ -1,9 +1,6 @@
 #include "app/internal/precise_source.h"
 
-#include <exception>
-#include <functional>
-
-#include "datafile/internal/parallel.h"
+#include "datafile/threads.h"
 #include "precise/day_source.h"
 
 namespace tavren {
@@ -15,15 +12,9 @@ std::unique_ptr<DaySource> MakePreciseSource(const Place& place, Int16 zone,
     if (!span) return std::nullopt;
     return precise::SkyDates{span->First, span->Last};
   };
-  const precise::ParallelWork parallel = [threads](std::size_t count,
-                                                   const std::function<void(std::size_t)>& work) {
-    for (const std::exception_ptr& e : ParallelFor(count, threads, 4, work)) {
-      if (e) std::rethrow_exception(e);
-    }
-  };
   return std::make_unique<precise::SkyDaySource>(
       precise::Location{place.LatitudeDegrees(), place.LongitudeDegrees()}, zone, dates(sun),
-      dates(moon), parallel);
+      dates(moon), RunThreads(threads));
 }
 
 }  // namespace tavren

@@ -15,7 +15,7 @@ using namespace std::chrono;
 }  // namespace
 
 SkyDaySource::SkyDaySource(const Location& place, Int16 zone, std::optional<SkyDates> sunDates,
-                           std::optional<SkyDates> moonDates, const ParallelWork& parallel)
+                           std::optional<SkyDates> moonDates, unsigned threads)
     : place_(place), zone_(zone) {
   // A day's events look half a day beyond its zone's midnights, which lie
   // up to 14 h from 0h UT.
@@ -24,11 +24,11 @@ SkyDaySource::SkyDaySource(const Location& place, Int16 zone, std::optional<SkyD
   const auto moonFrom = [&] { return from(*moonDates) - MoonLineDays - 1; };
   const auto moonTo = [&] { return to(*moonDates) + MoonLineDays + 1; };
   if (sunDates && moonDates) {
-    sky_.emplace(from(*sunDates), to(*sunDates), moonFrom(), moonTo(), parallel);
+    sky_.emplace(from(*sunDates), to(*sunDates), moonFrom(), moonTo(), threads);
   } else if (sunDates) {
-    sky_.emplace(from(*sunDates), to(*sunDates), SkyBodies::Sun, parallel);
+    sky_.emplace(from(*sunDates), to(*sunDates), SkyBodies::Sun, threads);
   } else if (moonDates) {
-    sky_.emplace(moonFrom(), moonTo(), SkyBodies::SunAndMoon, parallel);
+    sky_.emplace(moonFrom(), moonTo(), SkyBodies::SunAndMoon, threads);
   }
 }
 

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <exception>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace tavren::precise {
 
@@ -16,6 +21,9 @@ constexpr double KmPerAu = ERFA_DAU / 1000;
 constexpr double SunStep = 4;     // days between the Sun's places
 constexpr double MoonStep = 0.5;  // days between the Moon's places
 constexpr double Margin = 1;      // days served beyond the span
+// The places a helper thread must be given to pay for its start: about a
+// millisecond of work, at some 4 microseconds a place.
+constexpr std::size_t PlacesPerHelper = 250;
 
 double TerrestrialTime(DayNumber ut) { return ut + DeltaTSecondsAt(ut) / ERFA_DAYSEC; }
 
@@ -178,6 +186,39 @@ DayNumber SunLongitudeMoment(double target, DayNumber from) {
 
 namespace {
 
+// Calls work(i) for every i in [0, count) on up to `threads` threads, the
+// calling one among them, each taking one run of consecutive places. Every
+// place goes into its own slot, so the sky is the same for any count.
+template <class Work>
+void ComputePlaces(std::size_t count, unsigned threads, const Work& work) {
+  const std::size_t lanes =
+      std::clamp<std::size_t>(count / PlacesPerHelper, 1, std::max(threads, 1u));
+  std::vector<std::exception_ptr> errors(lanes);
+  const auto lane = [&](std::size_t k) {
+    try {
+      for (std::size_t i = count * k / lanes; i < count * (k + 1) / lanes; ++i) work(i);
+    } catch (...) {
+      errors[k] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(lanes - 1);
+  std::size_t k = 1;
+  for (; k < lanes; ++k) {
+    try {
+      helpers.emplace_back(lane, k);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: this one takes the lanes left
+    }
+  }
+  lane(0);
+  for (; k < lanes; ++k) lane(k);
+  for (std::thread& helper : helpers) helper.join();
+  for (const std::exception_ptr& e : errors) {
+    if (e) std::rethrow_exception(e);
+  }
+}
+
 // The start of the Sun's span that also serves a Moon's span starting at
 // `moonFrom`: `sunFrom`, or earlier by whole steps so that the Sun's places
 // stay where `sunFrom` puts them, whatever days the Moon adds.
@@ -188,28 +229,20 @@ DayNumber SunStart(DayNumber sunFrom, DayNumber moonFrom) {
 
 }  // namespace
 
-Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& parallel)
-    : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, parallel) {}
+Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, unsigned threads)
+    : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, threads) {}
 
-Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo,
-         const ParallelWork& parallel)
-    : Sky(SunStart(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, parallel) {}
+Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo, unsigned threads)
+    : Sky(SunStart(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, threads) {}
 
 Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
-         const ParallelWork& parallel) {
+         unsigned threads) {
   if (to < from) std::swap(from, to);
   if (moonTo < moonFrom) std::swap(moonFrom, moonTo);
-  const auto run = [&](std::size_t count, const std::function<void(std::size_t)>& work) {
-    if (parallel) {
-      parallel(count, work);
-    } else {
-      for (std::size_t i = 0; i < count; ++i) work(i);
-    }
-  };
   // Two places beyond each end of the margin for the cubics.
   sunFirst_ = std::floor(from - Margin) - 2 * SunStep;
   sun_.resize(static_cast<std::size_t>(std::ceil((to + Margin - sunFirst_) / SunStep)) + 3);
-  run(sun_.size(), [this](std::size_t i) {
+  ComputePlaces(sun_.size(), threads, [this](std::size_t i) {
     const double ut = sunFirst_ + SunStep * static_cast<double>(i);
     const double tt = TerrestrialTime(ut);
     Earth e = EarthAt(tt);
@@ -222,7 +255,7 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   if (!withMoon) return;
   moonFirst_ = std::floor(moonFrom - Margin) - 2 * MoonStep;
   moon_.resize(static_cast<std::size_t>(std::ceil((moonTo + Margin - moonFirst_) / MoonStep)) + 3);
-  run(moon_.size(), [this](std::size_t i) {
+  ComputePlaces(moon_.size(), threads, [this](std::size_t i) {
     const double ut = moonFirst_ + MoonStep * static_cast<double>(i);
     // The Earth's velocity and distance change little in a few days: taken
     // linearly from the Sun's places.

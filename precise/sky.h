@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "astronom/elements.h"
@@ -51,11 +50,6 @@ double SunApparentLongitude(DayNumber ut);
 // reaches `target` degrees, good to well under a second.
 DayNumber SunLongitudeMoment(double target, DayNumber from);
 
-// Runs work(i) for every i in [0, count), in any order and on any thread; the
-// default runs them in turn on the calling thread.
-using ParallelWork =
-    std::function<void(std::size_t count, const std::function<void(std::size_t)>&)>;
-
 // Which bodies a Sky holds.
 enum class SkyBodies { Sun, SunAndMoon };
 
@@ -64,15 +58,17 @@ enum class SkyBodies { Sun, SunAndMoon };
 // the Moon every 12 hours) and interpolated by cubics between them: within
 // 0.25" of the places computed afresh for the Sun (the nutation's shortest
 // terms), within 1" for the Moon, and the sidereal time within 0.1".
-// Moments outside the span (with a margin of a day) are an error.
+// Moments outside the span (with a margin of a day) are an error. The places
+// are computed on up to `threads` threads (1: on the calling thread alone);
+// each is the same for any count.
 class Sky {
  public:
-  Sky(DayNumber from, DayNumber to, SkyBodies bodies, const ParallelWork& parallel = {});
+  Sky(DayNumber from, DayNumber to, SkyBodies bodies, unsigned threads = 1);
   // The Sun over one span and the Moon over another; where the Moon's begins
   // first, the Sun's reaches back to it by whole steps of the Sun's places,
   // which stay where `sunFrom` puts them.
   Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo,
-      const ParallelWork& parallel = {});
+      unsigned threads = 1);
 
   // Geocentric apparent vector on the true equator of date, km.
   std::array<double, 3> Vector(Body body, DayNumber ut) const;
@@ -89,7 +85,7 @@ class Sky {
     double equationOfEquinoxes = 0;         // radians
   };
   Sky(DayNumber sunFrom, DayNumber sunTo, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
-      const ParallelWork& parallel);
+      unsigned threads);
   std::size_t NodeIndex(DayNumber ut, DayNumber first, double step, std::size_t count) const;
 
   DayNumber sunFirst_ = 0;

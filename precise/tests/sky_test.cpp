@@ -106,6 +106,23 @@ TEST(Sky, InterpolatesThePlacesComputedAfresh) {
   EXPECT_THROW(Sky(from, to, SkyBodies::Sun).Vector(Moon, from), std::invalid_argument);
 }
 
+// A sky computed on many threads holds every place that one thread computes,
+// bit for bit: a lane that missed or doubled a place would show.
+TEST(Sky, IsTheSameOnAnyNumberOfThreads) {
+  const DayNumber from = 9100, to = 11100;  // enough places for several lanes of each body
+  const Sky one(from, to, SkyBodies::SunAndMoon, 1);
+  for (const unsigned threads : {2u, 3u, 8u}) {
+    const Sky many(from, to, SkyBodies::SunAndMoon, threads);
+    for (DayNumber d = from - 1; d <= to + 1; d += 0.37) {
+      for (const Body body : {Sun, Moon}) {
+        EXPECT_EQ(many.Vector(body, d), one.Vector(body, d))
+            << "body " << body << " at " << d << " on " << threads << " threads";
+      }
+      EXPECT_EQ(many.SiderealTime(d), one.SiderealTime(d)) << d << " on " << threads << " threads";
+    }
+  }
+}
+
 // Right up to where a sky stops covering, on either side, its places are
 // those computed afresh; past it a body is refused, never read from beyond
 // the places the sky holds.
