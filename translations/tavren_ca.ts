@@ -442,6 +442,14 @@
         <source>summer time</source>
         <translation>horari d&apos;estiu</translation>
     </message>
+    <message>
+        <source>evening</source>
+        <translation>vespre</translation>
+    </message>
+    <message>
+        <source>beyond the scale</source>
+        <translation>fora de l&apos;escala</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>

@@ -442,6 +442,14 @@
         <source>summer time</source>
         <translation>horario de verano</translation>
     </message>
+    <message>
+        <source>evening</source>
+        <translation>tarde</translation>
+    </message>
+    <message>
+        <source>beyond the scale</source>
+        <translation>fuera de escala</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>
