@@ -132,6 +132,30 @@ function printedDay(file, date, latitude, longitude, method) {
   return { rows: lines.slice(head + 1, head + 14).map((l) => l.trim().split(/ {2,}/)), said: lines.slice(head - 3, head).join('\n') };
 }
 
+// The year's picture as a reader sees it: its hour labels top to bottom, the
+// boxes of its month labels, the scales of its difference rows, the runs
+// marked beyond them and the bands the fit promised.
+async function pictureAxes(page) {
+  return page.$eval('#picture svg', (svg) => ({
+    hours: [...svg.querySelectorAll('text.hour')].map((t) => ({ text: t.textContent, y: t.getBBox().y }))
+      .sort((a, b) => a.y - b.y).map((h) => h.text),
+    months: [...svg.querySelectorAll('text.month')].map((t) => {
+      const b = t.getBBox();
+      return { text: t.textContent, left: b.x, right: b.x + b.width };
+    }),
+    limits: [...svg.querySelectorAll('.difference-row text')].map((t) => t.textContent)
+      .filter((t) => /^[+−]\d+$/.test(t)).map((t) => Number(t.slice(1))),
+    beyond: svg.querySelectorAll('.beyond').length,
+    bands: svg.querySelectorAll('.band').length,
+  }));
+}
+
+// The month labels in order, each clear of the next.
+function monthsApart(months) {
+  return months.every((m, i) => i === 0 || months[i - 1].right + 4 <= m.left);
+}
+const dayHours = ['24:00', '21:00', '18:00', '15:00', '12:00', '09:00', '06:00', '03:00', '00:00'];
+
 const references = [
   { file: 'default-2024-12-21.txt', from: '2024-12-21', to: '2025-12-21', latitude: '41 23',
     latitudeHemisphere: 'N', longitude: '2 11', longitudeHemisphere: 'E', zone: '+1' },
@@ -212,8 +236,15 @@ try {
     `the year's picture draws 33 curves and one summer (${picture.paths}, ${picture.summer})`);
   check(['−18° (astronomical)', 'sunrise, sunset', 'exact, each day', 'summer time'].every((t) => picture.legend.includes(t)),
     `the year's picture has a legend (${picture.legend.join(', ')})`);
-  check(picture.hours.includes('24:00') && picture.hours.filter((h) => h === '00:00').length <= 1,
-    `the year's picture labels the day's end 24:00 (${picture.hours.join(', ')})`);
+  const axes = await pictureAxes(page);
+  check(JSON.stringify(axes.hours) === JSON.stringify(dayHours),
+    `the year's picture spans the day, 24:00 at its top (${axes.hours.join(', ')})`);
+  check(axes.months.length === 12 && monthsApart(axes.months),
+    `a year's picture names its twelve months apart (${axes.months.map((m) => m.text).join(' ')})`);
+  check(axes.bands === 5 && axes.beyond === 0 && Math.max(...axes.limits) <= 10,
+    `each row shows the fit's band, nothing beyond its scale (${axes.bands} bands, ±${axes.limits.join(', ±')})`);
+  await page.$eval('#picture', (p) => p.scrollIntoView());
+  await (await page.$('#picture')).screenshot({ path: join(shots, 'picture-41N-1280.png') });
 
   await page.select('#method', 'precise');
   await page.select('#exactMethod', 'precise');
@@ -356,6 +387,16 @@ try {
     await downloaded('ZAstro1.txt');
     await page.waitForSelector('#dayTable');
     await page.screenshot({ path: join(shots, `lang-page-${language}.png`), fullPage: true });
+    // Three years at 60° N: twilights that do not start or stop hold the
+    // axis to the day and the rows to their scale; the names stay apart.
+    const axes = await pictureAxes(page);
+    check(JSON.stringify(axes.hours) === JSON.stringify(dayHours) && monthsApart(axes.months) &&
+      axes.months.length >= 8 && axes.months.length <= 14,
+      `the ${language} picture of three years spans the day and names ${axes.months.length} months apart ` +
+      `(${axes.hours.join(', ')}; ${axes.months.map((m) => m.text).join(' ')})`);
+    check(axes.limits.length === 10 && Math.max(...axes.limits) <= 30 && axes.beyond > 0,
+      `the ${language} picture's rows keep their scale, ${axes.beyond} runs marked beyond (±${axes.limits.join(', ±')})`);
+    await (await page.$('#picture')).screenshot({ path: join(shots, `picture-60N-${language}-1280.png`) });
     await type(page, 'latitude', '91 0');
     await page.waitForFunction(() => document.querySelector('#latitude-message').textContent !== '');
     // Each text node and worded attribute by its place in the document.
@@ -426,6 +467,13 @@ try {
   const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
   check(overflow <= 360, `the page fits 360 pixels (${overflow} wide)`);
   await narrow.screenshot({ path: join(shots, `page-${browserName}-360.png`), fullPage: true });
+  await (await narrow.$('#picture')).screenshot({ path: join(shots, `picture-${browserName}-41N-360.png`) });
+  clearDownloads();
+  await fillForm(narrow, { ...references[0], latitude: '60 0', to: '2031-01-01' });
+  await narrow.click('#generate');
+  await downloaded('ZAstro1.txt');
+  await narrow.waitForFunction(() => document.querySelector('#picture svg')?.getAttribute('aria-label').includes('2027'));
+  await (await narrow.$('#picture')).screenshot({ path: join(shots, `picture-${browserName}-60N-360.png`) });
 
   console.log(`${browserName}: page ready in ${ready.toFixed(0)} ms; from the click to the download, ` +
     Object.entries(timings).map(([method, runs]) => `${method} ${runs[2].toFixed(1)} ms ` +
