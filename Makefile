@@ -189,12 +189,12 @@ test-web: build web
 	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
 
 # Renews translations/*.ts from the texts of the sources (Qt's lupdate) and of
-# the page (web/page_texts.cmake finds them), keeping every translation made;
+# the page (translations/texts.cmake finds them), keeping every translation made;
 # a new text comes in unfinished, which make test refuses until it is translated.
 LUPDATE ?= /usr/lib/qt6/bin/lupdate
 translations: deps
 	@mkdir -p $(BUILD)/translations
-	@cmake -DMODE=sources -DPAGE=web -DOUT=$(BUILD)/translations/page_texts.cpp -P web/page_texts.cmake
+	@cmake -DMODE=sources -DPAGE=web -DOUT=$(BUILD)/translations/page_texts.cpp -P translations/texts.cmake
 	@$(LUPDATE) -silent -locations none -no-obsolete -I . -tr-function-alias QT_TRANSLATE_NOOP+=TAVREN_TEXT \
 	  -extensions cpp,h app $(BUILD)/translations/page_texts.cpp \
 	  -ts translations/tavren_ca.ts translations/tavren_es.ts

@@ -442,6 +442,225 @@
         <source>summer time</source>
         <translation>horari d&apos;estiu</translation>
     </message>
+    <message>
+        <source>evening</source>
+        <translation>vespre</translation>
+    </message>
+    <message>
+        <source>beyond the scale</source>
+        <translation>fora de l&apos;escala</translation>
+    </message>
+</context>
+<context>
+    <name>Plot</name>
+    <message>
+        <source>−18° (astronomical)</source>
+        <translation>−18° (astronòmic)</translation>
+    </message>
+    <message>
+        <source>−15°</source>
+        <translation>−15°</translation>
+    </message>
+    <message>
+        <source>−12° (nautical)</source>
+        <translation>−12° (nàutic)</translation>
+    </message>
+    <message>
+        <source>−6° (civil)</source>
+        <translation>−6° (crepuscle civil)</translation>
+    </message>
+    <message>
+        <source>sunrise, sunset</source>
+        <translation>sortida i posta del sol</translation>
+    </message>
+    <message>
+        <source>midpoint</source>
+        <translation>migdia solar</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <translation>gen.</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>febr.</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>març</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>abr.</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>maig</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>juny</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>jul.</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>ag.</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>set.</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>oct.</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>nov.</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>des.</translation>
+    </message>
+    <message>
+        <source>fit tolerance ±%1 min</source>
+        <translation>tolerància de l&apos;ajust ±%1 min</translation>
+    </message>
+    <message>
+        <source>(reference method)</source>
+        <translation>(mètode de referència)</translation>
+    </message>
+    <message>
+        <source>precise fit: within</source>
+        <translation>ajust precís: dins de</translation>
+    </message>
+    <message>
+        <source>±%1 min sunrise, sunset,</source>
+        <translation>±%1 min sortida i posta del sol,</translation>
+    </message>
+    <message>
+        <source>±%1 min twilight</source>
+        <translation>±%1 min crepuscle</translation>
+    </message>
+    <message>
+        <source>the device&apos;s clock shows %1</source>
+        <translation>el rellotge de l&apos;aparell mostra %1</translation>
+    </message>
+    <message>
+        <source>the device reads %1</source>
+        <translation>l&apos;aparell llegeix %1</translation>
+    </message>
+    <message>
+        <source>the device&apos;s clock shows %1 and %2</source>
+        <translation>el rellotge de l&apos;aparell mostra %1 i %2</translation>
+    </message>
+    <message>
+        <source>the device reads %1 and %2</source>
+        <translation>l&apos;aparell llegeix %1 i %2</translation>
+    </message>
+    <message>
+        <source>%1 not reached %2 – %3: %4</source>
+        <translation>%1 no s&apos;assoleix %2 – %3: %4</translation>
+    </message>
+    <message>
+        <source>sunrise, sunset, midpoint</source>
+        <translation>sortida i posta del sol, migdia solar</translation>
+    </message>
+    <message>
+        <source>no sun block in the file</source>
+        <translation>el fitxer no té bloc del sol</translation>
+    </message>
+    <message>
+        <source>no Moon times in the file</source>
+        <translation>el fitxer no té hores de la Lluna</translation>
+    </message>
+    <message>
+        <source>clock time, summer hour added</source>
+        <translation>hora del rellotge, amb l&apos;hora d&apos;estiu sumada</translation>
+    </message>
+    <message>
+        <source>local standard time (UT %1 h)</source>
+        <translation>hora oficial d&apos;hivern local (TU %1 h)</translation>
+    </message>
+    <message>
+        <source>device − exact, min</source>
+        <translation>aparell − exacta, min</translation>
+    </message>
+    <message>
+        <source>Moon</source>
+        <translation>Lluna</translation>
+    </message>
+    <message>
+        <source>Sun, by altitude</source>
+        <translation>Sol, per altura</translation>
+    </message>
+    <message>
+        <source>exact, each day</source>
+        <translation>exacta, cada dia</translation>
+    </message>
+    <message>
+        <source>device: sun pieces</source>
+        <translation>aparell: trams del sol</translation>
+    </message>
+    <message>
+        <source>device: no sun block</source>
+        <translation>aparell: sense bloc del sol</translation>
+    </message>
+    <message>
+        <source>a piece starts</source>
+        <translation>comença un tram</translation>
+    </message>
+    <message>
+        <source>no band: the pieces are not</source>
+        <translation>sense banda: els trams no són</translation>
+    </message>
+    <message>
+        <source>a run&apos;s for this place</source>
+        <translation>els d&apos;una generació per a aquest lloc</translation>
+    </message>
+    <message>
+        <source>morning</source>
+        <translation>matí</translation>
+    </message>
+    <message>
+        <source>evening</source>
+        <translation>vespre</translation>
+    </message>
+    <message>
+        <source>moonrise</source>
+        <translation>sortida de la lluna</translation>
+    </message>
+    <message>
+        <source>moonset</source>
+        <translation>posta de la lluna</translation>
+    </message>
+    <message>
+        <source>summer time</source>
+        <translation>horari d&apos;estiu</translation>
+    </message>
+    <message>
+        <source>What the device reads from %1: %2, zone %3 h</source>
+        <translation>El que llegeix l&apos;aparell de %1: %2, zona %3 h</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 day; exact times by the precise method</source>
+        <translation>del %1 al %2, %3 dia; hores exactes pel mètode precís</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 day; exact times by the reference method</source>
+        <translation>del %1 al %2, %3 dia; hores exactes pel mètode de referència</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 days; exact times by the precise method</source>
+        <translation>del %1 al %2, %3 dies; hores exactes pel mètode precís</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 days; exact times by the reference method</source>
+        <translation>del %1 al %2, %3 dies; hores exactes pel mètode de referència</translation>
+    </message>
 </context>
 <context>
     <name>Run</name>

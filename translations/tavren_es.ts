@@ -442,6 +442,225 @@
         <source>summer time</source>
         <translation>horario de verano</translation>
     </message>
+    <message>
+        <source>evening</source>
+        <translation>tarde</translation>
+    </message>
+    <message>
+        <source>beyond the scale</source>
+        <translation>fuera de escala</translation>
+    </message>
+</context>
+<context>
+    <name>Plot</name>
+    <message>
+        <source>−18° (astronomical)</source>
+        <translation>−18° (astronómico)</translation>
+    </message>
+    <message>
+        <source>−15°</source>
+        <translation>−15°</translation>
+    </message>
+    <message>
+        <source>−12° (nautical)</source>
+        <translation>−12° (náutico)</translation>
+    </message>
+    <message>
+        <source>−6° (civil)</source>
+        <translation>−6° (crepúsculo civil)</translation>
+    </message>
+    <message>
+        <source>sunrise, sunset</source>
+        <translation>salida y puesta del sol</translation>
+    </message>
+    <message>
+        <source>midpoint</source>
+        <translation>mediodía solar</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <translation>ene.</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>feb.</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>mar.</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>abr.</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>may.</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>jun.</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>jul.</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>ago.</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>sept.</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>oct.</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>nov.</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>dic.</translation>
+    </message>
+    <message>
+        <source>fit tolerance ±%1 min</source>
+        <translation>tolerancia del ajuste ±%1 min</translation>
+    </message>
+    <message>
+        <source>(reference method)</source>
+        <translation>(método de referencia)</translation>
+    </message>
+    <message>
+        <source>precise fit: within</source>
+        <translation>ajuste preciso: dentro de</translation>
+    </message>
+    <message>
+        <source>±%1 min sunrise, sunset,</source>
+        <translation>±%1 min salida y puesta del sol,</translation>
+    </message>
+    <message>
+        <source>±%1 min twilight</source>
+        <translation>±%1 min crepúsculo</translation>
+    </message>
+    <message>
+        <source>the device&apos;s clock shows %1</source>
+        <translation>el reloj del dispositivo muestra %1</translation>
+    </message>
+    <message>
+        <source>the device reads %1</source>
+        <translation>el dispositivo lee %1</translation>
+    </message>
+    <message>
+        <source>the device&apos;s clock shows %1 and %2</source>
+        <translation>el reloj del dispositivo muestra %1 y %2</translation>
+    </message>
+    <message>
+        <source>the device reads %1 and %2</source>
+        <translation>el dispositivo lee %1 y %2</translation>
+    </message>
+    <message>
+        <source>%1 not reached %2 – %3: %4</source>
+        <translation>%1 no se alcanza %2 – %3: %4</translation>
+    </message>
+    <message>
+        <source>sunrise, sunset, midpoint</source>
+        <translation>salida y puesta del sol, mediodía solar</translation>
+    </message>
+    <message>
+        <source>no sun block in the file</source>
+        <translation>el archivo no tiene bloque del sol</translation>
+    </message>
+    <message>
+        <source>no Moon times in the file</source>
+        <translation>el archivo no tiene horas de la Luna</translation>
+    </message>
+    <message>
+        <source>clock time, summer hour added</source>
+        <translation>hora del reloj, con la hora de verano sumada</translation>
+    </message>
+    <message>
+        <source>local standard time (UT %1 h)</source>
+        <translation>hora oficial de invierno local (TU %1 h)</translation>
+    </message>
+    <message>
+        <source>device − exact, min</source>
+        <translation>dispositivo − exacta, min</translation>
+    </message>
+    <message>
+        <source>Moon</source>
+        <translation>Luna</translation>
+    </message>
+    <message>
+        <source>Sun, by altitude</source>
+        <translation>Sol, por altura</translation>
+    </message>
+    <message>
+        <source>exact, each day</source>
+        <translation>exacta, cada día</translation>
+    </message>
+    <message>
+        <source>device: sun pieces</source>
+        <translation>dispositivo: tramos del sol</translation>
+    </message>
+    <message>
+        <source>device: no sun block</source>
+        <translation>dispositivo: sin bloque del sol</translation>
+    </message>
+    <message>
+        <source>a piece starts</source>
+        <translation>empieza un tramo</translation>
+    </message>
+    <message>
+        <source>no band: the pieces are not</source>
+        <translation>sin banda: los tramos no son</translation>
+    </message>
+    <message>
+        <source>a run&apos;s for this place</source>
+        <translation>los de una generación para este lugar</translation>
+    </message>
+    <message>
+        <source>morning</source>
+        <translation>mañana</translation>
+    </message>
+    <message>
+        <source>evening</source>
+        <translation>tarde</translation>
+    </message>
+    <message>
+        <source>moonrise</source>
+        <translation>salida de la luna</translation>
+    </message>
+    <message>
+        <source>moonset</source>
+        <translation>puesta de la luna</translation>
+    </message>
+    <message>
+        <source>summer time</source>
+        <translation>horario de verano</translation>
+    </message>
+    <message>
+        <source>What the device reads from %1: %2, zone %3 h</source>
+        <translation>Lo que lee el dispositivo de %1: %2, zona %3 h</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 day; exact times by the precise method</source>
+        <translation>del %1 al %2, %3 día; horas exactas por el método preciso</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 day; exact times by the reference method</source>
+        <translation>del %1 al %2, %3 día; horas exactas por el método de referencia</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 days; exact times by the precise method</source>
+        <translation>del %1 al %2, %3 días; horas exactas por el método preciso</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 days; exact times by the reference method</source>
+        <translation>del %1 al %2, %3 días; horas exactas por el método de referencia</translation>
+    </message>
 </context>
 <context>
     <name>Run</name>
@@ -610,7 +829,7 @@
     </message>
     <message>
         <source>May</source>
-        <translation>mayo</translation>
+        <translation>may.</translation>
     </message>
     <message>
         <source>June</source>

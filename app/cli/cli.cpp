@@ -31,11 +31,16 @@ constexpr Subcommand Subcommands[] = {
 };
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::string version = std::string("tavren-cli " TAVREN_VERSION "\n") + PlacesCredit;
+  // The version alone, the cheapest start there is: no parser to build.
+  if (args.size() == 1 && (args[0] == "--version" || args[0] == "-V")) {
+    out << version << "\n";
+    return 0;
+  }
   const CliStreams streams{out, err};
   CLI::App app{"Tavren: sun, twilight, daylight-saving, sign and Moon data for the device reader",
                "tavren-cli"};
-  app.set_version_flag("-V,--version",
-                       std::string("tavren-cli " TAVREN_VERSION "\n") + PlacesCredit);
+  app.set_version_flag("-V,--version", version);
   app.require_subcommand(1);
   const auto named =
       std::find_if(std::begin(Subcommands), std::end(Subcommands),

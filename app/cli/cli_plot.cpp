@@ -236,7 +236,8 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
                                      "--output",    request->Output,
                                      "--width",     std::to_string(request->Width),
                                      "--height",    std::to_string(request->Height),
-                                     "--method",    request->Method};
+                                     "--method",    request->Method,
+                                     "--lang",      request->Lang};
     if (request->Clock) args.push_back("--clock");
     args.insert(args.end(), {"--", request->File});
     const Run run = RunProgram(program, args);

@@ -21,7 +21,9 @@
 #include "app/day_sources.h"
 #include "app/device_day.h"
 #include "app/generation.h"
+#include "app/picture_scale.h"
 #include "app/settings_text.h"
+#include "app/text_table.h"
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
@@ -134,8 +136,10 @@ constexpr std::array<Color, 6> BandColors = {{{0.12, 0.12, 0.45},
                                               {0.93, 0.55, 0.08},
                                               {0.82, 0.12, 0.10},
                                               {0.35, 0.35, 0.35}}};
-constexpr std::array<const char*, 6> BandNames = {
-    "−18° (astronomical)", "−15°", "−12° (nautical)", "−6° (civil)", "sunrise, sunset", "midpoint"};
+constexpr std::array<TextEntry, 6> BandNames = {
+    TAVREN_TEXT("Plot", "−18° (astronomical)"), TAVREN_TEXT("Plot", "−15°"),
+    TAVREN_TEXT("Plot", "−12° (nautical)"),     TAVREN_TEXT("Plot", "−6° (civil)"),
+    TAVREN_TEXT("Plot", "sunrise, sunset"),     TAVREN_TEXT("Plot", "midpoint")};
 constexpr std::array<const char*, 5> DepthNames = {"−18°", "−15°", "−12°", "−6°", "−0.833°"};
 constexpr Color MoonRiseColor{0.55, 0.15, 0.65}, MoonSetColor{0.20, 0.60, 0.30};
 constexpr Color SummerColor{1.0, 0.80, 0.25};
@@ -251,14 +255,22 @@ struct Frame {
   }
 };
 
-std::string MonthLabel(year_month_day d) {
-  static constexpr std::array<const char*, 12> names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  return names[static_cast<unsigned>(d.month()) - 1];
+// The picture's words in its language.
+std::string Words(Language language, TextEntry entry, std::vector<TextArgument> arguments = {}) {
+  return Translated(Say(entry, std::move(arguments)), language);
 }
 
-std::string ShortDate(year_month_day d) {
-  return std::to_string(unsigned(d.day())) + " " + MonthLabel(d);
+std::string MonthLabel(year_month_day d, Language language) {
+  static constexpr std::array<TextEntry, 12> names = {
+      TAVREN_TEXT("Plot", "Jan"), TAVREN_TEXT("Plot", "Feb"), TAVREN_TEXT("Plot", "Mar"),
+      TAVREN_TEXT("Plot", "Apr"), TAVREN_TEXT("Plot", "May"), TAVREN_TEXT("Plot", "Jun"),
+      TAVREN_TEXT("Plot", "Jul"), TAVREN_TEXT("Plot", "Aug"), TAVREN_TEXT("Plot", "Sep"),
+      TAVREN_TEXT("Plot", "Oct"), TAVREN_TEXT("Plot", "Nov"), TAVREN_TEXT("Plot", "Dec")};
+  return Words(language, names[static_cast<unsigned>(d.month()) - 1]);
+}
+
+std::string ShortDate(year_month_day d, Language language) {
+  return std::to_string(unsigned(d.day())) + " " + MonthLabel(d, language);
 }
 
 void Stroke(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -356,7 +368,7 @@ std::string SunBlockText(std::string_view bytes) {
 // the reference method's tolerance of its own times, or the bound the
 // precise fit met against the sky. Neither, for pieces of another place.
 std::optional<FitPromise> PromiseOf(std::string_view bytes, Place place, Int16 zone,
-                                    year_month_day first, year_month_day last) {
+                                    year_month_day first, year_month_day last, Language language) {
   const std::string pieces = SunBlockText(bytes);
   if (pieces.empty()) return std::nullopt;
   for (const GenerationMethod method : {GenerationMethod::Reference, GenerationMethod::Precise}) {
@@ -369,20 +381,22 @@ std::optional<FitPromise> PromiseOf(std::string_view bytes, Place place, Int16 z
     s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = false;
     s.Method = method;
     DataFile scratch = DataFile::InMemory();
-    const GenerationResult result = WriteDataFile(scratch, s, {}, 1);
+    const GenerationResult result = WriteDataFile(scratch, s, 1);
     if (!result.Sun || SunBlockText(scratch.Contents()) != pieces) continue;
     if (method == GenerationMethod::Reference) {
       const int t = result.Sun->ToleranceMinutes;
-      return FitPromise{
-          t, t, {"fit tolerance ±" + std::to_string(t) + " min", "(reference method)"}};
+      return FitPromise{t,
+                        t,
+                        {Words(language, TAVREN_TEXT("Plot", "fit tolerance ±%1 min"), {t}),
+                         Words(language, TAVREN_TEXT("Plot", "(reference method)"))}};
     }
     const int riseSet = MinutesAtMost(result.Sun->RiseSetDifferenceMinutes);
     const int twilight = MinutesAtMost(result.Sun->TwilightDifferenceMinutes);
-    return FitPromise{
-        riseSet,
-        twilight,
-        {"precise fit: within", "±" + std::to_string(riseSet) + " min sunrise, sunset,",
-         "±" + std::to_string(twilight) + " min twilight"}};
+    return FitPromise{riseSet,
+                      twilight,
+                      {Words(language, TAVREN_TEXT("Plot", "precise fit: within")),
+                       Words(language, TAVREN_TEXT("Plot", "±%1 min sunrise, sunset,"), {riseSet}),
+                       Words(language, TAVREN_TEXT("Plot", "±%1 min twilight"), {twilight})}};
   }
   return std::nullopt;
 }
@@ -460,13 +474,19 @@ std::vector<Unreached> UnreachedRuns(const std::vector<PlotDay>& days) {
 }
 
 // "the device reads 00:37" where dawn and dusk meet, else both times.
-std::string ReadsText(const Unreached& run, bool clock) {
+std::string ReadsText(const Unreached& run, bool clock, Language language) {
   const auto time = [](int m) { return ClockText(m / 60, m % 60); };
-  const std::string shows = clock ? "the device's clock shows " : "the device reads ";
   int apart = std::abs(run.Morning - run.Evening);
   apart = std::min(apart, MinutesPerDay - apart);
-  if (apart <= 20) return shows + time(run.Morning);
-  return shows + time(run.Morning) + " and " + time(run.Evening);
+  if (apart <= 20) {
+    return clock ? Words(language, TAVREN_TEXT("Plot", "the device's clock shows %1"),
+                         {time(run.Morning)})
+                 : Words(language, TAVREN_TEXT("Plot", "the device reads %1"), {time(run.Morning)});
+  }
+  return clock ? Words(language, TAVREN_TEXT("Plot", "the device's clock shows %1 and %2"),
+                       {time(run.Morning), time(run.Evening)})
+               : Words(language, TAVREN_TEXT("Plot", "the device reads %1 and %2"),
+                       {time(run.Morning), time(run.Evening)});
 }
 
 // The differences' rows: one a depth, its morning and evening time, and the
@@ -479,9 +499,8 @@ std::vector<int> RowColumns(int row) {
   return columns;
 }
 
-// A row's scale: its band and most of its values in view, the rare
-// hours-long misses of a twilight that starts or stops cut off.
-double DifferenceLimit(const std::vector<PlotDay>& days, int row, int band, double& step) {
+// A row's scale over the days' differences in its columns.
+DifferenceScale RowScale(const std::vector<PlotDay>& days, int row, int band) {
   std::vector<double> sizes;
   for (const PlotDay& d : days) {
     if (!d.Device) continue;
@@ -489,14 +508,7 @@ double DifferenceLimit(const std::vector<PlotDay>& days, int row, int band, doub
       if (d.Exact[j]) sizes.push_back(std::abs((*d.Device)[j] - *d.Exact[j]));
     }
   }
-  double limit = band + 1;
-  if (!sizes.empty()) {
-    const std::size_t at = sizes.size() * 99 / 100;
-    std::nth_element(sizes.begin(), sizes.begin() + at, sizes.end());
-    limit = std::max(limit, std::min(30.0, std::ceil(sizes[at])));
-  }
-  step = limit <= 4 ? 2 : limit <= 10 ? 5 : 10;
-  return std::ceil(limit / step) * step;
+  return DifferenceScaleOf(std::move(sizes), band);
 }
 
 struct DrawInput {
@@ -528,6 +540,10 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   const double font = layout.Font;
   const double scale = font / 13;
   const int count = static_cast<int>(days.size());
+  const Language language = PlotLanguage(request);
+  const auto say = [language](TextEntry entry, std::vector<TextArgument> arguments = {}) {
+    return Words(language, entry, std::move(arguments));
+  };
   const Frame times{layout.Times, count, 0, MinutesPerDay};
   const Frame moon{layout.Moon, count, 0, MinutesPerDay};
   const std::array<PlotBox, DifferenceRows> rowBoxes =
@@ -537,10 +553,9 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   for (int r = 0; r < DifferenceRows; ++r) {
     const int band =
         in.Promise ? (r == DifferenceRows - 1 ? in.Promise->RiseSet : in.Promise->Twilight) : 0;
-    double step = 1;
-    const double limit = hasSun ? DifferenceLimit(days, r, band, step) : 5;
-    rows.push_back({rowBoxes[r], count, limit, -limit});
-    steps.push_back(step);
+    const DifferenceScale rowScale = hasSun ? RowScale(days, r, band) : DifferenceScale{5, 1};
+    rows.push_back({rowBoxes[r], count, rowScale.Limit, -rowScale.Limit});
+    steps.push_back(rowScale.Step);
   }
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, font);
@@ -615,17 +630,19 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
       break;
     }
   }
+  std::vector<bool> named(days.size(), false);
+  for (const PictureMonth& m : PictureMonths(days.front().Date, count)) named[m.Day] = m.Named;
   for (std::size_t i = 0; i < days.size(); ++i) {
     const unsigned d = unsigned(days[i].Date.day());
     if (dayLabels) {
       if (count <= 16 || d == 1 || d % 5 == 0) {
         Text(canvas, moon.X(i + 0.5), moon.Box.Bottom + 0.5 * font,
-             d == 1 || i == 0 ? ShortDate(days[i].Date) : std::to_string(d), 0.5, 0);
+             d == 1 || i == 0 ? ShortDate(days[i].Date, language) : std::to_string(d), 0.5, 0);
       }
-    } else if (d == 1) {
+    } else if (d == 1 && named[i]) {
       const double mid = moon.X(i + 15.0);
       if (mid < moon.Box.Right) {
-        Text(canvas, mid, moon.Box.Bottom + 0.5 * font, MonthLabel(days[i].Date), 0.5, 0);
+        Text(canvas, mid, moon.Box.Bottom + 0.5 * font, MonthLabel(days[i].Date, language), 0.5, 0);
       }
     }
     if ((days[i].Date.month() == January && d == 1) || (i == 0 && firstYearFits)) {
@@ -664,9 +681,10 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   const double labelHeight = 1.25 * font;
   std::vector<std::pair<double, double>> taken;  // label rows already used: top, bottom
   for (const Unreached& run : UnreachedRuns(days)) {
-    const std::string label = std::string(DepthNames[run.Band]) + " not reached " +
-                              ShortDate(days[run.First].Date) + " – " +
-                              ShortDate(days[run.Last].Date) + ": " + ReadsText(run, request.Clock);
+    const std::string label =
+        say(TAVREN_TEXT("Plot", "%1 not reached %2 – %3: %4"),
+            {DepthNames[run.Band], ShortDate(days[run.First].Date, language),
+             ShortDate(days[run.Last].Date, language), ReadsText(run, request.Clock, language)});
     const double line = times.Y(run.Morning);
     const bool below = line < (times.Box.Top + times.Box.Bottom) / 2;
     const double direction = below ? 1 : -1;
@@ -722,8 +740,9 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
     cairo_restore(cr);
     // The row's name, in its colour, at its top left.
     cairo_set_font_size(cr, 0.8 * font);
-    const std::string name =
-        r == DifferenceRows - 1 ? "sunrise, sunset, midpoint" : std::string(DepthNames[r]);
+    const std::string name = r == DifferenceRows - 1
+                                 ? say(TAVREN_TEXT("Plot", "sunrise, sunset, midpoint"))
+                                 : std::string(DepthNames[r]);
     cairo_text_extents_t e;
     cairo_text_extents(cr, name.c_str(), &e);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
@@ -736,8 +755,8 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   if (!hasSun) {
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     Text(canvas, (layout.Difference.Left + layout.Difference.Right) / 2,
-         (layout.Difference.Top + layout.Difference.Bottom) / 2, "no sun block in the file", 0.5,
-         0.5);
+         (layout.Difference.Top + layout.Difference.Bottom) / 2,
+         say(TAVREN_TEXT("Plot", "no sun block in the file")), 0.5, 0.5);
   }
 
   // The Moon: a dot a day for its rise and its set.
@@ -755,7 +774,7 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   if (!in.HasMoon) {
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     Text(canvas, (moon.Box.Left + moon.Box.Right) / 2, (moon.Box.Top + moon.Box.Bottom) / 2,
-         "no Moon times in the file", 0.5, 0.5);
+         say(TAVREN_TEXT("Plot", "no Moon times in the file")), 0.5, 0.5);
   }
   cairo_restore(cr);
 
@@ -767,7 +786,7 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   cairo_set_source_rgb(cr, 0, 0, 0);
   const PlotTitle title = LayTitle(cr,
                                    TitleLines(in.FileName, in.Where, zone, days.front().Date,
-                                              days.back().Date, count, request.Method),
+                                              days.back().Date, count, request.Method, language),
                                    request.Width, request.Height);
   cairo_set_font_size(cr, title.Size);
   for (std::size_t i = 0; i < title.Lines.size(); ++i) {
@@ -781,11 +800,12 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
     Text(canvas, 0, 0, name, 0.5, 0.5);
     cairo_restore(cr);
   };
-  const std::string timeName = request.Clock ? "clock time, summer hour added"
-                                             : "local standard time (UT " + ZoneText(zone) + " h)";
+  const std::string timeName =
+      request.Clock ? say(TAVREN_TEXT("Plot", "clock time, summer hour added"))
+                    : say(TAVREN_TEXT("Plot", "local standard time (UT %1 h)"), {ZoneText(zone)});
   axisName(layout.Times, timeName);
-  axisName(layout.Difference, "device − exact, min");
-  axisName(layout.Moon, "Moon");
+  axisName(layout.Difference, say(TAVREN_TEXT("Plot", "device − exact, min")));
+  axisName(layout.Moon, say(TAVREN_TEXT("Plot", "Moon")));
 
   // Legend.
   double x = layout.LegendLeft, y = layout.Times.Top + 0.5 * font;
@@ -796,24 +816,25 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
     y += line;
   };
   cairo_set_source_rgb(cr, 0, 0, 0);
-  Text(canvas, x, y, "Sun, by altitude", 0, 0.5);
+  Text(canvas, x, y, say(TAVREN_TEXT("Plot", "Sun, by altitude")), 0, 0.5);
   y += line;
   for (std::size_t b = 0; b < BandColors.size(); ++b) {
     SetColor(cr, BandColors[b]);
     cairo_rectangle(cr, x, y - 0.35 * font, sample, 0.7 * font);
     cairo_fill(cr);
-    entry(BandNames[b]);
+    entry(say(BandNames[b]));
   }
   y += 0.5 * line;
   cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
   cairo_set_line_width(cr, 1.2 * scale);
   Stroke(cr, x, y, x + sample, y);
-  entry("exact, each day");
+  entry(say(TAVREN_TEXT("Plot", "exact, each day")));
   cairo_set_line_width(cr, 2.6 * scale);
   cairo_set_dash(cr, dash, 2, 0);
   Stroke(cr, x, y, x + sample, y);
   cairo_set_dash(cr, nullptr, 0, 0);
-  entry(hasSun ? "device: sun pieces" : "device: no sun block");
+  entry(hasSun ? say(TAVREN_TEXT("Plot", "device: sun pieces"))
+               : say(TAVREN_TEXT("Plot", "device: no sun block")));
   cairo_save(cr);
   const double dots[] = {1.5 * scale, 3 * scale};
   cairo_set_dash(cr, dots, 2, 0);
@@ -821,7 +842,7 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   SetColor(cr, BreakColor, 0.8);
   Stroke(cr, x + sample / 2, y - 0.5 * font, x + sample / 2, y + 0.5 * font);
   cairo_restore(cr);
-  entry("a piece starts");
+  entry(say(TAVREN_TEXT("Plot", "a piece starts")));
   if (hasSun) {
     y = std::max(y + 0.5 * line, layout.Difference.Top + 0.5 * font);
     if (in.Promise) {
@@ -830,31 +851,31 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
       cairo_fill(cr);
       for (const std::string& text : in.Promise->Legend) entry(text);
     } else {
-      entry("no band: the pieces are not");
-      entry("a run's for this place");
+      entry(say(TAVREN_TEXT("Plot", "no band: the pieces are not")));
+      entry(say(TAVREN_TEXT("Plot", "a run's for this place")));
     }
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     cairo_set_line_width(cr, 1.2 * scale);
     Stroke(cr, x, y, x + sample, y);
-    entry("morning");
+    entry(say(TAVREN_TEXT("Plot", "morning")));
     const double evening[] = {4 * scale, 3 * scale};
     cairo_set_dash(cr, evening, 2, 0);
     Stroke(cr, x, y, x + sample, y);
     cairo_set_dash(cr, nullptr, 0, 0);
-    entry("evening");
+    entry(say(TAVREN_TEXT("Plot", "evening")));
   }
   y = std::max(y + 0.5 * line, layout.Moon.Top);
-  for (const auto& [color, name] :
-       {std::pair{MoonRiseColor, "moonrise"}, std::pair{MoonSetColor, "moonset"}}) {
+  for (const auto& [color, name] : {std::pair{MoonRiseColor, TAVREN_TEXT("Plot", "moonrise")},
+                                    std::pair{MoonSetColor, TAVREN_TEXT("Plot", "moonset")}}) {
     SetColor(cr, color);
     cairo_arc(cr, x + sample / 2, y, dot * 1.4, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
-    entry(name);
+    entry(say(name));
   }
   SetColor(cr, SummerColor, 0.5);
   cairo_rectangle(cr, x, y - 0.5 * font, sample, font);
   cairo_fill(cr);
-  entry("summer time");
+  entry(say(TAVREN_TEXT("Plot", "summer time")));
 }
 
 struct SurfaceCloser {
@@ -886,11 +907,33 @@ void Check(cairo_status_t status, const std::string& what) {
 std::vector<std::string> TitleLines(const std::string& fileName, Place where, Int16 zone,
                                     std::chrono::year_month_day first,
                                     std::chrono::year_month_day last, int days,
-                                    const std::string& method) {
-  return {"What the device reads from " + fileName + ": " + PlaceText(where.Latitude, 'N', 'S') +
-              ", " + PlaceText(where.Longitude, 'E', 'W') + ", zone " + ZoneText(zone) + " h",
-          IsoDate(first) + " to " + IsoDate(last) + ", " + std::to_string(days) +
-              (days == 1 ? " day" : " days") + "; exact times by the " + method + " method"};
+                                    const std::string& method, Language language) {
+  const std::string place =
+      PlaceText(where.Latitude, 'N', 'S') + ", " + PlaceText(where.Longitude, 'E', 'W');
+  const bool precise = ParseMethod(method) == GenerationMethod::Precise;
+  const std::vector<TextArgument> range = {IsoDate(first), IsoDate(last), days};
+  return {Words(language, TAVREN_TEXT("Plot", "What the device reads from %1: %2, zone %3 h"),
+                {fileName, place, ZoneText(zone)}),
+          days == 1 ? (precise ? Words(language,
+                                       TAVREN_TEXT("Plot",
+                                                   "%1 to %2, %3 day; exact times by the "
+                                                   "precise method"),
+                                       range)
+                               : Words(language,
+                                       TAVREN_TEXT("Plot",
+                                                   "%1 to %2, %3 day; exact times by the "
+                                                   "reference method"),
+                                       range))
+          : precise ? Words(language,
+                            TAVREN_TEXT("Plot",
+                                        "%1 to %2, %3 days; exact times by the precise "
+                                        "method"),
+                            range)
+                    : Words(language,
+                            TAVREN_TEXT("Plot",
+                                        "%1 to %2, %3 days; exact times by the reference "
+                                        "method"),
+                            range)};
 }
 
 PlotTitle LayTitle(const std::vector<std::string>& lines, int width, int height) {
@@ -952,8 +995,10 @@ std::string WritePlot(const PlotRequest& request) {
   if (request.Clock) ToClock(days, file);
   const std::vector<bool> breaks = BreakDays(days, bytes);
   const bool hasSun = file.blocks[TAVREN_BLOCK_SUN].present;
-  const std::optional<FitPromise> promise =
-      hasSun ? PromiseOf(bytes, place, zone, days.front().Date, days.back().Date) : std::nullopt;
+  const std::optional<FitPromise> promise = hasSun
+                                                ? PromiseOf(bytes, place, zone, days.front().Date,
+                                                            days.back().Date, PlotLanguage(request))
+                                                : std::nullopt;
   const DrawInput input{days,
                         breaks,
                         place,

@@ -48,7 +48,7 @@ struct PlotTitle {
 std::vector<std::string> TitleLines(const std::string& fileName, Place where, Int16 zone,
                                     std::chrono::year_month_day first,
                                     std::chrono::year_month_day last, int days,
-                                    const std::string& method);
+                                    const std::string& method, Language language = English);
 
 // The lines at the picture's top left, in a face a little larger than the
 // legend's, smaller where a line would pass the picture's right edge; they end

@@ -26,6 +26,14 @@ void AddPlotOptions(CLI::App& cmd, PlotRequest& r) {
                "Times as the clock shows them, the summer hour added where the file has it in "
                "force (default: local standard time)");
   cmd.add_option("--method", r.Method, ExactMethodHelp());
+  cmd.add_option("--lang", r.Lang,
+                 "The language of the picture's words: ca (Catalan), es (Spanish) or en (English, "
+                 "the default)")
+      ->check(CLI::IsMember({"ca", "es", "en"}));
+}
+
+Language PlotLanguage(const PlotRequest& request) {
+  return request.Lang == "ca" ? Catalan : request.Lang == "es" ? Spanish : English;
 }
 
 std::string ExactMethodHelp() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/settings_text.h"
+#include "calendar/roman.h"
 
 namespace tavren {
 
@@ -19,12 +20,16 @@ struct PlotRequest {
   int Width = 1200, Height = 800;   // pixels
   bool Clock = false;               // times on the clock, summer time added
   std::string Method = "precise";   // of the exact times
+  std::string Lang = "en";          // of the picture's words: ca, es or en
 };
+
+// The picture's language.
+Language PlotLanguage(const PlotRequest& request);
 
 enum class PlotFormat { Png, Svg };
 
-// Adds FILE, --latitude, --longitude, --output, --width, --height, --clock
-// and --method to `cmd`.
+// Adds FILE, --latitude, --longitude, --output, --width, --height, --clock,
+// --method and --lang to `cmd`.
 void AddPlotOptions(CLI::App& cmd, PlotRequest& request);
 
 // The help of show's and plot's --method, which picks the exact times, not

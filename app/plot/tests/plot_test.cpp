@@ -132,7 +132,7 @@ TEST(PlotLayout, PanelsStackUnderTheTitleBesideTheLegend) {
 // default size a usual title keeps its full face.
 TEST(PlotTitle, FitsTheWidthAboveThePanelsAndTheLegend) {
   using namespace std::chrono;
-  const struct Place sydney{-ArcMinutes(33, 52), ArcMinutes(151, 12)};  // the type, not Place()
+  const struct Place sydney { - ArcMinutes(33, 52), ArcMinutes(151, 12) };  // the type, not Place()
   const std::string names[] = {"ZAstro1.txt", std::string(120, 'n') + ".txt"};
   const std::pair<int, int> sizes[] = {{200, 200},  {640, 480},  {1200, 800},
                                        {3000, 500}, {500, 3000}, {8000, 8000}};
@@ -675,6 +675,49 @@ TEST(Plot, ThePictureIsWrittenAsTheDataFileIs) {
     EXPECT_EQ(testing::EntryNames(folder.Path()), c.entries) << c.name;
   }
   ::umask(mask);
+}
+
+// The picture's words in Catalan and Spanish (--lang), text for text where
+// the English picture has words; names, numbers and units aside.
+TEST(Plot, DrawsItsWordsInTheLanguageAsked) {
+  testing::TempFolder folder;
+  const auto texts = [&](const std::string& language) {
+    const std::string svg = (folder / ("year-" + language + ".svg")).string();
+    const Ran r = RunBuilt(
+        folder.Path(),
+        testing::Joined({"plot", Reference(), "--output", svg, "--lang", language}, Place()));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string text = testing::ReadFile(svg);
+    std::vector<std::string> found;
+    for (std::size_t at = text.find("<text"); at != std::string::npos;
+         at = text.find("<text", at + 1)) {
+      const std::size_t begin = text.find('>', at) + 1;
+      found.push_back(text.substr(begin, text.find("</text>", begin) - begin));
+    }
+    return found;
+  };
+  const std::vector<std::string> english = texts("en");
+  ASSERT_NE(std::find(english.begin(), english.end(), "Sun, by altitude"), english.end());
+  const auto worded = [](std::string text) {
+    for (const char* unit : {"min", "UT", " h"}) {
+      for (std::size_t at = text.find(unit); at != std::string::npos; at = text.find(unit))
+        text.erase(at, std::string(unit).size());
+    }
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+  };
+  for (const std::string& language : {std::string("ca"), std::string("es")}) {
+    const std::vector<std::string> shown = texts(language);
+    ASSERT_EQ(shown.size(), english.size()) << language;
+    for (std::size_t i = 0; i < english.size(); ++i) {
+      if (worded(english[i])) {
+        EXPECT_NE(shown[i], english[i]) << language << ": " << english[i];
+      }
+    }
+  }
+  const Ran refused = RunBuilt(
+      folder.Path(),
+      testing::Joined({"plot", Reference(), "--output", "x.svg", "--lang", "fr"}, Place()));
+  EXPECT_EQ(refused.code, 2) << "a language the picture lacks is a usage error";
 }
 
 }  // namespace
