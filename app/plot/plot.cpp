@@ -390,8 +390,7 @@ std::optional<FitPromise> PromiseOf(std::string_view bytes, Place place, Int16 z
                         {Words(language, TAVREN_TEXT("Plot", "fit tolerance ±%1 min"), {t}),
                          Words(language, TAVREN_TEXT("Plot", "(reference method)"))}};
     }
-    const int riseSet = MinutesAtMost(result.Sun->RiseSetDifferenceMinutes);
-    const int twilight = MinutesAtMost(result.Sun->TwilightDifferenceMinutes);
+    const auto [riseSet, twilight] = FitBandOf(*result.Sun);
     return FitPromise{riseSet,
                       twilight,
                       {Words(language, TAVREN_TEXT("Plot", "precise fit: within")),
