@@ -450,6 +450,10 @@
         <source>beyond the scale</source>
         <translation>fora de l&apos;escala</translation>
     </message>
+    <message>
+        <source>what the fit promises</source>
+        <translation>el que promet l&apos;ajust</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>

@@ -450,6 +450,10 @@
         <source>beyond the scale</source>
         <translation>fuera de escala</translation>
     </message>
+    <message>
+        <source>what the fit promises</source>
+        <translation>lo que promete el ajuste</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>

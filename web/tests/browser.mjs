@@ -97,8 +97,8 @@ async function downloaded(name) {
 }
 
 // The year's picture as a reader sees it: its hour labels top to bottom, the
-// boxes of its month labels, the scales of its difference rows and the runs
-// marked beyond them.
+// boxes of its month labels, the scales of its difference rows, the runs
+// marked beyond them and the bands the fit promised.
 async function pictureAxes(page) {
   return page.$eval('#picture svg', (svg) => ({
     hours: [...svg.querySelectorAll('text.hour')].map((t) => ({ text: t.textContent, y: t.getBBox().y }))
@@ -110,6 +110,7 @@ async function pictureAxes(page) {
     limits: [...svg.querySelectorAll('.difference-row text')].map((t) => t.textContent)
       .filter((t) => /^[+−]\d+$/.test(t)).map((t) => Number(t.slice(1))),
     beyond: svg.querySelectorAll('.beyond').length,
+    bands: svg.querySelectorAll('.band').length,
   }));
 }
 
@@ -137,6 +138,8 @@ try {
     const bytes = await downloaded('ZAstro1.txt');
     check(bytes !== null && bytes.equals(readFileSync(join(testdata, reference.file))),
       `the typed settings download ${reference.file} byte for byte`);
+    await page.waitForFunction(() => document.querySelector('#picture svg'));
+    await (await page.$('#picture')).screenshot({ path: join(shots, `picture-${reference.file.replace(/-.*/, '')}-1280.png`) });
   }
 
   // Decimal degrees, converted by the library to the same whole minutes.
@@ -196,8 +199,8 @@ try {
     `the year's picture spans the day, 24:00 at its top (${axes.hours.join(', ')})`);
   check(axes.months.length === 12 && monthsApart(axes.months),
     `a year's picture names its twelve months apart (${axes.months.map((m) => m.text).join(' ')})`);
-  await page.$eval('#picture', (p) => p.scrollIntoView());
-  await (await page.$('#picture')).screenshot({ path: join(shots, 'picture-41N-1280.png') });
+  check(axes.bands === 5 && axes.beyond === 0 && Math.max(...axes.limits) <= 10,
+    `each row shows the fit's band, nothing beyond its scale (${axes.bands} bands, ±${axes.limits.join(', ±')})`);
 
   // The default run inside the page, as the worker measures it.
   const runs = [];
@@ -395,13 +398,15 @@ try {
   }
 
   const narrow = await openPage(360);
+  clearDownloads();
+  await fillForm(narrow, references[0]);
   await narrow.click('#generate');
   await downloaded('ZAstro1.txt');
   await narrow.waitForSelector('#dayTable');
   const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
   check(overflow <= 360, `the page fits 360 pixels (${overflow} wide)`);
   await narrow.screenshot({ path: join(shots, 'page-360.png'), fullPage: true });
-  await (await narrow.$('#picture')).screenshot({ path: join(shots, 'picture-41N-360.png') });
+  await (await narrow.$('#picture')).screenshot({ path: join(shots, 'picture-default-360.png') });
   clearDownloads();
   await fillForm(narrow, { ...references[0], latitude: '60 0', to: '2031-01-01' });
   await narrow.click('#generate');
