@@ -364,8 +364,8 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
     return out;
   }
   try {
-    const int year =
-        static_cast<int>(ParseDate(FormText(form, "from"), Setting::StartDate, FieldNames.From).year());
+    const int year = static_cast<int>(
+        ParseDate(FormText(form, "from"), Setting::StartDate, FieldNames.From).year());
     const OffsetAt offset = [&offsetSeconds](sys_seconds t) {
       const double utc = static_cast<double>(t.time_since_epoch().count());
       return seconds{static_cast<long long>(offsetSeconds(utc).as<double>())};
@@ -377,6 +377,9 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
     out.set("zone", ZoneText(s.ZoneHours));
     for (int r = 0; r < 2; ++r) out.set(r == 0 ? "rule0" : "rule1", Positions(s.DstRules[r]));
     out.set("notes", List(notes));
+    // What the notes say, for a page that words them in another language.
+    out.set("year", year);
+    out.set("movesClock", DeriveDstRules(zoneYear).MovesClock);
   } catch (const std::exception& e) {
     out.set("refusal", RefusalOf(ZoneError(Setting::Tz, name, e.what())));
   }

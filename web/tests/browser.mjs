@@ -285,8 +285,9 @@ try {
   await towns.close();
 
   // The page in Catalan and in Spanish as the browser's language asks, and in
-  // English: after a run with both kinds of warning, the device's view and a
-  // refused latitude, no text a person reads is left in English but names.
+  // English: after a run with both kinds of warning, the device's view, the
+  // browser's zone filled in and a refused latitude, no text a person reads is
+  // left in English but names.
   const names = new Set(['Tavren', 'Català', 'Español', 'English', 'N', 'S', 'E', 'GeoNames', ', CC BY 4.0)',
     'Barcelona']);
   // Besides names, the units every language abbreviates alike: "min", a day "+1d".
@@ -309,6 +310,8 @@ try {
     await downloaded('ZAstro1.txt');
     await page.waitForSelector('#dayTable');
     await page.screenshot({ path: join(shots, `lang-page-${language}.png`), fullPage: true });
+    await page.click('#browserZone');
+    await page.waitForFunction(() => document.querySelector('#zone-notes li'));
     await type(page, 'latitude', '91 0');
     await page.waitForFunction(() => document.querySelector('#latitude-message').textContent !== '');
     // Each text node and worded attribute by its place in the document.
