@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/day_sources.h"
 #include "calendar/clock.h"
@@ -203,10 +204,12 @@ std::vector<std::string> RunWarnings(const GenerationSettings& s,
 }
 
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                               const SignFailureHandler& onSignFailure, unsigned threads) {
+                               unsigned threads) {
   const std::unique_ptr<DaySource> source = RunDaySource(settings, threads);
   GenerationResult result;
-  result.Sun = WriteDataFile(file, settings, *source, onSignFailure, threads);
+  WrittenBlocks written = WriteDataFile(file, settings, *source, threads);
+  result.Sun = written.Sun;
+  result.SignFailures = std::move(written.SignFailures);
   if (result.Sun && result.Sun->ToleranceMinutes == 0) {
     // A best fit's March years reach into the year before a file that starts
     // in January or February; the user knows the file's own years.
@@ -226,7 +229,7 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
     sunOnly.WantMoonTimes = sunOnly.WantDaylightSaving = sunOnly.WantSigns = false;
     try {
       DataFile scratch = DataFile::InMemory();
-      result.PreciseSun = WriteDataFile(scratch, sunOnly, {}, threads).Sun;
+      result.PreciseSun = WriteDataFile(scratch, sunOnly, threads).Sun;
     } catch (const SettingsError& e) {
       if (e.Refused().Why != Reason::MethodNotBuilt) throw;
     }
@@ -235,11 +238,10 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
 }
 
 GenerationResult RunGeneration(const GenerationSettings& settings,
-                               const std::filesystem::path& output,
-                               const SignFailureHandler& onSignFailure, unsigned threads) {
+                               const std::filesystem::path& output, unsigned threads) {
   ValidateSettings(settings);
   DataFile file = DataFile::Create(output);
-  GenerationResult result = WriteDataFile(file, settings, onSignFailure, threads);
+  GenerationResult result = WriteDataFile(file, settings, threads);
   file.Close();
   return result;
 }

@@ -47,6 +47,10 @@ struct GenerationResult {
   // of Warnings): what the precise method's pieces read for the same settings,
   // so that each front end offers that method in its own words.
   std::optional<SunBlockFit> PreciseSun;
+  // The sign searches that ran out of steps, in file order: the file holds
+  // each pair from the last step, and each front end tells the user after the
+  // run.
+  std::vector<SignSearchFailure> SignFailures;
 };
 
 // A sun block whose tolerance or whose times as the device reads them are
@@ -84,21 +88,17 @@ std::vector<std::string> RunWarnings(const GenerationSettings& settings,
 // Checks the settings (SettingsError), writes the start block, the sun,
 // daylight-saving and sign blocks when their options are on, and the Moon
 // block, in that order, and puts the file in place of `output`. On any failure
-// nothing is written and an earlier file at `output` stays as it was.
-// `onSignFailure` hears of a sign search that ran out of steps, on the calling
-// thread; the run goes on. The sun table's days, the sign searches and the
-// Moon's days are computed on up to `threads` threads (AllCores: the machine's
+// nothing is written and an earlier file at `output` stays as it was. A sign
+// search that runs out of steps stops nothing: the result holds it. The sun table's days, the sign
+// searches and the Moon's days are computed on up to `threads` threads (AllCores: the machine's
 // cores, up to DefaultMaxThreads); the bytes are the same for any count. A
 // caller that runs several places at once passes 1.
 GenerationResult RunGeneration(const GenerationSettings& settings,
-                               const std::filesystem::path& output,
-                               const SignFailureHandler& onSignFailure = {},
-                               unsigned threads = AllCores);
+                               const std::filesystem::path& output, unsigned threads = AllCores);
 
 // Writes the blocks of a run into `file` without checking the settings, from
 // the day source of the settings' method (RunDaySource).
 GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                               const SignFailureHandler& onSignFailure = {},
                                unsigned threads = AllCores);
 
 }  // namespace tavren

@@ -30,7 +30,7 @@ unsigned Threads(const benchmark::State& state) { return static_cast<unsigned>(s
 
 void Run(benchmark::State& state, const GenerationSettings& settings) {
   const tavren::testing::TempFolder folder;
-  for (auto _ : state) tavren::RunGeneration(settings, folder / "ZAstro1.txt", {}, Threads(state));
+  for (auto _ : state) tavren::RunGeneration(settings, folder / "ZAstro1.txt", Threads(state));
   state.counters["file_KiB"] =
       static_cast<double>(std::filesystem::file_size(folder / "ZAstro1.txt")) / 1024;
   ReportPeakMemory(state);
@@ -60,7 +60,7 @@ void RunInMemory(benchmark::State& state, const GenerationSettings& s) {
   const double before = ProcessCpuMs();
   for (auto _ : state) {
     tavren::DataFile file = tavren::DataFile::InMemory();
-    tavren::WriteDataFile(file, s, {}, Threads(state));
+    tavren::WriteDataFile(file, s, Threads(state));
     benchmark::DoNotOptimize(file.Contents().data());
   }
   state.counters["process_cpu_ms"] =

@@ -42,10 +42,10 @@ cpu_set_t FirstCores(int cores) {
 
 double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
 
-// Runs the program with `args` (its output to /dev/null) once an iteration on
+// Runs `program` with `args` (its output to /dev/null) once an iteration on
 // `cores` cores; the child inherits the mask.
-void RunProcess(benchmark::State& state, const std::vector<std::string>& args, int cores = 0) {
-  const std::string program = Program();
+void RunProgram(benchmark::State& state, const std::string& program,
+                const std::vector<std::string>& args, int cores = 0) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -82,6 +82,10 @@ void RunProcess(benchmark::State& state, const std::vector<std::string>& args, i
   state.counters["cores"] = CPU_COUNT(&mask);
 }
 
+void RunProcess(benchmark::State& state, const std::vector<std::string>& args, int cores = 0) {
+  RunProgram(state, Program(), args, cores);
+}
+
 const tavren::testing::TempFolder& Folder() {
   static const tavren::testing::TempFolder folder;
   return folder;
@@ -106,6 +110,10 @@ int Cores(const benchmark::State& state) { return static_cast<int>(state.range(0
 void BM_Version(benchmark::State& state) { RunProcess(state, {"--version"}); }
 BENCHMARK(BM_Version)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// What any command's start costs at least: BM_Version against it.
+void BM_HelloWorld(benchmark::State& state) { RunProgram(state, HELLO_WORLD_PATH, {}); }
+BENCHMARK(BM_HelloWorld)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // One town looked up as --place looks it up, the table's load included.
 void BM_PlaceLookup(benchmark::State& state) { RunProcess(state, {"place", "Valencia, ES"}); }
 BENCHMARK(BM_PlaceLookup)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -117,6 +125,20 @@ void BM_DefaultYear(benchmark::State& state) {
              Cores(state));
 }
 BENCHMARK(BM_DefaultYear)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same year by the precise method, against BM_DefaultYear.
+void BM_DefaultYearPrecise(benchmark::State& state) {
+  RunProcess(state,
+             {"generate", "--method", "precise", "--from", "2026-01-01", "--output",
+              InFolder("precise.txt")},
+             Cores(state));
+}
+BENCHMARK(BM_DefaultYearPrecise)
     ->ArgName("cores")
     ->Arg(1)
     ->Arg(0)

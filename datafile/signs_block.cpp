@@ -20,10 +20,8 @@ constexpr std::string_view Block = "signs";
 
 }  // namespace
 
-SignMoment SignMomentOf(const SunLongitudeSearch& end, double target, Int16 zoneHours,
-                        const SignFailureHandler& onFailure, int year) {
+SignMoment SignMomentOf(const SunLongitudeSearch& end, double target, Int16 zoneHours) {
   const DayNumber x = end.Reached;
-  if (end.Failed && onFailure) onFailure(SignSearchFailure{year, target, x});
 
   const std::string event = "entry at " + std::to_string(static_cast<int>(target)) + " degrees";
   SignMoment moment;
@@ -33,10 +31,9 @@ SignMoment SignMomentOf(const SunLongitudeSearch& end, double target, Int16 zone
   return moment;
 }
 
-SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
-                            const SignFailureHandler& onFailure, int year) {
+SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours) {
   return SignMomentOf(ReferenceDaySource({}, zoneHours).SunLongitudeFrom(start, target), target,
-                      zoneHours, onFailure, year);
+                      zoneHours);
 }
 
 SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, const DaySource& source,
@@ -50,30 +47,33 @@ SignsBlockJob::SignsBlockJob(const GenerationSettings& settings, const DaySource
   });
 }
 
-void SignsBlockJob::Write(DataFile& file, const SignFailureHandler& onFailure) {
+std::vector<SignSearchFailure> SignsBlockJob::Write(DataFile& file) {
   file.WriteLine(HeaderLine(BlockKind::Signs));
   const std::vector<std::exception_ptr> errors = searches_.Wait();
+  std::vector<SignSearchFailure> failures;
   std::string line;
   for (int year = FirstTableYear; year <= LastTableYear; ++year) {
     line.clear();
     for (int k = 0; k < SignsPerYear; ++k) {
       const std::size_t n = static_cast<std::size_t>((year - FirstTableYear) * SignsPerYear + k);
       if (n < errors.size() && errors[n]) std::rethrow_exception(errors[n]);
-      const SignMoment moment = SignMomentOf(ends_[n], 30.0 * k, zoneHours_, onFailure, year);
+      const SignMoment moment = SignMomentOf(ends_[n], 30.0 * k, zoneHours_);
+      if (ends_[n].Failed) failures.push_back({year, 30.0 * k, ends_[n].Reached});
       AppendEncoded(line, moment.Day);
       AppendEncoded(line, moment.Minutes);
     }
     line.push_back(LineTerminator);
     file.WriteLine(line);
   }
+  return failures;
 }
 
-void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
-                     const SignFailureHandler& onFailure, unsigned threads) {
+std::vector<SignSearchFailure> WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
+                                               unsigned threads) {
   const ReferenceDaySource source(settings.Place, settings.ZoneHours);
   WorkTeam team(threads);
   SignsBlockJob job(settings, source, team);
-  job.Write(file, onFailure);
+  return job.Write(file);
 }
 
 }  // namespace tavren

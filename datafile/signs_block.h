@@ -4,8 +4,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "astronom/day_source.h"
 #include "calendar/daynumber.h"
@@ -21,14 +21,14 @@ namespace tavren {
 // 0.01 degree of a target longitude; the pair is written from the last step.
 inline constexpr std::string_view SignErrorMessage = "Error determinating sign";
 
+// A sign search that ran out of steps; the run goes on, and its pair is
+// written from the moment reached.
 struct SignSearchFailure {
   int Year = 0;                // the line's year, 2000..2030 (0 outside the block)
   double TargetLongitude = 0;  // degrees
   DayNumber Reached = 0;       // where the search stopped
+  friend bool operator==(const SignSearchFailure&, const SignSearchFailure&) = default;
 };
-
-// Called once per failed search; the run goes on when it returns.
-using SignFailureHandler = std::function<void(const SignSearchFailure&)>;
 
 struct SignMoment {
   Int16 Day = 0;      // whole part of the UT day number
@@ -36,22 +36,18 @@ struct SignMoment {
 };
 
 // The reference method's search (ReferenceDaySource::SunLongitudeFrom) as the
-// sign block holds its end. `onFailure`, when set, is told of a search that
-// ran out of steps.
-SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours,
-                            const SignFailureHandler& onFailure = {}, int year = 0);
+// sign block holds its end, whether or not it settled.
+SignMoment FindSunLongitude(DayNumber start, double target, Int16 zoneHours);
 
-// The moment where a search stopped, as the sign block holds it; `onFailure`
-// hears of a search that failed. BlockError when the day or the minutes leave
-// 16 bits.
-SignMoment SignMomentOf(const SunLongitudeSearch& end, double target, Int16 zoneHours,
-                        const SignFailureHandler& onFailure = {}, int year = 0);
+// The moment where a search stopped, failed or not, as the sign block holds
+// it. BlockError when the day or the minutes leave 16 bits.
+SignMoment SignMomentOf(const SunLongitudeSearch& end, double target, Int16 zoneHours);
 
 // The header and one line a year from 2000 to 2030 with twelve (day, minutes)
 // pairs, for the longitudes 0, 30, ... 330 searched from 1 March, 1 April, ...
 // 1 February of the next year, by the reference method. The searches run on up to `threads` threads
-// (see RunThreads); `onFailure` is called on the calling thread, in file order.
-void WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
-                     const SignFailureHandler& onFailure = {}, unsigned threads = AllCores);
+// (see RunThreads). Returns the searches that ran out of steps, in file order.
+std::vector<SignSearchFailure> WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
+                                               unsigned threads = AllCores);
 
 }  // namespace tavren

@@ -7,10 +7,8 @@
 
 namespace tavren {
 
-std::optional<SunBlockFit> WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                                         const DaySource& source,
-                                         const SignFailureHandler& onSignFailure,
-                                         unsigned threads) {
+WrittenBlocks WriteDataFile(DataFile& file, const GenerationSettings& settings,
+                            const DaySource& source, unsigned threads) {
   WorkTeam team(threads);
   std::optional<SunBlockJob> sun;
   std::optional<SignsBlockJob> signs;
@@ -18,13 +16,13 @@ std::optional<SunBlockFit> WriteDataFile(DataFile& file, const GenerationSetting
   if (settings.WantSigns) signs.emplace(settings, source, team);
   MoonBlockJob moon(settings, settings.WantMoonTimes, source, team);
 
-  std::optional<SunBlockFit> fit;
+  WrittenBlocks written;
   WriteStartBlock(file, settings, source);
-  if (sun) fit = sun->Write(file, threads);
+  if (sun) written.Sun = sun->Write(file, threads);
   if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
-  if (signs) signs->Write(file, onSignFailure);
+  if (signs) written.SignFailures = signs->Write(file);
   moon.Write(file);
-  return fit;
+  return written;
 }
 
 }  // namespace tavren

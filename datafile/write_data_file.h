@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "astronom/day_source.h"
 #include "datafile/datafile.h"
@@ -13,17 +14,21 @@
 
 namespace tavren {
 
+// What the blocks of a file tell besides their bytes.
+struct WrittenBlocks {
+  std::optional<SunBlockFit> Sun;  // what the sun block cost, when it was written
+  // The sign searches that ran out of steps, in file order; each pair is
+  // written from the moment its search reached.
+  std::vector<SignSearchFailure> SignFailures;
+};
+
 // Writes the start block, the sun, daylight-saving and sign blocks when their
 // options are on, and the Moon block, in that order, into `file`, each from
-// `source`, without checking the settings; returns what the sun block cost
-// when it was written. Every block's days are queued on a team of up to
+// `source`, without checking the settings. Every block's days are queued on a team of up to
 // `threads` threads (AllCores: see RunThreads) first, in file order, so that
 // the later blocks are computed while this thread fits and writes the earlier;
-// the bytes are the same for any count. `onSignFailure` hears of a sign
-// search that ran out of steps, on the calling thread; the run goes on.
-std::optional<SunBlockFit> WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                                         const DaySource& source,
-                                         const SignFailureHandler& onSignFailure = {},
-                                         unsigned threads = AllCores);
+// the bytes are the same for any count.
+WrittenBlocks WriteDataFile(DataFile& file, const GenerationSettings& settings,
+                            const DaySource& source, unsigned threads = AllCores);
 
 }  // namespace tavren

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "calendar/daynumber.h"
+#include "precise/internal/angles.h"
 
 namespace tavren::precise {
 
@@ -46,7 +47,7 @@ Observed Observe(const Sky& sky, Body body, DayNumber ut, const Site& site) {
   const double t[3] = {v[0] - site.axis * c, v[1] - site.axis * s, v[2] - site.height};
   const double distance = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
   const double sinAlt = (site.cosLat * (t[0] * c + t[1] * s) + site.sinLat * t[2]) / distance;
-  const double hourAngle = eraAnpm(local - std::atan2(t[1], t[0])) * ERFA_DR2D;
+  const double hourAngle = SignedAngle(local - std::atan2(t[1], t[0])) * ERFA_DR2D;
   return {std::asin(std::clamp(sinAlt, -1.0, 1.0)) * ERFA_DR2D, distance, hourAngle};
 }
 
@@ -106,7 +107,7 @@ double RootFrom(const G& g, double guess, double a, double ga, double b, double 
 DayNumber Culmination(const Sky& sky, Body body, DayNumber t, double target, const Site& place) {
   const double rate = body == Sun ? SolarDayRate : LunarDayRate;
   for (int i = 0; i < 5; ++i) {
-    const double off = eraAnpm((Observe(sky, body, t, place).hourAngle - target) * ERFA_DD2R);
+    const double off = SignedAngle((Observe(sky, body, t, place).hourAngle - target) * ERFA_DD2R);
     t -= off * ERFA_DR2D / rate;
     if (std::fabs(off) * ERFA_DR2D / rate < RootPrecision) break;
   }

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "precise/internal/angles.h"
+
 namespace tavren::precise {
 
 namespace {
@@ -319,7 +321,7 @@ double Sky::SiderealTime(DayNumber ut) const {
   const double x = (ut - sunFirst_) / SunStep - static_cast<double>(j);
   const double ee = Cubic(sun_[j - 1].equationOfEquinoxes, sun_[j].equationOfEquinoxes,
                           sun_[j + 1].equationOfEquinoxes, sun_[j + 2].equationOfEquinoxes, x);
-  return eraAnp(eraGmst00(Epoch, ut, Epoch, TerrestrialTime(ut)) + ee) * ERFA_DR2D;
+  return NormalAngle(MeanSiderealTime(Epoch, ut, Epoch, TerrestrialTime(ut)) + ee) * ERFA_DR2D;
 }
 
 }  // namespace tavren::precise

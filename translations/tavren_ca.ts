@@ -443,6 +443,14 @@
         <translation>horari d&apos;estiu</translation>
     </message>
     <message>
+        <source>evening</source>
+        <translation>vespre</translation>
+    </message>
+    <message>
+        <source>beyond the scale</source>
+        <translation>fora de l&apos;escala</translation>
+    </message>
+    <message>
         <source>zone %1 (the standard offset of %2)</source>
         <translation>zona %1 (la diferència horària oficial del %2)</translation>
     </message>

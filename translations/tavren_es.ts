@@ -443,6 +443,14 @@
         <translation>horario de verano</translation>
     </message>
     <message>
+        <source>evening</source>
+        <translation>tarde</translation>
+    </message>
+    <message>
+        <source>beyond the scale</source>
+        <translation>fuera de escala</translation>
+    </message>
+    <message>
         <source>zone %1 (the standard offset of %2)</source>
         <translation>zona %1 (la diferencia horaria oficial de %2)</translation>
     </message>

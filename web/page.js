@@ -518,8 +518,8 @@ function element(tag, attributes, parent, text) {
   return e;
 }
 
-function lines(parent, days, values, x, y, style) {
-  for (let j = 0; j < 11; ++j) {
+function lines(parent, days, values, x, y, style, columns = [...Array(11).keys()]) {
+  for (const j of columns) {
     let path = '';
     let pen = false;
     days.forEach((day, i) => {
@@ -532,6 +532,8 @@ function lines(parent, days, values, x, y, style) {
   }
 }
 
+const beyondColour = '#c0392b';
+
 // The picture's legend: a colour for each depth (its morning and evening
 // time share it), the exact times under the device's, summer time.
 const pictureLegend = [
@@ -543,38 +545,34 @@ const pictureLegend = [
   { colour: colours[5], text: () => tr('midpoint') },
   { colour: '#9a9a92', text: () => tr('exact, each day'), wide: true },
   { colour: '#fff3c4', text: () => tr('summer time'), block: true },
+  { colour: '#555555', text: () => tr('evening'), dash: '5 3' },
+  { colour: beyondColour, text: () => tr('beyond the scale') },
 ];
 
-// A time of the picture's axis: 24:00 is the day's end, and times beyond
-// the day wrap round.
-function axisTime(minutes) {
-  const hours = minutes / 60;
-  const shown = hours >= 0 && hours <= 24 ? hours : ((hours % 24) + 24) % 24;
-  return `${String(shown).padStart(2, '0')}:00`;
-}
+// The differences' rows are named by the legend's words for their depths.
+const rowNames = [['−18° (astronomical)'], ['−15°'], ['−12° (nautical)'], ['−6° (civil)'],
+  ['sunrise, sunset', 'midpoint']];
 
 function drawYear(year) {
   const box = $('picture');
   if (year.error) { box.textContent = year.error; return; }
   const days = year.days;
-  const [width, left, right, top, timesHeight, gap, differenceHeight] = [1000, 48, 12, 12, 380, 48, 140];
-  const legendTop = top + timesHeight + gap + differenceHeight + 40;
-  const height = legendTop + 40;
-  const x = (i) => left + (i / Math.max(days.length - 1, 1)) * (width - left - right);
-  const all = days.flatMap((d) => [...d.device, ...d.exact]).filter((v) => v !== null);
-  // The whole day, 00:00 to 24:00, and beyond it where a time runs past.
-  const low = Math.min(0, Math.floor(Math.min(...all) / 180) * 180);
-  const high = Math.max(24 * 60, Math.ceil(Math.max(...all) / 180) * 180);
-  const y = (m) => top + timesHeight - ((m - low) / (high - low)) * timesHeight;
-  const differences = days.flatMap((d) => d.difference).filter((v) => v !== null);
-  const spread = Math.max(5, Math.ceil(Math.max(...differences.map(Math.abs))));
+  const [width, left, right, top, timesHeight, gap, rowHeight, rowGap] = [1000, 48, 12, 12, 380, 30, 44, 6];
+  const differenceHeight = year.rows.length * (rowHeight + rowGap) - rowGap;
   const dTop = top + timesHeight + gap;
-  const dy = (m) => dTop + differenceHeight / 2 - (m / spread) * (differenceHeight / 2);
+  const legendTop = dTop + differenceHeight + 56;
+  const x = (i) => left + (i / Math.max(days.length - 1, 1)) * (width - left - right);
+  const y = (m) => top + timesHeight - ((m - year.timeLow) / (year.timeHigh - year.timeLow)) * timesHeight;
   const svg = document.createElementNS(SVG, 'svg');
-  svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('role', 'img');
   svg.setAttribute('aria-label', tr('Sun times from %1 to %2', shownDate(days[0].date), shownDate(days[days.length - 1].date)));
   svg.setAttribute('font-size', '12');
+  // What runs past the panels is cut off at their edges.
+  const defs = element('defs', {}, svg);
+  const clip = (id, clipTop, clipHeight) => {
+    element('rect', { x: left, y: clipTop, width: width - left - right, height: clipHeight }, element('clipPath', { id }, defs));
+    return `url(#${id})`;
+  };
   // Summer time, day by day runs.
   for (let i = 0; i < days.length; ++i) {
     if (!days[i].summer) continue;
@@ -583,27 +581,49 @@ function drawYear(year) {
     element('rect', { x: x(i), y: top, width: Math.max(x(end) - x(i), 1), height: timesHeight, fill: '#fff3c4' }, svg);
     i = end;
   }
-  for (let m = low; m <= high; m += 180) {
-    element('line', { x1: left, x2: width - right, y1: y(m), y2: y(m), stroke: '#e4e4dc' }, svg);
-    element('text', { x: left - 6, y: y(m) + 4, 'text-anchor': 'end' }, svg, axisTime(m));
+  for (const hour of year.hours) {
+    element('line', { x1: left, x2: width - right, y1: y(hour.minutes), y2: y(hour.minutes), stroke: '#e4e4dc' }, svg);
+    element('text', { x: left - 6, y: y(hour.minutes) + 4, 'text-anchor': 'end', class: 'hour' }, svg, hour.label);
   }
-  days.forEach((day, i) => {
-    if (!day.date.endsWith('-01')) return;
-    element('line', { x1: x(i), x2: x(i), y1: top, y2: dTop + differenceHeight, stroke: '#e4e4dc' }, svg);
+  for (const month of year.months) {
+    element('line', { x1: x(month.day), x2: x(month.day), y1: top, y2: dTop + differenceHeight,
+      stroke: month.january ? '#c8c8c0' : '#e4e4dc' }, svg);
+    if (!month.named) continue;
     // The month as the language writes it, in the room of "2025-01".
-    const month = language === 'en' ? day.date.slice(0, 7) : new Date(`${day.date}T00:00:00Z`)
+    const named = language === 'en' ? month.date.slice(0, 7) : new Date(`${month.date}T00:00:00Z`)
       .toLocaleDateString(language, { timeZone: 'UTC', month: '2-digit', year: 'numeric' });
-    element('text', { x: x(i) + 3, y: dTop + differenceHeight + 18 }, svg, month);
-  });
-  lines(svg, days, (d) => d.exact, x, y, () => ({ stroke: '#9a9a92', 'stroke-width': 4, 'stroke-opacity': 0.5 }));
-  lines(svg, days, (d) => d.device, x, y, (j) => ({ stroke: colours[j], 'stroke-width': 1.4 }));
-  element('rect', { x: left, y: dTop, width: width - left - right, height: differenceHeight, fill: 'none', stroke: '#c8c8c0' }, svg);
-  element('line', { x1: left, x2: width - right, y1: dy(0), y2: dy(0), stroke: '#9a9a92' }, svg);
-  for (const m of [-spread, spread]) {
-    element('text', { x: left - 6, y: dy(m) + 4, 'text-anchor': 'end' }, svg, `${m > 0 ? '+' : ''}${m}`);
+    element('text', { x: x(month.day) + 3, y: dTop + differenceHeight + 18, class: 'month' }, svg, named);
   }
+  const times = element('g', { 'clip-path': clip('times-clip', top, timesHeight) }, svg);
+  lines(times, days, (d) => d.exact, x, y, () => ({ stroke: '#9a9a92', 'stroke-width': 4, 'stroke-opacity': 0.5 }));
+  lines(times, days, (d) => d.device, x, y, (j) => ({ stroke: colours[j], 'stroke-width': 1.4 }));
+  element('rect', { x: left, y: top, width: width - left - right, height: timesHeight, fill: 'none', stroke: '#c8c8c0' }, svg);
   element('text', { x: left + 4, y: dTop - 6 }, svg, tr('device − exact, minutes'));
-  lines(svg, days, (d) => d.difference, x, dy, (j) => ({ stroke: colours[j], 'stroke-width': 1 }));
+  const dashes = { morning: 'none', evening: '5 3', midpoint: '1.5 2.5' };
+  year.rows.forEach((row, r) => {
+    const rowTop = dTop + r * (rowHeight + rowGap);
+    const dy = (m) => rowTop + rowHeight / 2 - (m / row.limit) * (rowHeight / 2);
+    const rowBox = element('g', { class: 'difference-row' }, svg);
+    element('rect', { x: left, y: rowTop, width: width - left - right, height: rowHeight, fill: 'none', stroke: '#c8c8c0' }, rowBox);
+    element('line', { x1: left, x2: width - right, y1: dy(0), y2: dy(0), stroke: '#9a9a92' }, rowBox);
+    for (const m of [-row.limit, row.limit]) {
+      element('text', { x: left - 6, y: dy(m) + (m > 0 ? 9 : -1), 'text-anchor': 'end', 'font-size': 10 }, rowBox,
+        `${m > 0 ? '+' : '−'}${Math.abs(m)}`);
+    }
+    const drawn = element('g', { 'clip-path': clip(`row-clip-${r}`, rowTop, rowHeight) }, rowBox);
+    const style = Object.fromEntries(row.columns.map((c) => [c.column, dashes[c.line]]));
+    lines(drawn, days, (d) => d.difference, x, dy,
+      (j) => ({ stroke: colours[j], 'stroke-width': 1.2, 'stroke-dasharray': style[j] }), row.columns.map((c) => c.column));
+    for (const run of row.beyond) {
+      const edge = run.above ? rowTop + 1.5 : rowTop + rowHeight - 1.5;
+      element('line', { x1: x(run.first) - 1, x2: x(run.last) + 1, y1: edge, y2: edge, stroke: beyondColour,
+        'stroke-width': 3, class: 'beyond' }, rowBox);
+    }
+    // The row's name on white, about 6 pixels a letter at 10 pixels.
+    const name = rowNames[r].map((n) => tr(n)).join(', ');
+    element('rect', { x: left + 1, y: rowTop + 1, width: 8 + 6 * name.length, height: 13, fill: '#ffffff', 'fill-opacity': 0.85 }, rowBox);
+    element('text', { x: left + 4, y: rowTop + 11, 'font-size': 10, fill: colours[row.columns[0].column] }, rowBox, name);
+  });
   const legend = element('g', { class: 'legend' }, svg);
   let at = left;
   let row = legendTop;
@@ -616,7 +636,7 @@ function drawYear(year) {
       element('rect', { x: at, y: row - 9, width: 22, height: 12, fill: entry.colour, stroke: '#c8c8c0' }, legend);
     } else {
       element('line', { x1: at, x2: at + 22, y1: row - 3, y2: row - 3, stroke: entry.colour,
-        'stroke-width': entry.wide ? 4 : 2, 'stroke-opacity': entry.wide ? 0.5 : 1 }, legend);
+        'stroke-width': entry.wide ? 4 : 2, 'stroke-opacity': entry.wide ? 0.5 : 1, 'stroke-dasharray': entry.dash ?? 'none' }, legend);
     }
     element('text', { x: at + 28, y: row + 1 }, legend, entry.text());
     at += room;

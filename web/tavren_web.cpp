@@ -12,6 +12,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 
 #include "app/device_day.h"
 #include "app/generation.h"
+#include "app/picture_scale.h"
 #include "app/places/place_table.h"
 #include "app/run_texts.h"
 #include "app/settings_text.h"
@@ -242,13 +244,10 @@ val Generate(const val& form) {
   const std::optional<GenerationSettings> settings = Settings(form, refusals);
   out.set("refusals", refusals);
   if (!settings) return out;
-  std::vector<std::string> notes;
   DataFile file = DataFile::InMemory();
   GenerationResult result;
   try {
-    result = WriteDataFile(
-        file, *settings,
-        [&notes](const SignSearchFailure& f) { notes.push_back(SignFailureNote(f)); }, 1);
+    result = WriteDataFile(file, *settings, 1);
     file.Close();
   } catch (const std::exception& e) {
     // As the command line would fail: no file is offered.
@@ -263,6 +262,9 @@ val Generate(const val& form) {
   val warnings = val::array();
   for (const Text& warning : result.WarningWords) warnings.call<void>("push", TextValue(warning));
   out.set("warningTexts", warnings);
+  std::vector<std::string> notes;
+  for (const SignSearchFailure& failure : result.SignFailures)
+    notes.push_back(SignFailureNote(failure));
   out.set("notes", List(notes));
   return out;
 }
@@ -389,7 +391,11 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
 // The year's picture of `bytes` as numbers to draw: each day's date, whether
 // summer time holds at noon, the device's eleven sun times and the exact ones
 // at the form's place (minutes of standard time, null where there is none),
-// and the device's difference from the exact (minutes).
+// and the device's difference from the exact (minutes, held within its row's
+// scale). The time axis runs from 00:00 to 24:00, what lies beyond is cut off
+// at its edge; the months the date axis names; the differences' rows, one a
+// depth (the last with the midpoint), each with its scale and the runs of days
+// whose difference lies beyond it.
 val Year(const std::string& bytes, const val& form) {
   val out = val::object();
   const std::optional<tavren_file> file = ReadFile(bytes, out);
@@ -398,30 +404,113 @@ val Year(const std::string& bytes, const val& form) {
     const std::optional<ShownPlace> place = PlaceOf(form, *file);
     const int first = file->start[TAVREN_START_FIRST_DAY];
     const int count = PictureDayCount(*file);
+    constexpr int Rows = 5, Midpoint = TAVREN_SUN_TIMES / 2;
+    const auto rowOf = [](int column) {
+      return std::min({column, TAVREN_SUN_TIMES - 1 - column, Rows - 1});
+    };
     std::vector<std::string> names;
+    std::vector<std::array<std::optional<double>, TAVREN_SUN_TIMES>> differences;
+    std::array<std::vector<double>, Rows> sizes;
     val days = val::array();
     tavren_line_hint hint{};
     for (int i = 0; i < count; ++i) {
       const ShownDay day = ShowDay(*file, DateOfDay(first + i), place, hint);
-      val device = val::array(), exact = val::array(), difference = val::array();
+      val device = val::array(), exact = val::array();
+      auto& difference = differences.emplace_back();
       for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
         const ShownTime& t = day.Times[j];
         if (i == 0) names.push_back(std::string(t.Name.Source));
         device.call<void>("push", t.Device ? val(*t.Device) : val::null());
         exact.call<void>("push", t.Exact ? val(*t.Exact) : val::null());
-        difference.call<void>("push",
-                              t.Device && t.Exact ? val(*t.Device - *t.Exact) : val::null());
+        if (t.Device && t.Exact) {
+          difference[j] = *t.Device - *t.Exact;
+          sizes[rowOf(j)].push_back(std::abs(*difference[j]));
+        }
       }
       val shown = val::object();
       shown.set("date", IsoDate(day.Date));
       shown.set("summer", day.Dst == TAVREN_OK && day.DstAtNoon.in_force);
       shown.set("device", device);
       shown.set("exact", exact);
-      shown.set("difference", difference);
       days.call<void>("push", shown);
+    }
+    std::array<DifferenceScale, Rows> scales;
+    for (int r = 0; r < Rows; ++r) scales[r] = DifferenceScaleOf(sizes[r], 0);
+    for (int i = 0; i < count; ++i) {
+      val shown = val::array();
+      for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
+        const double limit = scales[rowOf(j)].Limit;
+        const std::optional<double>& d = differences[i][j];
+        shown.call<void>("push", d ? val(std::clamp(*d, -limit, limit)) : val::null());
+      }
+      days[i].set("difference", shown);
+    }
+    val rows = val::array();
+    for (int r = 0; r < Rows; ++r) {
+      val row = val::object(), columns = val::array(), beyond = val::array();
+      for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
+        if (rowOf(j) != r) continue;
+        val column = val::object();
+        column.set("column", j);
+        column.set("line", std::string(j < Midpoint   ? "morning"
+                                       : j > Midpoint ? "evening"
+                                                      : "midpoint"));
+        columns.call<void>("push", column);
+      }
+      // Runs of days beyond the scale, above (later than exact) or below.
+      const double limit = scales[r].Limit;
+      for (const int sign : {1, -1}) {
+        const auto past = [&](int i) {
+          for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
+            if (rowOf(j) == r && differences[i][j] && sign * *differences[i][j] > limit)
+              return true;
+          }
+          return false;
+        };
+        for (int i = 0; i < count;) {
+          if (!past(i)) {
+            ++i;
+            continue;
+          }
+          const int from = i;
+          while (i + 1 < count && past(i + 1)) ++i;
+          val run = val::object();
+          run.set("first", from);
+          run.set("last", i);
+          run.set("above", sign > 0);
+          beyond.call<void>("push", run);
+          ++i;
+        }
+      }
+      row.set("columns", columns);
+      row.set("limit", limit);
+      row.set("step", scales[r].Step);
+      row.set("beyond", beyond);
+      rows.call<void>("push", row);
+    }
+    val hours = val::array();
+    for (int hour = 0; hour <= 24; hour += 3) {
+      val mark = val::object();
+      mark.set("minutes", 60 * hour);
+      mark.set("label", ClockText(hour, 0));
+      hours.call<void>("push", mark);
+    }
+    val months = val::array();
+    for (const PictureMonth& m : PictureMonths(DateOfDay(first), count)) {
+      val mark = val::object();
+      mark.set("day", m.Day);
+      mark.set("date", IsoDate(m.Date));
+      mark.set("named", m.Named);
+      mark.set("january", m.Date.month() == std::chrono::January);
+      months.call<void>("push", mark);
     }
     out.set("names", List(names));
     out.set("days", days);
+    out.set("timeLow", 0);
+    out.set("timeHigh", MinutesPerDay);
+    out.set("hours", hours);
+    out.set("months", months);
+    out.set("rows", rows);
   } catch (const std::exception& e) {
     out.set("error", std::string(e.what()));
   }

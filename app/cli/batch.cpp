@@ -77,9 +77,7 @@ BatchReport RunRow(const BatchRow& row, int output, const fs::path& outputPath,
     for (const std::string& note : tzNotes) notes.push_back(source + ": " + note);
     // The whole file first, so that a row whose run fails leaves no folder.
     DataFile file = DataFile::InMemory();
-    const GenerationResult result = WriteDataFile(
-        file, settings,
-        [&notes](const SignSearchFailure& f) { notes.push_back(SignFailureNote(f)); }, threads);
+    const GenerationResult result = WriteDataFile(file, settings, threads);
     const fs::path place = outputPath / row.Name;
     bool made = false;
     const Descriptor folder = OpenPlaceFolder(output, row, place, made);
@@ -89,6 +87,8 @@ BatchReport RunRow(const BatchRow& row, int output, const fs::path& outputPath,
       if (made) ::unlinkat(output, row.Name.c_str(), AT_REMOVEDIR);
       throw;
     }
+    for (const SignSearchFailure& failure : result.SignFailures)
+      notes.push_back(SignFailureNote(failure));
     for (const std::string& warning :
          WarningsWithRemedy(result, "--method precise (or a method column)"))
       notes.push_back("warning: " + warning);

@@ -159,11 +159,10 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
                                     : "--tz " + *all->Settings.Tz)
             << ": " << note << "\n";
     }
-    const SignFailureHandler onSignFailure = [&notes](const SignSearchFailure& failure) {
-      notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
-    };
     const auto report = [&](const GenerationResult& result, std::ostream& out,
                             std::string_view prefix) {
+      for (const SignSearchFailure& failure : result.SignFailures)
+        notes << "tavren-cli: " << SignFailureNote(failure) << "\n";
       for (const std::string& warning : WarningsWithRemedy(result, "--method precise"))
         notes << "tavren-cli: warning: " << warning << "\n";
       streams.err << notes.str();
@@ -174,7 +173,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
       // report goes to stderr with the notes.
       ValidateSettings(settings);
       DataFile file = DataFile::InMemory();
-      const GenerationResult result = WriteDataFile(file, settings, onSignFailure);
+      const GenerationResult result = WriteDataFile(file, settings);
       streams.out << file.Contents() << std::flush;
       if (!streams.out) throw std::runtime_error("--output -: cannot write to standard output");
       report(result, streams.err, "tavren-cli: ");
@@ -193,7 +192,7 @@ void AddGenerateCommand(CLI::App& app, const CliStreams& streams) {
       if (const std::string note = DataFolderNote(folder); !note.empty())
         notes << "tavren-cli: " << note << "\n";
     }
-    const GenerationResult result = RunGeneration(settings, output, onSignFailure);
+    const GenerationResult result = RunGeneration(settings, output);
     streams.out << output.string() << "\n";
     report(result, streams.out, "");
   });

@@ -98,11 +98,11 @@ YearReport ComputeYear(const YearOptions& o) {
     m.TargetLongitude = 30.0 * k;
     // Months 13 and 14 are January and February of the next year.
     m.Start = DayNumberAtNoon(1, k + 3, r.Year);
-    const auto failed = [&m](const SignSearchFailure&) { m.Settled = false; };
     // Both moments of one search: the zone moves the minutes only.
     const SunLongitudeSearch end = searches->SunLongitudeFrom(m.Start, m.TargetLongitude);
+    m.Settled = !end.Failed;
     const auto moment = [&](Int16 zoneHours) {
-      return SignMomentOf(end, m.TargetLongitude, zoneHours, failed, r.Year);
+      return SignMomentOf(end, m.TargetLongitude, zoneHours);
     };
     try {
       m.Ut = moment(0);

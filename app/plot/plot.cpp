@@ -21,6 +21,7 @@
 #include "app/day_sources.h"
 #include "app/device_day.h"
 #include "app/generation.h"
+#include "app/picture_scale.h"
 #include "app/settings_text.h"
 #include "app/text_table.h"
 #include "astronom/observer.h"
@@ -380,7 +381,7 @@ std::optional<FitPromise> PromiseOf(std::string_view bytes, Place place, Int16 z
     s.WantMoonTimes = s.WantDaylightSaving = s.WantSigns = false;
     s.Method = method;
     DataFile scratch = DataFile::InMemory();
-    const GenerationResult result = WriteDataFile(scratch, s, {}, 1);
+    const GenerationResult result = WriteDataFile(scratch, s, 1);
     if (!result.Sun || SunBlockText(scratch.Contents()) != pieces) continue;
     if (method == GenerationMethod::Reference) {
       const int t = result.Sun->ToleranceMinutes;
@@ -498,9 +499,8 @@ std::vector<int> RowColumns(int row) {
   return columns;
 }
 
-// A row's scale: its band and most of its values in view, the rare
-// hours-long misses of a twilight that starts or stops cut off.
-double DifferenceLimit(const std::vector<PlotDay>& days, int row, int band, double& step) {
+// A row's scale over the days' differences in its columns.
+DifferenceScale RowScale(const std::vector<PlotDay>& days, int row, int band) {
   std::vector<double> sizes;
   for (const PlotDay& d : days) {
     if (!d.Device) continue;
@@ -508,14 +508,7 @@ double DifferenceLimit(const std::vector<PlotDay>& days, int row, int band, doub
       if (d.Exact[j]) sizes.push_back(std::abs((*d.Device)[j] - *d.Exact[j]));
     }
   }
-  double limit = band + 1;
-  if (!sizes.empty()) {
-    const std::size_t at = sizes.size() * 99 / 100;
-    std::nth_element(sizes.begin(), sizes.begin() + at, sizes.end());
-    limit = std::max(limit, std::min(30.0, std::ceil(sizes[at])));
-  }
-  step = limit <= 4 ? 2 : limit <= 10 ? 5 : 10;
-  return std::ceil(limit / step) * step;
+  return DifferenceScaleOf(std::move(sizes), band);
 }
 
 struct DrawInput {
@@ -560,10 +553,9 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   for (int r = 0; r < DifferenceRows; ++r) {
     const int band =
         in.Promise ? (r == DifferenceRows - 1 ? in.Promise->RiseSet : in.Promise->Twilight) : 0;
-    double step = 1;
-    const double limit = hasSun ? DifferenceLimit(days, r, band, step) : 5;
-    rows.push_back({rowBoxes[r], count, limit, -limit});
-    steps.push_back(step);
+    const DifferenceScale rowScale = hasSun ? RowScale(days, r, band) : DifferenceScale{5, 1};
+    rows.push_back({rowBoxes[r], count, rowScale.Limit, -rowScale.Limit});
+    steps.push_back(rowScale.Step);
   }
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, font);
@@ -626,6 +618,8 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   // Months and years under the last panel; days too for a short file.
   cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
   const bool dayLabels = count <= 62;
+  std::vector<bool> named(days.size(), false);
+  for (const PictureMonth& m : PictureMonths(days.front().Date, count)) named[m.Day] = m.Named;
   for (std::size_t i = 0; i < days.size(); ++i) {
     const unsigned d = unsigned(days[i].Date.day());
     if (dayLabels) {
@@ -633,7 +627,7 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
         Text(canvas, moon.X(i + 0.5), moon.Box.Bottom + 0.5 * font,
              d == 1 || i == 0 ? ShortDate(days[i].Date, language) : std::to_string(d), 0.5, 0);
       }
-    } else if (d == 1) {
+    } else if (d == 1 && named[i]) {
       const double mid = moon.X(i + 15.0);
       if (mid < moon.Box.Right) {
         Text(canvas, mid, moon.Box.Bottom + 0.5 * font, MonthLabel(days[i].Date, language), 0.5, 0);

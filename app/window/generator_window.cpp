@@ -349,9 +349,8 @@ double TextFit(const QWidget& window) {
 GeneratorWindow::GeneratorWindow(QWidget* parent)
     : QWidget(parent),
       outputFolder_(StartingDataFolder()),
-      run_([](const GenerationSettings& settings, const std::filesystem::path& output,
-              const SignFailureHandler& onSignFailure) {
-        return RunGeneration(settings, output, onSignFailure);
+      run_([](const GenerationSettings& settings, const std::filesystem::path& output) {
+        return RunGeneration(settings, output);
       }) {
   setObjectName(QStringLiteral("frmTavrenGen"));
   setWindowTitle(QStringLiteral("Tavren"));
@@ -1021,10 +1020,7 @@ void GeneratorWindow::Generate() {
     try {
       const GenerationSettings settings = ReadSettings();
       MakeDocumentsFolder(outputFolder_);
-      result = run_(settings, output, [this](const SignSearchFailure&) {
-        const ScopedPointer arrow(Qt::ArrowCursor);  // the box waits for a click
-        ShowMessage({WindowMessage::Kind::SignFailure, tr("Error determinating sign"), {}, {}});
-      });
+      result = run_(settings, output);
     } catch (const SettingsError& e) {
       const Refusal& r = e.Refused();
       const QString field = FieldName(r);
@@ -1053,6 +1049,9 @@ void GeneratorWindow::Generate() {
       lines << tr("Warning: %1.").arg(Translated(warning));
     ShowStatus(lines);
     Remember();
+    // The file stands; each sign search that ran out of steps gets its box.
+    for (std::size_t i = 0; i < result->SignFailures.size(); ++i)
+      ShowMessage({WindowMessage::Kind::SignFailure, tr("Error determinating sign"), {}, {}});
     return;
   }
   ShowStatus({tr("%1: %2 was not written.").arg(at, Utf8(DataFileName))});

@@ -39,7 +39,7 @@ namespace tavren {
 struct WindowMessage {
   enum class Kind {
     Refusal,      // nothing was written; Text names the field or the cause
-    SignFailure,  // the run's sign search ran out of steps; the run goes on
+    SignFailure,  // a sign search of the run ran out of steps; the file was written
   };
   Kind Type = Kind::Refusal;
   QString Text;
@@ -51,8 +51,8 @@ struct WindowMessage {
 using MessageSink = std::function<void(const WindowMessage&)>;
 
 // The generation run the window calls (RunGeneration unless a test replaces it).
-using GenerationRunner = std::function<GenerationResult(
-    const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&)>;
+using GenerationRunner =
+    std::function<GenerationResult(const GenerationSettings&, const std::filesystem::path&)>;
 
 // The window's own icon: one 32 x 32 image of at most 256 colours.
 QIcon TavrenIcon();

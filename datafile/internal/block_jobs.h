@@ -43,16 +43,16 @@ class SunBlockJob {
 };
 
 // The sign block in two steps: the source's searches are queued on a team
-// when the job is made; Write waits for them and writes the block, calling
-// `onFailure` on its own thread, pair by pair in file order. The source must
-// outlive the job.
+// when the job is made; Write waits for them, writes the block and returns
+// the searches that ran out of steps, in file order. The source must outlive
+// the job.
 class SignsBlockJob {
  public:
   SignsBlockJob(const GenerationSettings& settings, const DaySource& source, WorkTeam& team);
   SignsBlockJob(const SignsBlockJob&) = delete;
   SignsBlockJob& operator=(const SignsBlockJob&) = delete;
 
-  void Write(DataFile& file, const SignFailureHandler& onFailure);
+  std::vector<SignSearchFailure> Write(DataFile& file);
 
  private:
   const Int16 zoneHours_;

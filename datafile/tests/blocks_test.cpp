@@ -14,9 +14,11 @@
 #include "datafile/block_values.h"
 #include "datafile/layout.h"
 #include "datafile/moon_block.h"
+#include "datafile/reference_source.h"
 #include "datafile/signs_block.h"
 #include "datafile/solstice.h"
 #include "datafile/sun_block.h"
+#include "datafile/write_data_file.h"
 #include "testing/reference_settings.h"
 
 namespace tavren {
@@ -127,9 +129,7 @@ TEST(SignsBlock, ThirtyOneYearsOfTwelvePairs) {
   DataFile file = DataFile::InMemory();
   GenerationSettings s = testing::ReferenceSettings();
   s.ZoneHours = 0;
-  int failures = 0;
-  WriteSignsBlock(file, s, [&](const SignSearchFailure&) { ++failures; });
-  EXPECT_EQ(failures, 0);
+  EXPECT_TRUE(WriteSignsBlock(file, s).empty()) << "every search settles";
   const std::vector<std::string> lines = Lines(file.Contents());
   ASSERT_EQ(lines.size(), 32u);
   EXPECT_EQ(lines[0], SignsHeaderLine);
@@ -173,17 +173,58 @@ TEST(SignsBlock, TheZoneMovesTheMinutesAndNeverTheDay) {
   }
 }
 
-TEST(FindSunLongitude, ASearchThatCannotSettleIsReportedAndStillAnswers) {
+TEST(FindSunLongitude, ASearchThatCannotSettleSaysSoAndStillAnswers) {
   // The Sun's longitude is never -0.5: the search stalls at the turn of 0 degrees.
-  std::vector<SignSearchFailure> failures;
-  const SignMoment moment = FindSunLongitude(
-      DayNumberAtNoon(1, 3, 2001), -0.5, 0,
-      [&](const SignSearchFailure& f) { failures.push_back(f); }, 2001);
-  ASSERT_EQ(failures.size(), 1u);
-  EXPECT_EQ(failures[0].Year, 2001);
-  EXPECT_EQ(failures[0].TargetLongitude, -0.5);
-  EXPECT_EQ(moment.Day, static_cast<Int16>(failures[0].Reached));
+  const DayNumber start = DayNumberAtNoon(1, 3, 2001);
+  const SunLongitudeSearch end = ReferenceDaySource({}, 0).SunLongitudeFrom(start, -0.5);
+  EXPECT_TRUE(end.Failed);
+  const SignMoment moment = FindSunLongitude(start, -0.5, 0);
+  EXPECT_EQ(moment.Day, static_cast<Int16>(end.Reached));
   EXPECT_NEAR(moment.Day, 446, 2);  // near the March equinox of 2001
+}
+
+// The reference source, but two of the sign searches run out of steps where
+// they stand: the summer of 2007 and the 300 degrees of January 2012.
+class FailingSearches final : public DaySource {
+ public:
+  explicit FailingSearches(const DaySource& days) : days_(days) {}
+  DayEvents Sun(year_month_day date) const override { return days_.Sun(date); }
+  MoonDay Moon(year_month_day date) const override { return days_.Moon(date); }
+  MoonLineReach MoonReach() const override { return days_.MoonReach(); }
+  SunLongitudeSearch SunLongitudeFrom(DayNumber start, double target) const override {
+    SunLongitudeSearch end = days_.SunLongitudeFrom(start, target);
+    end.Failed = start == FailsFrom(2007, 6) || start == FailsFrom(2012, 1);
+    return end;
+  }
+  SolsticeSun Solstice(SolsticeDay day) const override { return days_.Solstice(day); }
+  SunBlockDays SunDays() const override { return days_.SunDays(); }
+  static DayNumber FailsFrom(int year, int month) { return DayNumberAtNoon(1, month, year); }
+
+ private:
+  const DaySource& days_;
+};
+
+TEST(WriteDataFile, FailedSignSearchesComeBackInFileOrderAndTheFileStaysAsItWas) {
+  const GenerationSettings s = testing::ReferenceSettings();
+  const ReferenceDaySource reference(s.Place, s.ZoneHours);
+  DataFile plain = DataFile::InMemory();
+  const WrittenBlocks settled = WriteDataFile(plain, s, reference, 1);
+  EXPECT_TRUE(settled.SignFailures.empty());
+
+  DataFile failing = DataFile::InMemory();
+  const WrittenBlocks failed = WriteDataFile(failing, s, FailingSearches(reference), 3);
+  const std::vector<SignSearchFailure> expected = {
+      {2007, 90, reference.SunLongitudeFrom(FailingSearches::FailsFrom(2007, 6), 90).Reached},
+      {2011, 300, reference.SunLongitudeFrom(FailingSearches::FailsFrom(2012, 1), 300).Reached},
+  };
+  EXPECT_EQ(failed.SignFailures, expected);
+  EXPECT_EQ(failing.Contents(), plain.Contents()) << "each pair is written from the last step";
+
+  GenerationSettings noSigns = s;
+  noSigns.WantSigns = false;
+  DataFile without = DataFile::InMemory();
+  EXPECT_TRUE(WriteDataFile(without, noSigns, FailingSearches(reference)).SignFailures.empty())
+      << "no sign block, no searches";
 }
 
 TEST(MoonBlock, HeaderAndLineCounts) {

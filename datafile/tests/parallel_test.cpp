@@ -174,8 +174,8 @@ TEST(BlockWriters, TheThreadCountChangesNoByteAndNoError) {
       EXPECT_EQ(Written([&](DataFile& f) { WriteSunBlock(f, s, threads); }),
                 Written([&](DataFile& f) { WriteSunBlock(f, s, 1); }))
           << at;
-      EXPECT_EQ(Written([&](DataFile& f) { WriteSignsBlock(f, s, {}, threads); }),
-                Written([&](DataFile& f) { WriteSignsBlock(f, s, {}, 1); }))
+      EXPECT_EQ(Written([&](DataFile& f) { WriteSignsBlock(f, s, threads); }),
+                Written([&](DataFile& f) { WriteSignsBlock(f, s, 1); }))
           << at;
       EXPECT_EQ(Written([&](DataFile& f) { WriteMoonBlock(f, s, true, threads); }),
                 Written([&](DataFile& f) { WriteMoonBlock(f, s, true, 1); }))

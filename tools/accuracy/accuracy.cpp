@@ -441,7 +441,7 @@ Measured Measure() {
       GenerationSettings settings = SettingsFor(Places[pi]);
       settings.Method = method.method;
       DataFile file = DataFile::InMemory();
-      WriteDataFile(file, settings, {}, 1);
+      WriteDataFile(file, settings, 1);
       files[pi] = file.Contents();
     });
     ParallelTasks(PlaceCount, [&](std::size_t pi) {

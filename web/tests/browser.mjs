@@ -96,6 +96,29 @@ async function downloaded(name) {
   return null;
 }
 
+// The year's picture as a reader sees it: its hour labels top to bottom, the
+// boxes of its month labels, the scales of its difference rows and the runs
+// marked beyond them.
+async function pictureAxes(page) {
+  return page.$eval('#picture svg', (svg) => ({
+    hours: [...svg.querySelectorAll('text.hour')].map((t) => ({ text: t.textContent, y: t.getBBox().y }))
+      .sort((a, b) => a.y - b.y).map((h) => h.text),
+    months: [...svg.querySelectorAll('text.month')].map((t) => {
+      const b = t.getBBox();
+      return { text: t.textContent, left: b.x, right: b.x + b.width };
+    }),
+    limits: [...svg.querySelectorAll('.difference-row text')].map((t) => t.textContent)
+      .filter((t) => /^[+−]\d+$/.test(t)).map((t) => Number(t.slice(1))),
+    beyond: svg.querySelectorAll('.beyond').length,
+  }));
+}
+
+// The month labels in order, each clear of the next.
+function monthsApart(months) {
+  return months.every((m, i) => i === 0 || months[i - 1].right + 4 <= m.left);
+}
+const dayHours = ['24:00', '21:00', '18:00', '15:00', '12:00', '09:00', '06:00', '03:00', '00:00'];
+
 const references = [
   { file: 'default-2024-12-21.txt', from: '2024-12-21', to: '2025-12-21', latitude: '41 23',
     latitudeHemisphere: 'N', longitude: '2 11', longitudeHemisphere: 'E', zone: '+1' },
@@ -168,8 +191,13 @@ try {
     `the year's picture draws 33 curves and one summer (${picture.paths}, ${picture.summer})`);
   check(['−18° (astronomical)', 'sunrise, sunset', 'exact, each day', 'summer time'].every((t) => picture.legend.includes(t)),
     `the year's picture has a legend (${picture.legend.join(', ')})`);
-  check(picture.hours.includes('24:00') && picture.hours.filter((h) => h === '00:00').length <= 1,
-    `the year's picture labels the day's end 24:00 (${picture.hours.join(', ')})`);
+  const axes = await pictureAxes(page);
+  check(JSON.stringify(axes.hours) === JSON.stringify(dayHours),
+    `the year's picture spans the day, 24:00 at its top (${axes.hours.join(', ')})`);
+  check(axes.months.length === 12 && monthsApart(axes.months),
+    `a year's picture names its twelve months apart (${axes.months.map((m) => m.text).join(' ')})`);
+  await page.$eval('#picture', (p) => p.scrollIntoView());
+  await (await page.$('#picture')).screenshot({ path: join(shots, 'picture-41N-1280.png') });
 
   // The default run inside the page, as the worker measures it.
   const runs = [];
@@ -310,6 +338,16 @@ try {
     await downloaded('ZAstro1.txt');
     await page.waitForSelector('#dayTable');
     await page.screenshot({ path: join(shots, `lang-page-${language}.png`), fullPage: true });
+    // Three years at 60° N: twilights that do not start or stop hold the
+    // axis to the day and the rows to their scale; the names stay apart.
+    const axes = await pictureAxes(page);
+    check(JSON.stringify(axes.hours) === JSON.stringify(dayHours) && monthsApart(axes.months) &&
+      axes.months.length >= 8 && axes.months.length <= 14,
+      `the ${language} picture of three years spans the day and names ${axes.months.length} months apart ` +
+      `(${axes.hours.join(', ')}; ${axes.months.map((m) => m.text).join(' ')})`);
+    check(axes.limits.length === 10 && Math.max(...axes.limits) <= 30 && axes.beyond > 0,
+      `the ${language} picture's rows keep their scale, ${axes.beyond} runs marked beyond (±${axes.limits.join(', ±')})`);
+    await (await page.$('#picture')).screenshot({ path: join(shots, `picture-60N-${language}-1280.png`) });
     await page.click('#browserZone');
     await page.waitForFunction(() => document.querySelector('#zone-notes li'));
     await type(page, 'latitude', '91 0');
@@ -366,6 +404,13 @@ try {
   const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
   check(overflow <= 360, `the page fits 360 pixels (${overflow} wide)`);
   await narrow.screenshot({ path: join(shots, 'page-360.png'), fullPage: true });
+  await (await narrow.$('#picture')).screenshot({ path: join(shots, 'picture-41N-360.png') });
+  clearDownloads();
+  await fillForm(narrow, { ...references[0], latitude: '60 0', to: '2031-01-01' });
+  await narrow.click('#generate');
+  await downloaded('ZAstro1.txt');
+  await narrow.waitForFunction(() => document.querySelector('#picture svg')?.getAttribute('aria-label').includes('2027'));
+  await (await narrow.$('#picture')).screenshot({ path: join(shots, 'picture-60N-360.png') });
 
   console.log(`page ready in ${ready.toFixed(0)} ms; the default run in the page takes ` +
     `${runs[2].toFixed(1)} ms (median of 5, ${runs[0].toFixed(1)} to ${runs[4].toFixed(1)})`);

@@ -26,13 +26,11 @@ TEST(ReferenceFiles, GeneratedFilesMatchByteForByte) {
   };
   for (const Case& c : cases) {
     TempFolder folder;
-    int signFailures = 0;
-    RunGeneration(c.settings, folder / "ZAstro1.txt",
-                  [&](const SignSearchFailure&) { ++signFailures; });
+    const GenerationResult result = RunGeneration(c.settings, folder / "ZAstro1.txt");
     const std::string expected = ReadFile(std::filesystem::path(TAVREN_TEST_DATA) / c.file);
     ASSERT_FALSE(expected.empty()) << c.file;
     EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), expected) << c.file;
-    EXPECT_EQ(signFailures, 0) << c.file;
+    EXPECT_TRUE(result.SignFailures.empty()) << c.file;
   }
 }
 

@@ -36,12 +36,13 @@ TEST(SummerTime, OffsetsMatchTheReaderEveryHalfHour) {
   };
   for (const Case& c : cases) {
     GenerationSettings settings = DefaultGenerationSettings();
-    settings.DstRules = {ParseDstRule(c.dst1, Setting::Rule1), ParseDstRule(c.dst2, Setting::Rule2)};
+    settings.DstRules = {ParseDstRule(c.dst1, Setting::Rule1),
+                         ParseDstRule(c.dst2, Setting::Rule2)};
     settings.WantSunData = settings.WantSigns = settings.WantMoonTimes = false;
     settings.StartDate = 2024y / January / 1;
     settings.EndDate = 2024y / January / 2;
     testing::TempFolder folder;
-    RunGeneration(settings, folder / "ZAstro1.txt", [](const SignSearchFailure&) {});
+    RunGeneration(settings, folder / "ZAstro1.txt");
     const std::string bytes = testing::ReadFile(folder / "ZAstro1.txt");
     tavren_file file;
     ASSERT_EQ(tavren_parse(bytes.data(), bytes.size(), &file), TAVREN_OK) << c.name;
@@ -71,8 +72,9 @@ TEST(SummerTime, OffsetsMatchTheReaderEveryHalfHour) {
 }
 
 TEST(SummerTime, ChangesAreTheRulesDaysOfTheYear) {
-  const SummerTime summer{{ParseDstRule("Last Sunday of March at 02:00 is 03:00", Setting::Rule1),
-                           ParseDstRule("Last Sunday of October at 03:00 is 02:00", Setting::Rule2)}};
+  const SummerTime summer{
+      {ParseDstRule("Last Sunday of March at 02:00 is 03:00", Setting::Rule1),
+       ParseDstRule("Last Sunday of October at 03:00 is 02:00", Setting::Rule2)}};
   EXPECT_EQ(summer.ChangesText(2025), (std::vector<std::string>{"2025-03-30 at 02:00 is 03:00",
                                                                 "2025-10-26 at 03:00 is 02:00"}));
   // The minute before and the minute of each change, in standard time: the

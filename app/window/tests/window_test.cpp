@@ -272,11 +272,10 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
   EXPECT_TRUE(completer->popup()->isVisible());
   // The user picks the first row with the keys; Enter there generates nothing.
   int runs = 0;
-  window->SetRunner(
-      [&runs](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
-        ++runs;
-        return GenerationResult{};
-      });
+  window->SetRunner([&runs](const GenerationSettings&, const std::filesystem::path&) {
+    ++runs;
+    return GenerationResult{};
+  });
   QTest::keyClick(completer->popup(), Qt::Key_Down);
   QTest::keyClick(completer->popup(), Qt::Key_Return);
   QTest::qWait(0);
@@ -296,11 +295,10 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
       << Status(*window);
 
   std::optional<GenerationSettings> ran;
-  window->SetRunner(
-      [&ran](const GenerationSettings& s, const std::filesystem::path&, const SignFailureHandler&) {
-        ran = s;
-        return GenerationResult{};
-      });
+  window->SetRunner([&ran](const GenerationSettings& s, const std::filesystem::path&) {
+    ran = s;
+    return GenerationResult{};
+  });
   // A town typed whole: Enter takes it, and shows it before the next Enter writes.
   place->setText("Sydney");
   QTest::keyClick(place, Qt::Key_Return);
@@ -622,11 +620,10 @@ TEST_F(WindowTest, TheStatusLineShowsTheRunsFiguresAndWarnings) {
 TEST_F(WindowTest, EnterGeneratesAndControlQCloses) {
   const auto window = Open();
   int runs = 0;
-  window->SetRunner(
-      [&runs](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&) {
-        ++runs;
-        return GenerationResult{};
-      });
+  window->SetRunner([&runs](const GenerationSettings&, const std::filesystem::path&) {
+    ++runs;
+    return GenerationResult{};
+  });
   window->show();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -948,12 +945,14 @@ TEST_F(WindowTest, FailuresOfTheRunAreShownAndThePointerComesBack) {
   const Case cases[] = {
       {"folder missing", {}, "The run failed: cannot write"},
       {"a library failure",
-       [](const GenerationSettings&, const std::filesystem::path&, const SignFailureHandler&)
-           -> GenerationResult { throw std::overflow_error("sun block: a time leaves 16 bits"); },
+       [](const GenerationSettings&, const std::filesystem::path&) -> GenerationResult {
+         throw std::overflow_error("sun block: a time leaves 16 bits");
+       },
        "The run failed: sun block: a time leaves 16 bits"},
       {"not an exception",
-       [](const GenerationSettings&, const std::filesystem::path&,
-          const SignFailureHandler&) -> GenerationResult { throw 42; },
+       [](const GenerationSettings&, const std::filesystem::path&) -> GenerationResult {
+         throw 42;
+       },
        "The run failed for an unknown reason."},
   };
   for (const Case& c : cases) {
@@ -973,29 +972,28 @@ TEST_F(WindowTest, FailuresOfTheRunAreShownAndThePointerComesBack) {
   }
 }
 
-TEST_F(WindowTest, BusyPointerCoversTheRunAndSignFailuresAreShownAsTheRunGoesOn) {
+TEST_F(WindowTest, BusyPointerCoversTheRunAndSignFailuresAreShownAfterIt) {
   TempFolder folder;
   const auto window = Open();
   Untick(*window, {"chkSunData", "chkDST", "chkSeasons"});
   window->SetOutputFolder(folder.Path());
   std::vector<Qt::CursorShape> pointersInRun;
-  window->SetRunner([&](const GenerationSettings& s, const std::filesystem::path& output,
-                        const SignFailureHandler& onSignFailure) {
+  window->SetRunner([&](const GenerationSettings& s, const std::filesystem::path& output) {
     pointersInRun.push_back(QApplication::overrideCursor()->shape());
-    onSignFailure({2007, 90, 2700});
-    onSignFailure({2011, 300, 4400});
-    pointersInRun.push_back(QApplication::overrideCursor()->shape());
-    return RunGeneration(s, output, onSignFailure);
+    GenerationResult result = RunGeneration(s, output);
+    result.SignFailures = {{2007, 90, 2700}, {2011, 300, 4400}};
+    return result;
   });
   Find<QPushButton>(*window, "cmdGenerate")->click();
-  EXPECT_EQ(pointersInRun, (std::vector{Qt::WaitCursor, Qt::WaitCursor}));
-  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(pointersInRun, (std::vector{Qt::WaitCursor}));
+  ASSERT_EQ(messages_.size(), 2u) << "one box a failed search";
   for (const WindowMessage& m : messages_) {
     EXPECT_EQ(m.Type, WindowMessage::Kind::SignFailure);
     EXPECT_EQ(m.Text, "Error determinating sign");
   }
-  EXPECT_EQ(pointersAtMessage_, (std::vector{Qt::ArrowCursor, Qt::ArrowCursor}))
-      << "the box waits for a click under the arrow, not the busy pointer";
+  EXPECT_EQ(pointersAtMessage_, (std::vector{Qt::BitmapCursor, Qt::BitmapCursor}))
+      << "the boxes wait for a click after the run, not under the busy pointer";
+  EXPECT_NE(StatusText(*window).find("Written at"), std::string::npos) << StatusText(*window);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), RunFile(window->ReadSettings()));
 }
@@ -1005,10 +1003,10 @@ TEST_F(WindowTest, SignMessageIsAModalBoxWithOneOkButton) {
   const ScopedClockOverride clock(December21);
   GeneratorWindow window;  // its own message boxes
   window.SetOutputFolder(folder.Path());
-  window.SetRunner([](const GenerationSettings&, const std::filesystem::path&,
-                      const SignFailureHandler& onSignFailure) {
-    onSignFailure({});
-    return GenerationResult{};
+  window.SetRunner([](const GenerationSettings&, const std::filesystem::path&) {
+    GenerationResult result;
+    result.SignFailures = {{}};
+    return result;
   });
   QString text;
   int buttons = 0;
