@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/generation.h"
+
 namespace tavren {
 
 using namespace std::chrono;
@@ -32,6 +34,12 @@ DifferenceScale DifferenceScaleOf(std::vector<double> sizes, int band) {
   }
   const double step = limit <= 4 ? 2 : limit <= 10 ? 5 : 10;
   return {std::ceil(limit / step) * step, step};
+}
+
+FitBand FitBandOf(const SunBlockFit& fit) {
+  if (fit.ToleranceMinutes > 0) return {fit.ToleranceMinutes, fit.ToleranceMinutes};
+  return {MinutesAtMost(fit.RiseSetDifferenceMinutes),
+          MinutesAtMost(fit.TwilightDifferenceMinutes)};
 }
 
 }  // namespace tavren

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <vector>
 
+#include "datafile/sun_block.h"
+
 namespace tavren {
 
 // A month's first day within the picture's days (Day counts from the first
@@ -27,5 +29,13 @@ struct DifferenceScale {
   double Limit = 0, Step = 0;
 };
 DifferenceScale DifferenceScaleOf(std::vector<double> sizes, int band);
+
+// What a run's pieces promise of the device's difference from the exact times,
+// each way, in whole minutes: the tolerance the fit kept, or for a best fit
+// the bound it met.
+struct FitBand {
+  int RiseSet = 0, Twilight = 0;  // sunrise, sunset and the midpoint; the eight twilight times
+};
+FitBand FitBandOf(const SunBlockFit& fit);
 
 }  // namespace tavren

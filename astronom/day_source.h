@@ -13,7 +13,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
@@ -50,12 +49,29 @@ struct MoonLineReach {
 };
 
 // The Moon line of a day: the day's rise, or without one the rise of day k
-// after it (dayAt(k), k = 1, 2, ...) + 24k hours; the day's set, or without
-// one the last set of day k before it (dayAt(-k)) - 24k hours. Each taken
-// event keeps its outcome; its Hour and Minute follow its new Time. `dayAt`
-// is called only for the days the line needs, at most reach.Days each way.
-MoonRiseSet MoonLineTimes(const MoonDay& today, const std::function<MoonDay(int)>& dayAt,
-                          const MoonLineReach& reach);
+// after it (k = 1, 2, ...) + 24k hours; the day's set, or without one the last
+// set of day k before it - 24k hours. Each taken event keeps its outcome; its
+// Hour and Minute follow its new Time. The caller gives the days around as
+// the line asks for them, so that only the days it needs are computed:
+//   MoonLineTimes line(today, reach);
+//   while (const int k = line.NextDay()) line.Take(/* the day k days on */);
+class MoonLineTimes {
+ public:
+  MoonLineTimes(const MoonDay& today, const MoonLineReach& reach);
+  // The day the line needs next, in days from its own: 1, 2, ... for a rise,
+  // then -1, -2, ... for a set, at most reach.Days each way; 0 when it is
+  // complete.
+  int NextDay() const;
+  // What the day that NextDay names holds.
+  void Take(const MoonDay& day);
+  const MoonRiseSet& Line() const { return line_; }
+
+ private:
+  MoonRiseSet line_;
+  int reach_;
+  int riseDay_;  // the later day looked at next, 0 once the rise is taken
+  int setDay_;   // the earlier day looked at next, counted back; 0 once taken
+};
 
 // Where a search for the Sun's ecliptic longitude ended: the moment (UT day
 // number) and whether it ran out of steps before it came close enough.

@@ -15,21 +15,22 @@ LocalDateTime SystemLocalDateTime() {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::function<LocalDateTime()>& CurrentClock() {
-  static std::function<LocalDateTime()> clock = SystemLocalDateTime;
-  return clock;
+// The override's moment, or none for the system clock.
+std::optional<LocalDateTime>& Override() {
+  static std::optional<LocalDateTime> fixed;
+  return fixed;
 }
 
 }  // namespace
 
-LocalDateTime PresentLocalDateTime() { return CurrentClock()(); }
-
-ScopedClockOverride::ScopedClockOverride(std::function<LocalDateTime()> clock)
-    : previous_(std::exchange(CurrentClock(), std::move(clock))) {}
+LocalDateTime PresentLocalDateTime() {
+  const std::optional<LocalDateTime>& fixed = Override();
+  return fixed ? *fixed : SystemLocalDateTime();
+}
 
 ScopedClockOverride::ScopedClockOverride(LocalDateTime fixed)
-    : ScopedClockOverride([fixed] { return fixed; }) {}
+    : previous_(std::exchange(Override(), fixed)) {}
 
-ScopedClockOverride::~ScopedClockOverride() { CurrentClock() = std::move(previous_); }
+ScopedClockOverride::~ScopedClockOverride() { Override() = previous_; }
 
 }  // namespace tavren

@@ -7,7 +7,7 @@
 // test, before its worker threads start and after they end).
 #pragma once
 
-#include <functional>
+#include <optional>
 
 namespace tavren {
 
@@ -25,18 +25,17 @@ struct LocalDateTime {
 // or the override's moment while one is active.
 LocalDateTime PresentLocalDateTime();
 
-// While alive, PresentLocalDateTime returns what `clock` returns. Overrides
-// nest; the previous clock comes back when the guard is destroyed.
+// While alive, PresentLocalDateTime returns `fixed`. Overrides nest; the
+// previous clock comes back when the guard is destroyed.
 class ScopedClockOverride {
  public:
-  explicit ScopedClockOverride(std::function<LocalDateTime()> clock);
   explicit ScopedClockOverride(LocalDateTime fixed);
   ~ScopedClockOverride();
   ScopedClockOverride(const ScopedClockOverride&) = delete;
   ScopedClockOverride& operator=(const ScopedClockOverride&) = delete;
 
  private:
-  std::function<LocalDateTime()> previous_;
+  std::optional<LocalDateTime> previous_;  // none: the system clock
 };
 
 }  // namespace tavren

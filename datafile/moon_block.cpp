@@ -74,8 +74,9 @@ void MoonBlockJob::Write(DataFile& file) {
   const MoonLineReach reach = source_.MoonReach();
   std::string line;
   for (int i = 0; i <= count_; ++i) {
-    const MoonRiseSet times = MoonLineTimes(
-        dayAt(i), [&](int k) { return dayAt(i + k); }, reach);
+    MoonLineTimes moon(dayAt(i), reach);
+    while (const int k = moon.NextDay()) moon.Take(dayAt(i + k));
+    const MoonRiseSet& times = moon.Line();
     const DayNumber d = first_ + i;
     line.clear();
     AppendEncoded(line, FileValue(MoonLineMinutes(times.Rise.Time, reach.MinutesOnTheirDay), Block,

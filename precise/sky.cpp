@@ -193,6 +193,9 @@ namespace {
 // place goes into its own slot, so the sky is the same for any count.
 template <class Work>
 void ComputePlaces(std::size_t count, unsigned threads, const Work& work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  threads = 1;  // the page's build has no threads to start
+#endif
   const std::size_t lanes =
       std::clamp<std::size_t>(count / PlacesPerHelper, 1, std::max(threads, 1u));
   std::vector<std::exception_ptr> errors(lanes);

@@ -451,6 +451,10 @@
         <translation>fora de l&apos;escala</translation>
     </message>
     <message>
+        <source>what the fit promises</source>
+        <translation>el que promet l&apos;ajust</translation>
+    </message>
+    <message>
         <source>zone %1 (the standard offset of %2)</source>
         <translation>zona %1 (la diferència horària oficial del %2)</translation>
     </message>

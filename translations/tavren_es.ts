@@ -451,6 +451,10 @@
         <translation>fuera de escala</translation>
     </message>
     <message>
+        <source>what the fit promises</source>
+        <translation>lo que promete el ajuste</translation>
+    </message>
+    <message>
         <source>zone %1 (the standard offset of %2)</source>
         <translation>zona %1 (la diferencia horaria oficial de %2)</translation>
     </message>

@@ -414,6 +414,8 @@ const worker = new Worker('worker.js');
 let runs = 0;
 let file = null;
 let fileForm = null;
+// What the run's fit promised of the file's times, for the picture's bands.
+let fileFit = null;
 
 $('form').addEventListener('submit', (event) => {
   event.preventDefault();
@@ -438,6 +440,7 @@ worker.onmessage = ({ data }) => {
   }
   localStorage.setItem(StoreKey, JSON.stringify(fileForm));
   file = data.bytes;
+  fileFit = data.fit ?? null;
   const link = $('download');
   if (link.href) URL.revokeObjectURL(link.href);
   link.href = URL.createObjectURL(new Blob([file], { type: 'text/plain' }));
@@ -450,7 +453,7 @@ worker.onmessage = ({ data }) => {
   document.body.dataset.runMilliseconds = data.milliseconds.toFixed(2);
   if (!$('showDate').value) $('showDate').value = fileForm.from;
   showDay();
-  drawYear(tavren.year(file, fileForm));
+  drawYear(tavren.year(file, fileForm, fileFit));
 };
 
 // The run's figures and warnings, in the page's language.
@@ -533,6 +536,7 @@ function lines(parent, days, values, x, y, style, columns = [...Array(11).keys()
 }
 
 const beyondColour = '#c0392b';
+const bandColour = '#d3e8d3';
 
 // The picture's legend: a colour for each depth (its morning and evening
 // time share it), the exact times under the device's, summer time.
@@ -546,6 +550,7 @@ const pictureLegend = [
   { colour: '#9a9a92', text: () => tr('exact, each day'), wide: true },
   { colour: '#fff3c4', text: () => tr('summer time'), block: true },
   { colour: '#555555', text: () => tr('evening'), dash: '5 3' },
+  { colour: bandColour, text: () => tr('what the fit promises'), block: true },
   { colour: beyondColour, text: () => tr('beyond the scale') },
 ];
 
@@ -605,6 +610,10 @@ function drawYear(year) {
     const dy = (m) => rowTop + rowHeight / 2 - (m / row.limit) * (rowHeight / 2);
     const rowBox = element('g', { class: 'difference-row' }, svg);
     element('rect', { x: left, y: rowTop, width: width - left - right, height: rowHeight, fill: 'none', stroke: '#c8c8c0' }, rowBox);
+    if (row.band > 0) {
+      element('rect', { x: left, y: dy(row.band), width: width - left - right, height: dy(-row.band) - dy(row.band),
+        fill: bandColour, class: 'band' }, rowBox);
+    }
     element('line', { x1: left, x2: width - right, y1: dy(0), y2: dy(0), stroke: '#9a9a92' }, rowBox);
     for (const m of [-row.limit, row.limit]) {
       element('text', { x: left - 6, y: dy(m) + (m > 0 ? 9 : -1), 'text-anchor': 'end', 'font-size': 10 }, rowBox,
@@ -619,9 +628,9 @@ function drawYear(year) {
       element('line', { x1: x(run.first) - 1, x2: x(run.last) + 1, y1: edge, y2: edge, stroke: beyondColour,
         'stroke-width': 3, class: 'beyond' }, rowBox);
     }
-    // The row's name on white, about 6 pixels a letter at 10 pixels.
+    // The row's name on white, about 5.5 pixels a letter at 10 pixels.
     const name = rowNames[r].map((n) => tr(n)).join(', ');
-    element('rect', { x: left + 1, y: rowTop + 1, width: 8 + 6 * name.length, height: 13, fill: '#ffffff', 'fill-opacity': 0.85 }, rowBox);
+    element('rect', { x: left + 1, y: rowTop + 1, width: 8 + 5.5 * name.length, height: 13, fill: '#ffffff', 'fill-opacity': 0.85 }, rowBox);
     element('text', { x: left + 4, y: rowTop + 11, 'font-size': 10, fill: colours[row.columns[0].column] }, rowBox, name);
   });
   const legend = element('g', { class: 'legend' }, svg);
@@ -662,7 +671,7 @@ languageList.addEventListener('change', () => {
   showRun();
   if (file) {
     showDay();
-    drawYear(tavren.year(file, fileForm));
+    drawYear(tavren.year(file, fileForm, fileFit));
   }
 });
 wordRules();

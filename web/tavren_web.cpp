@@ -255,6 +255,13 @@ val Generate(const val& form) {
     return out;
   }
   out.set("bytes", file.Contents());
+  if (result.Sun) {
+    const FitBand band = FitBandOf(*result.Sun);
+    val fit = val::object();
+    fit.set("riseSet", band.RiseSet);
+    fit.set("twilight", band.Twilight);
+    out.set("fit", fit);
+  }
   // In English as the command line prints them, and as texts for the page's language.
   out.set("budget", result.Sun ? SunFitText(*result.Sun) : std::string());
   out.set("warnings", List(result.Warnings));
@@ -394,9 +401,10 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
 // and the device's difference from the exact (minutes, held within its row's
 // scale). The time axis runs from 00:00 to 24:00, what lies beyond is cut off
 // at its edge; the months the date axis names; the differences' rows, one a
-// depth (the last with the midpoint), each with its scale and the runs of days
-// whose difference lies beyond it.
-val Year(const std::string& bytes, const val& form) {
+// depth (the last with the midpoint), each with the band the run's `fit`
+// promised ({riseSet, twilight} minutes; none when null), its scale and the
+// runs of days whose difference lies beyond that.
+val Year(const std::string& bytes, const val& form, const val& fit) {
   val out = val::object();
   const std::optional<tavren_file> file = ReadFile(bytes, out);
   if (!file) return out;
@@ -435,7 +443,13 @@ val Year(const std::string& bytes, const val& form) {
       days.call<void>("push", shown);
     }
     std::array<DifferenceScale, Rows> scales;
-    for (int r = 0; r < Rows; ++r) scales[r] = DifferenceScaleOf(sizes[r], 0);
+    std::array<int, Rows> bands{};
+    if (!fit.isNull() && !fit.isUndefined()) {
+      for (int r = 0; r < Rows; ++r) {
+        bands[r] = fit[r == Rows - 1 ? "riseSet" : "twilight"].as<int>();
+      }
+    }
+    for (int r = 0; r < Rows; ++r) scales[r] = DifferenceScaleOf(sizes[r], bands[r]);
     for (int i = 0; i < count; ++i) {
       val shown = val::array();
       for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {
@@ -485,6 +499,7 @@ val Year(const std::string& bytes, const val& form) {
       row.set("columns", columns);
       row.set("limit", limit);
       row.set("step", scales[r].Step);
+      row.set("band", bands[r]);
       row.set("beyond", beyond);
       rows.call<void>("push", row);
     }

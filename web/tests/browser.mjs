@@ -97,8 +97,8 @@ async function downloaded(name) {
 }
 
 // The year's picture as a reader sees it: its hour labels top to bottom, the
-// boxes of its month labels, the scales of its difference rows and the runs
-// marked beyond them.
+// boxes of its month labels, the scales of its difference rows, the runs
+// marked beyond them and the bands the fit promised.
 async function pictureAxes(page) {
   return page.$eval('#picture svg', (svg) => ({
     hours: [...svg.querySelectorAll('text.hour')].map((t) => ({ text: t.textContent, y: t.getBBox().y }))
@@ -110,6 +110,7 @@ async function pictureAxes(page) {
     limits: [...svg.querySelectorAll('.difference-row text')].map((t) => t.textContent)
       .filter((t) => /^[+−]\d+$/.test(t)).map((t) => Number(t.slice(1))),
     beyond: svg.querySelectorAll('.beyond').length,
+    bands: svg.querySelectorAll('.band').length,
   }));
 }
 
@@ -196,6 +197,8 @@ try {
     `the year's picture spans the day, 24:00 at its top (${axes.hours.join(', ')})`);
   check(axes.months.length === 12 && monthsApart(axes.months),
     `a year's picture names its twelve months apart (${axes.months.map((m) => m.text).join(' ')})`);
+  check(axes.bands === 5 && axes.beyond === 0 && Math.max(...axes.limits) <= 10,
+    `each row shows the fit's band, nothing beyond its scale (${axes.bands} bands, ±${axes.limits.join(', ±')})`);
   await page.$eval('#picture', (p) => p.scrollIntoView());
   await (await page.$('#picture')).screenshot({ path: join(shots, 'picture-41N-1280.png') });
 
