@@ -138,6 +138,8 @@ try {
     const bytes = await downloaded('ZAstro1.txt');
     check(bytes !== null && bytes.equals(readFileSync(join(testdata, reference.file))),
       `the typed settings download ${reference.file} byte for byte`);
+    await page.waitForFunction(() => document.querySelector('#picture svg'));
+    await (await page.$('#picture')).screenshot({ path: join(shots, `picture-${reference.file.replace(/-.*/, '')}-1280.png`) });
   }
 
   // Decimal degrees, converted by the library to the same whole minutes.
@@ -199,8 +201,6 @@ try {
     `a year's picture names its twelve months apart (${axes.months.map((m) => m.text).join(' ')})`);
   check(axes.bands === 5 && axes.beyond === 0 && Math.max(...axes.limits) <= 10,
     `each row shows the fit's band, nothing beyond its scale (${axes.bands} bands, ±${axes.limits.join(', ±')})`);
-  await page.$eval('#picture', (p) => p.scrollIntoView());
-  await (await page.$('#picture')).screenshot({ path: join(shots, 'picture-41N-1280.png') });
 
   // The default run inside the page, as the worker measures it.
   const runs = [];
@@ -401,13 +401,15 @@ try {
   }
 
   const narrow = await openPage(360);
+  clearDownloads();
+  await fillForm(narrow, references[0]);
   await narrow.click('#generate');
   await downloaded('ZAstro1.txt');
   await narrow.waitForSelector('#dayTable');
   const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
   check(overflow <= 360, `the page fits 360 pixels (${overflow} wide)`);
   await narrow.screenshot({ path: join(shots, 'page-360.png'), fullPage: true });
-  await (await narrow.$('#picture')).screenshot({ path: join(shots, 'picture-41N-360.png') });
+  await (await narrow.$('#picture')).screenshot({ path: join(shots, 'picture-default-360.png') });
   clearDownloads();
   await fillForm(narrow, { ...references[0], latitude: '60 0', to: '2031-01-01' });
   await narrow.click('#generate');
