@@ -289,7 +289,13 @@ function applyZone(timeZone, ofTown) {
   }
   fill(found);
   showRefusals(tavren.check(values()));
-  $('zone-notes').replaceChildren(...found.notes.map((note) => cell('li', `${timeZone}: ${note}`)));
+  // The module's notes in English; in another language the same said here.
+  const notes = language === 'en' ? found.notes : [
+    tr('zone %1 (the standard offset of %2)', found.zone, found.year),
+    tr('the rules of %1, as the lists show them', found.year),
+    ...(found.movesClock ? [] : [tr('no daylight saving in %1: both rules leave the clock as it is', found.year)]),
+  ];
+  $('zone-notes').replaceChildren(...notes.map((note) => cell('li', `${timeZone}: ${note}`)));
   return true;
 }
 

@@ -390,6 +390,9 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
     out.set("zone", ZoneText(s.ZoneHours));
     for (int r = 0; r < 2; ++r) out.set(r == 0 ? "rule0" : "rule1", Positions(s.DstRules[r]));
     out.set("notes", List(notes));
+    // What the notes say, for a page that words them in another language.
+    out.set("year", year);
+    out.set("movesClock", DeriveDstRules(zoneYear).MovesClock);
   } catch (const std::exception& e) {
     out.set("refusal", RefusalOf(ZoneError(Setting::Tz, name, e.what())));
   }

@@ -617,6 +617,18 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   // Months and years under the last panel; days too for a short file.
   cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
   const bool dayLabels = count <= 62;
+  // The first day's year, left-aligned at the start, only where it ends before
+  // the centred year of the first 1 January (a file from 21 December).
+  bool firstYearFits = true;
+  for (std::size_t i = 1; i < days.size(); ++i) {
+    if (days[i].Date.month() == January && days[i].Date.day() == std::chrono::day{1}) {
+      cairo_text_extents_t first, next;
+      cairo_text_extents(cr, std::to_string(int(days[0].Date.year())).c_str(), &first);
+      cairo_text_extents(cr, std::to_string(int(days[i].Date.year())).c_str(), &next);
+      firstYearFits = moon.X(0) + first.x_advance + 0.5 * font <= moon.X(i) - 0.5 * next.x_advance;
+      break;
+    }
+  }
   std::vector<bool> named(days.size(), false);
   for (const PictureMonth& m : PictureMonths(days.front().Date, count)) named[m.Day] = m.Named;
   for (std::size_t i = 0; i < days.size(); ++i) {
@@ -632,7 +644,7 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
         Text(canvas, mid, moon.Box.Bottom + 0.5 * font, MonthLabel(days[i].Date, language), 0.5, 0);
       }
     }
-    if ((days[i].Date.month() == January && d == 1) || i == 0) {
+    if ((days[i].Date.month() == January && d == 1) || (i == 0 && firstYearFits)) {
       Text(canvas, moon.X(i), moon.Box.Bottom + 1.9 * font,
            std::to_string(int(days[i].Date.year())), i == 0 ? 0 : 0.5, 0);
     }

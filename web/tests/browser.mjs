@@ -172,6 +172,8 @@ try {
     const { bytes } = await generate(page);
     check(bytes !== null && bytes.equals(readFileSync(join(testdata, reference.file))),
       `the typed settings download ${reference.file} byte for byte`);
+    await page.waitForFunction(() => document.querySelector('#picture svg'));
+    await (await page.$('#picture')).screenshot({ path: join(shots, `picture-${browserName}-${reference.file.replace(/-.*/, '')}-1280.png`) });
   }
 
   // The precise method's fixture, then each method's time from the click to
@@ -243,8 +245,6 @@ try {
     `a year's picture names its twelve months apart (${axes.months.map((m) => m.text).join(' ')})`);
   check(axes.bands === 5 && axes.beyond === 0 && Math.max(...axes.limits) <= 10,
     `each row shows the fit's band, nothing beyond its scale (${axes.bands} bands, ±${axes.limits.join(', ±')})`);
-  await page.$eval('#picture', (p) => p.scrollIntoView());
-  await (await page.$('#picture')).screenshot({ path: join(shots, 'picture-41N-1280.png') });
 
   await page.select('#method', 'precise');
   await page.select('#exactMethod', 'precise');
@@ -365,8 +365,9 @@ try {
   await towns.close();
 
   // The page in Catalan and in Spanish as the browser's language asks, and in
-  // English: after a run with both kinds of warning, the device's view and a
-  // refused latitude, no text a person reads is left in English but names.
+  // English: after a run with both kinds of warning, the device's view, the
+  // browser's zone filled in and a refused latitude, no text a person reads is
+  // left in English but names.
   const names = new Set(['Tavren', 'Català', 'Español', 'English', 'N', 'S', 'E', 'GeoNames', ', CC BY 4.0)',
     'Barcelona']);
   // Besides names, the units every language abbreviates alike: "min", a day "+1d".
@@ -397,6 +398,8 @@ try {
     check(axes.limits.length === 10 && Math.max(...axes.limits) <= 30 && axes.beyond > 0,
       `the ${language} picture's rows keep their scale, ${axes.beyond} runs marked beyond (±${axes.limits.join(', ±')})`);
     await (await page.$('#picture')).screenshot({ path: join(shots, `picture-60N-${language}-1280.png`) });
+    await page.click('#browserZone');
+    await page.waitForFunction(() => document.querySelector('#zone-notes li'));
     await type(page, 'latitude', '91 0');
     await page.waitForFunction(() => document.querySelector('#latitude-message').textContent !== '');
     // Each text node and worded attribute by its place in the document.
@@ -461,13 +464,13 @@ try {
   await broken.close();
 
   const narrow = await openPage(360);
-  await narrow.select('#method', 'precise');
+  await fillForm(narrow, { ...references[0], method: 'precise' });
   await generate(narrow);
   await narrow.waitForSelector('#dayTable');
   const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
   check(overflow <= 360, `the page fits 360 pixels (${overflow} wide)`);
   await narrow.screenshot({ path: join(shots, `page-${browserName}-360.png`), fullPage: true });
-  await (await narrow.$('#picture')).screenshot({ path: join(shots, `picture-${browserName}-41N-360.png`) });
+  await (await narrow.$('#picture')).screenshot({ path: join(shots, `picture-${browserName}-default-360.png`) });
   clearDownloads();
   await fillForm(narrow, { ...references[0], latitude: '60 0', to: '2031-01-01' });
   await narrow.click('#generate');

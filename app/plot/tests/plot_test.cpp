@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -413,6 +414,43 @@ TEST(Plot, SvgTextsAreTextAndNameTheDepthsNotReached) {
     EXPECT_NE(text.find(">device − exact, min</text>"), std::string::npos);
     for (const std::string& n : c.named) EXPECT_NE(text.find(n), std::string::npos) << n;
     for (const std::string& n : c.absent) EXPECT_EQ(text.find(n), std::string::npos) << n;
+  }
+}
+
+TEST(Plot, TheYearsUnderTheLastPanelDoNotOverlap) {
+  // A file from 21 December has its first 1 January eleven days in: the
+  // start's year, left-aligned there, would run into the next one's.
+  testing::TempFolder folder;
+  const std::string autumn = (folder / "autumn.txt").string();
+  const testing::CliRun generated = testing::RunTool(
+      {"generate", "--from", "2024-10-01", "--to", "2025-03-01", "--output", autumn});
+  ASSERT_EQ(generated.code, 0) << generated.err;
+  struct Case {
+    std::string file;
+    std::vector<std::string> years;
+  };
+  const Case cases[] = {{Reference(), {"2025"}}, {autumn, {"2024", "2025"}}};
+  const std::regex label(
+      R"re(<text x="([0-9.]+)" y="[0-9.]+" font-size="([0-9.]+)" text-anchor="(start|middle)"[^>]*>(20[0-9][0-9])</text>)re");
+  for (const Case& c : cases) {
+    const std::string svg = (folder / "year.svg").string();
+    const Ran r =
+        RunBuilt(folder.Path(), testing::Joined({"plot", c.file, "--output", svg}, Place()));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string text = testing::ReadFile(svg);
+    std::vector<std::string> years;
+    std::vector<std::pair<double, double>> spans;  // left and right, a digit 0.64 em wide
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), label);
+         m != std::sregex_iterator(); ++m) {
+      const double x = std::stod((*m)[1]), width = 4 * 0.64 * std::stod((*m)[2]);
+      const double left = (*m)[3] == "start" ? x : x - width / 2;
+      spans.emplace_back(left, left + width);
+      years.push_back((*m)[4]);
+    }
+    EXPECT_EQ(years, c.years) << c.file;
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+      EXPECT_LT(spans[i - 1].second, spans[i].first) << c.file << ": " << years[i];
+    }
   }
 }
 
