@@ -498,7 +498,6 @@ val Year(const std::string& bytes, const val& form, const val& fit) {
       }
       row.set("columns", columns);
       row.set("limit", limit);
-      row.set("step", scales[r].Step);
       row.set("band", bands[r]);
       row.set("beyond", beyond);
       rows.call<void>("push", row);
