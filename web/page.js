@@ -364,14 +364,22 @@ function takeTown(t, note = '') {
 
 async function takeTyped() {
   await loadPlaces();
+  const typed = town.value.trim();
   const found = tavren.findPlace(town.value);
+  const english = language === 'en';
   if (found.refusal) {
     showSuggestions([]);
-    $('town-message').textContent = refusalText(found.refusal);
+    // In another language, the window's words for the same.
+    $('town-message').textContent = english ? refusalText(found.refusal)
+      : found.close.length ? inWindow('Place: "%1" is no town of at least 1000 people; did you mean %2?',
+        typed, found.close.join('; '))
+        : inWindow('Place: "%1" is no town of at least 1000 people.', typed);
     town.setAttribute('aria-invalid', 'true');
     return;
   }
-  takeTown(found.town, found.note);
+  takeTown(found.town, english || found.count < 2 ? found.note
+    : inWindow('"%1" names %2 towns; took the most populous. Choose another from the list as you type, or add its country, as "%1, %3".',
+      typed, found.count, found.otherCountry));
 }
 
 town.addEventListener('input', async () => {

@@ -400,6 +400,10 @@ try {
     await (await page.$('#picture')).screenshot({ path: join(shots, `picture-60N-${language}-1280.png`) });
     await page.click('#browserZone');
     await page.waitForFunction(() => document.querySelector('#zone-notes li'));
+    await type(page, 'town', 'Barclona');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('#town-message').textContent !== '',
+      { timeout: 20000 });
     await type(page, 'latitude', '91 0');
     await page.waitForFunction(() => document.querySelector('#latitude-message').textContent !== '');
     // Each text node and worded attribute by its place in the document.
