@@ -24,8 +24,10 @@ constexpr double SunStep = 4;     // days between the Sun's places
 constexpr double MoonStep = 0.5;  // days between the Moon's places
 constexpr double Margin = 1;      // days served beyond the span
 // The places a helper thread must be given to pay for its start: about a
-// millisecond of work, at some 4 microseconds a place.
-constexpr std::size_t PlacesPerHelper = 250;
+// millisecond of work, at some 40 microseconds a place of the Sun (the
+// Earth's series) and 5 of the Moon.
+constexpr std::size_t SunPlacesPerHelper = 25;
+constexpr std::size_t MoonPlacesPerHelper = 200;
 
 double TerrestrialTime(DayNumber ut) { return ut + DeltaTSecondsAt(ut) / ERFA_DAYSEC; }
 
@@ -189,15 +191,15 @@ DayNumber SunLongitudeMoment(double target, DayNumber from) {
 namespace {
 
 // Calls work(i) for every i in [0, count) on up to `threads` threads, the
-// calling one among them, each taking one run of consecutive places. Every
-// place goes into its own slot, so the sky is the same for any count.
+// calling one among them, one for every `perHelper` places, each taking one
+// run of consecutive places. Every place goes into its own slot, so the sky
+// is the same for any count.
 template <class Work>
-void ComputePlaces(std::size_t count, unsigned threads, const Work& work) {
+void ComputePlaces(std::size_t count, std::size_t perHelper, unsigned threads, const Work& work) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   threads = 1;  // the page's build has no threads to start
 #endif
-  const std::size_t lanes =
-      std::clamp<std::size_t>(count / PlacesPerHelper, 1, std::max(threads, 1u));
+  const std::size_t lanes = std::clamp<std::size_t>(count / perHelper, 1, std::max(threads, 1u));
   std::vector<std::exception_ptr> errors(lanes);
   const auto lane = [&](std::size_t k) {
     try {
@@ -247,7 +249,7 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   // Two places beyond each end of the margin for the cubics.
   sunFirst_ = std::floor(from - Margin) - 2 * SunStep;
   sun_.resize(static_cast<std::size_t>(std::ceil((to + Margin - sunFirst_) / SunStep)) + 3);
-  ComputePlaces(sun_.size(), threads, [this](std::size_t i) {
+  ComputePlaces(sun_.size(), SunPlacesPerHelper, threads, [this](std::size_t i) {
     const double ut = sunFirst_ + SunStep * static_cast<double>(i);
     const double tt = TerrestrialTime(ut);
     Earth e = EarthAt(tt);
@@ -260,7 +262,7 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   if (!withMoon) return;
   moonFirst_ = std::floor(moonFrom - Margin) - 2 * MoonStep;
   moon_.resize(static_cast<std::size_t>(std::ceil((moonTo + Margin - moonFirst_) / MoonStep)) + 3);
-  ComputePlaces(moon_.size(), threads, [this](std::size_t i) {
+  ComputePlaces(moon_.size(), MoonPlacesPerHelper, threads, [this](std::size_t i) {
     const double ut = moonFirst_ + MoonStep * static_cast<double>(i);
     // The Earth's velocity and distance change little in a few days: taken
     // linearly from the Sun's places.

@@ -454,6 +454,18 @@
         <source>what the fit promises</source>
         <translation>el que promet l&apos;ajust</translation>
     </message>
+    <message>
+        <source>zone %1 (the standard offset of %2)</source>
+        <translation>zona %1 (la diferència horària oficial del %2)</translation>
+    </message>
+    <message>
+        <source>the rules of %1, as the lists show them</source>
+        <translation>les regles del %1, com les mostren les llistes</translation>
+    </message>
+    <message>
+        <source>no daylight saving in %1: both rules leave the clock as it is</source>
+        <translation>sense horari d&apos;estiu el %1: les dues regles deixen el rellotge com està</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>

@@ -454,6 +454,18 @@
         <source>what the fit promises</source>
         <translation>lo que promete el ajuste</translation>
     </message>
+    <message>
+        <source>zone %1 (the standard offset of %2)</source>
+        <translation>zona %1 (la diferencia horaria oficial de %2)</translation>
+    </message>
+    <message>
+        <source>the rules of %1, as the lists show them</source>
+        <translation>las reglas de %1, como las muestran las listas</translation>
+    </message>
+    <message>
+        <source>no daylight saving in %1: both rules leave the clock as it is</source>
+        <translation>sin horario de verano en %1: las dos reglas dejan el reloj como está</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>

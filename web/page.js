@@ -289,7 +289,13 @@ function applyZone(timeZone, ofTown) {
   }
   fill(found);
   showRefusals(tavren.check(values()));
-  $('zone-notes').replaceChildren(...found.notes.map((note) => cell('li', `${timeZone}: ${note}`)));
+  // The module's notes in English; in another language the same said here.
+  const notes = language === 'en' ? found.notes : [
+    tr('zone %1 (the standard offset of %2)', found.zone, found.year),
+    tr('the rules of %1, as the lists show them', found.year),
+    ...(found.movesClock ? [] : [tr('no daylight saving in %1: both rules leave the clock as it is', found.year)]),
+  ];
+  $('zone-notes').replaceChildren(...notes.map((note) => cell('li', `${timeZone}: ${note}`)));
   return true;
 }
 
@@ -358,14 +364,22 @@ function takeTown(t, note = '') {
 
 async function takeTyped() {
   await loadPlaces();
+  const typed = town.value.trim();
   const found = tavren.findPlace(town.value);
+  const english = language === 'en';
   if (found.refusal) {
     showSuggestions([]);
-    $('town-message').textContent = refusalText(found.refusal);
+    // In another language, the window's words for the same.
+    $('town-message').textContent = english ? refusalText(found.refusal)
+      : found.close.length ? inWindow('Place: "%1" is no town of at least 1000 people; did you mean %2?',
+        typed, found.close.join('; '))
+        : inWindow('Place: "%1" is no town of at least 1000 people.', typed);
     town.setAttribute('aria-invalid', 'true');
     return;
   }
-  takeTown(found.town, found.note);
+  takeTown(found.town, english || found.count < 2 ? found.note
+    : inWindow('"%1" names %2 towns; took the most populous. Choose another from the list as you type, or add its country, as "%1, %3".',
+      typed, found.count, found.otherCountry));
 }
 
 town.addEventListener('input', async () => {

@@ -386,6 +386,9 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
     out.set("zone", ZoneText(s.ZoneHours));
     for (int r = 0; r < 2; ++r) out.set(r == 0 ? "rule0" : "rule1", Positions(s.DstRules[r]));
     out.set("notes", List(notes));
+    // What the notes say, for a page that words them in another language.
+    out.set("year", year);
+    out.set("movesClock", DeriveDstRules(zoneYear).MovesClock);
   } catch (const std::exception& e) {
     out.set("refusal", RefusalOf(ZoneError(Setting::Tz, name, e.what())));
   }
@@ -495,7 +498,6 @@ val Year(const std::string& bytes, const val& form, const val& fit) {
       }
       row.set("columns", columns);
       row.set("limit", limit);
-      row.set("step", scales[r].Step);
       row.set("band", bands[r]);
       row.set("beyond", beyond);
       rows.call<void>("push", row);
@@ -591,12 +593,18 @@ val FindPlace(const std::string& text) {
     return out;
   }
   const PlaceLookup found = Places->Find(text);
+  // What the refusal and the note say, for a page that words them in another language.
+  std::vector<std::string> close;
+  for (const Town& town : found.Close) close.push_back(TownLabel(town));
+  out.set("close", List(close));
   if (found.Result != PlaceLookup::Outcome::Found) {
     out.set("refusal", TownRefusal(PlaceRefusal(found)));
     return out;
   }
   out.set("town", TownObject(found.Towns.front()));
   out.set("note", AmbiguityNote(found));
+  out.set("count", static_cast<int>(found.Towns.size()));
+  out.set("otherCountry", found.Towns.size() > 1 ? found.Towns[1].Country : std::string());
   return out;
 }
 

@@ -32,9 +32,15 @@ int main(int argc, char** argv) {
   // The solstices of 2000 (SkyDaySource::Solstice).
   add(tavren::DayNumberOfDate(2000y / June / 1), 90);
   add(tavren::DayNumberOfDate(2000y / December / 1), 270);
+  // The June and December searches of 2000 are the solstices' too: once each.
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return a.From != b.From ? a.From < b.From : a.Target < b.Target;
   });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const auto& a, const auto& b) {
+                              return a.From == b.From && a.Target == b.Target;
+                            }),
+                entries.end());
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) {
     std::perror(argv[1]);

@@ -316,8 +316,9 @@ try {
   await towns.close();
 
   // The page in Catalan and in Spanish as the browser's language asks, and in
-  // English: after a run with both kinds of warning, the device's view and a
-  // refused latitude, no text a person reads is left in English but names.
+  // English: after a run with both kinds of warning, the device's view, the
+  // browser's zone filled in and a refused latitude, no text a person reads is
+  // left in English but names.
   const names = new Set(['Tavren', 'Català', 'Español', 'English', 'N', 'S', 'E', 'GeoNames', ', CC BY 4.0)',
     'Barcelona']);
   // Besides names, the units every language abbreviates alike: "min", a day "+1d".
@@ -350,6 +351,12 @@ try {
     check(axes.limits.length === 10 && Math.max(...axes.limits) <= 30 && axes.beyond > 0,
       `the ${language} picture's rows keep their scale, ${axes.beyond} runs marked beyond (±${axes.limits.join(', ±')})`);
     await (await page.$('#picture')).screenshot({ path: join(shots, `picture-60N-${language}-1280.png`) });
+    await page.click('#browserZone');
+    await page.waitForFunction(() => document.querySelector('#zone-notes li'));
+    await type(page, 'town', 'Barclona');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('#town-message').textContent !== '',
+      { timeout: 20000 });
     await type(page, 'latitude', '91 0');
     await page.waitForFunction(() => document.querySelector('#latitude-message').textContent !== '');
     // Each text node and worded attribute by its place in the document.
