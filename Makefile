@@ -101,9 +101,10 @@ test: build
 bench: build
 	@$(BUILD)/bench/tavren_bench
 
-# tavren-cli as whole processes: --version, a year, the longest range, a batch
-# and show, with their CPU time and peak memory; TAVREN_CLI=PATH measures
-# another build's program with the same runs.
+# tavren-cli as whole processes: --version beside a hello world built the
+# same way, a year by each method, the longest range, a batch and show, with
+# their CPU time and peak memory; TAVREN_CLI=PATH measures another build's
+# program with the same runs.
 bench-process: build
 	@$(BUILD)/bench/tavren_process_bench
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -535,8 +537,14 @@ void GeneratorWindow::BuildControls() {
 
   connect(chkDST_, &QCheckBox::toggled, fraDST_, &QWidget::setEnabled);
   connect(cmdGenerate_, &QPushButton::clicked, this, &GeneratorWindow::Generate);
+  // An open list takes Enter for its row and lets the window's shortcut see the
+  // key too: that Enter picks the row (a language, a month) and writes nothing.
+  for (QComboBox* list : findChildren<QComboBox*>()) list->view()->installEventFilter(this);
   for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
-    connect(new QShortcut(key, this), &QShortcut::activated, cmdGenerate_, &QPushButton::click);
+    connect(new QShortcut(key, this), &QShortcut::activated, this, [this] {
+      if (std::exchange(enterPickedRow_, false)) return;
+      cmdGenerate_->click();
+    });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
           &QWidget::close);
 }
@@ -600,6 +608,18 @@ void GeneratorWindow::Remember() const {
   }
   settings->setValue(QLatin1String(RememberedMethod),
                      QLatin1String(MethodNames[cboMethod_->currentIndex() == 1 ? 1 : 0]));
+}
+
+bool GeneratorWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      enterPickedRow_ = true;
+      // Only for the shortcut of this same key press.
+      QTimer::singleShot(0, this, [this] { enterPickedRow_ = false; });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void GeneratorWindow::changeEvent(QEvent* event) {

@@ -119,6 +119,8 @@ class GeneratorWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   // Shows every text again in the application's new language.
   void changeEvent(QEvent* event) override;
+  // Notes Enter in an open list's rows, which picks the row and generates nothing.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -186,6 +188,8 @@ class GeneratorWindow : public QWidget {
   MessageSink showMessage_;
   GenerationRunner run_;
   std::function<void(const QString&)> changeLanguage_;
+  // Enter picked a row of an open list: the Enter shortcut that follows is the same key.
+  bool enterPickedRow_ = false;
   QPointer<QWidget> refused_;
   QString refusedToolTip_;
   QPalette refusedPalette_;

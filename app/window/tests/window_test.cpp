@@ -649,6 +649,42 @@ TEST_F(WindowTest, EnterGeneratesAndControlQCloses) {
   EXPECT_FALSE(window->isVisible());
 }
 
+// Enter in an open list picks its row and writes nothing: the Language list
+// (whose change would otherwise run on the old language's dates) and a rule's.
+// Closed, a list passes Enter on to Generate (EnterGeneratesAndControlQCloses).
+TEST_F(WindowTest, EnterInAnOpenListPicksItsRowAndGeneratesNothing) {
+  const auto window = Open();
+  int runs = 0;
+  window->SetRunner([&runs](const GenerationSettings&, const std::filesystem::path&) {
+    ++runs;
+    return GenerationResult{};
+  });
+  QString changedTo;
+  window->SetLanguageChanger([&changedTo](const QString& code) { changedTo = code; });
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const std::pair<const char*, QString> cases[] = {{"cboLanguage", "Español"},
+                                                   {"cboMonth(0)", "April"}};
+  for (const auto& [name, picked] : cases) {
+    window->activateWindow();  // an earlier list's rows took it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* list = Find<QComboBox>(*window, name);
+    list->setFocus();
+    list->showPopup();
+    QAbstractItemView* rows = list->view();
+    ASSERT_TRUE(rows->isVisible()) << name;
+    rows->setCurrentIndex(list->model()->index(list->findText(picked), 0));
+    QTest::keyClick(rows, Qt::Key_Return);
+    QTest::qWait(0);
+    EXPECT_FALSE(rows->isVisible()) << name;
+    EXPECT_EQ(list->currentText(), picked) << name;
+    EXPECT_EQ(runs, 0) << name;
+  }
+  EXPECT_EQ(changedTo, "es");
+  EXPECT_TRUE(messages_.empty());
+}
+
 // The place, zone and rules come back at the next start; the dates are
 // today's, whatever they were.
 TEST_F(WindowTest, RemembersThePlaceZoneAndRulesButNotTheDates) {
