@@ -8,8 +8,8 @@
 
 #include "astronom/day_source.h"
 #include "astronom/place.h"
-#include "datafile/threads.h"
 #include "datafile/settings.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 

@@ -118,8 +118,9 @@ ShownDay ShowDay(const tavren_file& file, year_month_day date, const DaySource* 
       if (e.Outcome == RiseSetOutcome::Settled) {
         t.Exact = 60 * e.Hours;
       } else {
-        t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled ? TAVREN_TEXT("Device", "did not settle")
-                                                              : TAVREN_TEXT("Device", "no event");
+        t.ExactNote = e.Outcome == RiseSetOutcome::NotSettled
+                          ? TAVREN_TEXT("Device", "did not settle")
+                          : TAVREN_TEXT("Device", "no event");
       }
     }
     day.Times.push_back(std::move(t));

@@ -89,10 +89,11 @@ std::vector<std::string> RunWarnings(const GenerationSettings& settings,
 // daylight-saving and sign blocks when their options are on, and the Moon
 // block, in that order, and puts the file in place of `output`. On any failure
 // nothing is written and an earlier file at `output` stays as it was. A sign
-// search that runs out of steps stops nothing: the result holds it. The sun table's days, the sign
-// searches and the Moon's days are computed on up to `threads` threads (AllCores: the machine's
-// cores, up to DefaultMaxThreads); the bytes are the same for any count. A
-// caller that runs several places at once passes 1.
+// search that runs out of steps stops nothing: the result holds it. The sun
+// table's days, the sign searches and the Moon's days are computed on up to
+// `threads` threads (AllCores: the machine's cores, up to DefaultMaxThreads);
+// the bytes are the same for any count. A caller that runs several places at
+// once passes 1.
 GenerationResult RunGeneration(const GenerationSettings& settings,
                                const std::filesystem::path& output, unsigned threads = AllCores);
 

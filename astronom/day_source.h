@@ -38,9 +38,9 @@ struct MoonDay {
 // How far a line looks for a rise after the day or a set before it, and how
 // its times become minutes of the file.
 struct MoonLineReach {
-  // At least 1. A line takes the rise of the first later
-  // day that has one, or at the last day it looks at the rise that day holds
-  // whatever it is; the set likewise from the earlier days.
+  // At least 1. A line takes the rise of the first later day that has one, or
+  // at the last day it looks at the rise that day holds whatever it is; the set
+  // likewise from the earlier days.
   int Days = 1;
   // Whether a time in the last half minute of a day, or in the half minute
   // before it, is written as 23:59 of that day (rather than rounded to the

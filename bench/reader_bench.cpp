@@ -29,13 +29,7 @@ BENCHMARK(BM_ReaderParseReferenceFile)->Unit(benchmark::kMicrosecond);
 
 // Sun times, daylight saving, sign and Moon of one date, in turn for 350 days
 // from 1 January 2025: the file's Moon lines end in December.
-void BM_ReaderOneDay(benchmark::State& state) {
-  const std::string bytes = ReferenceFile();
-  tavren_file file;
-  if (tavren_parse(bytes.data(), bytes.size(), &file) != TAVREN_OK) {
-    state.SkipWithError("the reference file was refused");
-    return;
-  }
+void AskEachDayInTurn(benchmark::State& state, const tavren_file& file) {
   const int first = tavren_day_number({2025, 1, 1});
   int i = 0;
   for (auto _ : state) {
@@ -50,6 +44,17 @@ void BM_ReaderOneDay(benchmark::State& state) {
     benchmark::DoNotOptimize(tavren_sign_at(&file, date, 720, &sign));
     benchmark::DoNotOptimize(tavren_moon_times(&file, date, &moon));
   }
+}
+
+// One day's four questions read from memory.
+void BM_ReaderOneDay(benchmark::State& state) {
+  const std::string bytes = ReferenceFile();
+  tavren_file file;
+  if (tavren_parse(bytes.data(), bytes.size(), &file) != TAVREN_OK) {
+    state.SkipWithError("the reference file was refused");
+    return;
+  }
+  AskEachDayInTurn(state, file);
 }
 BENCHMARK(BM_ReaderOneDay)->Unit(benchmark::kMicrosecond);
 
@@ -68,20 +73,7 @@ void BM_ReaderOneDayFromByteSource(benchmark::State& state) {
     state.SkipWithError("the reference file was refused");
     return;
   }
-  const int first = tavren_day_number({2025, 1, 1});
-  int i = 0;
-  for (auto _ : state) {
-    const tavren_date date = tavren_date_of_day(first + i);
-    i = (i + 1) % 350;
-    tavren_sun sun;
-    tavren_dst dst;
-    tavren_sign sign;
-    tavren_moon moon;
-    benchmark::DoNotOptimize(tavren_sun_times(&file, date, &sun));
-    benchmark::DoNotOptimize(tavren_dst_at(&file, date, 720, &dst));
-    benchmark::DoNotOptimize(tavren_sign_at(&file, date, 720, &sign));
-    benchmark::DoNotOptimize(tavren_moon_times(&file, date, &moon));
-  }
+  AskEachDayInTurn(state, file);
 }
 BENCHMARK(BM_ReaderOneDayFromByteSource)->Unit(benchmark::kMicrosecond);
 

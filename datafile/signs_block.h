@@ -45,8 +45,9 @@ SignMoment SignMomentOf(const SunLongitudeSearch& end, double target, Int16 zone
 
 // The header and one line a year from 2000 to 2030 with twelve (day, minutes)
 // pairs, for the longitudes 0, 30, ... 330 searched from 1 March, 1 April, ...
-// 1 February of the next year, by the reference method. The searches run on up to `threads` threads
-// (see RunThreads). Returns the searches that ran out of steps, in file order.
+// 1 February of the next year, by the reference method. The searches run on up
+// to `threads` threads (see RunThreads). Returns the searches that ran out of
+// steps, in file order.
 std::vector<SignSearchFailure> WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
                                                unsigned threads = AllCores);
 

@@ -12,8 +12,8 @@
 #include "datafile/block_values.h"
 #include "datafile/encode.h"
 #include "datafile/encoding.h"
-#include "datafile/layout.h"
 #include "datafile/internal/parallel.h"
+#include "datafile/layout.h"
 #include "datafile/sun_block.h"
 #include "reader/tavren_reader.h"
 

@@ -24,10 +24,10 @@ struct WrittenBlocks {
 
 // Writes the start block, the sun, daylight-saving and sign blocks when their
 // options are on, and the Moon block, in that order, into `file`, each from
-// `source`, without checking the settings. Every block's days are queued on a team of up to
-// `threads` threads (AllCores: see RunThreads) first, in file order, so that
-// the later blocks are computed while this thread fits and writes the earlier;
-// the bytes are the same for any count.
+// `source`, without checking the settings. Every block's days are queued on a
+// team of up to `threads` threads (AllCores: see RunThreads) first, in file
+// order, so that the later blocks are computed while this thread fits and
+// writes the earlier; the bytes are the same for any count.
 WrittenBlocks WriteDataFile(DataFile& file, const GenerationSettings& settings,
                             const DaySource& source, unsigned threads = AllCores);
 

@@ -125,8 +125,7 @@ void AppendDayJson(std::string& out, int depth, const ShownDay& day, bool exact)
       } else {
         time.Add("difference", nullptr);
       }
-      if (!t.ExactNote.Source.empty())
-        time.Add("exactNote", Json(std::string(t.ExactNote.Source)));
+      if (!t.ExactNote.Source.empty()) time.Add("exactNote", Json(std::string(t.ExactNote.Source)));
     }
     time.Close();
   }

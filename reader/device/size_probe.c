@@ -1,7 +1,7 @@
 /* What the reader costs a program: every public function called once (but
  * tavren_status_text, whose texts are the caller's choice), or only those of
- * a sunrise (SUNRISE_ONLY), against the same program without them. The values go to volatile sinks so that nothing is
- * left out. */
+ * a sunrise (SUNRISE_ONLY), against the same program without them. The values go to volatile sinks
+ * so that nothing is left out. */
 #include "tavren_reader.h"
 
 volatile long sink;

@@ -25,7 +25,8 @@ class SerialPort {
   void print(int value) {
     char digits[7];
     int n = 0;
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     if (value < 0) print('-');
     do {
       digits[n++] = static_cast<char>('0' + magnitude % 10);
