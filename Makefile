@@ -38,11 +38,14 @@ CHECK_PACKAGE_PACKAGES = \
   debootstrap \
   lintian
 # The page: emscripten (on Debian 12 it also needs node-acorn), and python3 for
-# make serve-web; its tests drive Debian's chromium with puppeteer-core from
-# npm, whose client comes with Debian's package when node did not bring one.
+# make serve-web; its tests drive Debian's chromium and firefox-esr with
+# puppeteer-core from npm, whose client comes with Debian's package when node
+# did not bring one.
 WEB_PACKAGES = \
   cmake \
+  dpkg-dev \
   emscripten \
+  liberfa-dev \
   make \
   node-acorn \
   python3
@@ -70,6 +73,7 @@ DEVICE_PACKAGES = \
   simavr
 WEB_TEST_PACKAGES = \
   chromium \
+  firefox-esr \
   $(if $(shell command -v npm),,npm)
 
 .PHONY: all deps configure build run test bench bench-process gui accuracy sanitize fuzz package check-package web \
@@ -159,16 +163,23 @@ check-package: package
 	  $(CHECK_PACKAGE_PACKAGES)
 	@packaging/check-package.sh $(BUILD)
 
-# The page in $(WEB_BUILD)/site: the libraries built to WebAssembly (without
-# the precise method, see web/tavren_web.cpp), and the static files that open
-# it from any static server. Debian's emscripten runs on node and finds its
+# The page in $(WEB_BUILD)/site: the libraries built to WebAssembly, with ERFA
+# from Debian's source of the version the native build links
+# (tools/erfa-source.sh, fetched here at build time, never by the page), and
+# the static files that open it from any static server. Debian's emscripten runs on node and finds its
 # packages in /usr/share/nodejs, where a node that is not Debian's does not look.
+# What the build runs of its own (the Sun's longitude table) runs under node,
+# without the fetch by which a newer node would ask for the WebAssembly by a
+# URL that this emscripten's loader does not give it.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 web:
-	@tools/install-deps.sh "emscripten and python3, for the page" $(WEB_PACKAGES)
-	@{ $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null; } 2>&1 | \
+	@tools/install-deps.sh "emscripten, python3 and ERFA's Debian source, for the page" $(WEB_PACKAGES)
+	@tools/erfa-source.sh $(WEB_BUILD)/erfa-source
+	@{ $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DTAVREN_ERFA_SOURCE=$(abspath $(WEB_BUILD))/erfa-source \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch" >/dev/null; } 2>&1 | \
 	  sed '/^configure: /d' >&2
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target tavren_site | \
 	  sed -E '/^\[ *[0-9]+%\] Built target/d'
@@ -178,16 +189,19 @@ serve-web: web
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
 # The page's tests: its module under node against tavren-cli for
-# IDENTITY_CASES random settings, then the page in headless chromium, which
-# leaves its screenshots in $(WEB_BUILD)/screenshots.
-IDENTITY_CASES ?= 300
+# IDENTITY_CASES random settings by each method, then the page in headless
+# chromium and firefox-esr, which leave their screenshots in
+# $(WEB_BUILD)/screenshots.
+IDENTITY_CASES ?= 1000
 test-web: build web
-	@tools/install-deps.sh "chromium and npm, for the page's tests" $(WEB_TEST_PACKAGES)
+	@tools/install-deps.sh "chromium, firefox-esr and npm, for the page's tests" $(WEB_TEST_PACKAGES)
 	@cd web/tests && npm ci --silent --no-audit --no-fund
 	@node web/tests/identity.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site $(IDENTITY_CASES)
 	@node web/tests/refusals.mjs $(WEB_BUILD)/site
 	@mkdir -p $(WEB_BUILD)/screenshots
-	@node web/tests/browser.mjs $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots
+	@for browser in chromium firefox; do \
+	  node web/tests/browser.mjs $$browser $(BUILD)/app/tavren-cli $(WEB_BUILD)/site testdata $(WEB_BUILD)/screenshots \
+	    || exit 1; done
 
 # Renews translations/*.ts from the texts of the sources (Qt's lupdate) and of
 # the page (translations/texts.cmake finds them), keeping every translation made;

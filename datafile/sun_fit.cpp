@@ -330,8 +330,11 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
           std::min(std::floor(to.High) - lowest[k], static_cast<double>(from[k].size()) - 1));
       if (first <= last) ranges.push_back({first, last, static_cast<int>(n)});
     }
-    std::sort(ranges.begin(), ranges.end(),
-              [](const Range& x, const Range& y) { return x.First < y.First; });
+    // Ties in order of n, as they came: std::sort alone leaves their order to
+    // the standard library, which the page's build does not share.
+    std::sort(ranges.begin(), ranges.end(), [](const Range& x, const Range& y) {
+      return x.First < y.First || (x.First == y.First && x.From < y.From);
+    });
     int filled = -1;
     for (const Range& r : ranges) {
       for (int v = std::max(r.First, filled + 1); v <= r.Last; ++v) from[k][v] = r.From;

@@ -17,6 +17,22 @@ constexpr double RootPrecision = 1e-6;  // days, under 0.1 s
 constexpr double SolarDayRate = 360;    // degrees of the Sun's hour angle a day
 constexpr double LunarDayRate = 347.8;  // the Moon's, on average
 
+// Hours from midnight on the moment grid (sky.h), for an extreme, whose time
+// varies with the mathematics library by less than 1e-13 days.
+double OnGrid(double hours) { return std::round(hours * MomentStepsPerHour) / MomentStepsPerHour; }
+
+// The grid point nearest the root t of g, in hours from `midnight`, for a
+// root that `before`'s sign precedes: the sign of g at the midpoint between
+// the two grid points around t decides, which the library's last bits change
+// only for a root within about 1e-12 days of that midpoint.
+template <class G>
+double CrossingOnGrid(const G& g, double before, DayNumber t, DayNumber midnight) {
+  double step = std::floor((t - midnight) * 24 * MomentStepsPerHour);
+  const double atMidpoint = g(midnight + (step + 0.5) / (24 * MomentStepsPerHour));
+  if ((atMidpoint < 0) == (before < 0)) ++step;  // the root lies past the midpoint
+  return step / MomentStepsPerHour;
+}
+
 struct Observed {
   double altitude;   // degrees
   double distance;   // km
@@ -192,7 +208,7 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
   const Extreme high = VertexNear(altitude, transit);
   const Extreme lowBefore = VertexNear(altitude, Culmination(sky, Sun, transit - 0.5, 180, place));
   const Extreme lowAfter = VertexNear(altitude, Culmination(sky, Sun, transit + 0.5, 180, place));
-  const auto hours = [&](DayNumber t) { return (t - midnight) * 24; };
+  const auto hours = [&](DayNumber t) { return OnGrid((t - midnight) * 24); };
 
   DayEvents events;
   events.Transit = hours(high.t);
@@ -213,7 +229,9 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
           -1.0, 1.0);
       const double guess = high.t + (low.t - high.t) * std::acos(c) / ERFA_DPI;
       const DayNumber t = RootFrom(g, guess, low.t, low.value - level, high.t, high.value - level);
-      events.Events[i] = RiseSetEventAt(hours(t), RiseSetOutcome::Settled);
+      const double before = low.t < high.t ? low.value - level : high.value - level;
+      events.Events[i] =
+          RiseSetEventAt(CrossingOnGrid(g, before, t, midnight), RiseSetOutcome::Settled);
     }
   }
   return events;
@@ -260,9 +278,9 @@ MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date,
     const Extreme& a = all[k];
     const Extreme& b = all[k + 1];
     if ((a.value < 0) == (b.value < 0) || b.t <= a.t) continue;
-    const double t = Root(g, a.t, a.value, b.t, b.value);
-    if (t < midnight || t >= midnight + 1) continue;
-    (b.value > a.value ? result.Rises : result.Sets).push_back((t - midnight) * 24);
+    const double t = CrossingOnGrid(g, a.value, Root(g, a.t, a.value, b.t, b.value), midnight);
+    if (t < 0 || t >= 24) continue;
+    (b.value > a.value ? result.Rises : result.Sets).push_back(t);
   }
   return result;
 }

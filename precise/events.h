@@ -6,7 +6,8 @@
 // sunset, which holds refraction and the semidiameter); the Moon rises and
 // sets when its upper limb, with its topocentric semidiameter, stands at the
 // horizon under standard refraction of 34'. Times are hours of the zone
-// `zone` (whole hours east of UT) from 0h of the date in that zone.
+// `zone` (whole hours east of UT) from 0h of the date in that zone, on the
+// moment grid (sky.h).
 #pragma once
 
 #include <chrono>

@@ -185,7 +185,14 @@ DayNumber SunLongitudeMoment(double target, DayNumber from) {
   for (int i = 0; i < 3; ++i) {
     t -= eraAnpm((rough(t, rate) - target) * ERFA_DD2R) * ERFA_DR2D / rate;
   }
-  return t - eraAnpm((SunApparentLongitude(t) - target) * ERFA_DD2R) * ERFA_DR2D / rate;
+  t -= eraAnpm((SunApparentLongitude(t) - target) * ERFA_DD2R) * ERFA_DR2D / rate;
+  // On the moment grid: the longitude at the midpoint between the two grid
+  // points around t says which is nearer.
+  constexpr double StepsPerDay = 24 * MomentStepsPerHour;
+  double step = std::floor(t * StepsPerDay);
+  const DayNumber midpoint = (step + 0.5) / StepsPerDay;
+  if (eraAnpm((SunApparentLongitude(midpoint) - target) * ERFA_DD2R) < 0) ++step;
+  return step / StepsPerDay;
 }
 
 namespace {

@@ -18,6 +18,17 @@
 
 namespace tavren::precise {
 
+// Every moment this library finds (rises, sets, twilights, culminations,
+// the Sun's longitude moments) lies on a grid of MomentStepsPerHour, so that
+// a precise file does not depend on the mathematics library the program is
+// linked with: the page's WebAssembly brings its own sin and atan2, whose last
+// bits move a moment by a few units in the last place of its day number, and
+// the sun fit's choices and the rounding to minutes would carry that into the
+// file. A crossing takes the grid point nearest the crossing itself, decided
+// by its function's sign between the two grid points around it, not by the
+// moment found; what follows is arithmetic on grid values, the same anywhere.
+inline constexpr double MomentStepsPerHour = 60 * 64;  // a 64th of a minute, under a second
+
 // Terrestrial Time less UT, seconds, for a decimal year: the polynomials of
 // Espenak and Meeus (2006), fitted to the observed values from 1800 to 2005
 // and extrapolated after (62.92 + 0.32217 t + 0.005589 t^2, t = year - 2000,
@@ -47,7 +58,7 @@ double ApparentSiderealTime(DayNumber ut);
 double SunApparentLongitude(DayNumber ut);
 
 // The first moment (UT) from `from` on at which the Sun's apparent longitude
-// reaches `target` degrees, good to well under a second.
+// reaches `target` degrees: the moment grid's point nearest it (sky.h).
 DayNumber SunLongitudeMoment(double target, DayNumber from);
 
 // Which bodies a Sky holds.

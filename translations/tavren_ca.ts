@@ -291,10 +291,6 @@
         <translation>L&apos;any</translation>
     </message>
     <message>
-        <source>The device&apos;s sun times (lines) over the exact daily times (grey), in local standard time, summer time shaded; below, the device less the exact times in minutes.</source>
-        <translation>Les hores del sol de l&apos;aparell (línies) sobre les hores exactes de cada dia (gris), en hora oficial d&apos;hivern local, amb l&apos;horari d&apos;estiu ombrejat; a sota, la diferència entre l&apos;aparell i les hores exactes, en minuts.</translation>
-    </message>
-    <message>
         <source>Loading…</source>
         <translation>S&apos;està carregant…</translation>
     </message>
@@ -453,6 +449,46 @@
     <message>
         <source>what the fit promises</source>
         <translation>el que promet l&apos;ajust</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referència</translation>
+    </message>
+    <message>
+        <source>Precise</source>
+        <translation>Precís</translation>
+    </message>
+    <message>
+        <source>Reference: the times every earlier file held, byte for byte; away from the tropics the device reads them minutes off the sky.</source>
+        <translation>Referència: les hores que tenia cada fitxer anterior, byte a byte; fora dels tròpics l&apos;aparell les llegeix a uns minuts del cel.</translation>
+    </message>
+    <message>
+        <source>Precise: the Sun and the Moon from the IAU&apos;s standard routines, which the device reads within a few minutes of the sky.</source>
+        <translation>Precís: el Sol i la Lluna de les rutines estàndard de la UAI, que l&apos;aparell llegeix a pocs minuts del cel.</translation>
+    </message>
+    <message>
+        <source>Exact times by</source>
+        <translation>Hores exactes pel mètode</translation>
+    </message>
+    <message>
+        <source>The device&apos;s sun times (lines) over the exact daily times (grey) by the method chosen above, in local standard time, summer time shaded; below, the device less the exact times in minutes.</source>
+        <translation>Les hores del sol de l&apos;aparell (línies) sobre les hores exactes de cada dia (gris) pel mètode triat a dalt, en hora oficial d&apos;hivern local, amb l&apos;horari d&apos;estiu ombrejat; a sota, la diferència entre l&apos;aparell i les hores exactes, en minuts.</translation>
+    </message>
+    <message>
+        <source>The precise method computes with ERFA, under its</source>
+        <translation>El mètode precís calcula amb ERFA, sota la seva</translation>
+    </message>
+    <message>
+        <source>BSD 3-clause licence</source>
+        <translation>llicència BSD de 3 clàusules</translation>
+    </message>
+    <message>
+        <source>the worker did not start</source>
+        <translation>el procés de treball no s&apos;ha iniciat</translation>
+    </message>
+    <message>
+        <source>The run failed: %1</source>
+        <translation>La generació ha fallat: %1</translation>
     </message>
     <message>
         <source>zone %1 (the standard offset of %2)</source>

@@ -291,10 +291,6 @@
         <translation>El año</translation>
     </message>
     <message>
-        <source>The device&apos;s sun times (lines) over the exact daily times (grey), in local standard time, summer time shaded; below, the device less the exact times in minutes.</source>
-        <translation>Las horas del sol del dispositivo (líneas) sobre las horas exactas de cada día (gris), en hora oficial de invierno local, con el horario de verano sombreado; debajo, la diferencia entre el dispositivo y las horas exactas, en minutos.</translation>
-    </message>
-    <message>
         <source>Loading…</source>
         <translation>Cargando…</translation>
     </message>
@@ -453,6 +449,46 @@
     <message>
         <source>what the fit promises</source>
         <translation>lo que promete el ajuste</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referencia</translation>
+    </message>
+    <message>
+        <source>Precise</source>
+        <translation>Preciso</translation>
+    </message>
+    <message>
+        <source>Reference: the times every earlier file held, byte for byte; away from the tropics the device reads them minutes off the sky.</source>
+        <translation>Referencia: las horas que tenía cada archivo anterior, byte a byte; fuera de los trópicos el dispositivo las lee a unos minutos del cielo.</translation>
+    </message>
+    <message>
+        <source>Precise: the Sun and the Moon from the IAU&apos;s standard routines, which the device reads within a few minutes of the sky.</source>
+        <translation>Preciso: el Sol y la Luna de las rutinas estándar de la UAI, que el dispositivo lee a pocos minutos del cielo.</translation>
+    </message>
+    <message>
+        <source>Exact times by</source>
+        <translation>Horas exactas por el método</translation>
+    </message>
+    <message>
+        <source>The device&apos;s sun times (lines) over the exact daily times (grey) by the method chosen above, in local standard time, summer time shaded; below, the device less the exact times in minutes.</source>
+        <translation>Las horas del sol del dispositivo (líneas) sobre las horas exactas de cada día (gris) por el método elegido arriba, en hora oficial de invierno local, con el horario de verano sombreado; debajo, la diferencia entre el dispositivo y las horas exactas, en minutos.</translation>
+    </message>
+    <message>
+        <source>The precise method computes with ERFA, under its</source>
+        <translation>El método preciso calcula con ERFA, bajo su</translation>
+    </message>
+    <message>
+        <source>BSD 3-clause licence</source>
+        <translation>licencia BSD de 3 cláusulas</translation>
+    </message>
+    <message>
+        <source>the worker did not start</source>
+        <translation>el proceso de trabajo no se ha iniciado</translation>
+    </message>
+    <message>
+        <source>The run failed: %1</source>
+        <translation>La generación ha fallado: %1</translation>
     </message>
     <message>
         <source>zone %1 (the standard offset of %2)</source>

@@ -72,8 +72,8 @@ function translateDocument() {
   }
 }
 translateDocument();
-const texts = ['from', 'to', 'latitude', 'latitudeHemisphere', 'longitude', 'longitudeHemisphere', 'zone'];
-const fields = ['from', 'to', 'latitude', 'longitude', 'zone', 'rule0', 'rule1', 'generate'];
+const texts = ['from', 'to', 'latitude', 'latitudeHemisphere', 'longitude', 'longitudeHemisphere', 'zone', 'method'];
+const fields = ['from', 'to', 'latitude', 'longitude', 'zone', 'rule0', 'rule1', 'method', 'generate'];
 const ruleParts = [
   ['occurrences', 'occurrence'], ['weekdays', 'weekday'], ['of'], ['months', 'month'],
   ['at'], ['hours', 'hour of the change'], ['is'], ['hours', 'hour after the change'],
@@ -418,15 +418,39 @@ $('locate').addEventListener('click', () => {
   }, (error) => { $('locate-message').textContent = tr('No position: %1', error.message); });
 });
 
-const worker = new Worker('worker.js');
+// The worker that runs Generate, started with the page so that its module is
+// ready by the first click, and afresh after a failure, whose module may be
+// left in any state.
+let worker = null;
 let runs = 0;
 let file = null;
 let fileForm = null;
+let clicked = 0;
+
+function startWorker() {
+  worker = new Worker('worker.js');
+  worker.onmessage = finished;
+  worker.onerror = (event) => {
+    event.preventDefault();
+    failed(event.message || tr('the worker did not start'));
+  };
+}
+
+// A run that ended in a failure rather than a file or a refusal: its message
+// beside the button, the button usable again.
+function failed(message) {
+  worker?.terminate();
+  worker = null;
+  $('generate').disabled = false;
+  $('status').textContent = '';
+  $('generate-message').textContent = tr('The run failed: %1', message);
+}
 // What the run's fit promised of the file's times, for the picture's bands.
 let fileFit = null;
 
 $('form').addEventListener('submit', (event) => {
   event.preventDefault();
+  clicked = performance.now();
   clearTimeout(checkTimer);
   const form = values();
   const refusals = tavren.check(form);
@@ -434,12 +458,17 @@ $('form').addEventListener('submit', (event) => {
   if (refusals.length) return;
   $('generate').disabled = true;
   $('status').textContent = tr('Generating…');
+  if (!worker) startWorker();
   worker.postMessage({ id: ++runs, form });
   fileForm = form;
 });
 
-worker.onmessage = ({ data }) => {
+function finished({ data }) {
   if (data.id !== runs) return;
+  if (data.failure) {
+    failed(data.failure);
+    return;
+  }
   $('generate').disabled = false;
   showRefusals(data.refusals);
   if (data.refusals.length) {
@@ -454,6 +483,7 @@ worker.onmessage = ({ data }) => {
   link.href = URL.createObjectURL(new Blob([file], { type: 'text/plain' }));
   link.hidden = false;
   link.click();
+  document.body.dataset.clickToDownloadMilliseconds = (performance.now() - clicked).toFixed(1);
   run = data;
   showRun();
   $('result').hidden = false;
@@ -461,8 +491,11 @@ worker.onmessage = ({ data }) => {
   document.body.dataset.runMilliseconds = data.milliseconds.toFixed(2);
   if (!$('showDate').value) $('showDate').value = fileForm.from;
   showDay();
-  drawYear(tavren.year(file, fileForm, fileFit));
-};
+  drawFileYear();
+}
+
+// The year of the file, its exact times by the method the device view names.
+function drawFileYear() { drawYear(tavren.year(file, fileForm, fileFit, $('exactMethod').value)); }
 
 // The run's figures and warnings, in the page's language.
 let run = null;
@@ -487,7 +520,7 @@ function shownNumber(text) {
 }
 
 function showDay() {
-  const day = tavren.show(file, $('showDate').value, fileForm);
+  const day = tavren.show(file, $('showDate').value, fileForm, $('exactMethod').value);
   $('showDate-message').textContent = day.error ?? '';
   if (day.error) {
     $('showDate').setAttribute('aria-invalid', 'true');
@@ -666,6 +699,12 @@ $('showForm').addEventListener('submit', (event) => {
   event.preventDefault();
   if (file) showDay();
 });
+$('exactMethod').addEventListener('change', () => {
+  if (!file) return;
+  showDay();
+  drawFileYear();
+});
+startWorker();
 
 // The language, chosen here: every text again in it, and remembered.
 const languageList = $('language');
@@ -679,7 +718,7 @@ languageList.addEventListener('change', () => {
   showRun();
   if (file) {
     showDay();
-    drawYear(tavren.year(file, fileForm, fileFit));
+    drawFileYear();
   }
 });
 wordRules();

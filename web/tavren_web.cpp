@@ -2,12 +2,6 @@
 // bytes, the sun block's budget, the warnings and every refusal out, in the
 // command line's words; and a data file's device view. The page's JavaScript
 // holds no rule of its own, only what these functions return.
-//
-// The page writes the reference method's files alone. The precise method
-// built here (with Debian's ERFA source) wrote other bytes than the native
-// program for about a third of random settings, its sky's last bits following
-// the C library's mathematics; a page must never offer a file the native
-// program would not write.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -63,6 +57,8 @@ std::string_view FieldId(Setting setting) {
       return "rule0";
     case Setting::Rule2:
       return "rule1";
+    case Setting::Method:
+      return "method";
     case Setting::City:
       return "town";
     default:
@@ -127,6 +123,7 @@ GenerateOptions OptionsOf(const val& form) {
   o.Dst1 = RuleText(form["rule0"]);
   o.Dst2 = RuleText(form["rule1"]);
   o.NoMoon = !form["moon"].as<bool>();
+  if (const std::string method = FormText(form, "method"); !method.empty()) o.Method = method;
   // Blocks the page always writes, as the window does; the comparison with
   // the native program leaves them out too.
   const auto off = [&form](const char* key) { return form[key].isFalse(); };
@@ -170,7 +167,7 @@ std::optional<GenerationSettings> Settings(const val& form, val& refusals) {
   std::optional<std::string> GenerateOptions::*const texts[] = {
       &GenerateOptions::Latitude, &GenerateOptions::Longitude, &GenerateOptions::Zone,
       &GenerateOptions::From,     &GenerateOptions::To,        &GenerateOptions::Dst1,
-      &GenerateOptions::Dst2};
+      &GenerateOptions::Dst2,     &GenerateOptions::Method};
   bool refused = false;
   for (const auto text : texts) {
     GenerateOptions one;
@@ -226,6 +223,7 @@ val Form() {
   defaults.set("to", IsoDate(s.EndDate));
   for (int r = 0; r < 2; ++r) defaults.set(r == 0 ? "rule0" : "rule1", Positions(s.DstRules[r]));
   defaults.set("moon", s.WantMoonTimes);
+  defaults.set("method", std::string(MethodName(s.Method)));
   out.set("defaults", defaults);
   return out;
 }
@@ -286,6 +284,9 @@ std::optional<tavren_file> ReadFile(const std::string& bytes, val& out) {
   return std::nullopt;
 }
 
+// The exact times of the device view, by the method the view names.
+constexpr std::string_view ExactMethodName = "Exact times by";
+
 std::optional<ShownPlace> PlaceOf(const val& form, const tavren_file& file) {
   ShownPlace p{PlaceOfTexts(form), 0};
   const int zoneMinutes = file.start[TAVREN_START_ZONE];
@@ -320,9 +321,10 @@ val PositionTexts(double latitude, double longitude) {
   return out;
 }
 
-// What the device shows on one date of `bytes`, beside the exact times at
-// the form's place: the rows of `tavren-cli show`.
-val Show(const std::string& bytes, const std::string& dateText, const val& form) {
+// What the device shows on one date of `bytes`, beside the exact times of
+// `method` at the form's place: the rows of `tavren-cli show`.
+val Show(const std::string& bytes, const std::string& dateText, const val& form,
+         const std::string& method) {
   val out = val::object();
   const std::optional<tavren_file> file = ReadFile(bytes, out);
   if (!file) return out;
@@ -332,8 +334,10 @@ val Show(const std::string& bytes, const std::string& dateText, const val& form)
       throw SettingsError("Date: " + Quoted(dateText) + " lies outside the years 1 to 9999");
     }
     const std::optional<ShownPlace> place = PlaceOf(form, *file);
+    const std::unique_ptr<DaySource> exact =
+        place ? ViewDaySource(ParseMethod(method, ExactMethodName), *place, date, date) : nullptr;
     tavren_line_hint hint{};
-    const ShownDay day = ShowDay(*file, date, place, hint);
+    const ShownDay day = ShowDay(*file, date, exact.get(), hint);
     // Texts for the page to word in its language, the cells of the table words or texts.
     const auto cells = [](const std::vector<TextArgument>& words) {
       val out = val::array();
@@ -397,14 +401,14 @@ val BrowserZone(const std::string& zone, const val& form, const val& offsetSecon
 
 // The year's picture of `bytes` as numbers to draw: each day's date, whether
 // summer time holds at noon, the device's eleven sun times and the exact ones
-// at the form's place (minutes of standard time, null where there is none),
-// and the device's difference from the exact (minutes, held within its row's
-// scale). The time axis runs from 00:00 to 24:00, what lies beyond is cut off
-// at its edge; the months the date axis names; the differences' rows, one a
-// depth (the last with the midpoint), each with the band the run's `fit`
-// promised ({riseSet, twilight} minutes; none when null), its scale and the
-// runs of days whose difference lies beyond that.
-val Year(const std::string& bytes, const val& form, const val& fit) {
+// at the form's place by `method` (minutes of standard time, null where
+// there is none), and the device's difference from the exact (minutes, held
+// within its row's scale). The time axis runs from 00:00 to 24:00, what lies
+// beyond is cut off at its edge; the months the date axis names; the
+// differences' rows, one a depth (the last with the midpoint), each with the
+// band the run's `fit` promised ({riseSet, twilight} minutes; none when
+// null), its scale and the runs of days whose difference lies beyond that.
+val Year(const std::string& bytes, const val& form, const val& fit, const std::string& method) {
   val out = val::object();
   const std::optional<tavren_file> file = ReadFile(bytes, out);
   if (!file) return out;
@@ -416,13 +420,17 @@ val Year(const std::string& bytes, const val& form, const val& fit) {
     const auto rowOf = [](int column) {
       return std::min({column, TAVREN_SUN_TIMES - 1 - column, Rows - 1});
     };
+    const std::unique_ptr<DaySource> source =
+        place ? ViewDaySource(ParseMethod(method, ExactMethodName), *place, DateOfDay(first),
+                              DateOfDay(first + count - 1))
+              : nullptr;
     std::vector<std::string> names;
     std::vector<std::array<std::optional<double>, TAVREN_SUN_TIMES>> differences;
     std::array<std::vector<double>, Rows> sizes;
     val days = val::array();
     tavren_line_hint hint{};
     for (int i = 0; i < count; ++i) {
-      const ShownDay day = ShowDay(*file, DateOfDay(first + i), place, hint);
+      const ShownDay day = ShowDay(*file, DateOfDay(first + i), source.get(), hint);
       val device = val::array(), exact = val::array();
       auto& difference = differences.emplace_back();
       for (int j = 0; j < TAVREN_SUN_TIMES; ++j) {

@@ -206,5 +206,64 @@ TEST(SkyDaySource, TheSolsticesOnTheirLocalDates) {
   }
 }
 
+// Every moment on the grid, each crossing on the grid point nearest it: the
+// crossing lies within half a step of the time given (the crossing's function
+// changes its sign there), which is what keeps the file's bytes the same
+// whatever mathematics library computes them.
+TEST(MomentGrid, EachCrossingIsTheGridPointNearestIt) {
+  constexpr double Half = 0.5 / MomentStepsPerHour;  // hours
+  const auto onGrid = [](double steps) { return std::fabs(steps - std::round(steps)) < 1e-6; };
+  const auto brackets = [](double before, double after) {
+    return (before <= 0 && after >= 0) || (before >= 0 && after <= 0);
+  };
+  struct Case {
+    const char* name;
+    Location place;
+    Int16 zone;
+  };
+  const Case cases[] = {
+      {"Sydney", Sydney, 10}, {"London", London, 0}, {"Tromso", {69.65, 18.95}, 1}};
+  const year_month_day first = 2025y / January / 3;
+  for (const Case& c : cases) {
+    const Sky sky(DayNumberOfDate(first) - 2, DayNumberOfDate(first) + 370, SkyBodies::SunAndMoon);
+    for (int i = 0; i < 365; i += 11) {
+      const year_month_day date = Plus(first, i);
+      const DayNumber midnight = ZoneMidnight(date, c.zone);
+      const auto at = [&](double hours) { return midnight + hours / 24; };
+      const DayEvents sun = SunDayEvents(sky, date, c.place, c.zone);
+      for (std::size_t k = 0; k < sun.Events.size(); ++k) {
+        const RiseSetEvent& e = sun.Events[k];
+        EXPECT_TRUE(onGrid(e.Time * MomentStepsPerHour)) << c.name << " " << Iso(date) << " " << k;
+        if (e.Outcome != RiseSetOutcome::Settled) continue;
+        const auto g = [&](double h) {
+          return Altitude(sky, Sun, at(h), c.place) - DayEventAltitudes[k];
+        };
+        EXPECT_TRUE(brackets(g(e.Time - Half), g(e.Time + Half)))
+            << c.name << " " << Iso(date) << " " << k;
+      }
+      const MoonCrossings moon = MoonDayEvents(sky, date, c.place, c.zone);
+      const auto excess = [&](double h) {
+        return Altitude(sky, Moon, at(h), c.place) - MoonHorizonAltitude(sky, at(h), c.place);
+      };
+      for (const std::vector<double>* times : {&moon.Rises, &moon.Sets}) {
+        for (const double h : *times) {
+          EXPECT_TRUE(onGrid(h * MomentStepsPerHour)) << c.name << " Moon " << Iso(date);
+          EXPECT_TRUE(brackets(excess(h - Half), excess(h + Half)))
+              << c.name << " Moon " << Iso(date);
+        }
+      }
+    }
+  }
+  for (int k = 0; k < 12; ++k) {
+    const double target = 30 * k;
+    const DayNumber t = SunLongitudeMoment(target, DayNumberOfDate(2025y / January / 1));
+    const auto off = [&](double days) {
+      return std::remainder(SunApparentLongitude(t + days) - target, 360.0);
+    };
+    EXPECT_TRUE(onGrid(t * 24 * MomentStepsPerHour)) << target;
+    EXPECT_TRUE(brackets(off(-Half / 24), off(Half / 24))) << target;
+  }
+}
+
 }  // namespace
 }  // namespace tavren::precise

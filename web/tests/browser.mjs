@@ -1,10 +1,12 @@
-// The page in Debian's headless chromium, used as a user would: the
-// reference settings typed in give both reference files byte for byte; an
-// impossible latitude is refused beside its field and downloads nothing; the
-// device's view of a date shows what `tavren-cli show` prints. Prints the
-// page's ready time and its default run, and leaves screenshots at 1280 and
-// 360 pixels.
-//   node browser.mjs TAVREN_CLI SITE_FOLDER TESTDATA SCREENSHOT_FOLDER
+// The page in Debian's headless chromium or firefox-esr, used as a user
+// would: the reference settings typed in give both reference files byte for
+// byte, and by the precise method the precise fixture; an impossible latitude
+// is refused beside its field and downloads nothing; a run whose worker fails
+// says so beside the button, which works again; the device's view of a date
+// shows what `tavren-cli show` prints by either method. Prints the page's
+// ready time and each method's time from click to download, and leaves
+// screenshots at 1280 and 360 pixels, the precise method chosen.
+//   node browser.mjs chromium|firefox TAVREN_CLI SITE_FOLDER TESTDATA SCREENSHOT_FOLDER
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -12,25 +14,32 @@ import { tmpdir } from 'node:os';
 import { delimiter, extname, join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [cli, site, testdata, shots] = process.argv.slice(2).map((p) => resolve(p));
+const [browserName, ...paths] = process.argv.slice(2);
+const [cli, site, testdata, shots] = paths.map((p) => resolve(p));
+const firefox = browserName === 'firefox';
 
-// Chromium from CHROMIUM, else the first on PATH.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+// The browser from CHROMIUM or FIREFOX, else the first of its names on PATH.
+function findBrowser() {
+  const given = process.env[firefox ? 'FIREFOX' : 'CHROMIUM'];
+  if (given) return given;
   for (const folder of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of firefox ? ['firefox-esr', 'firefox'] : ['chromium', 'chromium-browser']) {
       if (existsSync(join(folder, name))) return join(folder, name);
     }
   }
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+  throw new Error(`no ${browserName} on PATH (set ${firefox ? 'FIREFOX' : 'CHROMIUM'} to its path)`);
 }
 
-// The site as any static server gives it, on a free local port.
+// The site as any static server gives it, on a free local port; while
+// `wasmLeft` is a number, only that many more requests get the module's
+// WebAssembly, as when the network fails under a page.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+let wasmLeft = null;
 const server = createServer((request, response) => {
   const path = new URL(request.url, 'http://localhost').pathname;
   const file = join(site, path === '/' ? 'index.html' : path);
-  if (!file.startsWith(site) || !existsSync(file)) {
+  const failed = path.endsWith('.wasm') && wasmLeft !== null && wasmLeft-- <= 0;
+  if (!file.startsWith(site) || !existsSync(file) || failed) {
     response.writeHead(404).end();
     return;
   }
@@ -40,12 +49,15 @@ const server = createServer((request, response) => {
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const url = `http://127.0.0.1:${server.address().port}/`;
 
-const profile = mkdtempSync(join(tmpdir(), 'tavren-chromium-'));
+const profile = mkdtempSync(join(tmpdir(), `tavren-${browserName}-`));
 const downloads = mkdtempSync(join(tmpdir(), 'tavren-downloads-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: profile });
+const browser = await (firefox
+  ? puppeteer.launch({ browser: 'firefox', executablePath: findBrowser(), headless: true, userDataDir: profile,
+    extraPrefsFirefox: { 'network.proxy.type': 0, 'app.update.enabled': false } })
+  : puppeteer.launch({ executablePath: findBrowser(), headless: true, userDataDir: profile,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])] }));
+const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
 
 let failures = 0;
 function check(ok, what) {
@@ -54,11 +66,9 @@ function check(ok, what) {
 }
 
 async function openPage(width) {
-  const page = await browser.newPage();
+  const page = await context.newPage();
   page.on('pageerror', (e) => check(false, `no error in the page (${e.message})`));
   await page.setViewport({ width, height: 900 });
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForSelector('body[data-ready-milliseconds]');
   return page;
@@ -66,7 +76,8 @@ async function openPage(width) {
 
 // Types into a field as a user does: select what is there, then type over it.
 async function type(page, id, text) {
-  await page.click(`#${id}`, { clickCount: 3 });
+  await page.focus(`#${id}`);
+  await page.$eval(`#${id}`, (field) => field.select());
   await page.keyboard.press('Backspace');
   await page.type(`#${id}`, text);
 }
@@ -79,6 +90,7 @@ async function fillForm(page, s) {
   await type(page, 'longitude', s.longitude);
   await page.select('#longitudeHemisphere', s.longitudeHemisphere);
   await type(page, 'zone', s.zone);
+  await page.select('#method', s.method ?? 'reference');
 }
 
 function clearDownloads() {
@@ -88,12 +100,36 @@ function clearDownloads() {
 async function downloaded(name) {
   const file = join(downloads, name);
   for (let i = 0; i < 100; ++i) {
-    if (existsSync(file) && !readdirSync(downloads).some((f) => f.endsWith('.crdownload'))) {
+    if (existsSync(file) && !readdirSync(downloads).some((f) => /\.(crdownload|part)$/.test(f))) {
       return readFileSync(file);
     }
     await new Promise((done) => setTimeout(done, 100));
   }
   return null;
+}
+
+// What a click on Generate downloads, and how long the page took from the
+// click to the download, as the page measures it.
+async function generate(page) {
+  clearDownloads();
+  await page.click('#generate');
+  const bytes = await downloaded('ZAstro1.txt');
+  return { bytes, milliseconds: Number(await page.$eval('body', (b) => b.dataset.clickToDownloadMilliseconds)) };
+}
+
+// The device's view of a date as rows of texts, and the rows `tavren-cli
+// show` prints for it by `method` with the title, clock and sign lines.
+async function shownDay(page) {
+  const rows = await page.$$eval('#dayTable tbody tr', (all) =>
+    all.map((r) => [...r.cells].map((c) => c.textContent).filter((t, i, cells) => t !== '' || i < cells.length - 1)));
+  const said = await page.$$eval('#day > h3, #day > p', (all) => all.map((e) => e.textContent));
+  return { rows, said: [said[0], ...said.slice(1).map((l) => `  ${l}`)].join('\n') };
+}
+function printedDay(file, date, latitude, longitude, method) {
+  const lines = execFileSync(cli, ['show', file, '--date', date, '--latitude', latitude, '--longitude', longitude,
+    '--method', method], { encoding: 'utf8' }).split('\n');
+  const head = lines.findIndex((l) => /^ +device +exact +min$/.test(l));
+  return { rows: lines.slice(head + 1, head + 14).map((l) => l.trim().split(/ {2,}/)), said: lines.slice(head - 3, head).join('\n') };
 }
 
 // The year's picture as a reader sees it: its hour labels top to bottom, the
@@ -132,14 +168,27 @@ try {
   const ready = Number(await page.$eval('body', (b) => b.dataset.readyMilliseconds));
 
   for (const reference of references) {
-    clearDownloads();
     await fillForm(page, reference);
-    await page.click('#generate');
-    const bytes = await downloaded('ZAstro1.txt');
+    const { bytes } = await generate(page);
     check(bytes !== null && bytes.equals(readFileSync(join(testdata, reference.file))),
       `the typed settings download ${reference.file} byte for byte`);
     await page.waitForFunction(() => document.querySelector('#picture svg'));
-    await (await page.$('#picture')).screenshot({ path: join(shots, `picture-${reference.file.replace(/-.*/, '')}-1280.png`) });
+    await (await page.$('#picture')).screenshot({ path: join(shots, `picture-${browserName}-${reference.file.replace(/-.*/, '')}-1280.png`) });
+  }
+
+  // The precise method's fixture, then each method's time from the click to
+  // the download (the median of five).
+  const precise = { ...references[0], method: 'precise', file: 'precise-2024-12-21.txt' };
+  await fillForm(page, precise);
+  const { bytes: preciseBytes } = await generate(page);
+  check(preciseBytes !== null && preciseBytes.equals(readFileSync(join(testdata, precise.file))),
+    `the typed settings by the precise method download ${precise.file} byte for byte`);
+  const timings = {};
+  for (const method of ['reference', 'precise']) {
+    await page.select('#method', method);
+    const runs = [];
+    for (let i = 0; i < 5; ++i) runs.push((await generate(page)).milliseconds);
+    timings[method] = runs.sort((a, b) => a - b);
   }
 
   // Decimal degrees, converted by the library to the same whole minutes.
@@ -154,7 +203,7 @@ try {
   // The browser's position, given only when asked for.
   clearDownloads();
   await fillForm(page, references[1]);
-  await browser.defaultBrowserContext().overridePermissions(url, ['geolocation']);
+  await context.overridePermissions(url, ['geolocation']);
   await page.setGeolocation({ latitude: -33.8667, longitude: 151.2 });
   await page.click('#locate');
   await page.waitForFunction(() => document.querySelector('#latitude').value === '33.8667');
@@ -162,25 +211,20 @@ try {
   check((await downloaded('ZAstro1.txt'))?.equals(readFileSync(join(testdata, references[1].file))),
     `"use my location" at 33.8667 S, 151.2 E gives ${references[1].file}`);
 
-  // The device's view of the south file against tavren-cli show.
+  // The device's view of the south file against tavren-cli show, its exact
+  // times by either method as the view's list chooses, the precise first.
   const file = join(downloads, 'ZAstro1.txt');
   await type(page, 'showDate', '2025-07-03');
-  await page.click('#show');
-  await page.waitForFunction(() => document.querySelector('#day h3')?.textContent.startsWith('2025-07-03'));
-  const shown = await page.$$eval('#dayTable tbody tr', (rows) =>
-    rows.map((r) => [...r.cells].map((c) => c.textContent).filter((t, i, all) => t !== '' || i < all.length - 1)));
-  // The page's exact times are the reference method's, whose files it writes.
-  const printed = execFileSync(cli, ['show', file, '--date', '2025-07-03', '--latitude', '33 52 S',
-    '--longitude', '151 12 E', '--method', 'reference'], { encoding: 'utf8' });
-  const lines = printed.split('\n');
-  const head = lines.findIndex((l) => /^ +device +exact +min$/.test(l));
-  const table = lines.slice(head + 1, head + 14).map((l) => l.trim().split(/ {2,}/));
-  const same = table.length === 13 && JSON.stringify(shown) === JSON.stringify(table);
-  check(same, "the device's view of 2025-07-03 shows tavren-cli show's times" +
-    (same ? '' : `\n  page: ${JSON.stringify(shown)}\n  show: ${JSON.stringify(table)}`));
-  const said = await page.$$eval('#day > h3, #day > p', (all) => all.map((e) => e.textContent));
-  check(lines.slice(head - 3, head).join('\n') === [said[0], ...said.slice(1).map((l) => `  ${l}`)].join('\n'),
-    `the day's title, clock and sign are show's (${said.join('; ')})`);
+  for (const method of ['precise', 'reference']) {
+    if (method !== 'precise') await page.select('#exactMethod', method);
+    await page.click('#show');
+    await page.waitForFunction(() => document.querySelector('#day h3')?.textContent.startsWith('2025-07-03'));
+    const shown = await shownDay(page);
+    const printed = printedDay(file, '2025-07-03', '33 52 S', '151 12 E', method);
+    const same = printed.rows.length === 13 && JSON.stringify(shown) === JSON.stringify(printed);
+    check(same, `the device's view of 2025-07-03 by the ${method} method shows tavren-cli show's` +
+      (same ? '' : `\n  page: ${JSON.stringify(shown)}\n  show: ${JSON.stringify(printed)}`));
+  }
 
   // The year's picture: the device's and the exact eleven times and their
   // differences, summer time shaded, with a legend; the day's end reads 24:00.
@@ -202,16 +246,21 @@ try {
   check(axes.bands === 5 && axes.beyond === 0 && Math.max(...axes.limits) <= 10,
     `each row shows the fit's band, nothing beyond its scale (${axes.bands} bands, ±${axes.limits.join(', ±')})`);
 
-  // The default run inside the page, as the worker measures it.
-  const runs = [];
-  for (let i = 0; i < 5; ++i) {
-    clearDownloads();
-    await page.click('#generate');
-    await downloaded('ZAstro1.txt');
-    runs.push(Number(await page.$eval('body', (b) => b.dataset.runMilliseconds)));
-  }
-  runs.sort((a, b) => a - b);
-  await page.screenshot({ path: join(shots, 'page-1280.png'), fullPage: true });
+  await page.select('#method', 'precise');
+  await page.select('#exactMethod', 'precise');
+  await generate(page);
+  await page.screenshot({ path: join(shots, `page-${browserName}-1280.png`), fullPage: true });
+
+  // A refused text of thousands of letters is quoted short, and the page
+  // keeps its width.
+  await page.$eval('#latitude', (f) => { f.value = `4${'1'.repeat(4999)}`; });
+  await page.click('#generate');
+  await page.waitForFunction(() => document.querySelector('#latitude-message').textContent !== '');
+  const long = await page.$eval('#latitude-message', (m) => m.textContent);
+  const quoted = long.match(/"([^"]*)"/)?.[1] ?? '';
+  const width = await page.evaluate(() => document.documentElement.scrollWidth);
+  check([...quoted].length <= 41 && quoted.endsWith('…') && width <= 1280,
+    `a refused text of 5000 letters is quoted in 40 and an ellipsis, the page ${width} wide ("${long}")`);
 
   // An impossible latitude: its message beside the field, and no file.
   clearDownloads();
@@ -249,7 +298,7 @@ try {
   check(fromZone !== null && fromZone.equals(readFileSync(native)),
     `the zone and rules of a browser in America/New_York give tavren-cli --tz's file (${notes})`);
   await zoned.close();
-  const kolkata = await browser.newPage();
+  const kolkata = await context.newPage();
   await kolkata.emulateTimezone('Asia/Kolkata');
   await kolkata.goto(url, { waitUntil: 'load' });
   await kolkata.waitForSelector('body[data-ready-milliseconds]');
@@ -324,15 +373,13 @@ try {
   // Besides names, the units every language abbreviates alike: "min", a day "+1d".
   const words = (text) => text.replace(/\bmin\b|\d+d\b|\bh\b/g, '');
   async function inLanguage(language) {
-    const page = await browser.newPage();
+    const page = await context.newPage();
     page.on('pageerror', (e) => check(false, `no error in the ${language} page (${e.message})`));
     await page.evaluateOnNewDocument((tag) => {
       Object.defineProperty(navigator, 'languages', { get: () => [tag] });
       Object.defineProperty(navigator, 'language', { get: () => tag });
     }, language === 'en' ? 'en-US' : `${language}-ES`);
     await page.setViewport({ width: 1280, height: 900 });
-    const cdp = await page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForSelector('body[data-ready-milliseconds]');
     await fillForm(page, { ...references[0], latitude: '60 0', to: '2031-01-01' });
@@ -404,26 +451,41 @@ try {
     await page.close();
   }
 
+  // A worker whose module cannot load: the run's failure beside the button,
+  // which works again once the module can be had.
+  wasmLeft = 1;  // the page's own
+  const broken = await openPage(1280);
+  await broken.click('#generate');
+  await broken.waitForFunction(() => document.querySelector('#generate-message').textContent !== '');
+  const failure = await broken.$eval('#generate-message', (m) => m.textContent);
+  const enabled = await broken.$eval('#generate', (b) => !b.disabled);
+  check(failure.startsWith('The run failed: ') && enabled,
+    `a worker that fails says so beside the button and leaves it usable ("${failure}")`);
+  wasmLeft = null;
+  const again = await generate(broken);
+  check(again.bytes !== null && await broken.$eval('#generate-message', (m) => m.textContent === ''),
+    'the next click runs in a new worker and downloads the file');
+  await broken.close();
+
   const narrow = await openPage(360);
-  clearDownloads();
-  await fillForm(narrow, references[0]);
-  await narrow.click('#generate');
-  await downloaded('ZAstro1.txt');
+  await fillForm(narrow, { ...references[0], method: 'precise' });
+  await generate(narrow);
   await narrow.waitForSelector('#dayTable');
   const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
   check(overflow <= 360, `the page fits 360 pixels (${overflow} wide)`);
-  await narrow.screenshot({ path: join(shots, 'page-360.png'), fullPage: true });
-  await (await narrow.$('#picture')).screenshot({ path: join(shots, 'picture-default-360.png') });
+  await narrow.screenshot({ path: join(shots, `page-${browserName}-360.png`), fullPage: true });
+  await (await narrow.$('#picture')).screenshot({ path: join(shots, `picture-${browserName}-default-360.png`) });
   clearDownloads();
   await fillForm(narrow, { ...references[0], latitude: '60 0', to: '2031-01-01' });
   await narrow.click('#generate');
   await downloaded('ZAstro1.txt');
   await narrow.waitForFunction(() => document.querySelector('#picture svg')?.getAttribute('aria-label').includes('2027'));
-  await (await narrow.$('#picture')).screenshot({ path: join(shots, 'picture-60N-360.png') });
+  await (await narrow.$('#picture')).screenshot({ path: join(shots, `picture-${browserName}-60N-360.png`) });
 
-  console.log(`page ready in ${ready.toFixed(0)} ms; the default run in the page takes ` +
-    `${runs[2].toFixed(1)} ms (median of 5, ${runs[0].toFixed(1)} to ${runs[4].toFixed(1)})`);
-  console.log(`screenshots: ${join(shots, 'page-1280.png')}, ${join(shots, 'page-360.png')}`);
+  console.log(`${browserName}: page ready in ${ready.toFixed(0)} ms; from the click to the download, ` +
+    Object.entries(timings).map(([method, runs]) => `${method} ${runs[2].toFixed(1)} ms ` +
+      `(median of 5, ${runs[0].toFixed(1)} to ${runs[4].toFixed(1)})`).join(', '));
+  console.log(`screenshots: ${join(shots, `page-${browserName}-1280.png`)}, ${join(shots, `page-${browserName}-360.png`)}`);
 } finally {
   await browser.close();
   server.close();

@@ -1,5 +1,5 @@
 // The page's module under node against the native program: for random valid
-// settings of the reference method, the same file byte for byte, the same budget line
+// settings, by each method, the same file byte for byte, the same budget line
 // and the same warnings.
 //   node identity.mjs TAVREN_CLI SITE_FOLDER [COUNT] [SEED]
 import { spawnSync } from 'node:child_process';
@@ -58,7 +58,7 @@ function randomSettings() {
 
 function nativeRun(s, output) {
   const ruleText = (positions) => tavren.ruleText(positions);
-  const args = ['generate', '--latitude', `${s.latitude} ${s.latitudeHemisphere}`,
+  const args = ['generate', '--method', s.method, '--latitude', `${s.latitude} ${s.latitudeHemisphere}`,
     '--longitude', `${s.longitude} ${s.longitudeHemisphere}`, '--zone', s.zone, '--from', s.from,
     '--to', s.to, '--dst1', ruleText(s.rule0), '--dst2', ruleText(s.rule1), '--output', output];
   if (!s.moon) args.push('--no-moon');
@@ -81,47 +81,55 @@ function nativeRun(s, output) {
 
 const folder = mkdtempSync(join(tmpdir(), 'tavren-identity-'));
 const count = Number(countText);
+const methods = ['reference', 'precise'];
+const agreed = Object.fromEntries(methods.map((m) => [m, 0]));
+const bothRefused = Object.fromEntries(methods.map((m) => [m, 0]));
 let failures = 0;
-let bothRefused = 0;
+
+// One run of the module and one of the native program; a difference is told
+// and counted.
+function compare(s, output) {
+  const web = tavren.generate(s);
+  const native = nativeRun(s, output);
+  if (web.refusals.length) {
+    // A run the native program cannot finish either (a Moon time that does
+    // not settle near the pole) must fail in the same words.
+    const refused = web.refusals.map((r) => r.message).join('; ');
+    if (native.refused === `tavren-cli: ${refused}`) return 'refused';
+    return `the module refused: ${refused}; native: ${native.refused ?? 'wrote'}`;
+  }
+  if (native.refused) return `the native program refused: ${native.refused}`;
+  if (native.bytes !== web.bytes) {
+    let at = 0;
+    while (native.bytes[at] === web.bytes[at]) ++at;
+    const line = native.bytes.slice(0, at).split('\n').length;
+    return `the files differ from byte ${at} (line ${line})`;
+  }
+  if (native.budget !== web.budget) return `budget "${web.budget}", native "${native.budget}"`;
+  const told = [...web.notes, ...web.warnings.map((w) => `warning: ${w}`)].join('\n');
+  if (native.told !== told) return `told\n${told}\nnative\n${native.told}`;
+  return 'agreed';
+}
+
 try {
   for (let i = 0; i < count; ++i) {
-    const s = randomSettings();
-    const web = tavren.generate(s);
-    const where = `case ${i} (seed ${seedText}): ${JSON.stringify(s)}`;
-    const native = nativeRun(s, join(folder, `${i}.txt`));
-    if (web.refusals.length) {
-      // A run the native program cannot finish either (a Moon time that does
-      // not settle near the pole) must fail in the same words.
-      const refused = web.refusals.map((r) => r.message).join('; ');
-      if (native.refused !== `tavren-cli: ${refused}`) {
-        console.error(`${where}: the module refused: ${refused}; native: ${native.refused ?? 'wrote'}`);
+    const settings = randomSettings();
+    for (const method of methods) {
+      const s = { ...settings, method };
+      const outcome = compare(s, join(folder, `${i}-${method}.txt`));
+      if (outcome === 'agreed') ++agreed[method];
+      else if (outcome === 'refused') ++bothRefused[method];
+      else {
+        console.error(`case ${i} (seed ${seedText}): ${JSON.stringify(s)}: ${outcome}`);
         ++failures;
-      } else {
-        ++bothRefused;
       }
-      continue;
-    }
-    const told = [...web.notes, ...web.warnings.map((w) => `warning: ${w}`)].join('\n');
-    if (native.refused) {
-      console.error(`${where}: the native program refused: ${native.refused}`);
-      ++failures;
-    } else if (native.bytes !== web.bytes) {
-      let at = 0;
-      while (native.bytes[at] === web.bytes[at]) ++at;
-      const line = native.bytes.slice(0, at).split('\n').length;
-      console.error(`${where}: the files differ from byte ${at} (line ${line})`);
-      ++failures;
-    } else if (native.budget !== web.budget) {
-      console.error(`${where}: budget "${web.budget}", native "${native.budget}"`);
-      ++failures;
-    } else if (native.told !== told) {
-      console.error(`${where}: told\n${told}\nnative\n${native.told}`);
-      ++failures;
     }
   }
 } finally {
   rmSync(folder, { recursive: true, force: true });
 }
-console.log(`${count - failures} of ${count} random settings agree with the native program ` +
-  `(${bothRefused} refused by both in the same words; seed ${seedText})`);
+for (const method of methods) {
+  console.log(`${method}: ${agreed[method] + bothRefused[method]} of ${count} random settings agree with ` +
+    `the native program (${bothRefused[method]} refused by both in the same words; seed ${seedText})`);
+}
 process.exit(failures ? 1 : 0);

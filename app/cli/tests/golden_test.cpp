@@ -34,6 +34,20 @@ TEST(ReferenceFiles, GeneratedFilesMatchByteForByte) {
   }
 }
 
+// The precise method's file of the default settings, made by this code: not
+// a proof of its times (docs/accuracy.md measures those), but any change to
+// the precise bytes shows here, and the page's tests download the same file.
+TEST(PreciseFile, TheDefaultSettingsGiveTheKeptFileByteForByte) {
+  GenerationSettings s = ReferenceSettings(testing::Barcelona);
+  s.Method = GenerationMethod::Precise;
+  TempFolder folder;
+  RunGeneration(s, folder / "ZAstro1.txt");
+  const std::string expected =
+      ReadFile(std::filesystem::path(TAVREN_TEST_DATA) / "precise-2024-12-21.txt");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(ReadFile(folder / "ZAstro1.txt"), expected);
+}
+
 TEST(ReferenceFiles, AFailingBlockLeavesTheEarlierFileAsItWas) {
   TempFolder folder;
   const std::string earlier =

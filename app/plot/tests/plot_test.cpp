@@ -284,7 +284,8 @@ TEST(Plot, TheFilesOwnRangeBandAndUnreachedDepths) {
   const int standard = minutes(deepest[false], "the device reads ");
   const int onClock = minutes(deepest[true], "the device's clock shows ");
   ASSERT_GE(standard, 0) << deepest[false];
-  EXPECT_EQ(onClock, standard + 60) << deepest[false] << " / " << deepest[true];
+  // An hour on, past midnight when the device reads after 23:00.
+  EXPECT_EQ(onClock, (standard + 60) % (24 * 60)) << deepest[false] << " / " << deepest[true];
 }
 
 // A file shorter than a year is drawn over its own days, which are labelled.
