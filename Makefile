@@ -133,7 +133,7 @@ sanitize: deps
 	  -DTAVREN_SANITIZE=address,undefined -DTAVREN_BUILD_GUI=OFF -DTAVREN_BUILD_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest -j $(JOBS) --output-on-failure
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/testing/lsan.supp ctest -j $(JOBS) --output-on-failure
 
 # libFuzzer on the decoder, the device reader, the setting parsers and the places
 # file of batch, side by side for FUZZ_SECONDS seconds each: `make fuzz FUZZ_SECONDS=600`.

@@ -27,8 +27,8 @@ class SkyDaySource final : public DaySource {
  public:
   // A sky for Sun() on `sunDates` and, when given, Moon() on `moonDates`
   // with the MoonLineDays around them, computed on up to `threads` threads
-  // (the same sky for any count). Without
-  // either the source answers SunLongitudeFrom and Solstice only.
+  // (the same sky for any count). Without either the source answers
+  // SunLongitudeFrom and Solstice only. `zone` is whole hours east of UT.
   SkyDaySource(const Location& place, Int16 zone, std::optional<SkyDates> sunDates,
                std::optional<SkyDates> moonDates, unsigned threads = 1);
 

@@ -293,9 +293,9 @@ tavren_status tavren_open(tavren_read_fn read, void *context, tavren_offset leng
  * linearly over its days and rounded to the nearest minute (halves to the even
  * one). A day after the end of the last piece holds the times at that end and
  * after_last says so (a written block's pieces end on day 365 or 366, so only
- * a shorter block has such days). Returns
- * TAVREN_ERROR_ABSENT without a sun block, TAVREN_ERROR_VALUE for a piece of
- * fewer than 1 day or a time outside -32767..32767. */
+ * a shorter block has such days). Returns TAVREN_ERROR_ABSENT without a sun
+ * block, TAVREN_ERROR_VALUE for a piece of fewer than 1 day or a time outside
+ * -32767..32767. */
 tavren_status tavren_sun_times(const tavren_file *file, tavren_date date, tavren_sun *sun);
 
 /* Whether summer time is in force at `minute` (0..1439) of local standard time

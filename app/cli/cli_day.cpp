@@ -87,6 +87,7 @@ DayReport ComputeDay(DayOptions o, std::ostream& err) {
                                  *o.Clock.Tz + ", which --tz gives");
     }
     o.Clock.Tz = town->Zone;
+    o.Clock.TzOfPlace = o.Place;
   }
   r.Where = defaults.Place;
   r.Zone = defaults.ZoneHours;

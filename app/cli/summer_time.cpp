@@ -78,11 +78,14 @@ std::optional<SummerTime> ReadClockOptions(const ClockOptions& options,
     fill.DstRule0 = !options.Dst1;
     fill.DstRule1 = !options.Dst2;
     settings.WantDaylightSaving = true;
+    const std::string given =
+        options.TzOfPlace ? "--place " + *options.TzOfPlace : "--tz " + *options.Tz;
     try {
       for (std::string& note : ApplyZone(settings, *options.Tz, fill)) {
-        notes.push_back("--tz " + *options.Tz + ": " + std::move(note));
+        notes.push_back(given + ": " + std::move(note));
       }
     } catch (const ZoneError& e) {
+      if (options.TzOfPlace) throw ZoneError(Setting::City, "--place", e.what());
       throw ZoneError(Setting::Tz, "--tz", e.what());
     }
   }

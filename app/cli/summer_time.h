@@ -43,6 +43,9 @@ struct SummerTime {
 // them.
 struct ClockOptions {
   std::optional<std::string> Tz, Dst1, Dst2;
+  // Set when a town's zone stands in Tz: its notes and refusals then name the
+  // town's option ("--place NAME"), which the user typed, not --tz.
+  std::optional<std::string> TzOfPlace;
 };
 
 void AddClockOptions(CLI::App& command, ClockOptions& options);

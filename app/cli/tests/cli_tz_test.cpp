@@ -312,6 +312,17 @@ TEST(CliPlace, DayAndShowTakeTheTownsPlace) {
   const CliRun both = RunTool({"day", "2025-07-03", "--place", "Madrid", "--latitude", "40 0 N"});
   EXPECT_EQ(both.code, 1);
   EXPECT_NE(both.err.find("leave out --latitude"), std::string::npos) << both.err;
+  // The town's zone is named as the user named it, in notes and refusals: the
+  // --place typed, never a --tz that was not.
+  const CliRun madrid = RunTool({"day", "2025-07-03", "--place", "Madrid"});
+  EXPECT_NE(madrid.err.find("tavren-cli: --place Madrid: zone +1"), std::string::npos)
+      << madrid.err;
+  EXPECT_EQ(madrid.err.find("--tz"), std::string::npos) << madrid.err;
+  const CliRun kolkata = RunTool({"day", "2025-07-03", "--place", "Kolkata"});
+  EXPECT_EQ(kolkata.code, 1);
+  EXPECT_NE(kolkata.err.find("tavren-cli: --place: Asia/Kolkata: the standard offset +05:30"),
+            std::string::npos)
+      << kolkata.err;
 }
 
 // place lists the towns of a name, the one --place takes first.
