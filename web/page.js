@@ -333,7 +333,8 @@ function showSuggestions(list) {
   suggestions = list;
   highlighted = -1;
   townList.replaceChildren(...list.map((t, i) => {
-    const item = cell('li', tr('%1 (%2 people)', t.label, number(t.population)));
+    // The table keeps 0 for a town whose population it does not know.
+    const item = cell('li', t.population > 0 ? tr('%1 (%2 people)', t.label, number(t.population)) : t.label);
     item.id = `town-${i}`;
     item.setAttribute('role', 'option');
     item.addEventListener('mousedown', (event) => { event.preventDefault(); takeTown(t); });

@@ -55,8 +55,8 @@ void AddPlaceCommand(CLI::App& app, const CliStreams& streams) {
     TextTable table({TextTable::Align::Left, TextTable::Align::Right, TextTable::Align::Left});
     for (std::size_t i = 0; i < shown; ++i) {
       const Town& t = found.Towns[i];
-      table.AddRow({DescribeTown(t), std::to_string(t.Population) + " people",
-                    t.Matched.empty() ? "" : "as " + t.Matched});
+      table.AddRow(
+          {DescribeTown(t), PopulationText(t), t.Matched.empty() ? "" : "as " + t.Matched});
     }
     streams.out << table.Text();
     if (shown < found.Towns.size()) {

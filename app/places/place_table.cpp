@@ -378,6 +378,10 @@ std::vector<Town> PlaceTable::Complete(std::string_view prefix, std::size_t limi
 
 std::string TownLabel(const Town& town) { return town.Name + ", " + town.Country; }
 
+std::string PopulationText(const Town& town) {
+  return town.Population > 0 ? std::to_string(town.Population) + " people" : std::string();
+}
+
 std::string DescribeTown(const Town& town) {
   const tavren::Place where = town.Where();
   return TownLabel(town) + " (" + AngleText(where.Latitude, 'N', 'S') + ", " +
@@ -387,9 +391,10 @@ std::string DescribeTown(const Town& town) {
 std::string AmbiguityNote(const PlaceLookup& lookup) {
   if (lookup.Towns.size() < 2) return {};
   const Town& taken = lookup.Towns.front();
+  const std::string people = PopulationText(taken);
   std::string note = Quoted(lookup.Name) + " names " + std::to_string(lookup.Towns.size()) +
-                     " towns; took " + TownLabel(taken) + " (" + std::to_string(taken.Population) +
-                     " people), the most populous";
+                     " towns; took " + TownLabel(taken) +
+                     (people.empty() ? "" : " (" + people + ")") + ", the most populous";
   // Another town of the same country needs more than its country: its
   // coordinates, which --latitude and --longitude give.
   std::vector<const Town*> others;
@@ -412,8 +417,8 @@ std::string AmbiguityNote(const PlaceLookup& lookup) {
   }
   note += "; name another with its country, such as ";
   for (std::size_t i = 0; i < others.size(); ++i) {
-    note += (i == 0 ? "" : " or ") + Quoted(lookup.Name + ", " + others[i]->Country) + " (" +
-            std::to_string(others[i]->Population) + ")";
+    note += (i == 0 ? "" : " or ") + Quoted(lookup.Name + ", " + others[i]->Country) +
+            (others[i]->Population > 0 ? " (" + std::to_string(others[i]->Population) + ")" : "");
   }
   return note;
 }

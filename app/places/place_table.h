@@ -104,6 +104,10 @@ std::string DescribeTown(const Town& town);
 // "Valencia, VE" (or "Sevilla, ES" for a town found as "Seville").
 std::string TownLabel(const Town& town);
 
+// "1385083 people", or empty for a town whose population the table does not
+// know (it keeps 0 for those).
+std::string PopulationText(const Town& town);
+
 // For a name of several towns, which one was taken and how to name another:
 // "Valencia is 9 towns; took Valencia, VE (1385083 people), the most
 // populous; name another with its country, such as "Valencia, ES" (814208)

@@ -333,6 +333,11 @@ TEST(CliPlace, ListsTheTownsOfANameMostPopulousFirst) {
   EXPECT_NE(r.out.find("\nValencia, ES (39° 28′ N, 0° 23′ W, Europe/Madrid)"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("more (--limit)"), std::string::npos) << r.out;
+  // Sevilla, PH has no population in the table: no number rather than "0 people".
+  const CliRun unknown = RunTool({"place", "Sevilla"});
+  ASSERT_EQ(unknown.code, 0) << unknown.err;
+  EXPECT_NE(unknown.out.find("Sevilla, PH"), std::string::npos) << unknown.out;
+  EXPECT_EQ(unknown.out.find(" 0 people"), std::string::npos) << unknown.out;
   const CliRun typo = RunTool({"place", "Barclona"});
   EXPECT_EQ(typo.code, 1);
   EXPECT_NE(typo.err.find("did you mean Barcelona, ES"), std::string::npos) << typo.err;

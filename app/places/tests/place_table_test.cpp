@@ -84,6 +84,10 @@ TEST(PlaceTable, AnAmbiguousNameSaysWhichTownItTookAndHowToNameAnother) {
       delhi.find("such as New Delhi, IN (28° 38′ N, 77° 13′ E), give its latitude and longitude"),
       std::string::npos)
       << delhi;
+  // A population the table does not know (it keeps 0) shows no number.
+  const std::string sevilla = AmbiguityNote(Places().Find("Sevilla"));
+  EXPECT_NE(sevilla.find("\"Sevilla, PH\""), std::string::npos) << sevilla;
+  EXPECT_EQ(sevilla.find("(0)"), std::string::npos) << sevilla;
   // A town of one name needs no note, though the table holds it under others.
   EXPECT_EQ(AmbiguityNote(Places().Find("Seville, ES")), "");
 }
