@@ -405,7 +405,8 @@ PlacesReader::PlacesReader(ByteSource source, const GenerateOptions& common, Pla
     : csv_(std::move(source), limits), common_(common), index_(ColumnCount, -1) {
   const std::optional<CsvRecord> first = csv_.Next();
   if (!first) {
-    throw PlacesFileError(1, "no header row (such as name,latitude,longitude,zone or name,tz)");
+    throw PlacesFileError(
+        1, "no header row (such as name,latitude,longitude,zone or name,tz or name,place)");
   }
   const CsvRecord& header = *first;
   if (!header.Problem.empty()) throw PlacesFileError(header.Line, "header: " + header.Problem);

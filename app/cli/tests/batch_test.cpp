@@ -249,8 +249,8 @@ TEST(BatchNames, NamesThatDifferOnlyInCaseAreOne) {
 
 TEST(BatchHeader, AHeaderNoRowCanBeReadByIsRefused) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", "no header row (such as name,latitude,longitude,zone or name,tz)"},
-      {"\r\n\r\n", "no header row (such as name,latitude,longitude,zone or name,tz)"},
+      {"", "no header row (such as name,latitude,longitude,zone or name,tz or name,place)"},
+      {"\r\n\r\n", "no header row (such as name,latitude,longitude,zone or name,tz or name,place)"},
       {"name,latitude,longitude,zone,height\n",
        "header: unknown column \"height\" (the columns are name, latitude, longitude, zone, tz, "
        "place, from, to, dst1, dst2 and method)"},
