@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QStringListModel>
@@ -493,13 +494,22 @@ void GeneratorWindow::BuildControls() {
                    : label);
     }
     placeModel_->setStringList(rows);
+    // As wide as the longest row, so that no population is cut off (the
+    // Spanish rows are the longest).
+    QAbstractItemView* popup = placeCompleter_->popup();
+    int widest = 0;
+    for (const QString& row : rows)
+      widest = std::max(widest, popup->fontMetrics().horizontalAdvance(row));
+    const int chrome = 2 * popup->frameWidth() + popup->verticalScrollBar()->sizeHint().width() +
+                       popup->fontMetrics().averageCharWidth() * 2;
+    popup->setMinimumWidth(std::max(Px(3600), widest + chrome));
     if (!rows.isEmpty()) placeCompleter_->complete();
   });
   connect(
       placeCompleter_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
       [this](const QModelIndex& index) { TakeSuggested(index.row()); },
       Qt::QueuedConnection);  // after the completer has put its row's text in the box
-  // Wide enough for a town's name, country and population.
+  // Wide enough for a town's name, country and population; wider rows widen it.
   placeCompleter_->popup()->setMinimumWidth(Px(3600));
 
   // The language, below the status line: the system's unless the user chose.

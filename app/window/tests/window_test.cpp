@@ -270,6 +270,16 @@ TEST_F(WindowTest, APlaceChosenAsOneTypesSetsThePlaceZoneAndRules) {
   EXPECT_EQ(completer->completionModel()->index(0, 0).data().toString(),
             "Barcelona, ES (1,621,537 people)");
   EXPECT_TRUE(completer->popup()->isVisible());
+  // A long row widens the popup rather than being cut off.
+  place->clear();
+  QTest::keyClicks(place, "acilia-castel");
+  ASSERT_GE(completer->completionModel()->rowCount(), 1);
+  const QString longest = completer->completionModel()->index(0, 0).data().toString();
+  EXPECT_GE(completer->popup()->viewport()->width(),
+            completer->popup()->fontMetrics().horizontalAdvance(longest))
+      << longest.toStdString();
+  place->clear();
+  QTest::keyClicks(place, "barc");
   // The user picks the first row with the keys; Enter there generates nothing.
   int runs = 0;
   window->SetRunner([&runs](const GenerationSettings&, const std::filesystem::path&) {
