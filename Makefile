@@ -166,8 +166,9 @@ check-package: package
 # The page in $(WEB_BUILD)/site: the libraries built to WebAssembly, with ERFA
 # from Debian's source of the version the native build links
 # (tools/erfa-source.sh, fetched here at build time, never by the page), and
-# the static files that open it from any static server. Debian's emscripten runs on node and finds its
-# packages in /usr/share/nodejs, where a node that is not Debian's does not look.
+# the static files that open it from any static server. Debian's emscripten
+# runs on node and finds its packages in /usr/share/nodejs, where a node that
+# is not Debian's does not look.
 # What the build runs of its own (the Sun's longitude table) runs under node,
 # without the fetch by which a newer node would ask for the WebAssembly by a
 # URL that this emscripten's loader does not give it.
