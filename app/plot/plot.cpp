@@ -273,6 +273,34 @@ std::string ShortDate(year_month_day d, Language language) {
   return std::to_string(unsigned(d.day())) + " " + MonthLabel(d, language);
 }
 
+// `text` in lines no wider than `width` in the current font, broken at
+// spaces; a word wider than that keeps a line of its own.
+std::vector<std::string> Wrapped(cairo_t* cr, const std::string& text, double width) {
+  const auto fits = [&](const std::string& line) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, line.c_str(), &e);
+    return e.x_advance <= width;
+  };
+  std::vector<std::string> lines;
+  std::string current;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t space = text.find(' ', at);
+    if (space == std::string::npos) space = text.size();
+    const std::string word = text.substr(at, space - at);
+    const std::string longer = current.empty() ? word : current + " " + word;
+    if (current.empty() || fits(longer)) {
+      current = longer;
+    } else {
+      lines.push_back(current);
+      current = word;
+    }
+    at = space + 1;
+  }
+  lines.push_back(current);
+  return lines;
+}
+
 void Stroke(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
@@ -809,10 +837,15 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
   // Legend.
   double x = layout.LegendLeft, y = layout.Times.Top + 0.5 * font;
   const double line = 1.55 * font, sample = 2.6 * font;
+  const double textLeft = x + sample + 0.6 * font;
   const auto entry = [&](const std::string& text) {
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    Text(canvas, x + sample + 0.6 * font, y, text, 0, 0.5);
-    y += line;
+    const std::vector<std::string> lines =
+        Wrapped(cr, text, request.Width - 0.25 * font - textLeft);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      Text(canvas, textLeft, y, lines[i], 0, 0.5);
+      y += i + 1 < lines.size() ? 1.2 * font : line;
+    }
   };
   cairo_set_source_rgb(cr, 0, 0, 0);
   Text(canvas, x, y, say(TAVREN_TEXT("Plot", "Sun, by altitude")), 0, 0.5);
@@ -850,8 +883,8 @@ void Draw(const Canvas& canvas, const DrawInput& in, const PlotRequest& request,
       cairo_fill(cr);
       for (const std::string& text : in.Promise->Legend) entry(text);
     } else {
-      entry(say(TAVREN_TEXT("Plot", "no band: the pieces are not")));
-      entry(say(TAVREN_TEXT("Plot", "a run's for this place")));
+      entry(say(TAVREN_TEXT("Plot", "no band: the pieces are not")) + " " +
+            say(TAVREN_TEXT("Plot", "a run's for this place")));
     }
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     cairo_set_line_width(cr, 1.2 * scale);

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -450,6 +451,54 @@ TEST(Plot, TheYearsUnderTheLastPanelDoNotOverlap) {
     EXPECT_EQ(years, c.years) << c.file;
     for (std::size_t i = 1; i < spans.size(); ++i) {
       EXPECT_LT(spans[i - 1].second, spans[i].first) << c.file << ": " << years[i];
+    }
+  }
+}
+
+// The legend's longest lines, in the longer languages too, are wrapped inside
+// a narrow picture: each start-anchored text right of the panels, measured in
+// the font it is drawn in, ends within the width.
+TEST(Plot, TheLegendStaysWithinTheWidth) {
+  testing::TempFolder folder;
+  // Another place than the file's: the longest entry, for the band not drawn.
+  const std::vector<std::string> elsewhere = {"--latitude", "50 0 N", "--longitude", "2 11 E"};
+  const std::regex element(
+      R"re(<text x="([0-9.]+)" y="[0-9.]+" font-size="([0-9.]+)" text-anchor="start"[^>]*>([^<]*)</text>)re");
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1), &cairo_surface_destroy);
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
+                                                        &cairo_destroy);
+  cairo_select_font_face(cr.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  // Unhinted, as the SVG's texts are measured and shown.
+  std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> unhinted(
+      cairo_font_options_create(), &cairo_font_options_destroy);
+  cairo_font_options_set_hint_metrics(unhinted.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(unhinted.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr.get(), unhinted.get());
+  for (const int width : {600, 1200}) {
+    for (const char* language : {"en", "es"}) {
+      const std::string at = std::to_string(width) + " " + language;
+      const std::string svg = (folder / "narrow.svg").string();
+      const Ran r =
+          RunBuilt(folder.Path(), testing::Joined({"plot", Reference(), "--output", svg, "--width",
+                                                   std::to_string(width), "--lang", language},
+                                                  elsewhere));
+      ASSERT_EQ(r.code, 0) << r.err;
+      const std::string text = testing::ReadFile(svg);
+      const double legend = LayoutOf(width, 800).LegendLeft;
+      int checked = 0;
+      for (auto m = std::sregex_iterator(text.begin(), text.end(), element);
+           m != std::sregex_iterator(); ++m) {
+        const double x = std::stod((*m)[1]);
+        if (x < legend) continue;
+        cairo_set_font_size(cr.get(), std::stod((*m)[2]));
+        cairo_text_extents_t e;
+        const std::string line = (*m)[3];
+        cairo_text_extents(cr.get(), line.c_str(), &e);
+        EXPECT_LE(x + e.x_advance, width) << at << ": " << line;
+        ++checked;
+      }
+      EXPECT_GT(checked, 10) << at << ": the legend's texts were found";
     }
   }
 }
