@@ -203,7 +203,9 @@ void AddPlotCommand(CLI::App& app, const CliStreams& streams) {
   auto town = std::make_shared<std::optional<std::string>>();
   cmd->add_option("--place", *town,
                   "A town of at least 1000 people for the exact times, instead of --latitude and "
-                  "--longitude");
+                  "--longitude")
+      ->excludes(cmd->get_option("--latitude"))
+      ->excludes(cmd->get_option("--longitude"));
   cmd->footer(PlotExamples("tavren-cli plot"));
   cmd->callback([request, streams, town] {
     if (*town) {

@@ -259,7 +259,7 @@ void AddYearCommand(CLI::App& app, const CliStreams& streams) {
   cmd->add_option("YEAR", options->Year, "The year, 0 to 26163")->required();
   cmd->add_option("--zone", options->Zone,
                   "Whole hours east of UT for the Sun's moments in standard time (default +1)");
-  AddClockOptions(*cmd, options->Clock);
+  AddClockOptions(*cmd, options->Clock, /*hasPlace=*/false);
   cmd->add_option("--method", options->Method,
                   "The Sun's moments: reference (the default, which keeps the output as it always "
                   "was) or precise (its apparent longitude, to the second)");

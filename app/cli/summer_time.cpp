@@ -59,10 +59,13 @@ std::vector<std::string> SummerTime::ChangesText(int year) const {
   return texts;
 }
 
-void AddClockOptions(CLI::App& command, ClockOptions& options) {
+void AddClockOptions(CLI::App& command, ClockOptions& options, bool hasPlace) {
   command.add_option("--tz", options.Tz,
-                     "Zone of the tz database, such as Europe/Madrid: fills --zone, --dst1, "
-                     "--dst2 and the place (its principal city) that are not given");
+                     hasPlace ? "Zone of the tz database, such as Europe/Madrid: fills --zone, "
+                                "--dst1, --dst2 and the place (its principal city) that are not "
+                                "given"
+                              : "Zone of the tz database, such as Europe/Madrid: fills --zone, "
+                                "--dst1 and --dst2 that are not given");
   command.add_option("--dst1", options.Dst1,
                      "First rule row, as generate takes it: clock times then add the summer hour");
   command.add_option("--dst2", options.Dst2, "Second rule row, as generate takes it");

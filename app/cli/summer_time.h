@@ -48,7 +48,8 @@ struct ClockOptions {
   std::optional<std::string> TzOfPlace;
 };
 
-void AddClockOptions(CLI::App& command, ClockOptions& options);
+// --tz, --dst1 and --dst2; a command without a place has --tz fill no place.
+void AddClockOptions(CLI::App& command, ClockOptions& options, bool hasPlace = true);
 
 // The summer time the options give, none when none of them is given. --tz
 // fills in `settings` what `fill` asks for (and the rules --dst1 and --dst2 do

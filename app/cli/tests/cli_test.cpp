@@ -56,6 +56,34 @@ TEST(Cli, EverySubcommandOfTheHelpAnswersToItsName) {
   EXPECT_GT(seen, 0);
 }
 
+// The help says what the command does: plot refuses --place beside
+// --latitude as show does, and year, which has no place, has --tz fill none.
+TEST(Cli, TheHelpTellsWhatTheOptionsDo) {
+  const auto lineOf = [](const std::string& help, const std::string& start) {
+    const std::size_t at = help.find("\n  " + start);
+    return at == std::string::npos ? std::string()
+                                   : help.substr(at + 1, help.find('\n', at + 1) - at - 1);
+  };
+  for (const char* command : {"show", "plot"}) {
+    // CLI11 lists the excluded options in no fixed order.
+    const std::string place = lineOf(RunTool({command, "--help"}).out, "--place TEXT");
+    EXPECT_NE(place.find("Excludes:"), std::string::npos) << command << ": " << place;
+    EXPECT_NE(place.find("--latitude"), std::string::npos) << command << ": " << place;
+    EXPECT_NE(place.find("--longitude"), std::string::npos) << command << ": " << place;
+  }
+  const CliRun both = RunTool(
+      {"plot", "year.txt", "--place", "Madrid", "--latitude", "40 0 N", "--output", "year.svg"});
+  EXPECT_EQ(both.code, 2);
+  EXPECT_NE(both.err.find("excludes"), std::string::npos) << both.err;
+
+  const std::string day = RunTool({"day", "--help"}).out;
+  EXPECT_NE(day.find("the place (its principal city)"), std::string::npos) << day;
+  const std::string year = RunTool({"year", "--help"}).out;
+  EXPECT_NE(year.find("fills --zone, --dst1 and --dst2 that are not given"), std::string::npos)
+      << year;
+  EXPECT_EQ(year.find("place"), std::string::npos) << year;
+}
+
 // A mistake names the word the user typed, the nearest right one when it is
 // a likely slip, and where to read on.
 TEST(Cli, UsageMistakesNameTheWordAndTheNearestRightOne) {
