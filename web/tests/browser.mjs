@@ -362,6 +362,13 @@ try {
   await towns.waitForFunction(() => document.querySelector('#town-message').textContent !== '');
   const misspelt = await towns.$eval('#town-message', (m) => m.textContent);
   check(misspelt.includes('did you mean Barcelona, ES'), `a misspelt town is refused beside it ("${misspelt}")`);
+  // A town whose population the table does not know (0) is offered without a number.
+  await type(towns, 'town', 'sevilla');
+  await towns.waitForFunction(() => [...document.querySelectorAll('#town-list li')]
+    .some((i) => i.textContent.startsWith('Sevilla, PH')), { timeout: 20000 });
+  const sevillas = await towns.$$eval('#town-list li', (items) => items.map((i) => i.textContent));
+  check(sevillas.includes('Sevilla, PH') && !sevillas.some((t) => t.includes('(0 ')),
+    `a town of unknown population shows no number (${JSON.stringify(sevillas)})`);
   await towns.close();
 
   // The page in Catalan and in Spanish as the browser's language asks, and in
