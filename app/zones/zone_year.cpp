@@ -2,6 +2,8 @@
 // database: the tz database's offsets (tz_rules.cpp) or a browser's clock.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/generation.h"
 #include "app/zones/tz_rules.h"
@@ -91,9 +93,17 @@ ZoneYear ZoneYearOf(std::string_view zone, int year, const std::vector<OffsetCha
 
 Int16 ZoneHoursOf(const ZoneYear& zoneYear) {
   if (zoneYear.StandardOffset % 1h != 0s) {
+    // The remedy names the two whole hours around the offset, since a user
+    // of such a zone has no whole-hour zone of their own to look up.
+    const auto hoursText = [](ch::hours h) {
+      return (h.count() < 0 ? "-" : "+") + std::to_string(std::abs(h.count()));
+    };
     throw ZoneError(zoneYear.Zone + ": the standard offset " +
                     DescribeOffset(zoneYear.StandardOffset) +
-                    " is not a whole number of hours, which the file's zone cannot hold");
+                    " is not a whole number of hours, which the file's zone cannot hold; give "
+                    "the zone yourself, " +
+                    hoursText(ch::floor<ch::hours>(zoneYear.StandardOffset)) + " or " +
+                    hoursText(ch::ceil<ch::hours>(zoneYear.StandardOffset)));
   }
   return CheckedInt16(zoneYear.StandardOffset / 1h, "ZoneHours");
 }

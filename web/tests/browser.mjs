@@ -306,7 +306,7 @@ try {
   await kolkata.waitForFunction(() => document.querySelector('#zone-message').textContent !== '');
   const refused = await kolkata.$eval('#zone-message', (m) => m.textContent);
   // Chromium may name the zone by its older link, Asia/Calcutta.
-  check(/^Browser zone: Asia\/(Kolkata|Calcutta): the standard offset \+05:30 is not a whole number of hours, which the file's zone cannot hold$/.test(refused),
+  check(/^Browser zone: Asia\/(Kolkata|Calcutta): the standard offset \+05:30 is not a whole number of hours, which the file's zone cannot hold; give the zone yourself, \+5 or \+6$/.test(refused),
     `a zone the file cannot hold is refused beside the zone ("${refused}")`);
   await kolkata.close();
 

@@ -87,7 +87,7 @@ TEST(CliTz, RefusalsAndBadUsage) {
       {{"tz", "Asia/Kolkata", "--year", "2024"},
        1,
        "tavren-cli: Asia/Kolkata: the standard offset +05:30 is not a whole number of hours, "
-       "which the file's zone cannot hold\n"},
+       "which the file's zone cannot hold; give the zone yourself, +5 or +6\n"},
       {{"tz", "madrid", "--year", "2024"},
        1,
        "tavren-cli: \"madrid\" is not a zone of the tz database; did you mean Europe/Madrid?\n"},
@@ -225,7 +225,7 @@ TEST(CliTz, GeneratePlaceIsTheCitysZone) {
        "tavren-cli: --place: the town gives the latitude and longitude; leave out --longitude\n"},
       {{"--place", "Kolkata"},
        "tavren-cli: --place: Asia/Kolkata: the standard offset +05:30 is not a whole number of "
-       "hours, which the file's zone cannot hold\n"},
+       "hours, which the file's zone cannot hold; give the zone yourself, +5 or +6\n"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(viaPlace);
@@ -256,7 +256,7 @@ TEST(CliTz, GenerateTzRefusalLeavesTheEarlierFile) {
   const Case cases[] = {
       {{"--tz", "Asia/Kolkata"},
        "tavren-cli: --tz: Asia/Kolkata: the standard offset +05:30 is not a whole number of hours, "
-       "which the file's zone cannot hold\n"},
+       "which the file's zone cannot hold; give the zone yourself, +5 or +6\n"},
       {{"--tz", "Etc/UTC"},
        "tavren-cli: --tz: Etc/UTC names no principal city in zone1970.tab or zone.tab; give the "
        "latitude and longitude\n"},

@@ -65,10 +65,13 @@ TEST(TzRules, RefusesWhatTheFileCannotHold) {
   const Case cases[] = {
       {"Asia/Kolkata", 2024,
        "Asia/Kolkata: the standard offset +05:30 is not a whole number of hours, which the "
-       "file's zone cannot hold"},
+       "file's zone cannot hold; give the zone yourself, +5 or +6"},
       {"Australia/Adelaide", 2024,
        "Australia/Adelaide: the standard offset +09:30 is not a whole number of hours, which the "
-       "file's zone cannot hold"},
+       "file's zone cannot hold; give the zone yourself, +9 or +10"},
+      {"America/St_Johns", 2024,
+       "America/St_Johns: the standard offset -03:30 is not a whole number of hours, which the "
+       "file's zone cannot hold; give the zone yourself, -4 or -3"},
       {"America/Goose_Bay", 2010,
        "America/Goose_Bay: the change 2010-03-14 at 00:01 is 01:01 is not on the hour, which the "
        "rules cannot hold"},
