@@ -138,7 +138,7 @@ def cycles(build, header):
 
 
 def table(build, header):
-    rows = {name: measure(build, name, *spec) for name, spec in TARGETS.items()}
+    rows = {name: measure(build, name, *target) for name, target in TARGETS.items()}
     opening, days = cycles(build, header)
     avr = rows["AVR (ATmega328P)"]
     avr_ram = avr[1] + avr[2] + max(avr[3].values())
