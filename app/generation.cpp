@@ -222,17 +222,12 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
   for (const Text& warning : result.WarningWords) result.Warnings.push_back(InEnglish(warning));
   if (settings.Method == GenerationMethod::Reference && result.Sun &&
       SunWorthWarning(*result.Sun)) {
-    // The remedy's figures: the precise method's pieces for the same place,
-    // where this build has that method.
+    // The remedy's figures: the precise method's pieces for the same place.
     GenerationSettings sunOnly = settings;
     sunOnly.Method = GenerationMethod::Precise;
     sunOnly.WantMoonTimes = sunOnly.WantDaylightSaving = sunOnly.WantSigns = false;
-    try {
-      DataFile scratch = DataFile::InMemory();
-      result.PreciseSun = WriteDataFile(scratch, sunOnly, threads).Sun;
-    } catch (const SettingsError& e) {
-      if (e.Refused().Why != Reason::MethodNotBuilt) throw;
-    }
+    DataFile scratch = DataFile::InMemory();
+    result.PreciseSun = WriteDataFile(scratch, sunOnly, threads).Sun;
   }
   return result;
 }

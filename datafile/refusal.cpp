@@ -127,8 +127,6 @@ std::string RefusalProblem(const Refusal& r, std::size_t quoteLimit) {
              std::string(ListMeaning(r.Part)) + ")";
     case Reason::NotAMethod:
       return text + " is not a method: reference or precise";
-    case Reason::MethodNotBuilt:
-      return "the precise method is not part of this build";
     case Reason::Described:
       break;
   }
@@ -159,13 +157,12 @@ std::string_view KeyOf(SettingPart part) {
 }
 
 std::string_view KeyOf(Reason reason) {
-  constexpr std::string_view keys[] = {"NotANumber",       "NotWhole",         "OutsideInt16",
-                                       "Negative",         "MinutesBeyond59",  "AngleBeyondLimit",
-                                       "NotAHemisphere",   "SignAndLetter",    "NotAnAngle",
-                                       "ZoneOutsideWorld", "NotADate",         "NotACalendarDay",
-                                       "DateOutsideFile",  "MoonRangeTooLong", "NotARule",
-                                       "WordOutOfPlace",   "NotAnItem",        "OutsideList",
-                                       "NotAMethod",       "MethodNotBuilt",   "Described"};
+  constexpr std::string_view keys[] = {
+      "NotANumber",      "NotWhole",         "OutsideInt16",   "Negative",
+      "MinutesBeyond59", "AngleBeyondLimit", "NotAHemisphere", "SignAndLetter",
+      "NotAnAngle",      "ZoneOutsideWorld", "NotADate",       "NotACalendarDay",
+      "DateOutsideFile", "MoonRangeTooLong", "NotARule",       "WordOutOfPlace",
+      "NotAnItem",       "OutsideList",      "NotAMethod",     "Described"};
   return keys[static_cast<int>(reason)];
 }
 

@@ -63,7 +63,6 @@ enum class Reason : Int16 {
   NotAnItem,         // Text the word, Part the list it is not an item of
   OutsideList,       // Value the rule's value, Low..High its list, Part the list
   NotAMethod,        // Text
-  MethodNotBuilt,    // the precise method in a build without it
   Described,         // Text holds the English words of a refusal found elsewhere
 };
 

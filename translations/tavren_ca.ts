@@ -1256,9 +1256,5 @@ No s&apos;ha escrit %2.</translation>
         <source>%1 is not a method</source>
         <translation>%1 no és un mètode</translation>
     </message>
-    <message>
-        <source>the precise method is not part of this build</source>
-        <translation>el mètode precís no forma part d&apos;aquesta compilació</translation>
-    </message>
 </context>
 </TS>

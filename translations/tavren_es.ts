@@ -1256,9 +1256,5 @@ No se ha escrito %2.</translation>
         <source>%1 is not a method</source>
         <translation>%1 no es un método</translation>
     </message>
-    <message>
-        <source>the precise method is not part of this build</source>
-        <translation>el método preciso no forma parte de esta compilación</translation>
-    </message>
 </context>
 </TS>

@@ -199,8 +199,6 @@ function refusalProblem(r) {
     }
     case 'NotAMethod':
       return refusalWords('%1 is not a method', q);
-    case 'MethodNotBuilt':
-      return refusalWords('the precise method is not part of this build');
     default:
       return r.message;
   }

@@ -1,6 +1,4 @@
-// The precise method's source as app/ makes it: from app/precise_source.cpp
-// where the build has the precise method, else from no_precise_source.cpp,
-// which refuses it.
+// The precise method's source as app/ makes it (app/precise_source.cpp).
 #pragma once
 
 #include <chrono>

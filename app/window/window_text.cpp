@@ -217,8 +217,6 @@ QString WindowProblem(const Refusal& r, const QLocale& locale) {
     }
     case Reason::NotAMethod:
       return WindowText::tr("%1 is not a method").arg(text);
-    case Reason::MethodNotBuilt:
-      return WindowText::tr("the precise method is not part of this build");
     case Reason::Described:
       break;
   }
