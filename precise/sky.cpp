@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <exception>
+#include <memory>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "parallel/work_team.h"
 #include "precise/internal/angles.h"
 
 namespace tavren::precise {
@@ -197,40 +196,12 @@ DayNumber SunLongitudeMoment(double target, DayNumber from) {
 
 namespace {
 
-// Calls work(i) for every i in [0, count) on up to `threads` threads, the
-// calling one among them, one for every `perHelper` places, each taking one
-// run of consecutive places. Every place goes into its own slot, so the sky
-// is the same for any count.
+// Calls work(i) for every i in [0, count) on the team, as much work as a
+// helper pays for in every `perHelper` items. Every place goes into its own
+// slot, so the sky is the same for any count of threads.
 template <class Work>
-void ComputePlaces(std::size_t count, std::size_t perHelper, unsigned threads, const Work& work) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  threads = 1;  // the page's build has no threads to start
-#endif
-  const std::size_t lanes = std::clamp<std::size_t>(count / perHelper, 1, std::max(threads, 1u));
-  std::vector<std::exception_ptr> errors(lanes);
-  const auto lane = [&](std::size_t k) {
-    try {
-      for (std::size_t i = count * k / lanes; i < count * (k + 1) / lanes; ++i) work(i);
-    } catch (...) {
-      errors[k] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(lanes - 1);
-  std::size_t k = 1;
-  for (; k < lanes; ++k) {
-    try {
-      helpers.emplace_back(lane, k);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: this one takes the lanes left
-    }
-  }
-  lane(0);
-  for (; k < lanes; ++k) lane(k);
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& e : errors) {
-    if (e) std::rethrow_exception(e);
-  }
+void ComputePlaces(std::size_t count, std::size_t perHelper, WorkTeam& team, const Work& work) {
+  team.Run(count, MicrosecondsPerHelper / perHelper, [&work](std::size_t i) { work(i); });
 }
 
 // The start of the Sun's span that also serves a Moon's span starting at
@@ -243,20 +214,28 @@ DayNumber SunStart(DayNumber sunFrom, DayNumber moonFrom) {
 
 }  // namespace
 
+// A team of its own lives to the end of the initialiser that delegates to the
+// constructor on a team, after the places are computed.
 Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, unsigned threads)
-    : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, threads) {}
+    : Sky(from, to, bodies, *std::make_unique<WorkTeam>(threads)) {}
+
+Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, WorkTeam& team)
+    : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, team) {}
 
 Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo, unsigned threads)
-    : Sky(SunStart(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, threads) {}
+    : Sky(sunFrom, sunTo, moonFrom, moonTo, *std::make_unique<WorkTeam>(threads)) {}
+
+Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo, WorkTeam& team)
+    : Sky(SunStart(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, team) {}
 
 Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
-         unsigned threads) {
+         WorkTeam& team) {
   if (to < from) std::swap(from, to);
   if (moonTo < moonFrom) std::swap(moonFrom, moonTo);
   // Two places beyond each end of the margin for the cubics.
   sunFirst_ = std::floor(from - Margin) - 2 * SunStep;
   sun_.resize(static_cast<std::size_t>(std::ceil((to + Margin - sunFirst_) / SunStep)) + 3);
-  ComputePlaces(sun_.size(), SunPlacesPerHelper, threads, [this](std::size_t i) {
+  ComputePlaces(sun_.size(), SunPlacesPerHelper, team, [this](std::size_t i) {
     const double ut = sunFirst_ + SunStep * static_cast<double>(i);
     const double tt = TerrestrialTime(ut);
     Earth e = EarthAt(tt);
@@ -269,7 +248,7 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   if (!withMoon) return;
   moonFirst_ = std::floor(moonFrom - Margin) - 2 * MoonStep;
   moon_.resize(static_cast<std::size_t>(std::ceil((moonTo + Margin - moonFirst_) / MoonStep)) + 3);
-  ComputePlaces(moon_.size(), MoonPlacesPerHelper, threads, [this](std::size_t i) {
+  ComputePlaces(moon_.size(), MoonPlacesPerHelper, team, [this](std::size_t i) {
     const double ut = moonFirst_ + MoonStep * static_cast<double>(i);
     // The Earth's velocity and distance change little in a few days: taken
     // linearly from the Sun's places.
