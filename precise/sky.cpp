@@ -98,10 +98,9 @@ Vec SunVector(Earth e, double (&rnpb)[3][3]) {
   return Apparent(p, e.velocity, e.bm1, eraPm(e.position), rnpb);
 }
 
-Vec MoonVector(double (&velocity)[3], double bm1, double sunDistance, double tt,
+// The Moon from its geocentric place and motion `pv` (au, au per day).
+Vec MoonVector(double (&pv)[2][3], double (&velocity)[3], double bm1, double sunDistance,
                double (&rnpb)[3][3]) {
-  double pv[2][3];
-  eraMoon98(Epoch, tt, pv);
   const double delay = eraPm(pv[0]) * ERFA_AULT / ERFA_DAYSEC;  // days
   double p[3] = {pv[0][0] - pv[1][0] * delay, pv[0][1] - pv[1][1] * delay,
                  pv[0][2] - pv[1][2] * delay};
@@ -187,7 +186,9 @@ ApparentPlace ApparentPlaceOf(Body body, DayNumber ut) {
   eraPnm00b(Epoch, tt, rnpb);
   if (body == Sun) return PlaceOf(SunVector(e, rnpb), tt);
   if (body == Moon) {
-    return PlaceOf(MoonVector(e.velocity, e.bm1, eraPm(e.position), tt, rnpb), tt);
+    double pv[2][3];
+    eraMoon98(Epoch, tt, pv);
+    return PlaceOf(MoonVector(pv, e.velocity, e.bm1, eraPm(e.position), rnpb), tt);
   }
   throw std::invalid_argument("the precise method places the Sun and the Moon only");
 }
@@ -330,7 +331,9 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
     const double bm1 = std::sqrt(1 - eraPm(v) * eraPm(v));
     const double tt = TerrestrialTime(ut);
     Orientation o = OrientationAt(tt);
-    moon_[i] = MoonVector(v, bm1, a.sunDistance + f * (b.sunDistance - a.sunDistance), tt, o.rnpb);
+    double pv[2][3];
+    Moon98(Epoch, tt, pv);
+    moon_[i] = MoonVector(pv, v, bm1, a.sunDistance + f * (b.sunDistance - a.sunDistance), o.rnpb);
   });
 }
 
