@@ -1,7 +1,9 @@
 // What the run's thread team costs beside the work it spreads: a team's
-// helpers started, given one job and joined (per team), and a job handed to
-// helpers that sleep between jobs, as the sun fit's steps are (per job). CPU
-// time counts every thread of the process (cpu_us), against the wall time.
+// helpers started, given one job of about half a millisecond a thread and
+// joined (per team: a helper that starts late shows as wall time), and a job
+// of a microsecond a thread handed to helpers that sleep between jobs, as the
+// sun fit's steps are (per job). CPU time counts every thread of the process
+// (cpu_us), against the wall time.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,21 +20,22 @@ double ProcessCpuMicroseconds() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-// Items of about a microsecond, none of them shared.
-void Spin(std::vector<double>& slots, std::size_t i) {
+// Items of about `microseconds`, none of them shared.
+void Spin(std::vector<double>& slots, std::size_t i, int microseconds = 1) {
   double x = static_cast<double>(i);
-  for (int k = 0; k < 300; ++k) x = x * 0.999 + 1;
+  for (int k = 0; k < 300 * microseconds; ++k) x = x * 0.999 + 1;
   slots[i] = x;
 }
 
 // A team of state.range(0) threads, started by its first job and joined.
 void BM_WorkTeamStartAndJoin(benchmark::State& state) {
   const auto threads = static_cast<unsigned>(state.range(0));
-  std::vector<double> slots(threads);
+  std::vector<double> slots(4 * threads);
   const double cpu = ProcessCpuMicroseconds();
   for (auto _ : state) {
     tavren::WorkTeam team(threads);
-    team.Run(threads, tavren::MicrosecondsPerHelper, [&](std::size_t i) { Spin(slots, i); });
+    team.Run(slots.size(), tavren::MicrosecondsPerHelper,
+             [&](std::size_t i) { Spin(slots, i, 250); });
   }
   state.counters["cpu_us"] =
       (ProcessCpuMicroseconds() - cpu) / static_cast<double>(state.iterations());

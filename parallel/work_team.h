@@ -23,6 +23,10 @@
 #if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
 #define TAVREN_HELPER_THREADS 1
 #include <thread>
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 #endif
 
 namespace tavren {
@@ -109,6 +113,7 @@ class WorkTeam {
   }
 #ifdef TAVREN_HELPER_THREADS
   void HelperLoop();
+  static void MoveOffThisCpu(std::thread& helper);
 #endif
   void Drop(Job& job);
 
@@ -191,7 +196,7 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsec
   const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
   try {
     while (helpers_.size() + 1 < team) {
-      helpers_.emplace_back([this] { HelperLoop(); });
+      MoveOffThisCpu(helpers_.emplace_back([this] { HelperLoop(); }));
     }
   } catch (const std::system_error&) {
     // No more threads to be had: the ones started and the waiting one do the work.
@@ -235,6 +240,27 @@ inline bool WorkTeam::RunOneChunk(Job& job) {
 }
 
 #ifdef TAVREN_HELPER_THREADS
+// Linux queues a new thread on the CPU of the thread that starts it, where it
+// may wait behind that thread for milliseconds, longer than a run's jobs take,
+// before an idle CPU takes it over: the helper would start once the work is
+// done. Narrowing its CPUs to the others moves it at once; widening them again
+// leaves it where it went.
+inline void WorkTeam::MoveOffThisCpu([[maybe_unused]] std::thread& helper) {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  const int cpu = ::sched_getcpu();
+  if (cpu < 0 || ::sched_getaffinity(0, sizeof allowed, &allowed) != 0 ||
+      !CPU_ISSET(cpu, &allowed) || CPU_COUNT(&allowed) < 2) {
+    return;
+  }
+  cpu_set_t others = allowed;
+  CPU_CLR(cpu, &others);
+  if (::pthread_setaffinity_np(helper.native_handle(), sizeof others, &others) == 0) {
+    ::pthread_setaffinity_np(helper.native_handle(), sizeof allowed, &allowed);
+  }
+#endif
+}
+
 inline void WorkTeam::HelperLoop() {
   std::unique_lock lock(mutex_);
   while (!ending_) {
