@@ -24,7 +24,7 @@ constexpr double KmPerAu = ERFA_DAU / 1000;
 constexpr double SunStep = 4;         // days between the Sun's places
 constexpr double MoonStep = 0.5;      // days between the Moon's places
 constexpr double Margin = 1;          // days served beyond the span
-constexpr std::size_t SunBlock = 32;  // the Sun's places in one run of the Earth's series
+constexpr std::size_t SunBlock = 64;  // the Sun's places in one run of the Earth's series
 // The work a helper thread must be given to pay for its start: about a
 // millisecond, at some 150 microseconds a block of the Sun's places and 5 a
 // place of the Moon.
