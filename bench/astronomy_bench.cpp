@@ -9,6 +9,7 @@
 #include "astronom/observer.h"
 #include "astronom/riseset.h"
 #include "astronom/sun.h"
+#include "precise/sky.h"
 
 namespace {
 
@@ -70,5 +71,20 @@ void BM_ComputeDayEvents(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeDayEvents)->ArgName("body")->Arg(Sun)->Arg(Moon);
+
+// The precise method's sky over the year, on one thread: the Sun's places
+// (and the Moon's) it interpolates between.
+void BM_PreciseSkyOfAYear(benchmark::State& state) {
+  const auto bodies = static_cast<precise::SkyBodies>(state.range(0));
+  for (auto _ : state) {
+    const precise::Sky sky(FirstDay - 1, FirstDay + Days + 1, bodies);
+    benchmark::DoNotOptimize(sky.Vector(Sun, FirstDay));
+  }
+}
+BENCHMARK(BM_PreciseSkyOfAYear)
+    ->ArgName("moon")
+    ->Arg(static_cast<int>(precise::SkyBodies::Sun))
+    ->Arg(static_cast<int>(precise::SkyBodies::SunAndMoon))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "datafile/block_values.h"
 #include "datafile/encode.h"
 #include "datafile/encoding.h"
-#include "datafile/internal/parallel.h"
 #include "datafile/layout.h"
 #include "datafile/sun_block.h"
+#include "parallel/work_team.h"
 #include "reader/tavren_reader.h"
 
 namespace tavren {
@@ -137,91 +137,110 @@ class LineSet {
  public:
   void Reset(double low, double high) {
     constexpr double Steepest = MinutesPerDay;  // no time moves faster than a day a day
+    Corners& c = corners_[now_];
     count_ = 4;
-    Point* p = points_[now_].data();
-    p[0] = {low, -Steepest, 0};
-    p[1] = {high, -Steepest, 0};
-    p[2] = {high, Steepest, 0};
-    p[3] = {low, Steepest, 0};
+    c.Value[0] = c.Value[3] = low;
+    c.Value[1] = c.Value[2] = high;
+    c.Slope[0] = c.Slope[1] = -Steepest;
+    c.Slope[2] = c.Slope[3] = Steepest;
+    c.Value[4] = low;
+    c.Slope[4] = -Steepest;
   }
 
   bool Empty() const { return count_ == 0; }
 
   // Keeps the lines whose value `days` after the first row lies in the band.
   void Keep(int days, const Band& band) {
+    Corners& c = corners_[now_];
     double low = Infinity, high = -Infinity;
-    Point* p = points_[now_].data();
     for (int k = 0; k < count_; ++k) {
-      p[k].At = p[k].Value + p[k].Slope * days;
-      low = std::min(low, p[k].At);
-      high = std::max(high, p[k].At);
+      c.At[k] = c.Value[k] + c.Slope[k] * days;
+      low = std::min(low, c.At[k]);
+      high = std::max(high, c.At[k]);
     }
-    // Most rows of a piece cut nothing once its first rows have.
+    if (count_ > 0) c.At[count_] = c.At[0];
+    // A band that holds every corner cuts nothing.
+    const bool cut = high > band.High || low < band.Low;
     if (high > band.High) Clip(band.High, 1);
     if (low < band.Low) Clip(band.Low, -1);
+    if (cut) {
+      // A new corner's value is where it was cut, not its line's value there.
+      low = Infinity, high = -Infinity;
+      const Corners& kept = corners_[now_];
+      for (int k = 0; k < count_; ++k) {
+        const double v = kept.Value[k] + kept.Slope[k] * days;
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    }
+    values_ = {low, high};
   }
+
+  // The values the kept lines take on the row last kept.
+  Band Values() const { return values_; }
 
   // The values `days` after the first row of the kept lines that start at
   // `first`; Low > High when none does.
   Band From(double first, int days) const {
     double low = Infinity, high = -Infinity;
-    const Point* p = points_[now_].data();
+    const Corners& c = corners_[now_];
     for (int k = 0; k < count_; ++k) {
-      const Point& a = p[k];
-      const Point& b = p[k + 1 == count_ ? 0 : k + 1];
-      if ((a.Value - first) * (b.Value - first) > 0) continue;
-      const double slope = a.Value == b.Value ? a.Slope
-                                              : a.Slope + (first - a.Value) / (b.Value - a.Value) *
-                                                              (b.Slope - a.Slope);
-      const double other = a.Value == b.Value ? b.Slope : slope;
+      const double av = c.Value[k], bv = c.Value[k + 1];
+      if ((av - first) * (bv - first) > 0) continue;
+      const double as = c.Slope[k], bs = c.Slope[k + 1];
+      const double slope = av == bv ? as : as + (first - av) / (bv - av) * (bs - as);
+      const double other = av == bv ? bs : slope;
       low = std::min({low, slope, other});
       high = std::max({high, slope, other});
     }
     return {first + low * days, first + high * days};
   }
 
-  // The values the kept lines take `days` after the first row.
-  Band At(int days) const {
-    Band band{Infinity, -Infinity};
-    const Point* p = points_[now_].data();
-    for (int k = 0; k < count_; ++k) {
-      const double v = p[k].Value + p[k].Slope * days;
-      band.Low = std::min(band.Low, v);
-      band.High = std::max(band.High, v);
-    }
-    return band;
-  }
-
  private:
-  struct Point {
-    double Value, Slope;
-    double At;  // the value on the row being kept
-  };
   // A corner past these is left out, which only narrows the lines kept.
   static constexpr int MostPoints = 32;
+  // The entry after the last corner repeats the first, so that the last edge
+  // needs no wrap.
+  struct Corners {
+    std::array<double, MostPoints + 1> Value, Slope;
+    std::array<double, MostPoints + 1> At;  // the value on the row being kept
+  };
 
   // Keeps side * At <= side * limit.
   void Clip(double limit, double side) {
-    const Point* from = points_[now_].data();
-    Point* to = points_[1 - now_].data();
+    const Corners& from = corners_[now_];
+    Corners& to = corners_[1 - now_];
+    std::array<double, MostPoints + 1> e;
+    for (int k = 0; k <= count_; ++k) e[k] = side * (from.At[k] - limit);
     int n = 0;
     for (int k = 0; k < count_; ++k) {
-      const Point& p = from[k];
-      const Point& q = from[k + 1 == count_ ? 0 : k + 1];
-      const double ep = side * (p.At - limit), eq = side * (q.At - limit);
-      if (ep <= 0 && n < MostPoints) to[n++] = p;
+      const double ep = e[k], eq = e[k + 1];
+      if (ep <= 0 && n < MostPoints) {
+        to.Value[n] = from.Value[k];
+        to.Slope[n] = from.Slope[k];
+        to.At[n] = from.At[k];
+        ++n;
+      }
       if (((ep < 0 && eq > 0) || (ep > 0 && eq < 0)) && n < MostPoints) {
         const double f = ep / (ep - eq);
-        to[n++] = {p.Value + f * (q.Value - p.Value), p.Slope + f * (q.Slope - p.Slope),
-                   p.At + f * (q.At - p.At)};
+        to.Value[n] = from.Value[k] + f * (from.Value[k + 1] - from.Value[k]);
+        to.Slope[n] = from.Slope[k] + f * (from.Slope[k + 1] - from.Slope[k]);
+        to.At[n] = from.At[k] + f * (from.At[k + 1] - from.At[k]);
+        ++n;
       }
     }
     now_ = 1 - now_;
     count_ = n;
+    if (n > 0) {
+      to.Value[n] = to.Value[0];
+      to.Slope[n] = to.Slope[0];
+      to.At[n] = to.At[0];
+    }
   }
 
-  std::array<std::array<Point, MostPoints>, 2> points_;  // the polygon and a spare
+  std::array<Corners, 2> corners_;  // the polygon and a spare
   int now_ = 0, count_ = 0;
+  Band values_;
 };
 
 struct Reach {
@@ -231,62 +250,117 @@ struct Reach {
   std::array<Band, Times> Values{};  // what each time may be at this row
 };
 
-// The breaks of the fewest pieces whose lines read within `bounds` of the
-// years, or nothing when more than the block's pieces would be needed. The
-// lines' values at the breaks are shared, so each row carries the values its
-// best way there leaves open. A column without a bound takes no part.
-std::vector<int> Breaks(const Spreads& spreads, const Bounds& bounds) {
-  // The midpoint's lines are those of sunrise and sunset halved: it needs no
-  // breaks of its own.
-  std::vector<int> columns;
-  for (int j = 0; j < Times; ++j) {
-    if (bounds.Of(j) < Infinity && j != Midpoint) columns.push_back(j);
+// The search for the breaks of the fewest pieces whose lines read within
+// `bounds` of the years, none when more than the block's pieces would be
+// needed. The lines' values at the breaks are shared, so each row carries the
+// values its best way there leaves open. A column without a bound takes no
+// part.
+class BreakSearch {
+ public:
+  BreakSearch(const Spreads& spreads, const Bounds& bounds) : bounds_(bounds) {
+    // The midpoint's lines are those of sunrise and sunset halved: it needs
+    // no breaks of its own.
+    for (int j = 0; j < Times; ++j) {
+      if (bounds.Of(j) < Infinity && j != Midpoint) columns_.push_back(j);
+    }
+    for (int j : columns_) {
+      for (int i = 0; i < SunTableRows; ++i) bands_[j][i] = BandOf(spreads[i][j], bounds.Of(j));
+      hasColumns_[IsRiseSet(j)] = true;
+    }
+    reach_[0].Pieces = 0;
+    for (int j : columns_) {
+      if (bands_[j][0].Low > bands_[j][0].High) next_ = LastRow;
+      reach_[0].Values[j] = bands_[j][0];
+    }
   }
-  std::vector<std::array<Band, Times>> bands(SunTableRows);
-  for (int i = 0; i < SunTableRows; ++i) {
-    for (int j : columns) bands[i][j] = BandOf(spreads[i][j], bounds.Of(j));
+
+  // Whether some breaks serve. The search stops at the first way to the last
+  // row: a better way may replace it, but none takes it away.
+  bool Fits() {
+    while (next_ < LastRow && reach_[LastRow].From < 0) TakePieces(next_++);
+    return reach_[LastRow].From >= 0;
   }
-  std::vector<Reach> reach(SunTableRows);
-  reach[0].Pieces = 0;
-  for (int j : columns) {
-    if (bands[0][j].Low > bands[0][j].High) return {};
-    reach[0].Values[j] = bands[0][j];
+
+  // The breaks of the best way to the last row, or nothing.
+  std::vector<int> Breaks() {
+    while (next_ < LastRow) TakePieces(next_++);
+    if (reach_[LastRow].From < 0) return {};
+    std::vector<int> breaks{LastRow};
+    for (int r = LastRow; r > 0; r = reach_[r].From) breaks.push_back(reach_[r].From);
+    std::reverse(breaks.begin(), breaks.end());
+    return breaks;
   }
-  std::array<LineSet, Times> lines;
-  // The furthest row each count of pieces reaches.
-  std::array<int, SunMaxSegments + 1> furthest{};
-  for (int a = 0; a < LastRow; ++a) {
-    const Reach& from = reach[a];
-    if (from.Pieces >= SunMaxSegments || a < furthest[from.Pieces] - Beam) continue;
-    for (int j : columns) lines[j].Reset(from.Values[j].Low, from.Values[j].High);
-    for (int b = a + 1; b <= LastRow; ++b) {
-      bool open = true;
-      for (std::size_t c = 0; c < columns.size() && open; ++c) {
-        LineSet& line = lines[columns[c]];
-        line.Keep(b - a, bands[b][columns[c]]);
-        open = !line.Empty();
+
+ private:
+  // The pieces that start at row a, as far as each goes.
+  void TakePieces(int a) {
+    const Reach& from = reach_[a];
+    if (from.Pieces >= SunMaxSegments || a < furthest_[from.Pieces] - Beam) return;
+    // Each column's lines go on alone until they leave its bands, and the
+    // pieces end where the first column's do; the column that ended them
+    // goes first next time, sparing the others the rows past its end.
+    int end = SunTableRows;
+    std::size_t ender = 0;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      const int j = columns_[c];
+      line_.Reset(from.Values[j].Low, from.Values[j].High);
+      for (int b = a + 1; b < end; ++b) {
+        line_.Keep(b - a, bands_[j][b]);
+        if (line_.Empty()) {
+          end = b;
+          ender = c;
+          break;
+        }
+        values_[b][j] = line_.Values();
       }
-      if (!open) break;
+    }
+    std::rotate(columns_.begin(), columns_.begin() + ender, columns_.begin() + ender + 1);
+    for (int b = a + 1; b < end; ++b) {
       if (b - a < ShortestPiece && b != LastRow) continue;
-      Reach& to = reach[b];
+      Reach& to = reach_[b];
       if (from.Pieces + 1 > to.Pieces) continue;
-      std::array<Band, Times> values{};
-      double slack = Infinity;
-      for (int j : columns) {
-        values[j] = lines[j].At(b - a);
-        slack = std::min(slack, (values[j].High - values[j].Low) / bounds.Of(j));
-      }
+      const double slack = Slack(values_[b]);
       if (from.Pieces + 1 < to.Pieces || slack > to.Slack) {
-        to = {from.Pieces + 1, a, slack, values};
-        furthest[to.Pieces] = std::max(furthest[to.Pieces], b);
+        to = {from.Pieces + 1, a, slack, values_[b]};
+        furthest_[to.Pieces] = std::max(furthest_[to.Pieces], b);
       }
     }
   }
-  if (reach[LastRow].From < 0) return {};
-  std::vector<int> breaks{LastRow};
-  for (int r = LastRow; r > 0; r = reach[r].From) breaks.push_back(reach[r].From);
-  std::reverse(breaks.begin(), breaks.end());
-  return breaks;
+
+  // The narrowest band of values over its bound. Division rounds
+  // monotonically, so each bound divides only its narrowest band.
+  double Slack(const std::array<Band, Times>& values) const {
+    std::array<double, 2> narrowest{Infinity, Infinity};  // twilight, rise and set
+    for (int j : columns_) {
+      double& n = narrowest[IsRiseSet(j)];
+      n = std::min(n, values[j].High - values[j].Low);
+    }
+    double slack = Infinity;
+    if (hasColumns_[1]) slack = std::min(slack, narrowest[1] / bounds_.RiseSet);
+    if (hasColumns_[0]) slack = std::min(slack, narrowest[0] / bounds_.Twilight);
+    return slack;
+  }
+
+  Bounds bounds_;
+  std::vector<int> columns_;
+  std::array<bool, 2> hasColumns_{};  // twilight, rise and set
+  std::vector<std::array<Band, SunTableRows>> bands_ =
+      std::vector<std::array<Band, SunTableRows>>(Times);
+  std::vector<Reach> reach_ = std::vector<Reach>(SunTableRows);
+  // The values each column's lines leave open at each row of the pieces
+  // being taken; a column without a bound keeps the whole line.
+  std::vector<std::array<Band, Times>> values_ = std::vector<std::array<Band, Times>>(SunTableRows);
+  std::array<int, SunMaxSegments + 1> furthest_{};  // the furthest row each count of pieces reaches
+  LineSet line_;
+  int next_ = 0;  // the first row whose pieces are not yet taken
+};
+
+std::vector<int> Breaks(const Spreads& spreads, const Bounds& bounds) {
+  return BreakSearch(spreads, bounds).Breaks();
+}
+
+bool BreaksFit(const Spreads& spreads, const Bounds& bounds) {
+  return BreakSearch(spreads, bounds).Fits();
 }
 
 // Whole-minute values of one column at the breaks whose lines read within
@@ -369,16 +443,20 @@ void ForEach(WorkTeam* team, std::size_t count, std::size_t microseconds,
     for (std::size_t i = 0; i < count; ++i) work(i);
     return;
   }
-  WorkTeam::JobHandle job = team->Add(count, microseconds, work);
-  for (const std::exception_ptr& error : team->Wait(job)) {
-    if (error) std::rethrow_exception(error);
-  }
+  team->Run(count, microseconds, work);
 }
 
 // The index of the first of the bounds (ascending) for which `fits` holds, or
 // Tries.
 template <typename Fits>
 unsigned FirstFit(const TriedBounds& bound, WorkTeam* team, const Fits& fits) {
+  // Alone, the first bound that fits ends the step: what the wider ones give
+  // is never asked.
+  if (!team) {
+    unsigned k = 0;
+    while (k < Tries && !fits(bound[k])) ++k;
+    return k;
+  }
   std::array<char, Tries> fit{};
   // A search for breaks takes about a millisecond.
   ForEach(team, Tries, 1000, [&](std::size_t k) { fit[k] = fits(bound[k]); });
@@ -448,20 +526,25 @@ double LeastBound(const Spreads& spreads, bool riseSet) {
 int ReadRows(int marchYear) { return std::chrono::year{marchYear + 1}.is_leap() ? 366 : 365; }
 
 SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads) {
+  WorkTeam team(RunThreads(threads));
+  return FitSunPieces(years, team);
+}
+
+SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, WorkTeam& team) {
   if (years.empty()) throw std::invalid_argument("the sun pieces need the times of a year");
   const Spreads spreads = SpreadsOf(years);
-  WorkTeam team(threads);
+  WorkTeam* const tries = team.Size() > 1 ? &team : nullptr;
 
   // Sunrise and sunset first, then the twilight times as close as the
   // breaks that serve sunrise and sunset allow.
   const double riseSetFits =
-      SmallestBound(LeastBound(spreads, true), 0.25, RiseSetResolution, &team, [&](double b) {
-        return !Breaks(spreads, {b, Infinity}).empty();
+      SmallestBound(LeastBound(spreads, true), 0.25, RiseSetResolution, tries, [&](double b) {
+        return BreaksFit(spreads, {b, Infinity});
       });
   double riseSet = riseSetFits + RiseSetGiven;
   const auto twilightFor = [&](double riseSetBound) {
-    return SmallestBound(LeastBound(spreads, false), 0.5, TwilightResolution, &team, [&](double b) {
-      return !Breaks(spreads, {riseSetBound, b}).empty();
+    return SmallestBound(LeastBound(spreads, false), 0.5, TwilightResolution, tries, [&](double b) {
+      return BreaksFit(spreads, {riseSetBound, b});
     });
   };
   double twilight = twilightFor(riseSet);
@@ -470,7 +553,7 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threa
   // sunrise and sunset with what they gave up, they give up nothing, and
   // twilight times that still find no bound (Infinity) take no part in the
   // breaks.
-  if (std::isinf(twilight) && Breaks(spreads, {riseSet, Infinity}).empty()) {
+  if (std::isinf(twilight) && !BreaksFit(spreads, {riseSet, Infinity})) {
     riseSet = riseSetFits;
     twilight = twilightFor(riseSet);
   }

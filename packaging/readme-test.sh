@@ -51,7 +51,10 @@ blocks() {
 # its test files.
 work=$scratch/work
 mkdir -p "$work/build/app"
-cp "$prefix/bin/tavren-cli" "$prefix/bin/tavren-plot" "$work/build/app/"
+# The zones' module goes with tavren-cli, which looks beside itself first.
+zones_module=$(find "$prefix" -name tavren-tz.so -print -quit)
+[[ -n $zones_module ]] || failed "the install holds no tavren-tz.so"
+cp "$prefix/bin/tavren-cli" "$prefix/bin/tavren-plot" "$zones_module" "$work/build/app/"
 ln -s "$source/testdata" "$work/testdata"
 # A file for the programs to read, as a device holds it.
 programs=$scratch/programs
@@ -161,7 +164,7 @@ done
 # README's places file.
 examples=$scratch/examples
 mkdir "$examples"
-cp "$prefix/bin/tavren-cli" "$prefix/bin/tavren-plot" "$examples/"
+cp "$prefix/bin/tavren-cli" "$prefix/bin/tavren-plot" "$zones_module" "$examples/"
 [[ -f $scratch/places.csv ]] && cp "$scratch/places.csv" "$examples/"
 subcommands=$("$prefix/bin/tavren-cli" --help | awk '/^Subcommands:$/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF { print $1 }')
 for sub in $subcommands; do

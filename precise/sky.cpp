@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <exception>
+#include <memory>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "parallel/work_team.h"
 #include "precise/internal/angles.h"
+#include "precise/internal/series.h"
 
 namespace tavren::precise {
 
@@ -20,13 +20,14 @@ namespace {
 
 constexpr double Epoch = 2451543.5;  // Julian Day of day number 0
 constexpr double KmPerAu = ERFA_DAU / 1000;
-constexpr double SunStep = 4;     // days between the Sun's places
-constexpr double MoonStep = 0.5;  // days between the Moon's places
-constexpr double Margin = 1;      // days served beyond the span
-// The places a helper thread must be given to pay for its start: about a
-// millisecond of work, at some 40 microseconds a place of the Sun (the
-// Earth's series) and 5 of the Moon.
-constexpr std::size_t SunPlacesPerHelper = 25;
+constexpr double SunStep = 4;         // days between the Sun's places
+constexpr double MoonStep = 0.5;      // days between the Moon's places
+constexpr double Margin = 1;          // days served beyond the span
+constexpr std::size_t SunBlock = 32;  // the Sun's places in one run of the Earth's series
+// The work a helper thread must be given to pay for its start: about a
+// millisecond, at some 150 microseconds a block of the Sun's places and 5 a
+// place of the Moon.
+constexpr std::size_t SunBlocksPerHelper = 6;
 constexpr std::size_t MoonPlacesPerHelper = 200;
 
 double TerrestrialTime(DayNumber ut) { return ut + DeltaTSecondsAt(ut) / ERFA_DAYSEC; }
@@ -41,43 +42,68 @@ struct Earth {
   double bm1;  // sqrt(1 - v^2)
 };
 
-Earth EarthAt(double tt) {
-  double pvh[2][3], pvb[2][3];
-  eraEpv00(Epoch, tt, pvh, pvb);
+Earth EarthOf(const EarthMotion& m) {
   Earth e;
   for (int k = 0; k < 3; ++k) {
-    e.position[k] = pvh[0][k];
-    e.velocity[k] = pvb[1][k] * ERFA_AULT / ERFA_DAYSEC;
+    e.position[k] = m.Position[k];
+    e.velocity[k] = m.Velocity[k] * ERFA_AULT / ERFA_DAYSEC;
   }
   e.bm1 = std::sqrt(1 - eraPm(e.velocity) * eraPm(e.velocity));
   return e;
 }
 
+// The Earth computed afresh by ERFA.
+Earth EarthAt(double tt) {
+  double pvh[2][3], pvb[2][3];
+  eraEpv00(Epoch, tt, pvh, pvb);
+  EarthMotion m;
+  for (int k = 0; k < 3; ++k) {
+    m.Position[k] = pvh[0][k];
+    m.Velocity[k] = pvb[1][k];
+  }
+  return EarthOf(m);
+}
+
+// Bias, precession and nutation IAU 2000B at TT `tt`, as eraPnm00b gives
+// them, from the nutation computed once; `epsa` the mean obliquity.
+struct Orientation {
+  double rnpb[3][3];
+  double dpsi, epsa;
+};
+
+Orientation OrientationAt(double tt) {
+  Orientation o;
+  double deps, rb[3][3], rp[3][3], rbp[3][3], rn[3][3];
+  Nutation2000B(Epoch, tt, o.dpsi, deps);
+  eraPn00(Epoch, tt, o.dpsi, deps, &o.epsa, rb, rp, rbp, rn, o.rnpb);
+  return o;
+}
+
 // A geocentric direction of the reference system, light time already in it,
-// moved by aberration and turned onto the true equator of date; km.
-Vec Apparent(double (&p)[3], double (&velocity)[3], double bm1, double sunDistance, double tt) {
-  double r, u[3], ab[3], rnpb[3][3], out[3];
+// moved by aberration and turned onto the true equator of date by `rnpb`; km.
+Vec Apparent(double (&p)[3], double (&velocity)[3], double bm1, double sunDistance,
+             double (&rnpb)[3][3]) {
+  double r, u[3], ab[3], out[3];
   eraPn(p, &r, u);
   eraAb(u, velocity, sunDistance, bm1, ab);
-  eraPnm00b(Epoch, tt, rnpb);
   eraRxp(rnpb, ab, out);
   return {out[0] * r * KmPerAu, out[1] * r * KmPerAu, out[2] * r * KmPerAu};
 }
 
 // The Sun seen from the Earth: its barycentric motion over the light's
 // eight minutes is a few kilometres, so the geometric direction stands.
-Vec SunVector(Earth e, double tt) {
+Vec SunVector(Earth e, double (&rnpb)[3][3]) {
   double p[3] = {-e.position[0], -e.position[1], -e.position[2]};
-  return Apparent(p, e.velocity, e.bm1, eraPm(e.position), tt);
+  return Apparent(p, e.velocity, e.bm1, eraPm(e.position), rnpb);
 }
 
-Vec MoonVector(double (&velocity)[3], double bm1, double sunDistance, double tt) {
-  double pv[2][3];
-  eraMoon98(Epoch, tt, pv);
+// The Moon from its geocentric place and motion `pv` (au, au per day).
+Vec MoonVector(double (&pv)[2][3], double (&velocity)[3], double bm1, double sunDistance,
+               double (&rnpb)[3][3]) {
   const double delay = eraPm(pv[0]) * ERFA_AULT / ERFA_DAYSEC;  // days
   double p[3] = {pv[0][0] - pv[1][0] * delay, pv[0][1] - pv[1][1] * delay,
                  pv[0][2] - pv[1][2] * delay};
-  return Apparent(p, velocity, bm1, sunDistance, tt);
+  return Apparent(p, velocity, bm1, sunDistance, rnpb);
 }
 
 ApparentPlace PlaceOf(const Vec& v, double tt) {
@@ -155,8 +181,14 @@ double DeltaTSeconds(double y) {
 ApparentPlace ApparentPlaceOf(Body body, DayNumber ut) {
   const double tt = TerrestrialTime(ut);
   Earth e = EarthAt(tt);
-  if (body == Sun) return PlaceOf(SunVector(e, tt), tt);
-  if (body == Moon) return PlaceOf(MoonVector(e.velocity, e.bm1, eraPm(e.position), tt), tt);
+  double rnpb[3][3];
+  eraPnm00b(Epoch, tt, rnpb);
+  if (body == Sun) return PlaceOf(SunVector(e, rnpb), tt);
+  if (body == Moon) {
+    double pv[2][3];
+    eraMoon98(Epoch, tt, pv);
+    return PlaceOf(MoonVector(pv, e.velocity, e.bm1, eraPm(e.position), rnpb), tt);
+  }
   throw std::invalid_argument("the precise method places the Sun and the Moon only");
 }
 
@@ -197,40 +229,12 @@ DayNumber SunLongitudeMoment(double target, DayNumber from) {
 
 namespace {
 
-// Calls work(i) for every i in [0, count) on up to `threads` threads, the
-// calling one among them, one for every `perHelper` places, each taking one
-// run of consecutive places. Every place goes into its own slot, so the sky
-// is the same for any count.
+// Calls work(i) for every i in [0, count) on the team, as much work as a
+// helper pays for in every `perHelper` items. Every place goes into its own
+// slot, so the sky is the same for any count of threads.
 template <class Work>
-void ComputePlaces(std::size_t count, std::size_t perHelper, unsigned threads, const Work& work) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  threads = 1;  // the page's build has no threads to start
-#endif
-  const std::size_t lanes = std::clamp<std::size_t>(count / perHelper, 1, std::max(threads, 1u));
-  std::vector<std::exception_ptr> errors(lanes);
-  const auto lane = [&](std::size_t k) {
-    try {
-      for (std::size_t i = count * k / lanes; i < count * (k + 1) / lanes; ++i) work(i);
-    } catch (...) {
-      errors[k] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(lanes - 1);
-  std::size_t k = 1;
-  for (; k < lanes; ++k) {
-    try {
-      helpers.emplace_back(lane, k);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: this one takes the lanes left
-    }
-  }
-  lane(0);
-  for (; k < lanes; ++k) lane(k);
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& e : errors) {
-    if (e) std::rethrow_exception(e);
-  }
+void ComputePlaces(std::size_t count, std::size_t perHelper, WorkTeam& team, const Work& work) {
+  team.Run(count, MicrosecondsPerHelper / perHelper, [&work](std::size_t i) { work(i); });
 }
 
 // The start of the Sun's span that also serves a Moon's span starting at
@@ -243,33 +247,55 @@ DayNumber SunStart(DayNumber sunFrom, DayNumber moonFrom) {
 
 }  // namespace
 
+// A team of its own lives to the end of the initialiser that delegates to the
+// constructor on a team, after the places are computed.
 Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, unsigned threads)
-    : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, threads) {}
+    : Sky(from, to, bodies, *std::make_unique<WorkTeam>(threads)) {}
+
+Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, WorkTeam& team)
+    : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, team) {}
 
 Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo, unsigned threads)
-    : Sky(SunStart(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, threads) {}
+    : Sky(sunFrom, sunTo, moonFrom, moonTo, *std::make_unique<WorkTeam>(threads)) {}
+
+Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo, WorkTeam& team)
+    : Sky(SunStart(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, team) {}
 
 Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
-         unsigned threads) {
+         WorkTeam& team) {
   if (to < from) std::swap(from, to);
   if (moonTo < moonFrom) std::swap(moonFrom, moonTo);
   // Two places beyond each end of the margin for the cubics.
   sunFirst_ = std::floor(from - Margin) - 2 * SunStep;
   sun_.resize(static_cast<std::size_t>(std::ceil((to + Margin - sunFirst_) / SunStep)) + 3);
-  ComputePlaces(sun_.size(), SunPlacesPerHelper, threads, [this](std::size_t i) {
-    const double ut = sunFirst_ + SunStep * static_cast<double>(i);
-    const double tt = TerrestrialTime(ut);
-    Earth e = EarthAt(tt);
-    Node& n = sun_[i];
-    n.sun = SunVector(e, tt);
-    for (int k = 0; k < 3; ++k) n.earthVelocity[k] = e.velocity[k];
-    n.sunDistance = eraPm(e.position);
-    n.equationOfEquinoxes = eraEe00b(Epoch, tt);
+  // The Earth's series run over blocks of places a fixed number from the
+  // first, so that each place is the same for any count of threads.
+  static const EarthSeries series(SunStep);
+  const std::size_t blocks = (sun_.size() + SunBlock - 1) / SunBlock;
+  ComputePlaces(blocks, SunBlocksPerHelper, team, [this](std::size_t block) {
+    const std::size_t first = block * SunBlock;
+    const std::size_t count = std::min(SunBlock, sun_.size() - first);
+    double tt[SunBlock] = {};
+    EarthMotion motion[SunBlock];
+    for (std::size_t k = 0; k < count; ++k) {
+      tt[k] = TerrestrialTime(sunFirst_ + SunStep * static_cast<double>(first + k));
+    }
+    series.Evaluate(Epoch, tt, count, motion);
+    for (std::size_t k = 0; k < count; ++k) {
+      Earth e = EarthOf(motion[k]);
+      Orientation o = OrientationAt(tt[k]);
+      Node& n = sun_[first + k];
+      n.sun = SunVector(e, o.rnpb);
+      for (int i = 0; i < 3; ++i) n.earthVelocity[i] = e.velocity[i];
+      n.sunDistance = eraPm(e.position);
+      // eraEe00b, its nutation and obliquity those of the place.
+      n.equationOfEquinoxes = eraEe00(Epoch, tt[k], o.epsa, o.dpsi);
+    }
   });
   if (!withMoon) return;
   moonFirst_ = std::floor(moonFrom - Margin) - 2 * MoonStep;
   moon_.resize(static_cast<std::size_t>(std::ceil((moonTo + Margin - moonFirst_) / MoonStep)) + 3);
-  ComputePlaces(moon_.size(), MoonPlacesPerHelper, threads, [this](std::size_t i) {
+  ComputePlaces(moon_.size(), MoonPlacesPerHelper, team, [this](std::size_t i) {
     const double ut = moonFirst_ + MoonStep * static_cast<double>(i);
     // The Earth's velocity and distance change little in a few days: taken
     // linearly from the Sun's places.
@@ -282,8 +308,11 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
     for (int k = 0; k < 3; ++k)
       v[k] = a.earthVelocity[k] + f * (b.earthVelocity[k] - a.earthVelocity[k]);
     const double bm1 = std::sqrt(1 - eraPm(v) * eraPm(v));
-    moon_[i] = MoonVector(v, bm1, a.sunDistance + f * (b.sunDistance - a.sunDistance),
-                          TerrestrialTime(ut));
+    const double tt = TerrestrialTime(ut);
+    Orientation o = OrientationAt(tt);
+    double pv[2][3];
+    Moon98(Epoch, tt, pv);
+    moon_[i] = MoonVector(pv, v, bm1, a.sunDistance + f * (b.sunDistance - a.sunDistance), o.rnpb);
   });
 }
 

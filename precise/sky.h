@@ -16,6 +16,10 @@
 #include "astronom/elements.h"
 #include "calendar/daynumber.h"
 
+namespace tavren {
+class WorkTeam;  // parallel/work_team.h: the threads of one run, inside the build only
+}  // namespace tavren
+
 namespace tavren::precise {
 
 // Every moment this library finds (rises, sets, twilights, culminations,
@@ -70,16 +74,18 @@ enum class SkyBodies { Sun, SunAndMoon };
 // 0.25" of the places computed afresh for the Sun (the nutation's shortest
 // terms), within 1" for the Moon, and the sidereal time within 0.1".
 // Moments outside the span (with a margin of a day) are an error. The places
-// are computed on up to `threads` threads (1: on the calling thread alone);
-// each is the same for any count.
+// are computed on up to `threads` threads (1: on the calling thread alone), or
+// on a run's team; each is the same for any count.
 class Sky {
  public:
   Sky(DayNumber from, DayNumber to, SkyBodies bodies, unsigned threads = 1);
+  Sky(DayNumber from, DayNumber to, SkyBodies bodies, WorkTeam& team);
   // The Sun over one span and the Moon over another; where the Moon's begins
   // first, the Sun's reaches back to it by whole steps of the Sun's places,
   // which stay where `sunFrom` puts them.
   Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo,
       unsigned threads = 1);
+  Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo, WorkTeam& team);
 
   // Geocentric apparent vector on the true equator of date, km.
   std::array<double, 3> Vector(Body body, DayNumber ut) const;
@@ -102,7 +108,7 @@ class Sky {
     double equationOfEquinoxes = 0;         // radians
   };
   Sky(DayNumber sunFrom, DayNumber sunTo, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
-      unsigned threads);
+      WorkTeam& team);
   // Where a moment falls among the places: the node before it and the
   // fraction of a step past that node.
   struct Cell {

@@ -1,6 +1,6 @@
 #include "app/zones/tz_rules.h"
 
-#include <date/tz.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,9 +12,14 @@
 
 #include "app/config_file.h"
 #include "app/generation.h"
+#include "app/program_folder.h"
+#include "app/zones/internal/tz_database.h"
 #include "calendar/numbers.h"
 #include "datafile/dst_block.h"
 #include "datafile/layout.h"
+
+// Null where the program does not link the database in.
+extern "C" const tavren::TzDatabase* tavren_tz_database() __attribute__((weak));
 
 namespace tavren {
 
@@ -42,16 +47,49 @@ std::string TableText(const std::string& table) {
   return ReadConfigFile(file).Text.value_or("");
 }
 
-const date::tzdb& Database() {
-  // Before the one time date-tz reads it.
-  [[maybe_unused]] static const bool checked =
-      (CheckDatabaseFile(ZoneInfoFolder / "leapseconds"), true);
+// The database linked in (the window, the tests), or else the module beside
+// tavren-cli in its build folder or where it is installed.
+const TzDatabase& Module() {
+  static const TzDatabase* const module = [] {
+    if (tavren_tz_database) return tavren_tz_database();
+    const std::optional<std::filesystem::path> folder = FoundProgramFolder();
+    if (!folder)
+      throw ZoneError("the zone module cannot be found: the system names no program file");
+    std::string why;
+    for (const std::filesystem::path& file :
+         {*folder / "tavren-tz.so", *folder / TAVREN_TZ_MODULE_FOLDER / "tavren-tz.so"}) {
+      // Never unloaded: the database it reads lives until the program ends.
+      void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (void* entry = handle ? ::dlsym(handle, "tavren_tz_database") : nullptr) {
+        return reinterpret_cast<const TzDatabase* (*)()>(entry)();
+      }
+      why += (why.empty() ? "" : "; ") + std::string(::dlerror());
+    }
+    throw ZoneError("the zones' module cannot be loaded (is Tavren installed whole?): " + why);
+  }();
+  return *module;
+}
+
+// date-tz's words in a ZoneError that says where it read.
+template <typename Call>
+auto FromDatabase(const Call& call) {
   try {
-    return date::get_tzdb();
+    return call(Module());
+  } catch (const ZoneError&) {
+    throw;
   } catch (const std::exception& e) {
     throw ZoneError("the tz database in " + ZoneInfoFolder.string() +
                     " cannot be read (is Debian's tzdata installed?): " + e.what());
   }
+}
+
+const std::vector<std::string>& DatabaseNames() {
+  // Before the one time date-tz reads it.
+  [[maybe_unused]] static const bool checked =
+      (CheckDatabaseFile(ZoneInfoFolder / "leapseconds"), true);
+  static const std::vector<std::string> names =
+      FromDatabase([](const TzDatabase& db) { return db.ZoneNames(); });
+  return names;
 }
 
 // "; did you mean A, B or C?", or `none` without a close name.
@@ -64,10 +102,11 @@ std::string DidYouMean(const std::vector<std::string>& close, const std::string&
   return text + "?";
 }
 
-const date::time_zone& FindZone(std::string_view name) {
-  for (const date::time_zone& zone : Database().zones) {
-    if (zone.name() != name) continue;
-    CheckDatabaseFile(ZoneInfoFolder / zone.name());
+// The zone's name as the database holds it, its file looked at first.
+const std::string& FindZone(std::string_view name) {
+  for (const std::string& zone : DatabaseNames()) {
+    if (zone != name) continue;
+    CheckDatabaseFile(ZoneInfoFolder / zone);
     return zone;
   }
   throw ZoneError(
@@ -78,20 +117,16 @@ const date::time_zone& FindZone(std::string_view name) {
 // The changes of the offset whose local date falls in first..last. The
 // database may also mark changes of name or of the daylight flag alone; the
 // clock does not move there, so they are passed over.
-std::vector<OffsetChange> Transitions(const date::time_zone& zone, int first, int last) {
+std::vector<OffsetChange> Transitions(const std::string& zone, int first, int last) {
   // Two days either side catch every change whose local date is in range.
   const ch::sys_seconds from = ch::sys_days{ch::year{first} / 1 / 1} - ch::days{2};
   const ch::sys_seconds to = ch::sys_days{ch::year{last + 1} / 1 / 1} + ch::days{2};
   std::vector<OffsetChange> out;
-  date::sys_info info = zone.get_info(from);
-  while (info.end < to) {
-    const date::sys_info next = zone.get_info(info.end);
-    if (next.offset != info.offset) {
-      const OffsetChange change = ChangeAt(info.end, info.offset, next.offset);
-      const int y = static_cast<int>(change.Change.Date.year());
-      if (y >= first && y <= last) out.push_back(change);
-    }
-    info = next;
+  for (const OffsetStep& step :
+       FromDatabase([&](const TzDatabase& db) { return db.Steps(zone, from, to); })) {
+    const OffsetChange change = ChangeAt(step.Instant, step.Before, step.After);
+    const int y = static_cast<int>(change.Change.Date.year());
+    if (y >= first && y <= last) out.push_back(change);
   }
   return out;
 }
@@ -195,14 +230,16 @@ std::string TargetName(std::string_view zone) {
 }  // namespace
 
 ZoneYear ReadZoneYear(std::string_view zone, int year) {
-  const date::time_zone& tz = FindZone(zone);
+  const std::string& tz = FindZone(zone);
   if (year < FirstZoneYear || year > LastZoneYear) {
     throw ZoneError(std::string(zone) + ": the year " + std::to_string(year) + " is outside " +
                     std::to_string(FirstZoneYear) + " to " + std::to_string(LastZoneYear) +
                     ", the years the tz database holds changes for");
   }
   return ZoneYearOf(zone, year, Transitions(tz, year, year),
-                    tz.get_info(ch::sys_days{ch::year{year} / 7 / 1}).offset);
+                    FromDatabase([&](const TzDatabase& db) {
+                      return db.OffsetAt(tz, ch::sys_days{ch::year{year} / 7 / 1});
+                    }));
 }
 
 std::vector<RuleMismatch> RuleMismatches(std::string_view zone,
@@ -240,11 +277,10 @@ bool SameZone(std::string_view a, std::string_view b) {
   return a == b || TargetName(a) == TargetName(b);
 }
 
-void LoadZoneDatabase() { Database(); }
+void LoadZoneDatabase() { DatabaseNames(); }
 
 std::vector<std::string> ZoneNames() {
-  std::vector<std::string> names;
-  for (const date::time_zone& zone : Database().zones) names.push_back(zone.name());
+  std::vector<std::string> names = DatabaseNames();
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -256,11 +292,11 @@ std::vector<std::string> CloseZoneNames(std::string_view text) {
   const std::size_t limit = std::min<std::size_t>(3, 1 + wantedCity.size() / 5);
   // Closest by the better of the two measures, then by the whole name.
   std::vector<std::tuple<std::size_t, std::size_t, std::string>> scored;
-  for (const date::time_zone& zone : Database().zones) {
-    const std::string name = Lower(zone.name());
+  for (const std::string& zone : DatabaseNames()) {
+    const std::string name = Lower(zone);
     const std::size_t whole = EditDistance(wanted, name);
     const std::size_t best = std::min(whole, EditDistance(wantedCity, CityPart(name)));
-    if (best <= limit) scored.emplace_back(best, whole, zone.name());
+    if (best <= limit) scored.emplace_back(best, whole, zone);
   }
   std::sort(scored.begin(), scored.end());
   std::vector<std::string> out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -106,6 +108,30 @@ TEST(CliTz, RefusalsAndBadUsage) {
        {std::vector<std::string>{"tz"}, {"tz", "Europe/Madrid", "--year", "x"}}) {
     EXPECT_EQ(RunTool(args).code, 2) << args.size();
   }
+}
+
+// The program reads zones through the module beside it; a copy without the
+// module says so for a zone and still writes a file without one.
+TEST(CliTz, TheProgramReadsZonesThroughTheModuleBesideIt) {
+  const TempFolder folder;
+  const std::filesystem::path alone = folder.Path() / "tavren-cli";
+  std::filesystem::copy_file(TAVREN_CLI, alone);
+  const std::filesystem::path err = folder.Path() / "err";
+  const auto run = [&](const std::filesystem::path& program, const std::string& args) {
+    const std::string command =
+        "'" + program.string() + "' " + args + " >/dev/null 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run(TAVREN_CLI, "tz Europe/Madrid --year 2024"), 0) << ReadFile(err);
+  EXPECT_EQ(run(alone, "tz Europe/Madrid --year 2024"), 1);
+  EXPECT_EQ(ReadFile(err).rfind("tavren-cli: the zones' module cannot be loaded", 0), 0u)
+      << ReadFile(err);
+  const std::filesystem::path file = folder.Path() / "ZAstro1.txt";
+  EXPECT_EQ(
+      run(alone, "generate --from 2024-12-21 --to 2024-12-31 --output '" + file.string() + "'"), 0)
+      << ReadFile(err);
+  EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 const std::vector<std::string> MadridExplicit = {
