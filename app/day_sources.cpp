@@ -5,12 +5,13 @@
 #include "app/internal/precise_source.h"
 #include "datafile/reference_source.h"
 #include "datafile/sun_block.h"
+#include "parallel/work_team.h"
 
 namespace tavren {
 
 using namespace std::chrono;
 
-std::unique_ptr<DaySource> RunDaySource(const GenerationSettings& s, unsigned threads) {
+std::unique_ptr<DaySource> RunDaySource(const GenerationSettings& s, WorkTeam& team) {
   if (s.Method == GenerationMethod::Reference) {
     return std::make_unique<ReferenceDaySource>(s.Place, s.ZoneHours);
   }
@@ -24,7 +25,7 @@ std::unique_ptr<DaySource> RunDaySource(const GenerationSettings& s, unsigned th
     const sys_days a{s.StartDate}, b{s.EndDate};
     moon = DateSpan{year_month_day{std::min(a, b)}, year_month_day{std::max(a, b)}};
   }
-  return MakePreciseSource(s.Place, s.ZoneHours, sun, moon, threads);
+  return MakePreciseSource(s.Place, s.ZoneHours, sun, moon, team);
 }
 
 std::unique_ptr<DaySource> ViewDaySource(GenerationMethod method, const ShownPlace& place,
@@ -33,14 +34,16 @@ std::unique_ptr<DaySource> ViewDaySource(GenerationMethod method, const ShownPla
     return std::make_unique<ReferenceDaySource>(place.Where, place.Zone);
   }
   if (sys_days{last} < sys_days{first}) std::swap(first, last);
+  WorkTeam team(RunThreads(AllCores));
   return MakePreciseSource(place.Where, place.Zone, DateSpan{first, last}, DateSpan{first, last},
-                           AllCores);
+                           team);
 }
 
 std::unique_ptr<DaySource> SearchDaySource(GenerationMethod method) {
   if (method == GenerationMethod::Reference)
     return std::make_unique<ReferenceDaySource>(Place{}, 0);
-  return MakePreciseSource(Place{}, 0, std::nullopt, std::nullopt, 1);
+  WorkTeam team(1);
+  return MakePreciseSource(Place{}, 0, std::nullopt, std::nullopt, team);
 }
 
 }  // namespace tavren

@@ -21,10 +21,9 @@ struct ShownPlace {
 
 // The source of the settings' method at their place and zone, for a run
 // with these settings (its days, sign searches and solstice figures). The
-// precise method's sky is computed on up to `threads` threads (see
-// RunThreads). SettingsError for a method this build lacks.
-std::unique_ptr<DaySource> RunDaySource(const GenerationSettings& settings,
-                                        unsigned threads = AllCores);
+// precise method's sky is computed on the run's team. SettingsError for a
+// method this build lacks.
+std::unique_ptr<DaySource> RunDaySource(const GenerationSettings& settings, WorkTeam& team);
 
 // The source of `method` at `place` for the dates first..last (in either
 // order); the precise method's refuse a date further from them than its

@@ -11,6 +11,7 @@
 #include "calendar/clock.h"
 #include "datafile/layout.h"
 #include "datafile/write_data_file.h"
+#include "parallel/work_team.h"
 
 namespace tavren {
 
@@ -203,11 +204,14 @@ std::vector<std::string> RunWarnings(const GenerationSettings& s,
   return warnings;
 }
 
-GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
-                               unsigned threads) {
-  const std::unique_ptr<DaySource> source = RunDaySource(settings, threads);
+namespace {
+
+// The run on one team: the precise sky's places, the blocks' days and the sun
+// fit queue their items on it, so that its helpers start once.
+GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings, WorkTeam& team) {
+  const std::unique_ptr<DaySource> source = RunDaySource(settings, team);
   GenerationResult result;
-  WrittenBlocks written = WriteDataFile(file, settings, *source, threads);
+  WrittenBlocks written = WriteDataFile(file, settings, *source, team);
   result.Sun = written.Sun;
   result.SignFailures = std::move(written.SignFailures);
   if (result.Sun && result.Sun->ToleranceMinutes == 0) {
@@ -227,9 +231,17 @@ GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& setting
     sunOnly.Method = GenerationMethod::Precise;
     sunOnly.WantMoonTimes = sunOnly.WantDaylightSaving = sunOnly.WantSigns = false;
     DataFile scratch = DataFile::InMemory();
-    result.PreciseSun = WriteDataFile(scratch, sunOnly, threads).Sun;
+    result.PreciseSun = WriteDataFile(scratch, sunOnly, team).Sun;
   }
   return result;
+}
+
+}  // namespace
+
+GenerationResult WriteDataFile(DataFile& file, const GenerationSettings& settings,
+                               unsigned threads) {
+  WorkTeam team(RunThreads(threads));
+  return WriteDataFile(file, settings, team);
 }
 
 GenerationResult RunGeneration(const GenerationSettings& settings,

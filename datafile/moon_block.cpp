@@ -10,9 +10,9 @@
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
 #include "datafile/internal/block_jobs.h"
-#include "datafile/internal/parallel.h"
 #include "datafile/layout.h"
 #include "datafile/reference_source.h"
+#include "parallel/work_team.h"
 
 namespace tavren {
 
@@ -91,7 +91,7 @@ void MoonBlockJob::Write(DataFile& file) {
 void WriteMoonBlock(DataFile& file, const GenerationSettings& settings, bool wantMoonTimes,
                     unsigned threads) {
   const ReferenceDaySource source(settings.Place, settings.ZoneHours);
-  WorkTeam team(threads);
+  WorkTeam team(RunThreads(threads));
   MoonBlockJob job(settings, wantMoonTimes, source, team);
   job.Write(file);
 }

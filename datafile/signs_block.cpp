@@ -9,8 +9,8 @@
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
 #include "datafile/internal/block_jobs.h"
-#include "datafile/internal/parallel.h"
 #include "datafile/layout.h"
+#include "parallel/work_team.h"
 
 namespace tavren {
 
@@ -71,7 +71,7 @@ std::vector<SignSearchFailure> SignsBlockJob::Write(DataFile& file) {
 std::vector<SignSearchFailure> WriteSignsBlock(DataFile& file, const GenerationSettings& settings,
                                                unsigned threads) {
   const ReferenceDaySource source(settings.Place, settings.ZoneHours);
-  WorkTeam team(threads);
+  WorkTeam team(RunThreads(threads));
   SignsBlockJob job(settings, source, team);
   return job.Write(file);
 }

@@ -12,10 +12,10 @@
 #include "datafile/block_values.h"
 #include "datafile/encoding.h"
 #include "datafile/internal/block_jobs.h"
-#include "datafile/internal/parallel.h"
 #include "datafile/layout.h"
 #include "datafile/reference_source.h"
 #include "datafile/sun_columns.h"
+#include "parallel/work_team.h"
 
 namespace tavren {
 
@@ -95,18 +95,18 @@ const std::vector<SunYearTable>& SunBlockJob::Years() {
   return years_;
 }
 
-SunBlockFit SunBlockJob::Write(DataFile& file, unsigned threads) {
+SunBlockFit SunBlockJob::Write(DataFile& file, WorkTeam& team) {
   const std::vector<SunYearTable>& years = Years();
   if (kind_ == SunBlockDays::OfTheYear2000) {
     return WriteSunBlock(file, years.front().Table, years.front().Happens);
   }
-  return WriteBestSunBlock(file, years, threads);
+  return WriteBestSunBlock(file, years, team);
 }
 
 SunTable BuildSunTable(const GenerationSettings& settings, unsigned threads,
                        SunEventDays* happens) {
   const ReferenceDaySource source(settings.Place, settings.ZoneHours);
-  WorkTeam team(threads);
+  WorkTeam team(RunThreads(threads));
   SunBlockJob job(settings, source, team);
   const SunYearTable& year = job.Years().front();
   if (happens) *happens = year.Happens;
@@ -176,7 +176,13 @@ SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventD
 
 SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years,
                               unsigned threads) {
-  const SegmentTable pieces = FitSunPieces(years, threads);
+  WorkTeam team(RunThreads(threads));
+  return WriteBestSunBlock(file, years, team);
+}
+
+SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years,
+                              WorkTeam& team) {
+  const SegmentTable pieces = FitSunPieces(years, team);
   WriteSunPieces(file, pieces);
   SunBlockFit figures{0, pieces.SegmentCount, 0, 0};
   AddDifferences(figures, ReadDifferences(pieces, years));

@@ -66,6 +66,9 @@ SunBlockFit WriteSunBlock(DataFile& file, const SunTable& table, const SunEventD
 // device reads from it in those years (ToleranceMinutes 0).
 SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years,
                               unsigned threads = AllCores);
+// The same with the fit on a run's team.
+SunBlockFit WriteBestSunBlock(DataFile& file, const std::vector<SunYearTable>& years,
+                              WorkTeam& team);
 
 // Builds the reference table for the settings' place and zone and writes the block.
 SunBlockFit WriteSunBlock(DataFile& file, const GenerationSettings& settings,

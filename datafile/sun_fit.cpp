@@ -14,9 +14,9 @@
 #include "datafile/block_values.h"
 #include "datafile/encode.h"
 #include "datafile/encoding.h"
-#include "datafile/internal/parallel.h"
 #include "datafile/layout.h"
 #include "datafile/sun_block.h"
+#include "parallel/work_team.h"
 #include "reader/tavren_reader.h"
 
 namespace tavren {
@@ -485,10 +485,7 @@ void ForEach(WorkTeam* team, std::size_t count, std::size_t microseconds,
     for (std::size_t i = 0; i < count; ++i) work(i);
     return;
   }
-  WorkTeam::JobHandle job = team->Add(count, microseconds, work);
-  for (const std::exception_ptr& error : team->Wait(job)) {
-    if (error) std::rethrow_exception(error);
-  }
+  team->Run(count, microseconds, work);
 }
 
 // The index of the first of the bounds (ascending) for which `fits` holds, or
@@ -577,10 +574,14 @@ double LeastBound(const Spreads& spreads, bool riseSet) {
 int ReadRows(int marchYear) { return std::chrono::year{marchYear + 1}.is_leap() ? 366 : 365; }
 
 SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads) {
+  WorkTeam team(RunThreads(threads));
+  return FitSunPieces(years, team);
+}
+
+SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, WorkTeam& team) {
   if (years.empty()) throw std::invalid_argument("the sun pieces need the times of a year");
   const Spreads spreads = SpreadsOf(years);
-  WorkTeam team(threads);
-  WorkTeam* const tries = RunThreads(threads) > 1 ? &team : nullptr;
+  WorkTeam* const tries = team.Size() > 1 ? &team : nullptr;
   FittedSearches searches(spreads);
 
   // Sunrise and sunset first, then the twilight times as close as the

@@ -41,6 +41,8 @@ int ReadRows(int marchYear);
 // as they can be" is what the search finds, not a proof: within about a
 // minute of the years' own spread where that spread decides.
 SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, unsigned threads = AllCores);
+// The same on a run's team (parallel/work_team.h).
+SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, WorkTeam& team);
 
 // For each time column, the largest difference in minutes between the times
 // the device reads from `pieces` and the daily times of every year, over the

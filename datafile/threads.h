@@ -4,6 +4,11 @@
 
 namespace tavren {
 
+// The threads of one run (parallel/work_team.h, inside the build only): the
+// writers that take one queue their days on the run's team rather than start
+// threads of their own.
+class WorkTeam;
+
 // A run's thread setting: 0 stands for the usable cores, at most
 // DefaultMaxThreads of them; more would not pay on a run's few hundred to
 // 32768 days.

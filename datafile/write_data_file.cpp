@@ -9,7 +9,12 @@ namespace tavren {
 
 WrittenBlocks WriteDataFile(DataFile& file, const GenerationSettings& settings,
                             const DaySource& source, unsigned threads) {
-  WorkTeam team(threads);
+  WorkTeam team(RunThreads(threads));
+  return WriteDataFile(file, settings, source, team);
+}
+
+WrittenBlocks WriteDataFile(DataFile& file, const GenerationSettings& settings,
+                            const DaySource& source, WorkTeam& team) {
   std::optional<SunBlockJob> sun;
   std::optional<SignsBlockJob> signs;
   if (settings.WantSunData) sun.emplace(settings, source, team);
@@ -18,7 +23,7 @@ WrittenBlocks WriteDataFile(DataFile& file, const GenerationSettings& settings,
 
   WrittenBlocks written;
   WriteStartBlock(file, settings, source);
-  if (sun) written.Sun = sun->Write(file, threads);
+  if (sun) written.Sun = sun->Write(file, team);
   if (settings.WantDaylightSaving) WriteDstBlock(file, settings);
   if (signs) written.SignFailures = signs->Write(file);
   moon.Write(file);

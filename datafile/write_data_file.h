@@ -30,5 +30,8 @@ struct WrittenBlocks {
 // writes the earlier; the bytes are the same for any count.
 WrittenBlocks WriteDataFile(DataFile& file, const GenerationSettings& settings,
                             const DaySource& source, unsigned threads = AllCores);
+// The same on a run's team, which the day source may have used before.
+WrittenBlocks WriteDataFile(DataFile& file, const GenerationSettings& settings,
+                            const DaySource& source, WorkTeam& team);
 
 }  // namespace tavren

@@ -1,9 +1,11 @@
 #include "precise/day_source.h"
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "calendar/daynumber.h"
+#include "parallel/work_team.h"
 #include "precise/internal/sun_longitude_table.h"
 
 namespace tavren::precise {
@@ -14,8 +16,14 @@ using namespace std::chrono;
 
 }  // namespace
 
+// A team of its own lives to the end of the initialiser that delegates to the
+// constructor on a team, after the sky is made.
 SkyDaySource::SkyDaySource(const Location& place, Int16 zone, std::optional<SkyDates> sunDates,
                            std::optional<SkyDates> moonDates, unsigned threads)
+    : SkyDaySource(place, zone, sunDates, moonDates, *std::make_unique<WorkTeam>(threads)) {}
+
+SkyDaySource::SkyDaySource(const Location& place, Int16 zone, std::optional<SkyDates> sunDates,
+                           std::optional<SkyDates> moonDates, WorkTeam& team)
     : place_(place), zone_(zone) {
   // A day's events look half a day beyond its zone's midnights, which lie
   // up to 14 h from 0h UT.
@@ -24,11 +32,11 @@ SkyDaySource::SkyDaySource(const Location& place, Int16 zone, std::optional<SkyD
   const auto moonFrom = [&] { return from(*moonDates) - MoonLineDays - 1; };
   const auto moonTo = [&] { return to(*moonDates) + MoonLineDays + 1; };
   if (sunDates && moonDates) {
-    sky_.emplace(from(*sunDates), to(*sunDates), moonFrom(), moonTo(), threads);
+    sky_.emplace(from(*sunDates), to(*sunDates), moonFrom(), moonTo(), team);
   } else if (sunDates) {
-    sky_.emplace(from(*sunDates), to(*sunDates), SkyBodies::Sun, threads);
+    sky_.emplace(from(*sunDates), to(*sunDates), SkyBodies::Sun, team);
   } else if (moonDates) {
-    sky_.emplace(moonFrom(), moonTo(), SkyBodies::SunAndMoon, threads);
+    sky_.emplace(moonFrom(), moonTo(), SkyBodies::SunAndMoon, team);
   }
 }
 

@@ -26,11 +26,14 @@ struct SkyDates {
 class SkyDaySource final : public DaySource {
  public:
   // A sky for Sun() on `sunDates` and, when given, Moon() on `moonDates`
-  // with the MoonLineDays around them, computed on up to `threads` threads
-  // (the same sky for any count). Without either the source answers
-  // SunLongitudeFrom and Solstice only. `zone` is whole hours east of UT.
+  // with the MoonLineDays around them, computed on up to `threads` threads or
+  // on a run's team (the same sky for any count). Without either the source
+  // answers SunLongitudeFrom and Solstice only. `zone` is whole hours east of
+  // UT.
   SkyDaySource(const Location& place, Int16 zone, std::optional<SkyDates> sunDates,
                std::optional<SkyDates> moonDates, unsigned threads = 1);
+  SkyDaySource(const Location& place, Int16 zone, std::optional<SkyDates> sunDates,
+               std::optional<SkyDates> moonDates, WorkTeam& team);
 
   // SunDayEvents. std::out_of_range for a date outside the dates given.
   DayEvents Sun(std::chrono::year_month_day date) const override;

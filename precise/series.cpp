@@ -1,5 +1,6 @@
 #include "precise/internal/series.h"
 
+#include <erfa.h>
 #include <erfam.h>
 
 #include <cmath>
@@ -19,6 +20,16 @@ struct NutationTerm {
   double ps, pst, pc, ec, ect, es;
 };
 
+struct MoonLongitudeTerm {
+  int nd, nem, nemp, nf;
+  double coefl, coefr;
+};
+
+struct MoonLatitudeTerm {
+  int nd, nem, nemp, nf;
+  double coefb;
+};
+
 #include "precise/internal/erfa_series.inc"
 
 struct Table {
@@ -36,6 +47,34 @@ constexpr Table Of(const SeriesTerm (&terms)[N]) {
 // 1e-14 radians, which would show in the last place of the position. The
 // error of a rotated term is its amplitude times some 1e-15.
 constexpr double DirectAmplitude = 1e-5;
+
+// cos and sin of k times an angle, k in [Low, High] (the multiples the
+// nutation's and the Moon's arguments take), by products of the angle's own:
+// within a few units of 1e-16 of cos(k x) computed afresh.
+struct Multiples {
+  static constexpr int Low = -3, High = 4;
+  double cos[High - Low + 1], sin[High - Low + 1];
+
+  explicit Multiples(double angle) {
+    double* c = cos - Low;
+    double* s = sin - Low;
+    c[0] = 1, s[0] = 0;
+    c[1] = std::cos(angle), s[1] = std::sin(angle);
+    c[2] = c[1] * c[1] - s[1] * s[1], s[2] = 2 * c[1] * s[1];
+    c[3] = c[2] * c[1] - s[2] * s[1], s[3] = s[2] * c[1] + c[2] * s[1];
+    c[4] = c[2] * c[2] - s[2] * s[2], s[4] = 2 * c[2] * s[2];
+    for (int k = 1; k <= -Low; ++k) c[-k] = c[k], s[-k] = -s[k];
+  }
+};
+
+// (c, s) turned on by k times the angle of `m`: the cosine and sine of a
+// sum of multiples of arguments, one argument at a time (exact for k = 0).
+void Turn(double& c, double& s, const Multiples& m, int k) {
+  const double mc = m.cos[k - Multiples::Low], ms = m.sin[k - Multiples::Low];
+  const double turned = c * mc - s * ms;
+  s = s * mc + c * ms;
+  c = turned;
+}
 
 }  // namespace
 
@@ -151,33 +190,18 @@ void Nutation2000B(double date1, double date2, double& dpsi, double& deps) {
       std::fmod(1072260.70369 + (1602961601.2090) * t, ERFA_TURNAS) * ERFA_DAS2R,
       std::fmod(450160.398036 + (-6962890.5431) * t, ERFA_TURNAS) * ERFA_DAS2R,
   };
-  // cos and sin of k times each argument, k in [-2, 4] (the series' multiples).
-  constexpr int Low = -2, High = 4;
-  double cosk[5][High - Low + 1], sink[5][High - Low + 1];
-  for (int i = 0; i < 5; ++i) {
-    double* c = cosk[i] - Low;
-    double* s = sink[i] - Low;
-    c[0] = 1, s[0] = 0;
-    c[1] = std::cos(args[i]), s[1] = std::sin(args[i]);
-    c[2] = c[1] * c[1] - s[1] * s[1], s[2] = 2 * c[1] * s[1];
-    c[3] = c[2] * c[1] - s[2] * s[1], s[3] = s[2] * c[1] + c[2] * s[1];
-    c[4] = c[2] * c[2] - s[2] * s[2], s[4] = 2 * c[2] * s[2];
-    c[-1] = c[1], s[-1] = -s[1];
-    c[-2] = c[2], s[-2] = -s[2];
-  }
+  const Multiples multiples[5] = {Multiples(args[0]), Multiples(args[1]), Multiples(args[2]),
+                                  Multiples(args[3]), Multiples(args[4])};
   double dp = 0, de = 0;
   constexpr int Terms = static_cast<int>(std::size(Nutation2000BTerms));
   for (int i = Terms - 1; i >= 0; --i) {  // smallest first, as ERFA sums them
     const NutationTerm& x = Nutation2000BTerms[i];
-    const int multiples[5] = {x.nl, x.nlp, x.nf, x.nd, x.nom};
     double carg = 1, sarg = 0;
-    for (int k = 0; k < 5; ++k) {
-      if (multiples[k] == 0) continue;
-      const double c = cosk[k][multiples[k] - Low], s = sink[k][multiples[k] - Low];
-      const double cn = carg * c - sarg * s;
-      sarg = sarg * c + carg * s;
-      carg = cn;
-    }
+    Turn(carg, sarg, multiples[0], x.nl);
+    Turn(carg, sarg, multiples[1], x.nlp);
+    Turn(carg, sarg, multiples[2], x.nf);
+    Turn(carg, sarg, multiples[3], x.nd);
+    Turn(carg, sarg, multiples[4], x.nom);
     dp += (x.ps + x.pst * t) * sarg + x.pc * carg;
     de += (x.ec + x.ect * t) * carg + x.es * sarg;
   }
@@ -186,6 +210,127 @@ void Nutation2000B(double date1, double date2, double& dpsi, double& deps) {
   const double u2r = ERFA_DAS2R / 1e7;
   dpsi = dp * u2r + -0.135 * ERFA_DMAS2R;
   deps = de * u2r + 0.388 * ERFA_DMAS2R;
+}
+
+namespace {
+
+// eraMoon98's E factor and its rate for a term with `nem` times M.
+void EFactor(int nem, double e, double de, double esq, double desq, double& en, double& den) {
+  switch (std::abs(nem)) {
+    case 1:
+      en = e, den = de;
+      break;
+    case 2:
+      en = esq, den = desq;
+      break;
+    default:
+      en = 1.0, den = 0.0;
+  }
+}
+
+// One of eraMoon98's fundamental arguments (radians) and its rate (radians
+// per Julian century) from the polynomial's coefficients, degrees.
+void Argument(double c0, double c1, double c2, double c3, double c4, double t, double& angle,
+              double& rate) {
+  angle = ERFA_DD2R * std::fmod(c0 + (c1 + (c2 + (c3 + c4 * t) * t) * t) * t, 360.0);
+  rate = ERFA_DD2R * (c1 + (c2 * 2.0 + (c3 * 3.0 + c4 * 4.0 * t) * t) * t);
+}
+
+}  // namespace
+
+void Moon98(double date1, double date2, double (&pv)[2][3]) {
+  // eraMoon98 operation for operation, but for the sines and cosines of the
+  // series' arguments, which come from products of those of D, M, M' and F
+  // (and of the additive terms' sums and differences).
+  const double t = ((date1 - ERFA_DJ00) + date2) / ERFA_DJC;
+  double elp, delp, d, dd, em, dem, emp, demp, f, df;
+  Argument(Moon_elp0, Moon_elp1, Moon_elp2, Moon_elp3, Moon_elp4, t, elp, delp);
+  Argument(Moon_d0, Moon_d1, Moon_d2, Moon_d3, Moon_d4, t, d, dd);
+  Argument(Moon_em0, Moon_em1, Moon_em2, Moon_em3, Moon_em4, t, em, dem);
+  Argument(Moon_emp0, Moon_emp1, Moon_emp2, Moon_emp3, Moon_emp4, t, emp, demp);
+  Argument(Moon_f0, Moon_f1, Moon_f2, Moon_f3, Moon_f4, t, f, df);
+  const double a1 = ERFA_DD2R * (Moon_a10 + Moon_a11 * t), da1 = ERFA_DD2R * Moon_al1;
+  const double a2 = ERFA_DD2R * (Moon_a20 + Moon_a21 * t), da2 = ERFA_DD2R * Moon_a21;
+  const double a3 = ERFA_DD2R * (Moon_a30 + Moon_a31 * t), da3 = ERFA_DD2R * Moon_a31;
+  const double e = 1.0 + (Moon_e1 + Moon_e2 * t) * t;
+  const double de = Moon_e1 + 2.0 * Moon_e2 * t;
+  const double esq = e * e, desq = 2.0 * e * de;
+
+  const Multiples md(d), mem(em), memp(emp), mf(f), melp(elp);
+  const double ca1 = std::cos(a1), sa1 = std::sin(a1), ca2 = std::cos(a2), sa2 = std::sin(a2);
+  const double ca3 = std::cos(a3), sa3 = std::sin(a3);
+  const double celp = melp.cos[1 - Multiples::Low], selp = melp.sin[1 - Multiples::Low];
+  // elp - f, a1 - f, a1 + f, elp - emp, elp + emp.
+  double celpmf = celp, selpmf = selp, ca1mf = ca1, sa1mf = sa1, ca1pf = ca1, sa1pf = sa1;
+  double cdlpmp = celp, sdlpmp = selp, cslpmp = celp, sslpmp = selp;
+  Turn(celpmf, selpmf, mf, -1);
+  Turn(ca1mf, sa1mf, mf, -1);
+  Turn(ca1pf, sa1pf, mf, 1);
+  Turn(cdlpmp, sdlpmp, memp, -1);
+  Turn(cslpmp, sslpmp, memp, 1);
+
+  const double delpmf = delp - df;
+  double vel = Moon_al1 * sa1 + Moon_al2 * selpmf + Moon_al3 * sa2;
+  double vdel = Moon_al1 * ca1 * da1 + Moon_al2 * celpmf * delpmf + Moon_al3 * ca2 * da2;
+  double vr = 0.0, vdr = 0.0;
+  const double da1mf = da1 - df, da1pf = da1 + df;
+  double vb = Moon_ab1 * selp + Moon_ab2 * sa3 + Moon_ab3 * sa1mf + Moon_ab4 * sa1pf +
+              Moon_ab5 * sdlpmp + Moon_ab6 * sslpmp;
+  double vdb = Moon_ab1 * celp * delp + Moon_ab2 * ca3 * da3 + Moon_ab3 * ca1mf * da1mf +
+               Moon_ab4 * ca1pf * da1pf + Moon_ab5 * cdlpmp * (delp - demp) +
+               Moon_ab6 * cslpmp * (delp + demp);
+
+  // Longitude and distance, then latitude, smallest terms first.
+  for (int n = static_cast<int>(std::size(Moon_tlr)) - 1; n >= 0; --n) {
+    const MoonLongitudeTerm& x = Moon_tlr[n];
+    double en, den;
+    EFactor(x.nem, e, de, esq, desq, en, den);
+    double carg = 1, sarg = 0;
+    Turn(carg, sarg, md, x.nd);
+    Turn(carg, sarg, mem, x.nem);
+    Turn(carg, sarg, memp, x.nemp);
+    Turn(carg, sarg, mf, x.nf);
+    const double darg = x.nd * dd + x.nem * dem + x.nemp * demp + x.nf * df;
+    double v = sarg * en;
+    double dv = carg * darg * en + sarg * den;
+    vel += x.coefl * v;
+    vdel += x.coefl * dv;
+    v = carg * en;
+    dv = -sarg * darg * en + carg * den;
+    vr += x.coefr * v;
+    vdr += x.coefr * dv;
+  }
+  const double el = elp + ERFA_DD2R * vel;
+  const double del = (delp + ERFA_DD2R * vdel) / ERFA_DJC;
+  const double r = (vr + Moon_r0) / ERFA_DAU;
+  const double dr = vdr / ERFA_DAU / ERFA_DJC;
+  for (int n = static_cast<int>(std::size(Moon_tb)) - 1; n >= 0; --n) {
+    const MoonLatitudeTerm& x = Moon_tb[n];
+    double en, den;
+    EFactor(x.nem, e, de, esq, desq, en, den);
+    double carg = 1, sarg = 0;
+    Turn(carg, sarg, md, x.nd);
+    Turn(carg, sarg, mem, x.nem);
+    Turn(carg, sarg, memp, x.nemp);
+    Turn(carg, sarg, mf, x.nf);
+    const double darg = x.nd * dd + x.nem * dem + x.nemp * demp + x.nf * df;
+    const double v = sarg * en;
+    const double dv = carg * darg * en + sarg * den;
+    vb += x.coefb * v;
+    vdb += x.coefb * dv;
+  }
+  const double b = vb * ERFA_DD2R;
+  const double db = vdb * ERFA_DD2R / ERFA_DJC;
+
+  // To x, y, z, then from the mean ecliptic of date to the GCRS.
+  eraS2pv(el, b, r, del, db, dr, pv);
+  double gamb, phib, psib, epsa, rm[3][3];
+  eraPfw06(date1, date2, &gamb, &phib, &psib, &epsa);
+  eraIr(rm);
+  eraRz(psib, rm);
+  eraRx(-phib, rm);
+  eraRz(-gamb, rm);
+  eraRxpv(rm, pv, pv);
 }
 
 }  // namespace tavren::precise

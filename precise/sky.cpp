@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <exception>
+#include <memory>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "parallel/work_team.h"
 #include "precise/internal/angles.h"
 #include "precise/internal/series.h"
 
@@ -98,10 +97,9 @@ Vec SunVector(Earth e, double (&rnpb)[3][3]) {
   return Apparent(p, e.velocity, e.bm1, eraPm(e.position), rnpb);
 }
 
-Vec MoonVector(double (&velocity)[3], double bm1, double sunDistance, double tt,
+// The Moon from its geocentric place and motion `pv` (au, au per day).
+Vec MoonVector(double (&pv)[2][3], double (&velocity)[3], double bm1, double sunDistance,
                double (&rnpb)[3][3]) {
-  double pv[2][3];
-  eraMoon98(Epoch, tt, pv);
   const double delay = eraPm(pv[0]) * ERFA_AULT / ERFA_DAYSEC;  // days
   double p[3] = {pv[0][0] - pv[1][0] * delay, pv[0][1] - pv[1][1] * delay,
                  pv[0][2] - pv[1][2] * delay};
@@ -187,7 +185,9 @@ ApparentPlace ApparentPlaceOf(Body body, DayNumber ut) {
   eraPnm00b(Epoch, tt, rnpb);
   if (body == Sun) return PlaceOf(SunVector(e, rnpb), tt);
   if (body == Moon) {
-    return PlaceOf(MoonVector(e.velocity, e.bm1, eraPm(e.position), tt, rnpb), tt);
+    double pv[2][3];
+    eraMoon98(Epoch, tt, pv);
+    return PlaceOf(MoonVector(pv, e.velocity, e.bm1, eraPm(e.position), rnpb), tt);
   }
   throw std::invalid_argument("the precise method places the Sun and the Moon only");
 }
@@ -229,40 +229,12 @@ DayNumber SunLongitudeMoment(double target, DayNumber from) {
 
 namespace {
 
-// Calls work(i) for every i in [0, count) on up to `threads` threads, the
-// calling one among them, one for every `perHelper` places, each taking one
-// run of consecutive places. Every place goes into its own slot, so the sky
-// is the same for any count.
+// Calls work(i) for every i in [0, count) on the team, as much work as a
+// helper pays for in every `perHelper` items. Every place goes into its own
+// slot, so the sky is the same for any count of threads.
 template <class Work>
-void ComputePlaces(std::size_t count, std::size_t perHelper, unsigned threads, const Work& work) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  threads = 1;  // the page's build has no threads to start
-#endif
-  const std::size_t lanes = std::clamp<std::size_t>(count / perHelper, 1, std::max(threads, 1u));
-  std::vector<std::exception_ptr> errors(lanes);
-  const auto lane = [&](std::size_t k) {
-    try {
-      for (std::size_t i = count * k / lanes; i < count * (k + 1) / lanes; ++i) work(i);
-    } catch (...) {
-      errors[k] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(lanes - 1);
-  std::size_t k = 1;
-  for (; k < lanes; ++k) {
-    try {
-      helpers.emplace_back(lane, k);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: this one takes the lanes left
-    }
-  }
-  lane(0);
-  for (; k < lanes; ++k) lane(k);
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& e : errors) {
-    if (e) std::rethrow_exception(e);
-  }
+void ComputePlaces(std::size_t count, std::size_t perHelper, WorkTeam& team, const Work& work) {
+  team.Run(count, MicrosecondsPerHelper / perHelper, [&work](std::size_t i) { work(i); });
 }
 
 // The start of the Sun's span that also serves a Moon's span starting at
@@ -275,14 +247,22 @@ DayNumber SunStart(DayNumber sunFrom, DayNumber moonFrom) {
 
 }  // namespace
 
+// A team of its own lives to the end of the initialiser that delegates to the
+// constructor on a team, after the places are computed.
 Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, unsigned threads)
-    : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, threads) {}
+    : Sky(from, to, bodies, *std::make_unique<WorkTeam>(threads)) {}
+
+Sky::Sky(DayNumber from, DayNumber to, SkyBodies bodies, WorkTeam& team)
+    : Sky(from, to, bodies == SkyBodies::SunAndMoon, from, to, team) {}
 
 Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo, unsigned threads)
-    : Sky(SunStart(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, threads) {}
+    : Sky(sunFrom, sunTo, moonFrom, moonTo, *std::make_unique<WorkTeam>(threads)) {}
+
+Sky::Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo, WorkTeam& team)
+    : Sky(SunStart(sunFrom, moonFrom), std::max(sunTo, moonTo), true, moonFrom, moonTo, team) {}
 
 Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
-         unsigned threads) {
+         WorkTeam& team) {
   if (to < from) std::swap(from, to);
   if (moonTo < moonFrom) std::swap(moonFrom, moonTo);
   // Two places beyond each end of the margin for the cubics.
@@ -292,7 +272,7 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   // first, so that each place is the same for any count of threads.
   static const EarthSeries series(SunStep);
   const std::size_t blocks = (sun_.size() + SunBlock - 1) / SunBlock;
-  ComputePlaces(blocks, SunBlocksPerHelper, threads, [this](std::size_t block) {
+  ComputePlaces(blocks, SunBlocksPerHelper, team, [this](std::size_t block) {
     const std::size_t first = block * SunBlock;
     const std::size_t count = std::min(SunBlock, sun_.size() - first);
     double tt[SunBlock] = {};
@@ -315,7 +295,7 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   if (!withMoon) return;
   moonFirst_ = std::floor(moonFrom - Margin) - 2 * MoonStep;
   moon_.resize(static_cast<std::size_t>(std::ceil((moonTo + Margin - moonFirst_) / MoonStep)) + 3);
-  ComputePlaces(moon_.size(), MoonPlacesPerHelper, threads, [this](std::size_t i) {
+  ComputePlaces(moon_.size(), MoonPlacesPerHelper, team, [this](std::size_t i) {
     const double ut = moonFirst_ + MoonStep * static_cast<double>(i);
     // The Earth's velocity and distance change little in a few days: taken
     // linearly from the Sun's places.
@@ -330,7 +310,9 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
     const double bm1 = std::sqrt(1 - eraPm(v) * eraPm(v));
     const double tt = TerrestrialTime(ut);
     Orientation o = OrientationAt(tt);
-    moon_[i] = MoonVector(v, bm1, a.sunDistance + f * (b.sunDistance - a.sunDistance), tt, o.rnpb);
+    double pv[2][3];
+    Moon98(Epoch, tt, pv);
+    moon_[i] = MoonVector(pv, v, bm1, a.sunDistance + f * (b.sunDistance - a.sunDistance), o.rnpb);
   });
 }
 
@@ -344,10 +326,11 @@ bool HasCubicAt(double x, std::size_t count) {
 
 }  // namespace
 
-std::size_t Sky::NodeIndex(DayNumber ut, DayNumber first, double step, std::size_t count) const {
+Sky::Cell Sky::CellOf(DayNumber ut, DayNumber first, double step, std::size_t count) {
   const double x = (ut - first) / step;
   if (!HasCubicAt(x, count)) throw std::out_of_range("moment outside the span of the precise sky");
-  return static_cast<std::size_t>(x);
+  const std::size_t j = static_cast<std::size_t>(x);
+  return {j, x - static_cast<double>(j)};
 }
 
 bool Sky::Covers(DayNumber ut) const {
@@ -355,32 +338,55 @@ bool Sky::Covers(DayNumber ut) const {
          (moon_.empty() || HasCubicAt((ut - moonFirst_) / MoonStep, moon_.size()));
 }
 
-std::array<double, 3> Sky::Vector(Body body, DayNumber ut) const {
-  Vec out{};
-  if (body == Sun) {
-    const std::size_t j = NodeIndex(ut, sunFirst_, SunStep, sun_.size());
-    const double x = (ut - sunFirst_) / SunStep - static_cast<double>(j);
-    for (int k = 0; k < 3; ++k) {
-      out[k] = Cubic(sun_[j - 1].sun[k], sun_[j].sun[k], sun_[j + 1].sun[k], sun_[j + 2].sun[k], x);
-    }
-  } else if (body == Moon && !moon_.empty()) {
-    const std::size_t j = NodeIndex(ut, moonFirst_, MoonStep, moon_.size());
-    const double x = (ut - moonFirst_) / MoonStep - static_cast<double>(j);
-    for (int k = 0; k < 3; ++k) {
-      out[k] = Cubic(moon_[j - 1][k], moon_[j][k], moon_[j + 1][k], moon_[j + 2][k], x);
-    }
-  } else {
-    throw std::invalid_argument("body not in this precise sky");
+std::array<double, 3> Sky::SunAt(Cell c) const {
+  const std::size_t j = c.Node;
+  Vec out;
+  for (int k = 0; k < 3; ++k) {
+    out[k] = Cubic(sun_[j - 1].sun[k], sun_[j].sun[k], sun_[j + 1].sun[k], sun_[j + 2].sun[k],
+                   c.Fraction);
   }
   return out;
 }
 
-double Sky::SiderealTime(DayNumber ut) const {
-  const std::size_t j = NodeIndex(ut, sunFirst_, SunStep, sun_.size());
-  const double x = (ut - sunFirst_) / SunStep - static_cast<double>(j);
-  const double ee = Cubic(sun_[j - 1].equationOfEquinoxes, sun_[j].equationOfEquinoxes,
-                          sun_[j + 1].equationOfEquinoxes, sun_[j + 2].equationOfEquinoxes, x);
+std::array<double, 3> Sky::MoonAt(Cell c) const {
+  const std::size_t j = c.Node;
+  Vec out;
+  for (int k = 0; k < 3; ++k) {
+    out[k] = Cubic(moon_[j - 1][k], moon_[j][k], moon_[j + 1][k], moon_[j + 2][k], c.Fraction);
+  }
+  return out;
+}
+
+double Sky::SiderealTime(DayNumber ut, Cell sun) const {
+  const std::size_t j = sun.Node;
+  const double ee =
+      Cubic(sun_[j - 1].equationOfEquinoxes, sun_[j].equationOfEquinoxes,
+            sun_[j + 1].equationOfEquinoxes, sun_[j + 2].equationOfEquinoxes, sun.Fraction);
   return NormalAngle(MeanSiderealTime(Epoch, ut, Epoch, TerrestrialTime(ut)) + ee) * ERFA_DR2D;
+}
+
+std::array<double, 3> Sky::Vector(Body body, DayNumber ut) const {
+  if (body == Sun) return SunAt(CellOf(ut, sunFirst_, SunStep, sun_.size()));
+  if (body == Moon && !moon_.empty()) {
+    return MoonAt(CellOf(ut, moonFirst_, MoonStep, moon_.size()));
+  }
+  throw std::invalid_argument("body not in this precise sky");
+}
+
+double Sky::SiderealTime(DayNumber ut) const {
+  return SiderealTime(ut, CellOf(ut, sunFirst_, SunStep, sun_.size()));
+}
+
+Sky::Sight Sky::SightOf(Body body, DayNumber ut) const {
+  if (body == Sun) {
+    const Cell sun = CellOf(ut, sunFirst_, SunStep, sun_.size());
+    return {SunAt(sun), SiderealTime(ut, sun)};
+  }
+  if (body == Moon && !moon_.empty()) {
+    const Cell moon = CellOf(ut, moonFirst_, MoonStep, moon_.size());
+    return {MoonAt(moon), SiderealTime(ut)};
+  }
+  throw std::invalid_argument("body not in this precise sky");
 }
 
 }  // namespace tavren::precise

@@ -16,6 +16,10 @@
 #include "astronom/elements.h"
 #include "calendar/daynumber.h"
 
+namespace tavren {
+class WorkTeam;  // parallel/work_team.h: the threads of one run, inside the build only
+}  // namespace tavren
+
 namespace tavren::precise {
 
 // Every moment this library finds (rises, sets, twilights, culminations,
@@ -70,20 +74,28 @@ enum class SkyBodies { Sun, SunAndMoon };
 // 0.25" of the places computed afresh for the Sun (the nutation's shortest
 // terms), within 1" for the Moon, and the sidereal time within 0.1".
 // Moments outside the span (with a margin of a day) are an error. The places
-// are computed on up to `threads` threads (1: on the calling thread alone);
-// each is the same for any count.
+// are computed on up to `threads` threads (1: on the calling thread alone), or
+// on a run's team; each is the same for any count.
 class Sky {
  public:
   Sky(DayNumber from, DayNumber to, SkyBodies bodies, unsigned threads = 1);
+  Sky(DayNumber from, DayNumber to, SkyBodies bodies, WorkTeam& team);
   // The Sun over one span and the Moon over another; where the Moon's begins
   // first, the Sun's reaches back to it by whole steps of the Sun's places,
   // which stay where `sunFrom` puts them.
   Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo,
       unsigned threads = 1);
+  Sky(DayNumber sunFrom, DayNumber sunTo, DayNumber moonFrom, DayNumber moonTo, WorkTeam& team);
 
   // Geocentric apparent vector on the true equator of date, km.
   std::array<double, 3> Vector(Body body, DayNumber ut) const;
   double SiderealTime(DayNumber ut) const;  // Greenwich apparent, degrees
+  // The two at one moment, each to the last bit as above, for less.
+  struct Sight {
+    std::array<double, 3> Vector;
+    double SiderealTime;
+  };
+  Sight SightOf(Body body, DayNumber ut) const;
   bool HasMoon() const { return !moon_.empty(); }
   // Whether Vector and SiderealTime serve this moment for every body held.
   bool Covers(DayNumber ut) const;
@@ -96,8 +108,17 @@ class Sky {
     double equationOfEquinoxes = 0;         // radians
   };
   Sky(DayNumber sunFrom, DayNumber sunTo, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
-      unsigned threads);
-  std::size_t NodeIndex(DayNumber ut, DayNumber first, double step, std::size_t count) const;
+      WorkTeam& team);
+  // Where a moment falls among the places: the node before it and the
+  // fraction of a step past that node.
+  struct Cell {
+    std::size_t Node;
+    double Fraction;
+  };
+  static Cell CellOf(DayNumber ut, DayNumber first, double step, std::size_t count);
+  std::array<double, 3> SunAt(Cell c) const;
+  std::array<double, 3> MoonAt(Cell c) const;
+  double SiderealTime(DayNumber ut, Cell sun) const;
 
   DayNumber sunFirst_ = 0;
   std::vector<Node> sun_;

@@ -8,6 +8,7 @@
 #include "astronom/day_source.h"
 #include "astronom/place.h"
 #include "calendar/numbers.h"
+#include "datafile/threads.h"
 
 namespace tavren {
 
@@ -15,9 +16,10 @@ struct DateSpan {
   std::chrono::year_month_day First, Last;  // in order
 };
 
-// A precise source at the place for Sun() on `sun` and Moon() on `moon`.
+// A precise source at the place for Sun() on `sun` and Moon() on `moon`, its
+// sky computed on the team.
 std::unique_ptr<DaySource> MakePreciseSource(const Place& place, Int16 zone,
                                              std::optional<DateSpan> sun,
-                                             std::optional<DateSpan> moon, unsigned threads);
+                                             std::optional<DateSpan> moon, WorkTeam& team);
 
 }  // namespace tavren

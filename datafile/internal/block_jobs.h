@@ -10,12 +10,12 @@
 #include "astronom/day_source.h"
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
-#include "datafile/internal/parallel.h"
 #include "datafile/layout.h"
 #include "datafile/moon_block.h"
 #include "datafile/settings.h"
 #include "datafile/signs_block.h"
 #include "datafile/sun_block.h"
+#include "parallel/work_team.h"
 
 namespace tavren {
 
@@ -32,9 +32,9 @@ class SunBlockJob {
   const std::vector<SunYearTable>& Years();
 
   // Fits the days as the source's SunDays says (WriteSunBlock with the table
-  // of 2000, or WriteBestSunBlock with the years' tables on up to `threads`
-  // threads), writes the block and returns what the fit cost.
-  SunBlockFit Write(DataFile& file, unsigned threads);
+  // of 2000, or WriteBestSunBlock with the years' tables on the team), writes
+  // the block and returns what the fit cost.
+  SunBlockFit Write(DataFile& file, WorkTeam& team);
 
  private:
   const SunBlockDays kind_;

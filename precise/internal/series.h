@@ -1,6 +1,7 @@
-// ERFA's Earth ephemeris (eraEpv00) and IAU 2000B nutation (eraNut00b) for
-// the sky's places, which lie at even steps of UT: the same series, their
-// terms summed in ERFA's order, without a sine and cosine per term and moment.
+// ERFA's Earth ephemeris (eraEpv00), IAU 2000B nutation (eraNut00b) and Moon
+// (eraMoon98) for the sky's places, which lie at even steps of UT: the same
+// series, their terms summed in ERFA's order, without a sine and cosine per
+// term and moment.
 // The results are ERFA's to a few units in their last place
 // (tests/series_test.cpp); where they differ, ERFA's own rounding of a term's
 // argument (b + c t, hundreds of radians a century from 2000) is the larger
@@ -57,5 +58,10 @@ class EarthSeries {
 // arguments (as ERFA computes them) and their products instead of a sine and
 // cosine per term.
 void Nutation2000B(double date1, double date2, double& dpsi, double& deps);
+
+// eraMoon98: the Moon's geocentric position (au) and velocity (au per day),
+// GCRS, at TT Julian Day date1 + date2, the sines and cosines of its series'
+// arguments from products of those of its fundamental arguments.
+void Moon98(double date1, double date2, double (&pv)[2][3]);
 
 }  // namespace tavren::precise

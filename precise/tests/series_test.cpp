@@ -69,5 +69,21 @@ TEST(Nutation2000B, IsErfasNutation) {
   EXPECT_LT(worstObliquity, 8e-16 * Largest);
 }
 
+// The Moon every 0.37 days for two centuries against eraMoon98: within a
+// unit or two in the last place of its longitude (some 2 pi radians), which
+// carries into the whole position.
+TEST(Moon98, IsErfasMoon) {
+  double worstPosition = 0, worstVelocity = 0;
+  for (double tt = -36524; tt < 36524; tt += 0.37) {
+    double pv[2][3], ref[2][3];
+    Moon98(Epoch, tt, pv);
+    eraMoon98(Epoch, tt, ref);
+    worstPosition = std::fmax(worstPosition, Off({pv[0][0], pv[0][1], pv[0][2]}, ref[0]));
+    worstVelocity = std::fmax(worstVelocity, Off({pv[1][0], pv[1][1], pv[1][2]}, ref[1]));
+  }
+  EXPECT_LT(worstPosition, 2e-15);
+  EXPECT_LT(worstVelocity, 2e-15);
+}
+
 }  // namespace
 }  // namespace tavren::precise

@@ -21,7 +21,7 @@
 #include "astronom/riseset.h"
 #include "calendar/daynumber.h"
 #include "datafile/datafile.h"
-#include "datafile/internal/parallel.h"
+#include "parallel/work_team.h"
 #include "reader/tavren_reader.h"
 #include "testing/ephemeris.h"
 
@@ -65,7 +65,7 @@ GenerationSettings SettingsFor(const NamedPlace& p) {
 void ParallelTasks(std::size_t n, std::function<void(std::size_t)> task) {
   // Each task is many milliseconds, worth a helper of its own.
   for (const std::exception_ptr& e :
-       ParallelFor(n, AllCores, MicrosecondsPerHelper, std::move(task))) {
+       ParallelFor(n, RunThreads(AllCores), MicrosecondsPerHelper, std::move(task))) {
     if (e) std::rethrow_exception(e);
   }
 }

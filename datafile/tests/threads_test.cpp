@@ -1,19 +1,13 @@
-// Days computed on several threads: every item once, failures at their own
-// index, and block writers whose bytes and first error do not depend on the
-// thread count.
-#include "datafile/internal/parallel.h"
+// The threads a run may take, and block writers whose bytes and first error
+// do not depend on the thread count.
+#include "datafile/threads.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
 
-#include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "datafile/moon_block.h"
 #include "datafile/signs_block.h"
@@ -24,89 +18,6 @@ namespace tavren {
 namespace {
 
 using namespace std::chrono;
-
-TEST(ParallelFor, EveryItemOnceAndEachFailureAtItsIndex) {
-  for (const unsigned threads : {1u, 3u, 8u}) {
-    constexpr std::size_t Count = 1000;
-    std::vector<std::atomic<int>> calls(Count);
-    // Each item worth a helper, so that every thread is started.
-    const auto errors = ParallelFor(Count, threads, MicrosecondsPerHelper, [&](std::size_t i) {
-      ++calls[i];
-      if (i % 97 == 5) throw std::runtime_error(std::to_string(i));
-    });
-    ASSERT_EQ(errors.size(), Count);
-    for (std::size_t i = 0; i < Count; ++i) {
-      EXPECT_EQ(calls[i], 1) << "item " << i << ", " << threads << " threads";
-      if (i % 97 == 5) {
-        ASSERT_TRUE(errors[i]) << i;
-        try {
-          std::rethrow_exception(errors[i]);
-        } catch (const std::runtime_error& e) {
-          EXPECT_EQ(e.what(), std::to_string(i));
-        }
-      } else {
-        EXPECT_FALSE(errors[i]) << i;
-      }
-    }
-  }
-}
-
-TEST(WorkTeam, JobsShareTheTeamAndADroppedJobStopsCleanly) {
-  WorkTeam team(4);
-  constexpr std::size_t Count = 2000;
-  std::vector<std::atomic<int>> first(Count), second(Count), third(Count);
-  auto a = team.Add(Count, MicrosecondsPerHelper, [&](std::size_t i) { ++first[i]; });
-  auto b = team.Add(Count, MicrosecondsPerHelper, [&](std::size_t i) { ++second[i]; });
-  auto c = team.Add(Count, MicrosecondsPerHelper, [&](std::size_t i) { ++third[i]; });
-  b = WorkTeam::JobHandle();  // dropped: what ran, ran once; nothing runs after
-  int secondRuns = 0;
-  for (const auto& n : second) {
-    EXPECT_LE(n, 1);
-    secondRuns += n;
-  }
-  EXPECT_TRUE(c.Wait()[Count - 1] == nullptr);
-  EXPECT_TRUE(a.Wait()[0] == nullptr);
-  for (std::size_t i = 0; i < Count; ++i) {
-    EXPECT_EQ(first[i], 1) << i;
-    EXPECT_EQ(third[i], 1) << i;
-  }
-  int secondRunsLater = 0;
-  for (const auto& n : second) secondRunsLater += n;
-  EXPECT_EQ(secondRunsLater, secondRuns);
-  EXPECT_TRUE(a.Wait().empty());  // waited already
-}
-
-// The threads a process runs, itself included.
-std::size_t ThreadsRunning() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& entry :
-       std::filesystem::directory_iterator("/proc/self/task")) {
-    ++n;
-  }
-  return n;
-}
-
-TEST(WorkTeam, StartsAHelperOnlyForWorkThatPaysForIt) {
-  const std::size_t before = ThreadsRunning();
-  WorkTeam team(8);
-  constexpr std::size_t Count = 500;
-  std::vector<std::thread::id> ran(Count);
-  const auto record = [&](std::size_t i) { ran[i] = std::this_thread::get_id(); };
-  // Less than a helper's worth: the calling thread does it all.
-  auto small = team.Add(Count, MicrosecondsPerHelper / Count - 1, record);
-  EXPECT_EQ(ThreadsRunning(), before);
-  small.Wait();
-  for (const std::thread::id id : ran) EXPECT_EQ(id, std::this_thread::get_id());
-  // Another job brings the queued work to two threads' worth: one helper.
-  auto more = team.Add(Count, MicrosecondsPerHelper / Count + 1, record);
-  EXPECT_EQ(ThreadsRunning(), before + 1);
-  more.Wait();
-}
-
-TEST(ParallelFor, AnEmptyRangeCallsNothing) {
-  const auto errors = ParallelFor(0, 8, 1, [](std::size_t) { FAIL(); });
-  EXPECT_TRUE(errors.empty());
-}
 
 TEST(RunThreads, AllCoresIsTheMachineUpToTheCap) {
   EXPECT_GE(RunThreads(AllCores), 1u);

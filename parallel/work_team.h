@@ -1,0 +1,275 @@
+// parallel/: the one thread team of a run, below the precise method's sky and
+// the data file's blocks, which both queue their items on it (header only,
+// not installed). Each item is computed into its own slot, in any order; the
+// caller then reads the slots in order on its own thread, so that what comes
+// out is what one thread would make.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <utility>
+#include <vector>
+#include <version>
+
+// A build without threads to start (the page's WebAssembly, or a standard
+// library without std::jthread) gets a team of the calling thread alone.
+#if defined(__cpp_lib_jthread) && !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+#define TAVREN_HELPER_THREADS 1
+#include <stop_token>
+#include <thread>
+#endif
+
+namespace tavren {
+
+// The work a helper thread must be given to pay for what it costs: its start,
+// its first touch of its stack and heap, its wake-ups and its share of the
+// lock. A year's reference run (about 4 ms of work) takes a few helpers, a
+// precise one or the longest Moon range all of them.
+inline constexpr std::size_t MicrosecondsPerHelper = 1000;
+
+// The threads of one run: jobs of many items each, taken in the order they
+// were added, so that the days of a later block are computed while the writer
+// still works on an earlier one. The thread that waits for a job helps with
+// it and with the jobs before it; a helper thread is started for every
+// MicrosecondsPerHelper of work queued over the team's life, once, and then
+// sleeps between jobs, so that a short run stays on the calling thread and a
+// long one starts its helpers once for every job it queues.
+class WorkTeam {
+ public:
+  struct Job;
+
+  // Up to `size` threads (at least 1), the calling one among them.
+  explicit WorkTeam(unsigned size) : size_(std::max(size, 1u)) {}
+  // Waits for the helpers, which have nothing left to do once every job's
+  // handle is gone.
+  ~WorkTeam();
+  WorkTeam(const WorkTeam&) = delete;
+  WorkTeam& operator=(const WorkTeam&) = delete;
+
+  unsigned Size() const { return size_; }
+
+  // The handle of a queued job. Destroying it before Wait drops the items not
+  // yet started and waits for the running ones, so that `work` may refer to
+  // objects that end with the handle.
+  class JobHandle {
+   public:
+    JobHandle() = default;
+    JobHandle(JobHandle&& other) noexcept
+        : team_(std::exchange(other.team_, nullptr)), job_(std::move(other.job_)) {}
+    JobHandle& operator=(JobHandle&& other) noexcept;
+    ~JobHandle();
+
+    // WorkTeam::Wait for this job; nothing once it has been waited for.
+    std::vector<std::exception_ptr> Wait() {
+      if (!job_ || !team_) return {};
+      return team_->Wait(*this);
+    }
+
+   private:
+    friend class WorkTeam;
+    WorkTeam* team_ = nullptr;
+    std::shared_ptr<Job> job_;
+  };
+
+  // Queues work(i) for every i in [0, count), each about `microsecondsPerItem`
+  // of work on one core. `work` touches nothing shared but its own slot.
+  JobHandle Add(std::size_t count, std::size_t microsecondsPerItem,
+                std::function<void(std::size_t)> work);
+
+  // Works on this and earlier jobs until every item of `job` is done; returns
+  // the exception each failed item threw, at its index (empty elsewhere).
+  std::vector<std::exception_ptr> Wait(JobHandle& job);
+
+  // Add and Wait; rethrows the exception of the first item (by index) that
+  // failed.
+  void Run(std::size_t count, std::size_t microsecondsPerItem,
+           std::function<void(std::size_t)> work) {
+    JobHandle job = Add(count, microsecondsPerItem, std::move(work));
+    for (const std::exception_ptr& error : Wait(job)) {
+      if (error) std::rethrow_exception(error);
+    }
+  }
+
+ private:
+  // The first job with items left, if it was added no later than `upTo`.
+  std::shared_ptr<Job> OpenJob(const Job* upTo);
+  // Runs the job's next few items; false when none were left.
+  bool RunOneChunk(Job& job);
+#ifdef TAVREN_HELPER_THREADS
+  void HelperLoop(std::stop_token stop);
+#endif
+  void Drop(Job& job);
+
+  const unsigned size_;
+  std::mutex mutex_;
+  std::condition_variable_any workAdded_;
+  std::condition_variable jobDone_;
+  std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
+  std::uint64_t nextSequence_ = 0;          // guarded by mutex_
+  std::size_t queuedMicroseconds_ = 0;      // of every job added; guarded by mutex_
+#ifdef TAVREN_HELPER_THREADS
+  std::vector<std::jthread> helpers_;
+#endif
+};
+
+// Calls work(i) for every i in [0, count) on a team of up to `threads`
+// threads, as WorkTeam::Add sizes it, and returns once every item is done,
+// with the exception each failed item threw at its index.
+inline std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned threads,
+                                                   std::size_t microsecondsPerItem,
+                                                   std::function<void(std::size_t)> work) {
+  WorkTeam team(threads);
+  WorkTeam::JobHandle job = team.Add(count, microsecondsPerItem, std::move(work));
+  return team.Wait(job);
+}
+
+struct WorkTeam::Job {
+  Job(std::size_t n, std::size_t c, std::uint64_t s, std::function<void(std::size_t)> w)
+      : count(n), chunk(c), sequence(s), work(std::move(w)), errors(n) {}
+
+  const std::size_t count;
+  const std::size_t chunk;
+  const std::uint64_t sequence;  // order of Add
+  const std::function<void(std::size_t)> work;
+  std::atomic<std::size_t> next{0};  // first item not yet taken; may overshoot count
+  std::atomic<std::size_t> done{0};  // items finished or dropped
+  std::vector<std::exception_ptr> errors;
+};
+
+inline WorkTeam::JobHandle& WorkTeam::JobHandle::operator=(JobHandle&& other) noexcept {
+  if (this != &other) {
+    if (job_ && team_) team_->Drop(*job_);
+    team_ = std::exchange(other.team_, nullptr);
+    job_ = std::move(other.job_);
+  }
+  return *this;
+}
+
+inline WorkTeam::JobHandle::~JobHandle() {
+  if (job_ && team_) team_->Drop(*job_);
+}
+
+inline WorkTeam::~WorkTeam() {
+#ifdef TAVREN_HELPER_THREADS
+  // A jthread asks its thread to stop and joins it; the stop wakes the wait
+  // for work.
+  helpers_.clear();
+#endif
+}
+
+inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsecondsPerItem,
+                                         std::function<void(std::size_t)> work) {
+  // Small chunks even out items of unequal cost; a chunk is still many times
+  // the cost of taking it, and its slots share few cache lines with another's.
+  const std::size_t chunk = std::max<std::size_t>(1, count / (size_ * 8));
+  std::shared_ptr<Job> job;
+  [[maybe_unused]] std::size_t queued = 0;  // helpers only where there are threads
+  {
+    const std::lock_guard lock(mutex_);
+    job = std::make_shared<Job>(count, chunk, nextSequence_++, std::move(work));
+    jobs_.push_back(job);
+    queued = queuedMicroseconds_ += count * microsecondsPerItem;
+  }
+#ifdef TAVREN_HELPER_THREADS
+  const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
+  try {
+    while (helpers_.size() + 1 < team) {
+      helpers_.emplace_back([this](std::stop_token stop) { HelperLoop(stop); });
+    }
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones started and the waiting one do the work.
+  }
+  // The waiting thread takes a chunk itself: wake no more helpers than there
+  // are chunks left for, since each woken one costs a futex call on either
+  // side and finds nothing past the last chunk.
+  const std::size_t chunks = (count + chunk - 1) / chunk;
+  const std::size_t wake = std::min(helpers_.size(), chunks > 0 ? chunks - 1 : 0);
+  for (std::size_t k = 0; k < wake; ++k) workAdded_.notify_one();
+#endif
+  JobHandle handle;
+  handle.team_ = this;
+  handle.job_ = std::move(job);
+  return handle;
+}
+
+inline std::shared_ptr<WorkTeam::Job> WorkTeam::OpenJob(const Job* upTo) {
+  const std::lock_guard lock(mutex_);
+  std::erase_if(jobs_, [](const std::shared_ptr<Job>& j) { return j->next >= j->count; });
+  if (jobs_.empty()) return nullptr;
+  if (upTo != nullptr && jobs_.front()->sequence > upTo->sequence) return nullptr;
+  return jobs_.front();
+}
+
+inline bool WorkTeam::RunOneChunk(Job& job) {
+  const std::size_t begin = job.next.fetch_add(job.chunk);
+  if (begin >= job.count) return false;
+  const std::size_t end = std::min(job.count, begin + job.chunk);
+  for (std::size_t i = begin; i < end; ++i) {
+    try {
+      job.work(i);
+    } catch (...) {
+      job.errors[i] = std::current_exception();
+    }
+  }
+  if (job.done.fetch_add(end - begin) + (end - begin) == job.count) {
+    { const std::lock_guard lock(mutex_); }
+    jobDone_.notify_all();
+  }
+  return true;
+}
+
+#ifdef TAVREN_HELPER_THREADS
+inline void WorkTeam::HelperLoop(std::stop_token stop) {
+  while (!stop.stop_requested()) {
+    // The list is looked at only to change jobs; the items of one are taken
+    // without the lock.
+    if (const std::shared_ptr<Job> job = OpenJob(nullptr)) {
+      while (RunOneChunk(*job)) {
+      }
+      continue;
+    }
+    std::unique_lock lock(mutex_);
+    workAdded_.wait(lock, stop, [this] {
+      return std::any_of(jobs_.begin(), jobs_.end(),
+                         [](const std::shared_ptr<Job>& j) { return j->next < j->count; });
+    });
+  }
+}
+#endif
+
+inline std::vector<std::exception_ptr> WorkTeam::Wait(JobHandle& handle) {
+  Job& job = *handle.job_;
+  while (const std::shared_ptr<Job> open = OpenJob(&job)) {
+    while (RunOneChunk(*open)) {
+    }
+  }
+  {
+    std::unique_lock lock(mutex_);
+    jobDone_.wait(lock, [&job] { return job.done == job.count; });
+  }
+  std::vector<std::exception_ptr> errors = std::move(job.errors);
+  handle.job_.reset();
+  handle.team_ = nullptr;
+  return errors;
+}
+
+inline void WorkTeam::Drop(Job& job) {
+  const std::size_t taken = job.next.exchange(job.count);
+  if (taken < job.count &&
+      job.done.fetch_add(job.count - taken) + (job.count - taken) == job.count) {
+    { const std::lock_guard lock(mutex_); }
+    jobDone_.notify_all();
+  }
+  std::unique_lock lock(mutex_);
+  jobDone_.wait(lock, [&job] { return job.done == job.count; });
+}
+
+}  // namespace tavren
