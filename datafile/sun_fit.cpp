@@ -151,8 +151,9 @@ class LineSet {
 
   bool Empty() const { return count_ == 0; }
 
-  // Keeps the lines whose value `days` after the first row lies in the band.
-  void Keep(int days, const Band& band) {
+  // Keeps the lines whose value `days` after the first row lies in the band,
+  // and returns the values they take there (Low > High when none is left).
+  Band Keep(int days, const Band& band) {
     Corners& c = corners_[now_];
     double low = Infinity, high = -Infinity;
     for (int k = 0; k < count_; ++k) {
@@ -175,11 +176,8 @@ class LineSet {
         high = std::max(high, v);
       }
     }
-    values_ = {low, high};
+    return {low, high};
   }
-
-  // The values the kept lines take on the row last kept.
-  Band Values() const { return values_; }
 
   // The values `days` after the first row of the kept lines that start at
   // `first`; Low > High when none does.
@@ -242,7 +240,6 @@ class LineSet {
 
   std::array<Corners, 2> corners_{};  // the polygon and a spare
   int now_ = 0, count_ = 0;
-  Band values_;
 };
 
 struct Reach {
@@ -272,7 +269,7 @@ class BreakSearch {
       const int j = columns_[c];
       for (int i = 0; i < SunTableRows; ++i)
         bands_[c * SunTableRows + i] = BandOf(spreads[i][j], bounds.Of(j));
-      hasColumns_[IsRiseSet(j)] = true;
+      riseSet_.push_back(IsRiseSet(j));
       order_.push_back(c);
       reach_[0].Values[j] = bands_[c * SunTableRows];
       if (bands_[c * SunTableRows].Low > bands_[c * SunTableRows].High) next_ = LastRow;
@@ -315,13 +312,13 @@ class BreakSearch {
       Band* values = &values_[c * SunTableRows];
       line_.Reset(from.Values[columns_[c]].Low, from.Values[columns_[c]].High);
       for (int b = a + 1; b < end; ++b) {
-        line_.Keep(b - a, bands[b]);
+        const Band kept = line_.Keep(b - a, bands[b]);
         if (line_.Empty()) {
           end = b;
           ender = o;
           break;
         }
-        values[b] = line_.Values();
+        values[b] = kept;
       }
     }
     std::rotate(order_.begin(), order_.begin() + ender, order_.begin() + ender + 1);
@@ -345,22 +342,22 @@ class BreakSearch {
   // The narrowest band of values at row b over its bound. Division rounds
   // monotonically, so each bound divides only its narrowest band.
   double Slack(int b) const {
-    std::array<double, 2> narrowest{Infinity, Infinity};  // twilight, rise and set
+    double riseSet = Infinity, twilight = Infinity;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
       const Band& v = values_[c * SunTableRows + b];
-      double& n = narrowest[IsRiseSet(columns_[c])];
-      n = std::min(n, v.High - v.Low);
+      double& narrowest = riseSet_[c] ? riseSet : twilight;
+      narrowest = std::min(narrowest, v.High - v.Low);
     }
     double slack = Infinity;
-    if (hasColumns_[1]) slack = std::min(slack, narrowest[1] / bounds_.RiseSet);
-    if (hasColumns_[0]) slack = std::min(slack, narrowest[0] / bounds_.Twilight);
+    if (riseSet < Infinity) slack = std::min(slack, riseSet / bounds_.RiseSet);
+    if (twilight < Infinity) slack = std::min(slack, twilight / bounds_.Twilight);
     return slack;
   }
 
   Bounds bounds_;
   std::vector<int> columns_;
-  std::vector<std::size_t> order_;    // of columns_, the one that ended the last pieces first
-  std::array<bool, 2> hasColumns_{};  // twilight, rise and set
+  std::vector<std::size_t> order_;  // of columns_, the one that ended the last pieces first
+  std::vector<char> riseSet_;       // whether each of columns_ is sunrise or sunset
   // For each of columns_, row after row: its bands, and the values its lines
   // leave open on the pieces being taken.
   std::vector<Band> bands_, values_;
