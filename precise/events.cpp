@@ -33,12 +33,6 @@ double CrossingOnGrid(const G& g, double before, DayNumber t, DayNumber midnight
   return step / MomentStepsPerHour;
 }
 
-struct Observed {
-  double altitude;   // degrees
-  double distance;   // km
-  double hourAngle;  // degrees, (-180, 180]
-};
-
 // What an observation needs of the place, once.
 struct Site {
   explicit Site(const Location& place)
@@ -55,21 +49,53 @@ struct Site {
   double axis, height;  // km from the Earth's axis and above its equator
 };
 
-Observed Observe(const Sky& sky, Body body, DayNumber ut, const Site& site) {
-  const std::array<double, 3> v = sky.Vector(body, ut);
-  const double local = sky.SiderealTime(ut) * ERFA_DD2R + site.longitude;
-  const double c = std::cos(local), s = std::sin(local);
-  // The observer on the true equator of date (polar motion left out), km.
-  const double t[3] = {v[0] - site.axis * c, v[1] - site.axis * s, v[2] - site.height};
-  const double distance = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-  const double sinAlt = (site.cosLat * (t[0] * c + t[1] * s) + site.sinLat * t[2]) / distance;
-  const double hourAngle = SignedAngle(local - std::atan2(t[1], t[0])) * ERFA_DR2D;
-  return {std::asin(std::clamp(sinAlt, -1.0, 1.0)) * ERFA_DR2D, distance, hourAngle};
+// The body seen from the place: its vector from the observer on the true
+// equator of date (polar motion left out), km, and the local sidereal angle.
+struct Look {
+  double local;  // radians
+  double c, s;   // its cosine and sine
+  double t[3];
+};
+
+Look LookAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
+  const Sky::Sight sight = sky.SightOf(body, ut);
+  const std::array<double, 3>& v = sight.Vector;
+  Look look;
+  look.local = sight.SiderealTime * ERFA_DD2R + site.longitude;
+  look.c = std::cos(look.local);
+  look.s = std::sin(look.local);
+  look.t[0] = v[0] - site.axis * look.c;
+  look.t[1] = v[1] - site.axis * look.s;
+  look.t[2] = v[2] - site.height;
+  return look;
+}
+
+double DistanceOf(const Look& l) {
+  return std::sqrt(l.t[0] * l.t[0] + l.t[1] * l.t[1] + l.t[2] * l.t[2]);
+}
+
+// Degrees, without refraction.
+double AltitudeOf(const Look& l, double distance, const Site& site) {
+  const double sinAlt =
+      (site.cosLat * (l.t[0] * l.c + l.t[1] * l.s) + site.sinLat * l.t[2]) / distance;
+  return std::asin(std::clamp(sinAlt, -1.0, 1.0)) * ERFA_DR2D;
+}
+
+// Degrees, (-180, 180].
+double HourAngleOf(const Look& l) {
+  return SignedAngle(l.local - std::atan2(l.t[1], l.t[0])) * ERFA_DR2D;
+}
+
+double AltitudeAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
+  const Look look = LookAt(sky, body, ut, site);
+  return AltitudeOf(look, DistanceOf(look), site);
 }
 
 double MoonExcess(const Sky& sky, DayNumber ut, const Site& place) {
-  const Observed o = Observe(sky, Moon, ut, place);
-  return o.altitude + StandardRefraction + std::asin(MoonRadiusKm / o.distance) * ERFA_DR2D;
+  const Look look = LookAt(sky, Moon, ut, place);
+  const double distance = DistanceOf(look);
+  return AltitudeOf(look, distance, place) + StandardRefraction +
+         std::asin(MoonRadiusKm / distance) * ERFA_DR2D;
 }
 
 // A root of g between a and b, where g(a) and g(b) differ in sign (or one is
@@ -83,6 +109,8 @@ double Root(const G& g, double a, double ga, double b, double gb) {
   for (int i = 0; i < 60; ++i) {
     const double previous = c;
     c = (a * gb - b * ga) / (gb - ga);
+    // A step this small ends the search on c whatever g is there.
+    if (std::fabs(c - previous) < RootPrecision || i == 59) return c;
     const double gc = g(c);
     if (gc == 0) return c;
     if ((gc > 0) == (gb > 0)) {
@@ -96,7 +124,7 @@ double Root(const G& g, double a, double ga, double b, double gb) {
       if (side == 1) gb /= 2;
       side = 1;
     }
-    if (std::fabs(c - previous) < RootPrecision || std::fabs(b - a) < RootPrecision) break;
+    if (std::fabs(b - a) < RootPrecision) break;
   }
   return c;
 }
@@ -123,7 +151,7 @@ double RootFrom(const G& g, double guess, double a, double ga, double b, double 
 DayNumber Culmination(const Sky& sky, Body body, DayNumber t, double target, const Site& place) {
   const double rate = body == Sun ? SolarDayRate : LunarDayRate;
   for (int i = 0; i < 5; ++i) {
-    const double off = SignedAngle((Observe(sky, body, t, place).hourAngle - target) * ERFA_DD2R);
+    const double off = SignedAngle((HourAngleOf(LookAt(sky, body, t, place)) - target) * ERFA_DD2R);
     t -= off * ERFA_DR2D / rate;
     if (std::fabs(off) * ERFA_DR2D / rate < RootPrecision) break;
   }
@@ -180,12 +208,12 @@ Extreme VertexNear(const G& g, DayNumber t) {
 }  // namespace
 
 double Altitude(const Sky& sky, Body body, DayNumber ut, const Location& place) {
-  return Observe(sky, body, ut, Site(place)).altitude;
+  return AltitudeAt(sky, body, ut, Site(place));
 }
 
 double MoonHorizonAltitude(const Sky& sky, DayNumber ut, const Location& place) {
   return -StandardRefraction -
-         std::asin(MoonRadiusKm / Observe(sky, Moon, ut, Site(place)).distance) * ERFA_DR2D;
+         std::asin(MoonRadiusKm / DistanceOf(LookAt(sky, Moon, ut, Site(place)))) * ERFA_DR2D;
 }
 
 DayNumber ZoneMidnight(std::chrono::year_month_day date, Int16 zone) {
@@ -196,7 +224,7 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
                        Int16 zone) {
   const Site place(location);
   const DayNumber midnight = ZoneMidnight(date, zone);
-  const auto altitude = [&](DayNumber t) { return Observe(sky, Sun, t, place).altitude; };
+  const auto altitude = [&](DayNumber t) { return AltitudeAt(sky, Sun, t, place); };
   // The transit is the one nearest the place's mean noon that lies nearest
   // the zone's noon: a fixed hour of the zone for the place, so that where
   // the two noons lie 12 h apart the equation of time cannot move the day's
@@ -258,8 +286,11 @@ MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date,
   for (int k = 1; k + 1 < Samples; ++k) {
     const double before = points[k].value - points[k - 1].value;
     const double after = points[k + 1].value - points[k].value;
-    if (before * after < 0) {
-      const Extreme e = ExtremeNear(g, points[k].t, before > 0 ? 1 : -1, 1 / 24.0);
+    // An extreme on the side of its sample's own sign (ExtremeNear returns
+    // the sample where nothing beyond it is found) brings no crossing.
+    const double sign = before > 0 ? 1 : -1;
+    if (before * after < 0 && (sign < 0) != (points[k].value < 0)) {
+      const Extreme e = ExtremeNear(g, points[k].t, sign, 1 / 24.0);
       if (e.t < points[k].t) {
         all.push_back(e);
         all.push_back(points[k]);

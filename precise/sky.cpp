@@ -23,12 +23,12 @@ constexpr double KmPerAu = ERFA_DAU / 1000;
 constexpr double SunStep = 4;         // days between the Sun's places
 constexpr double MoonStep = 0.5;      // days between the Moon's places
 constexpr double Margin = 1;          // days served beyond the span
-constexpr std::size_t SunBlock = 32;  // the Sun's places in one run of the Earth's series
+constexpr std::size_t SunBlock = 64;  // the Sun's places in one run of the Earth's series
 // The work a helper thread must be given to pay for its start: about a
-// millisecond, at some 150 microseconds a block of the Sun's places and 5 a
+// millisecond, at some 330 microseconds a block of the Sun's places and 1.4 a
 // place of the Moon.
-constexpr std::size_t SunBlocksPerHelper = 6;
-constexpr std::size_t MoonPlacesPerHelper = 200;
+constexpr std::size_t SunBlocksPerHelper = 3;
+constexpr std::size_t MoonPlacesPerHelper = 700;
 
 double TerrestrialTime(DayNumber ut) { return ut + DeltaTSecondsAt(ut) / ERFA_DAYSEC; }
 
@@ -326,10 +326,11 @@ bool HasCubicAt(double x, std::size_t count) {
 
 }  // namespace
 
-std::size_t Sky::NodeIndex(DayNumber ut, DayNumber first, double step, std::size_t count) const {
+Sky::Cell Sky::CellOf(DayNumber ut, DayNumber first, double step, std::size_t count) {
   const double x = (ut - first) / step;
   if (!HasCubicAt(x, count)) throw std::out_of_range("moment outside the span of the precise sky");
-  return static_cast<std::size_t>(x);
+  const std::size_t j = static_cast<std::size_t>(x);
+  return {j, x - static_cast<double>(j)};
 }
 
 bool Sky::Covers(DayNumber ut) const {
@@ -337,32 +338,55 @@ bool Sky::Covers(DayNumber ut) const {
          (moon_.empty() || HasCubicAt((ut - moonFirst_) / MoonStep, moon_.size()));
 }
 
-std::array<double, 3> Sky::Vector(Body body, DayNumber ut) const {
-  Vec out{};
-  if (body == Sun) {
-    const std::size_t j = NodeIndex(ut, sunFirst_, SunStep, sun_.size());
-    const double x = (ut - sunFirst_) / SunStep - static_cast<double>(j);
-    for (int k = 0; k < 3; ++k) {
-      out[k] = Cubic(sun_[j - 1].sun[k], sun_[j].sun[k], sun_[j + 1].sun[k], sun_[j + 2].sun[k], x);
-    }
-  } else if (body == Moon && !moon_.empty()) {
-    const std::size_t j = NodeIndex(ut, moonFirst_, MoonStep, moon_.size());
-    const double x = (ut - moonFirst_) / MoonStep - static_cast<double>(j);
-    for (int k = 0; k < 3; ++k) {
-      out[k] = Cubic(moon_[j - 1][k], moon_[j][k], moon_[j + 1][k], moon_[j + 2][k], x);
-    }
-  } else {
-    throw std::invalid_argument("body not in this precise sky");
+std::array<double, 3> Sky::SunAt(Cell c) const {
+  const std::size_t j = c.Node;
+  Vec out;
+  for (int k = 0; k < 3; ++k) {
+    out[k] = Cubic(sun_[j - 1].sun[k], sun_[j].sun[k], sun_[j + 1].sun[k], sun_[j + 2].sun[k],
+                   c.Fraction);
   }
   return out;
 }
 
-double Sky::SiderealTime(DayNumber ut) const {
-  const std::size_t j = NodeIndex(ut, sunFirst_, SunStep, sun_.size());
-  const double x = (ut - sunFirst_) / SunStep - static_cast<double>(j);
-  const double ee = Cubic(sun_[j - 1].equationOfEquinoxes, sun_[j].equationOfEquinoxes,
-                          sun_[j + 1].equationOfEquinoxes, sun_[j + 2].equationOfEquinoxes, x);
+std::array<double, 3> Sky::MoonAt(Cell c) const {
+  const std::size_t j = c.Node;
+  Vec out;
+  for (int k = 0; k < 3; ++k) {
+    out[k] = Cubic(moon_[j - 1][k], moon_[j][k], moon_[j + 1][k], moon_[j + 2][k], c.Fraction);
+  }
+  return out;
+}
+
+double Sky::SiderealTime(DayNumber ut, Cell sun) const {
+  const std::size_t j = sun.Node;
+  const double ee =
+      Cubic(sun_[j - 1].equationOfEquinoxes, sun_[j].equationOfEquinoxes,
+            sun_[j + 1].equationOfEquinoxes, sun_[j + 2].equationOfEquinoxes, sun.Fraction);
   return NormalAngle(MeanSiderealTime(Epoch, ut, Epoch, TerrestrialTime(ut)) + ee) * ERFA_DR2D;
+}
+
+std::array<double, 3> Sky::Vector(Body body, DayNumber ut) const {
+  if (body == Sun) return SunAt(CellOf(ut, sunFirst_, SunStep, sun_.size()));
+  if (body == Moon && !moon_.empty()) {
+    return MoonAt(CellOf(ut, moonFirst_, MoonStep, moon_.size()));
+  }
+  throw std::invalid_argument("body not in this precise sky");
+}
+
+double Sky::SiderealTime(DayNumber ut) const {
+  return SiderealTime(ut, CellOf(ut, sunFirst_, SunStep, sun_.size()));
+}
+
+Sky::Sight Sky::SightOf(Body body, DayNumber ut) const {
+  if (body == Sun) {
+    const Cell sun = CellOf(ut, sunFirst_, SunStep, sun_.size());
+    return {SunAt(sun), SiderealTime(ut, sun)};
+  }
+  if (body == Moon && !moon_.empty()) {
+    const Cell moon = CellOf(ut, moonFirst_, MoonStep, moon_.size());
+    return {MoonAt(moon), SiderealTime(ut)};
+  }
+  throw std::invalid_argument("body not in this precise sky");
 }
 
 }  // namespace tavren::precise

@@ -90,6 +90,12 @@ class Sky {
   // Geocentric apparent vector on the true equator of date, km.
   std::array<double, 3> Vector(Body body, DayNumber ut) const;
   double SiderealTime(DayNumber ut) const;  // Greenwich apparent, degrees
+  // The two at one moment, each to the last bit as above, for less.
+  struct Sight {
+    std::array<double, 3> Vector;
+    double SiderealTime;
+  };
+  Sight SightOf(Body body, DayNumber ut) const;
   bool HasMoon() const { return !moon_.empty(); }
   // Whether Vector and SiderealTime serve this moment for every body held.
   bool Covers(DayNumber ut) const;
@@ -103,7 +109,16 @@ class Sky {
   };
   Sky(DayNumber sunFrom, DayNumber sunTo, bool withMoon, DayNumber moonFrom, DayNumber moonTo,
       WorkTeam& team);
-  std::size_t NodeIndex(DayNumber ut, DayNumber first, double step, std::size_t count) const;
+  // Where a moment falls among the places: the node before it and the
+  // fraction of a step past that node.
+  struct Cell {
+    std::size_t Node;
+    double Fraction;
+  };
+  static Cell CellOf(DayNumber ut, DayNumber first, double step, std::size_t count);
+  std::array<double, 3> SunAt(Cell c) const;
+  std::array<double, 3> MoonAt(Cell c) const;
+  double SiderealTime(DayNumber ut, Cell sun) const;
 
   DayNumber sunFirst_ = 0;
   std::vector<Node> sun_;
