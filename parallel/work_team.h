@@ -17,14 +17,16 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-#include <version>
 
-// A build without threads to start (the page's WebAssembly, or a standard
-// library without std::jthread) gets a team of the calling thread alone.
-#if defined(__cpp_lib_jthread) && !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+// A build without threads to start (the page's WebAssembly) gets a team of
+// the calling thread alone.
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
 #define TAVREN_HELPER_THREADS 1
-#include <stop_token>
 #include <thread>
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 #endif
 
 namespace tavren {
@@ -48,8 +50,8 @@ class WorkTeam {
 
   // Up to `size` threads (at least 1), the calling one among them.
   explicit WorkTeam(unsigned size) : size_(std::max(size, 1u)) {}
-  // Waits for the helpers, which have nothing left to do once every job's
-  // handle is gone.
+  // Ends the helpers, which have nothing left to do once every job's handle
+  // is gone.
   ~WorkTeam();
   WorkTeam(const WorkTeam&) = delete;
   WorkTeam& operator=(const WorkTeam&) = delete;
@@ -99,24 +101,32 @@ class WorkTeam {
   }
 
  private:
-  // The first job with items left, if it was added no later than `upTo`.
+  // The first job with items left, if it was added no later than `upTo`;
+  // with mutex_ held.
   std::shared_ptr<Job> OpenJob(const Job* upTo);
   // Runs the job's next few items; false when none were left.
   bool RunOneChunk(Job& job);
+  // Runs chunks of the job until none are left.
+  void RunChunks(Job& job) {
+    while (RunOneChunk(job)) {
+    }
+  }
 #ifdef TAVREN_HELPER_THREADS
-  void HelperLoop(std::stop_token stop);
+  void HelperLoop();
+  static void MoveOffThisCpu(std::thread& helper);
 #endif
   void Drop(Job& job);
 
   const unsigned size_;
   std::mutex mutex_;
-  std::condition_variable_any workAdded_;
+  std::condition_variable workAdded_;
   std::condition_variable jobDone_;
   std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
   std::uint64_t nextSequence_ = 0;          // guarded by mutex_
   std::size_t queuedMicroseconds_ = 0;      // of every job added; guarded by mutex_
+  bool ending_ = false;                     // guarded by mutex_
 #ifdef TAVREN_HELPER_THREADS
-  std::vector<std::jthread> helpers_;
+  std::vector<std::thread> helpers_;
 #endif
 };
 
@@ -159,9 +169,13 @@ inline WorkTeam::JobHandle::~JobHandle() {
 
 inline WorkTeam::~WorkTeam() {
 #ifdef TAVREN_HELPER_THREADS
-  // A jthread asks its thread to stop and joins it; the stop wakes the wait
-  // for work.
-  helpers_.clear();
+  // All told first, then joined: they end side by side.
+  {
+    const std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  workAdded_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
 #endif
 }
 
@@ -182,7 +196,7 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsec
   const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
   try {
     while (helpers_.size() + 1 < team) {
-      helpers_.emplace_back([this](std::stop_token stop) { HelperLoop(stop); });
+      MoveOffThisCpu(helpers_.emplace_back([this] { HelperLoop(); }));
     }
   } catch (const std::system_error&) {
     // No more threads to be had: the ones started and the waiting one do the work.
@@ -201,7 +215,6 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsec
 }
 
 inline std::shared_ptr<WorkTeam::Job> WorkTeam::OpenJob(const Job* upTo) {
-  const std::lock_guard lock(mutex_);
   std::erase_if(jobs_, [](const std::shared_ptr<Job>& j) { return j->next >= j->count; });
   if (jobs_.empty()) return nullptr;
   if (upTo != nullptr && jobs_.front()->sequence > upTo->sequence) return nullptr;
@@ -227,34 +240,56 @@ inline bool WorkTeam::RunOneChunk(Job& job) {
 }
 
 #ifdef TAVREN_HELPER_THREADS
-inline void WorkTeam::HelperLoop(std::stop_token stop) {
-  while (!stop.stop_requested()) {
+// Linux queues a new thread on the CPU of the thread that starts it, where it
+// may wait behind that thread for milliseconds, longer than a run's jobs take,
+// before an idle CPU takes it over: the helper would start once the work is
+// done. Narrowing its CPUs to the others moves it at once; widening them again
+// leaves it where it went.
+inline void WorkTeam::MoveOffThisCpu([[maybe_unused]] std::thread& helper) {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  const int cpu = ::sched_getcpu();
+  if (cpu < 0 || ::sched_getaffinity(0, sizeof allowed, &allowed) != 0 ||
+      !CPU_ISSET(cpu, &allowed) || CPU_COUNT(&allowed) < 2) {
+    return;
+  }
+  cpu_set_t others = allowed;
+  CPU_CLR(cpu, &others);
+  if (::pthread_setaffinity_np(helper.native_handle(), sizeof others, &others) == 0) {
+    ::pthread_setaffinity_np(helper.native_handle(), sizeof allowed, &allowed);
+  }
+#endif
+}
+
+inline void WorkTeam::HelperLoop() {
+  std::unique_lock lock(mutex_);
+  while (!ending_) {
     // The list is looked at only to change jobs; the items of one are taken
     // without the lock.
     if (const std::shared_ptr<Job> job = OpenJob(nullptr)) {
-      while (RunOneChunk(*job)) {
-      }
+      lock.unlock();
+      RunChunks(*job);
+      lock.lock();
       continue;
     }
-    std::unique_lock lock(mutex_);
-    workAdded_.wait(lock, stop, [this] {
-      return std::any_of(jobs_.begin(), jobs_.end(),
-                         [](const std::shared_ptr<Job>& j) { return j->next < j->count; });
-    });
+    workAdded_.wait(lock);
   }
 }
 #endif
 
 inline std::vector<std::exception_ptr> WorkTeam::Wait(JobHandle& handle) {
   Job& job = *handle.job_;
+  // Its own items first: the waiting thread is the one that goes on once
+  // they are done; then the earlier jobs' while their helpers finish them.
+  RunChunks(job);
+  std::unique_lock lock(mutex_);
   while (const std::shared_ptr<Job> open = OpenJob(&job)) {
-    while (RunOneChunk(*open)) {
-    }
+    lock.unlock();
+    RunChunks(*open);
+    lock.lock();
   }
-  {
-    std::unique_lock lock(mutex_);
-    jobDone_.wait(lock, [&job] { return job.done == job.count; });
-  }
+  jobDone_.wait(lock, [&job] { return job.done == job.count; });
+  lock.unlock();
   std::vector<std::exception_ptr> errors = std::move(job.errors);
   handle.job_.reset();
   handle.team_ = nullptr;
