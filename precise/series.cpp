@@ -66,12 +66,14 @@ struct Multiples {
     c[4] = c[2] * c[2] - s[2] * s[2], s[4] = 2 * c[2] * s[2];
     for (int k = 1; k <= -Low; ++k) c[-k] = c[k], s[-k] = -s[k];
   }
+  double Cos(int k) const { return cos[k - Low]; }
+  double Sin(int k) const { return sin[k - Low]; }
 };
 
 // (c, s) turned on by k times the angle of `m`: the cosine and sine of a
 // sum of multiples of arguments, one argument at a time (exact for k = 0).
 void Turn(double& c, double& s, const Multiples& m, int k) {
-  const double mc = m.cos[k - Multiples::Low], ms = m.sin[k - Multiples::Low];
+  const double mc = m.Cos(k), ms = m.Sin(k);
   const double turned = c * mc - s * ms;
   s = s * mc + c * ms;
   c = turned;
@@ -221,8 +223,7 @@ void Nutation2000B(double date1, double date2, double& dpsi, double& deps) {
   constexpr int Terms = static_cast<int>(std::size(Nutation2000BTerms));
   for (int i = Terms - 1; i >= 0; --i) {  // smallest first, as ERFA sums them
     const NutationTerm& x = Nutation2000BTerms[i];
-    double carg = 1, sarg = 0;
-    Turn(carg, sarg, multiples[0], x.nl);
+    double carg = multiples[0].Cos(x.nl), sarg = multiples[0].Sin(x.nl);
     Turn(carg, sarg, multiples[1], x.nlp);
     Turn(carg, sarg, multiples[2], x.nf);
     Turn(carg, sarg, multiples[3], x.nd);
@@ -281,10 +282,10 @@ void Moon98(double date1, double date2, double (&pv)[2][3]) {
   const double de = Moon_e1 + 2.0 * Moon_e2 * t;
   const double esq = e * e, desq = 2.0 * e * de;
 
-  const Multiples md(d), mem(em), memp(emp), mf(f), melp(elp);
+  const Multiples md(d), mem(em), memp(emp), mf(f);
   const double ca1 = std::cos(a1), sa1 = std::sin(a1), ca2 = std::cos(a2), sa2 = std::sin(a2);
   const double ca3 = std::cos(a3), sa3 = std::sin(a3);
-  const double celp = melp.cos[1 - Multiples::Low], selp = melp.sin[1 - Multiples::Low];
+  const double celp = std::cos(elp), selp = std::sin(elp);
   // elp - f, a1 - f, a1 + f, elp - emp, elp + emp.
   double celpmf = celp, selpmf = selp, ca1mf = ca1, sa1mf = sa1, ca1pf = ca1, sa1pf = sa1;
   double cdlpmp = celp, sdlpmp = selp, cslpmp = celp, sslpmp = selp;
@@ -310,8 +311,7 @@ void Moon98(double date1, double date2, double (&pv)[2][3]) {
     const MoonLongitudeTerm& x = Moon_tlr[n];
     double en, den;
     EFactor(x.nem, e, de, esq, desq, en, den);
-    double carg = 1, sarg = 0;
-    Turn(carg, sarg, md, x.nd);
+    double carg = md.Cos(x.nd), sarg = md.Sin(x.nd);
     Turn(carg, sarg, mem, x.nem);
     Turn(carg, sarg, memp, x.nemp);
     Turn(carg, sarg, mf, x.nf);
@@ -333,8 +333,7 @@ void Moon98(double date1, double date2, double (&pv)[2][3]) {
     const MoonLatitudeTerm& x = Moon_tb[n];
     double en, den;
     EFactor(x.nem, e, de, esq, desq, en, den);
-    double carg = 1, sarg = 0;
-    Turn(carg, sarg, md, x.nd);
+    double carg = md.Cos(x.nd), sarg = md.Sin(x.nd);
     Turn(carg, sarg, mem, x.nem);
     Turn(carg, sarg, memp, x.nemp);
     Turn(carg, sarg, mf, x.nf);
