@@ -24,11 +24,9 @@ constexpr double SunStep = 4;         // days between the Sun's places
 constexpr double MoonStep = 0.5;      // days between the Moon's places
 constexpr double Margin = 1;          // days served beyond the span
 constexpr std::size_t SunBlock = 64;  // the Sun's places in one run of the Earth's series
-// The work a helper thread must be given to pay for its start: about a
-// millisecond, at some 330 microseconds a block of the Sun's places and 1.4 a
-// place of the Moon.
-constexpr std::size_t SunBlocksPerHelper = 3;
-constexpr std::size_t MoonPlacesPerHelper = 700;
+// Microseconds of work on one core, as the team sizes itself by them.
+constexpr double SunBlockMicroseconds = 330;   // the Earth's series over a block
+constexpr double MoonPlaceMicroseconds = 1.4;  // the Moon's series at one place
 
 double TerrestrialTime(DayNumber ut) { return ut + DeltaTSecondsAt(ut) / ERFA_DAYSEC; }
 
@@ -229,12 +227,12 @@ DayNumber SunLongitudeMoment(double target, DayNumber from) {
 
 namespace {
 
-// Calls work(i) for every i in [0, count) on the team, as much work as a
-// helper pays for in every `perHelper` items. Every place goes into its own
-// slot, so the sky is the same for any count of threads.
+// Calls work(i) for every i in [0, count) on the team, each item about
+// `microseconds` of work. Every place goes into its own slot, so the sky is
+// the same for any count of threads.
 template <class Work>
-void ComputePlaces(std::size_t count, std::size_t perHelper, WorkTeam& team, const Work& work) {
-  team.Run(count, MicrosecondsPerHelper / perHelper, [&work](std::size_t i) { work(i); });
+void ComputePlaces(std::size_t count, double microseconds, WorkTeam& team, const Work& work) {
+  team.Run(count, microseconds, [&work](std::size_t i) { work(i); });
 }
 
 // The start of the Sun's span that also serves a Moon's span starting at
@@ -272,7 +270,7 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   // first, so that each place is the same for any count of threads.
   static const EarthSeries series(SunStep);
   const std::size_t blocks = (sun_.size() + SunBlock - 1) / SunBlock;
-  ComputePlaces(blocks, SunBlocksPerHelper, team, [this](std::size_t block) {
+  ComputePlaces(blocks, SunBlockMicroseconds, team, [this](std::size_t block) {
     const std::size_t first = block * SunBlock;
     const std::size_t count = std::min(SunBlock, sun_.size() - first);
     double tt[SunBlock] = {};
@@ -295,7 +293,7 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   if (!withMoon) return;
   moonFirst_ = std::floor(moonFrom - Margin) - 2 * MoonStep;
   moon_.resize(static_cast<std::size_t>(std::ceil((moonTo + Margin - moonFirst_) / MoonStep)) + 3);
-  ComputePlaces(moon_.size(), MoonPlacesPerHelper, team, [this](std::size_t i) {
+  ComputePlaces(moon_.size(), MoonPlaceMicroseconds, team, [this](std::size_t i) {
     const double ut = moonFirst_ + MoonStep * static_cast<double>(i);
     // The Earth's velocity and distance change little in a few days: taken
     // linearly from the Sun's places.
