@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -149,8 +151,9 @@ class LineSet {
 
   bool Empty() const { return count_ == 0; }
 
-  // Keeps the lines whose value `days` after the first row lies in the band.
-  void Keep(int days, const Band& band) {
+  // Keeps the lines whose value `days` after the first row lies in the band,
+  // and returns the values they take there (Low > High when none is left).
+  Band Keep(int days, const Band& band) {
     Corners& c = corners_[now_];
     double low = Infinity, high = -Infinity;
     for (int k = 0; k < count_; ++k) {
@@ -173,11 +176,8 @@ class LineSet {
         high = std::max(high, v);
       }
     }
-    values_ = {low, high};
+    return {low, high};
   }
-
-  // The values the kept lines take on the row last kept.
-  Band Values() const { return values_; }
 
   // The values `days` after the first row of the kept lines that start at
   // `first`; Low > High when none does.
@@ -210,11 +210,11 @@ class LineSet {
   void Clip(double limit, double side) {
     const Corners& from = corners_[now_];
     Corners& to = corners_[1 - now_];
-    std::array<double, MostPoints + 1> e;
-    for (int k = 0; k <= count_; ++k) e[k] = side * (from.At[k] - limit);
     int n = 0;
+    double eq = side * (from.At[0] - limit);
     for (int k = 0; k < count_; ++k) {
-      const double ep = e[k], eq = e[k + 1];
+      const double ep = eq;
+      eq = side * (from.At[k + 1] - limit);
       if (ep <= 0 && n < MostPoints) {
         to.Value[n] = from.Value[k];
         to.Slope[n] = from.Slope[k];
@@ -238,9 +238,8 @@ class LineSet {
     }
   }
 
-  std::array<Corners, 2> corners_;  // the polygon and a spare
+  std::array<Corners, 2> corners_{};  // the polygon and a spare
   int now_ = 0, count_ = 0;
-  Band values_;
 };
 
 struct Reach {
@@ -263,15 +262,19 @@ class BreakSearch {
     for (int j = 0; j < Times; ++j) {
       if (bounds.Of(j) < Infinity && j != Midpoint) columns_.push_back(j);
     }
-    for (int j : columns_) {
-      for (int i = 0; i < SunTableRows; ++i) bands_[j][i] = BandOf(spreads[i][j], bounds.Of(j));
-      hasColumns_[IsRiseSet(j)] = true;
+    const std::size_t count = columns_.size();
+    bands_.resize(count * SunTableRows);
+    values_.resize(count * SunTableRows);
+    for (std::size_t c = 0; c < count; ++c) {
+      const int j = columns_[c];
+      for (int i = 0; i < SunTableRows; ++i)
+        bands_[c * SunTableRows + i] = BandOf(spreads[i][j], bounds.Of(j));
+      riseSet_.push_back(IsRiseSet(j));
+      order_.push_back(c);
+      reach_[0].Values[j] = bands_[c * SunTableRows];
+      if (bands_[c * SunTableRows].Low > bands_[c * SunTableRows].High) next_ = LastRow;
     }
     reach_[0].Pieces = 0;
-    for (int j : columns_) {
-      if (bands_[j][0].Low > bands_[j][0].High) next_ = LastRow;
-      reach_[0].Values[j] = bands_[j][0];
-    }
   }
 
   // Whether some breaks serve. The search stops at the first way to the last
@@ -280,6 +283,8 @@ class BreakSearch {
     while (next_ < LastRow && reach_[LastRow].From < 0) TakePieces(next_++);
     return reach_[LastRow].From >= 0;
   }
+
+  const Bounds& Of() const { return bounds_; }
 
   // The breaks of the best way to the last row, or nothing.
   std::vector<int> Breaks() {
@@ -301,67 +306,99 @@ class BreakSearch {
     // goes first next time, sparing the others the rows past its end.
     int end = SunTableRows;
     std::size_t ender = 0;
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-      const int j = columns_[c];
-      line_.Reset(from.Values[j].Low, from.Values[j].High);
+    for (std::size_t o = 0; o < order_.size(); ++o) {
+      const std::size_t c = order_[o];
+      const Band* bands = &bands_[c * SunTableRows];
+      Band* values = &values_[c * SunTableRows];
+      line_.Reset(from.Values[columns_[c]].Low, from.Values[columns_[c]].High);
       for (int b = a + 1; b < end; ++b) {
-        line_.Keep(b - a, bands_[j][b]);
+        const Band kept = line_.Keep(b - a, bands[b]);
         if (line_.Empty()) {
           end = b;
-          ender = c;
+          ender = o;
           break;
         }
-        values_[b][j] = line_.Values();
+        values[b] = kept;
       }
     }
-    std::rotate(columns_.begin(), columns_.begin() + ender, columns_.begin() + ender + 1);
+    std::rotate(order_.begin(), order_.begin() + ender, order_.begin() + ender + 1);
     for (int b = a + 1; b < end; ++b) {
       if (b - a < ShortestPiece && b != LastRow) continue;
       Reach& to = reach_[b];
       if (from.Pieces + 1 > to.Pieces) continue;
-      const double slack = Slack(values_[b]);
+      const double slack = Slack(b);
       if (from.Pieces + 1 < to.Pieces || slack > to.Slack) {
-        to = {from.Pieces + 1, a, slack, values_[b]};
+        to.Pieces = from.Pieces + 1;
+        to.From = a;
+        to.Slack = slack;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+          to.Values[columns_[c]] = values_[c * SunTableRows + b];
+        }
         furthest_[to.Pieces] = std::max(furthest_[to.Pieces], b);
       }
     }
   }
 
-  // The narrowest band of values over its bound. Division rounds
+  // The narrowest band of values at row b over its bound. Division rounds
   // monotonically, so each bound divides only its narrowest band.
-  double Slack(const std::array<Band, Times>& values) const {
-    std::array<double, 2> narrowest{Infinity, Infinity};  // twilight, rise and set
-    for (int j : columns_) {
-      double& n = narrowest[IsRiseSet(j)];
-      n = std::min(n, values[j].High - values[j].Low);
+  double Slack(int b) const {
+    double riseSet = Infinity, twilight = Infinity;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      const Band& v = values_[c * SunTableRows + b];
+      double& narrowest = riseSet_[c] ? riseSet : twilight;
+      narrowest = std::min(narrowest, v.High - v.Low);
     }
     double slack = Infinity;
-    if (hasColumns_[1]) slack = std::min(slack, narrowest[1] / bounds_.RiseSet);
-    if (hasColumns_[0]) slack = std::min(slack, narrowest[0] / bounds_.Twilight);
+    if (riseSet < Infinity) slack = std::min(slack, riseSet / bounds_.RiseSet);
+    if (twilight < Infinity) slack = std::min(slack, twilight / bounds_.Twilight);
     return slack;
   }
 
   Bounds bounds_;
   std::vector<int> columns_;
-  std::array<bool, 2> hasColumns_{};  // twilight, rise and set
-  std::vector<std::array<Band, SunTableRows>> bands_ =
-      std::vector<std::array<Band, SunTableRows>>(Times);
+  std::vector<std::size_t> order_;  // of columns_, the one that ended the last pieces first
+  std::vector<char> riseSet_;       // whether each of columns_ is sunrise or sunset
+  // For each of columns_, row after row: its bands, and the values its lines
+  // leave open on the pieces being taken.
+  std::vector<Band> bands_, values_;
   std::vector<Reach> reach_ = std::vector<Reach>(SunTableRows);
-  // The values each column's lines leave open at each row of the pieces
-  // being taken; a column without a bound keeps the whole line.
-  std::vector<std::array<Band, Times>> values_ = std::vector<std::array<Band, Times>>(SunTableRows);
   std::array<int, SunMaxSegments + 1> furthest_{};  // the furthest row each count of pieces reaches
   LineSet line_;
   int next_ = 0;  // the first row whose pieces are not yet taken
 };
 
-std::vector<int> Breaks(const Spreads& spreads, const Bounds& bounds) {
-  return BreakSearch(spreads, bounds).Breaks();
-}
+// The searches that fitted, the last kept for the breaks: the bounds chosen
+// are those of one of them, and a search goes on from where it stopped.
+class FittedSearches {
+ public:
+  explicit FittedSearches(const Spreads& spreads) : spreads_(spreads) {}
 
-bool BreaksFit(const Spreads& spreads, const Bounds& bounds) {
-  return BreakSearch(spreads, bounds).Fits();
-}
+  // Whether some breaks serve `bounds`.
+  bool Fit(const Bounds& bounds) {
+    BreakSearch search(spreads_, bounds);
+    if (!search.Fits()) return false;
+    // The searches for one rise and set bound narrow the twilight one.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!kept_ || bounds.RiseSet != kept_->Of().RiseSet || bounds.Twilight < kept_->Of().Twilight) {
+      kept_.emplace(std::move(search));
+    }
+    return true;
+  }
+
+  // The breaks for `bounds` (see BreakSearch::Breaks).
+  std::vector<int> Breaks(const Bounds& bounds) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (kept_ && kept_->Of().RiseSet == bounds.RiseSet && kept_->Of().Twilight == bounds.Twilight) {
+      return kept_->Breaks();
+    }
+    return BreakSearch(spreads_, bounds).Breaks();
+  }
+
+ private:
+  const Spreads& spreads_;
+  std::mutex mutex_;
+  std::optional<BreakSearch> kept_;
+};
 
 // Whole-minute values of one column at the breaks whose lines read within
 // `bound` of the years, or nothing. Each break keeps every value that some
@@ -391,7 +428,7 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
   for (std::size_t k = 1; k < breaks.size(); ++k) {
     const int a = breaks[k - 1], b = breaks[k];
     lines.Reset(lowest[k - 1], lowest[k - 1] + static_cast<double>(from[k - 1].size()) - 1);
-    for (int i = a + 1; i <= b; ++i) lines.Keep(i - a, bands[i]);
+    for (int i = a + 1; i <= b && !lines.Empty(); ++i) lines.Keep(i - a, bands[i]);
     if (lines.Empty()) return {};
     // Each value reached once, from the first of the ranges ordered by start.
     ranges.clear();
@@ -414,6 +451,8 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
       for (int v = std::max(r.First, filled + 1); v <= r.Last; ++v) from[k][v] = r.From;
       filled = std::max(filled, r.Last);
     }
+    // A break that no value reaches ends every way.
+    if (filled < 0) return {};
   }
   // The last value in the middle of those reached, then back along its way.
   std::vector<std::size_t> reached;
@@ -497,10 +536,16 @@ double SmallestBound(double low, double width, double resolution, WorkTeam* team
 // SmallestBound finds it from 0 in steps that start at `step`).
 std::vector<int> BestColumnValues(const Spreads& spreads, int j, const std::vector<int>& breaks,
                                   double step) {
+  // The values of the narrowest bound that fitted are those of the one found.
+  std::vector<int> values;
+  double fitted = Infinity;
   const double own = SmallestBound(0, step, ValuesResolution, nullptr, [&](double b) {
-    return !ColumnValues(spreads, j, breaks, b).empty();
+    std::vector<int> found = ColumnValues(spreads, j, breaks, b);
+    if (found.empty()) return false;
+    if (b < fitted) values = std::move(found), fitted = b;
+    return true;
   });
-  std::vector<int> values = ColumnValues(spreads, j, breaks, own);
+  if (own != fitted) values = ColumnValues(spreads, j, breaks, own);
   if (values.empty()) throw std::logic_error("the sun pieces found no values for a time");
   return values;
 }
@@ -534,17 +579,18 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, WorkTeam& team
   if (years.empty()) throw std::invalid_argument("the sun pieces need the times of a year");
   const Spreads spreads = SpreadsOf(years);
   WorkTeam* const tries = team.Size() > 1 ? &team : nullptr;
+  FittedSearches searches(spreads);
 
   // Sunrise and sunset first, then the twilight times as close as the
   // breaks that serve sunrise and sunset allow.
   const double riseSetFits =
       SmallestBound(LeastBound(spreads, true), 0.25, RiseSetResolution, tries, [&](double b) {
-        return BreaksFit(spreads, {b, Infinity});
+        return searches.Fit({b, Infinity});
       });
   double riseSet = riseSetFits + RiseSetGiven;
   const auto twilightFor = [&](double riseSetBound) {
     return SmallestBound(LeastBound(spreads, false), 0.5, TwilightResolution, tries, [&](double b) {
-      return BreaksFit(spreads, {riseSetBound, b});
+      return searches.Fit({riseSetBound, b});
     });
   };
   double twilight = twilightFor(riseSet);
@@ -553,12 +599,12 @@ SegmentTable FitSunPieces(const std::vector<SunYearTable>& years, WorkTeam& team
   // sunrise and sunset with what they gave up, they give up nothing, and
   // twilight times that still find no bound (Infinity) take no part in the
   // breaks.
-  if (std::isinf(twilight) && !BreaksFit(spreads, {riseSet, Infinity})) {
+  if (std::isinf(twilight) && !searches.Fit({riseSet, Infinity})) {
     riseSet = riseSetFits;
     twilight = twilightFor(riseSet);
   }
   const Bounds bounds{riseSet, twilight};
-  const std::vector<int> breaks = Breaks(spreads, bounds);
+  const std::vector<int> breaks = searches.Breaks(bounds);
 
   SegmentTable pieces;
   pieces.Rows.assign(breaks.size(), SegmentRow{});

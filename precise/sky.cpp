@@ -23,12 +23,12 @@ constexpr double KmPerAu = ERFA_DAU / 1000;
 constexpr double SunStep = 4;         // days between the Sun's places
 constexpr double MoonStep = 0.5;      // days between the Moon's places
 constexpr double Margin = 1;          // days served beyond the span
-constexpr std::size_t SunBlock = 32;  // the Sun's places in one run of the Earth's series
+constexpr std::size_t SunBlock = 64;  // the Sun's places in one run of the Earth's series
 // The work a helper thread must be given to pay for its start: about a
-// millisecond, at some 150 microseconds a block of the Sun's places and 5 a
+// millisecond, at some 330 microseconds a block of the Sun's places and 1.4 a
 // place of the Moon.
-constexpr std::size_t SunBlocksPerHelper = 6;
-constexpr std::size_t MoonPlacesPerHelper = 200;
+constexpr std::size_t SunBlocksPerHelper = 3;
+constexpr std::size_t MoonPlacesPerHelper = 700;
 
 double TerrestrialTime(DayNumber ut) { return ut + DeltaTSecondsAt(ut) / ERFA_DAYSEC; }
 
