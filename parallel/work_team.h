@@ -40,10 +40,11 @@ inline constexpr std::size_t MicrosecondsPerHelper = 1000;
 // The threads of one run: jobs of many items each, taken in the order they
 // were added, so that the days of a later block are computed while the writer
 // still works on an earlier one. The thread that waits for a job helps with
-// it and with the jobs before it; a helper thread is started for every
-// MicrosecondsPerHelper of work queued over the team's life, once, and then
-// sleeps between jobs, so that a short run stays on the calling thread and a
-// long one starts its helpers once for every job it queues.
+// it and with the jobs before it. A helper thread is started for every
+// MicrosecondsPerHelper of the work queued and not yet taken, once, and then
+// sleeps between jobs: a short run stays on the calling thread, and a run of
+// many short jobs (a sky, a year's days, a fit's steps) starts no more helpers
+// than its largest share of work at once keeps busy.
 class WorkTeam {
  public:
   struct Job;
@@ -112,8 +113,9 @@ class WorkTeam {
     }
   }
 #ifdef TAVREN_HELPER_THREADS
+  // With mutex_ held.
+  void StartHelper();
   void HelperLoop();
-  static void MoveOffThisCpu(std::thread& helper);
 #endif
   void Drop(Job& job);
 
@@ -123,7 +125,6 @@ class WorkTeam {
   std::condition_variable jobDone_;
   std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
   std::uint64_t nextSequence_ = 0;          // guarded by mutex_
-  std::size_t queuedMicroseconds_ = 0;      // of every job added; guarded by mutex_
   bool ending_ = false;                     // guarded by mutex_
 #ifdef TAVREN_HELPER_THREADS
   std::vector<std::thread> helpers_;
@@ -142,11 +143,18 @@ inline std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned t
 }
 
 struct WorkTeam::Job {
-  Job(std::size_t n, std::size_t c, std::uint64_t s, std::function<void(std::size_t)> w)
-      : count(n), chunk(c), sequence(s), work(std::move(w)), errors(n) {}
+  Job(std::size_t n, std::size_t c, std::size_t m, std::uint64_t s,
+      std::function<void(std::size_t)> w)
+      : count(n), chunk(c), microsecondsPerItem(m), sequence(s), work(std::move(w)), errors(n) {}
+
+  // The work of the items not yet taken.
+  std::size_t MicrosecondsLeft() const {
+    return (count - std::min(count, next.load())) * microsecondsPerItem;
+  }
 
   const std::size_t count;
   const std::size_t chunk;
+  const std::size_t microsecondsPerItem;
   const std::uint64_t sequence;  // order of Add
   const std::function<void(std::size_t)> work;
   std::atomic<std::size_t> next{0};  // first item not yet taken; may overshoot count
@@ -185,27 +193,29 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsec
   // the cost of taking it, and its slots share few cache lines with another's.
   const std::size_t chunk = std::max<std::size_t>(1, count / (size_ * 8));
   std::shared_ptr<Job> job;
-  [[maybe_unused]] std::size_t queued = 0;  // helpers only where there are threads
+  [[maybe_unused]] std::size_t wake = 0;  // helpers only where there are threads
   {
     const std::lock_guard lock(mutex_);
-    job = std::make_shared<Job>(count, chunk, nextSequence_++, std::move(work));
+    job =
+        std::make_shared<Job>(count, chunk, microsecondsPerItem, nextSequence_++, std::move(work));
     jobs_.push_back(job);
-    queued = queuedMicroseconds_ += count * microsecondsPerItem;
+#ifdef TAVREN_HELPER_THREADS
+    std::size_t queued = 0;
+    for (const std::shared_ptr<Job>& j : jobs_) queued += j->MicrosecondsLeft();
+    const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
+    try {
+      while (helpers_.size() + 1 < team) StartHelper();
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones started and the waiting one do the work.
+    }
+    // The waiting thread takes a chunk itself: wake no more helpers than
+    // there are chunks left for, since each woken one costs a futex call on
+    // either side and finds nothing past the last chunk.
+    const std::size_t chunks = (count + chunk - 1) / chunk;
+    wake = std::min(helpers_.size(), chunks > 0 ? chunks - 1 : 0);
+#endif
   }
 #ifdef TAVREN_HELPER_THREADS
-  const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
-  try {
-    while (helpers_.size() + 1 < team) {
-      MoveOffThisCpu(helpers_.emplace_back([this] { HelperLoop(); }));
-    }
-  } catch (const std::system_error&) {
-    // No more threads to be had: the ones started and the waiting one do the work.
-  }
-  // The waiting thread takes a chunk itself: wake no more helpers than there
-  // are chunks left for, since each woken one costs a futex call on either
-  // side and finds nothing past the last chunk.
-  const std::size_t chunks = (count + chunk - 1) / chunk;
-  const std::size_t wake = std::min(helpers_.size(), chunks > 0 ? chunks - 1 : 0);
   for (std::size_t k = 0; k < wake; ++k) workAdded_.notify_one();
 #endif
   JobHandle handle;
@@ -240,24 +250,32 @@ inline bool WorkTeam::RunOneChunk(Job& job) {
 }
 
 #ifdef TAVREN_HELPER_THREADS
-// Linux queues a new thread on the CPU of the thread that starts it, where it
-// may wait behind that thread for milliseconds, longer than a run's jobs take,
-// before an idle CPU takes it over: the helper would start once the work is
-// done. Narrowing its CPUs to the others moves it at once; widening them again
-// leaves it where it went.
-inline void WorkTeam::MoveOffThisCpu([[maybe_unused]] std::thread& helper) {
+// Linux puts a new thread on the CPU of the thread that starts it, where the
+// two take turns for milliseconds, longer than a run's jobs take, before an
+// idle CPU takes one over. A helper is therefore started away from this CPU:
+// its first step, taking the lock that Add holds, waits until its CPUs are
+// narrowed to the others, so that it wakes on one of them; then it widens
+// them again, and the scheduler may move it as it likes.
+inline void WorkTeam::StartHelper() {
 #if defined(__linux__)
   cpu_set_t allowed;
   const int cpu = ::sched_getcpu();
-  if (cpu < 0 || ::sched_getaffinity(0, sizeof allowed, &allowed) != 0 ||
-      !CPU_ISSET(cpu, &allowed) || CPU_COUNT(&allowed) < 2) {
-    return;
+  const bool away = cpu >= 0 && ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 &&
+                    CPU_ISSET(cpu, &allowed) && CPU_COUNT(&allowed) > 1;
+  std::thread& helper = helpers_.emplace_back([this, allowed, away] {
+    if (away) {
+      { const std::lock_guard lock(mutex_); }
+      ::sched_setaffinity(0, sizeof allowed, &allowed);
+    }
+    HelperLoop();
+  });
+  if (away) {
+    cpu_set_t others = allowed;
+    CPU_CLR(cpu, &others);
+    ::pthread_setaffinity_np(helper.native_handle(), sizeof others, &others);
   }
-  cpu_set_t others = allowed;
-  CPU_CLR(cpu, &others);
-  if (::pthread_setaffinity_np(helper.native_handle(), sizeof others, &others) == 0) {
-    ::pthread_setaffinity_np(helper.native_handle(), sizeof allowed, &allowed);
-  }
+#else
+  helpers_.emplace_back([this] { HelperLoop(); });
 #endif
 }
 
