@@ -72,7 +72,7 @@ struct Look {
   double t[3];
 };
 
-Look LookAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
+inline Look LookAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
   const Sky::Sight sight = sky.SightOf(body, ut);
   const std::array<double, 3>& v = sight.Vector;
   Look look;
@@ -90,7 +90,7 @@ double DistanceOf(const Look& l) {
 }
 
 // Degrees, without refraction.
-double AltitudeOf(const Look& l, double distance, const Site& site) {
+inline double AltitudeOf(const Look& l, double distance, const Site& site) {
   const double sinAlt =
       (site.cosLat * (l.t[0] * l.c + l.t[1] * l.s) + site.sinLat * l.t[2]) / distance;
   return std::asin(std::clamp(sinAlt, -1.0, 1.0)) * ERFA_DR2D;
@@ -101,7 +101,7 @@ double HourAngleOf(const Look& l) {
   return SignedAngle(l.local - std::atan2(l.t[1], l.t[0])) * ERFA_DR2D;
 }
 
-double AltitudeAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
+inline double AltitudeAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
   const Look look = LookAt(sky, body, ut, site);
   return AltitudeOf(look, DistanceOf(look), site);
 }
@@ -286,6 +286,16 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
   const Extreme lowAfter = VertexNear(altitude, Culmination(sky, Sun, transit + 0.5, 180, place));
   const auto hours = [&](DayNumber t) { return OnGrid((t - midnight) * 24); };
 
+  // Between its extremes the altitude's sine runs nearly as a cosine of time.
+  const double sinHigh = std::sin(high.value * ERFA_DD2R);
+  const double sinLowBefore = std::sin(lowBefore.value * ERFA_DD2R);
+  const double sinLowAfter = std::sin(lowAfter.value * ERFA_DD2R);
+  static const std::array<double, DayEventAltitudes.size()> sinLevels = [] {
+    std::array<double, DayEventAltitudes.size()> s;
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::sin(DayEventAltitudes[i] * ERFA_DD2R);
+    return s;
+  }();
+
   DayEvents events;
   events.Transit = hours(high.t);
   for (std::size_t i = 0; i < events.Events.size(); ++i) {
@@ -297,12 +307,9 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
       events.Events[i] = RiseSetEventAt(hours(low.t), RiseSetOutcome::AlwaysAbove);
     } else {
       const auto g = [&](DayNumber t) { return altitude(t) - level; };
-      // Between its extremes the altitude's sine runs nearly as a cosine of time.
-      const double sinHigh = std::sin(high.value * ERFA_DD2R);
-      const double sinLow = std::sin(low.value * ERFA_DD2R);
+      const double sinLow = IsRiseEvent(i) ? sinLowBefore : sinLowAfter;
       const double c = std::clamp(
-          (std::sin(level * ERFA_DD2R) - 0.5 * (sinHigh + sinLow)) / (0.5 * (sinHigh - sinLow)),
-          -1.0, 1.0);
+          (sinLevels[i] - 0.5 * (sinHigh + sinLow)) / (0.5 * (sinHigh - sinLow)), -1.0, 1.0);
       const double guess = high.t + (low.t - high.t) * std::acos(c) / ERFA_DPI;
       const double before = low.t < high.t ? low.value - level : high.value - level;
       events.Events[i] = RiseSetEventAt(CrossingFrom(g, guess, low.t, low.value - level, high.t,

@@ -130,7 +130,7 @@ ApparentPlace PlaceOf(const Vec& v, double tt) {
 }
 
 // Cubic through four equally spaced values at -1, 0, 1, 2, at x in [0, 1).
-double Cubic(double a, double b, double c, double d, double x) {
+inline double Cubic(double a, double b, double c, double d, double x) {
   const double xm1 = x + 1, x1 = x - 1, x2 = x - 2;
   return -a * x * x1 * x2 / 6 + b * xm1 * x1 * x2 / 2 - c * xm1 * x * x2 / 2 + d * xm1 * x * x1 / 6;
 }
