@@ -17,14 +17,16 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-#include <version>
 
-// A build without threads to start (the page's WebAssembly, or a standard
-// library without std::jthread) gets a team of the calling thread alone.
-#if defined(__cpp_lib_jthread) && !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+// A build without threads to start (the page's WebAssembly) gets a team of
+// the calling thread alone.
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
 #define TAVREN_HELPER_THREADS 1
-#include <stop_token>
 #include <thread>
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 #endif
 
 namespace tavren {
@@ -38,18 +40,19 @@ inline constexpr std::size_t MicrosecondsPerHelper = 1000;
 // The threads of one run: jobs of many items each, taken in the order they
 // were added, so that the days of a later block are computed while the writer
 // still works on an earlier one. The thread that waits for a job helps with
-// it and with the jobs before it; a helper thread is started for every
-// MicrosecondsPerHelper of work queued over the team's life, once, and then
-// sleeps between jobs, so that a short run stays on the calling thread and a
-// long one starts its helpers once for every job it queues.
+// it and with the jobs before it. A helper thread is started for every
+// MicrosecondsPerHelper of the work queued and not yet taken, once, and then
+// sleeps between jobs: a short run stays on the calling thread, and a run of
+// many short jobs (a sky, a year's days, a fit's steps) starts no more helpers
+// than its largest share of work at once keeps busy.
 class WorkTeam {
  public:
   struct Job;
 
   // Up to `size` threads (at least 1), the calling one among them.
   explicit WorkTeam(unsigned size) : size_(std::max(size, 1u)) {}
-  // Waits for the helpers, which have nothing left to do once every job's
-  // handle is gone.
+  // Ends the helpers, which have nothing left to do once every job's handle
+  // is gone.
   ~WorkTeam();
   WorkTeam(const WorkTeam&) = delete;
   WorkTeam& operator=(const WorkTeam&) = delete;
@@ -99,24 +102,32 @@ class WorkTeam {
   }
 
  private:
-  // The first job with items left, if it was added no later than `upTo`.
+  // The first job with items left, if it was added no later than `upTo`;
+  // with mutex_ held.
   std::shared_ptr<Job> OpenJob(const Job* upTo);
   // Runs the job's next few items; false when none were left.
   bool RunOneChunk(Job& job);
+  // Runs chunks of the job until none are left.
+  void RunChunks(Job& job) {
+    while (RunOneChunk(job)) {
+    }
+  }
 #ifdef TAVREN_HELPER_THREADS
-  void HelperLoop(std::stop_token stop);
+  // With mutex_ held.
+  void StartHelper();
+  void HelperLoop();
 #endif
   void Drop(Job& job);
 
   const unsigned size_;
   std::mutex mutex_;
-  std::condition_variable_any workAdded_;
+  std::condition_variable workAdded_;
   std::condition_variable jobDone_;
   std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
   std::uint64_t nextSequence_ = 0;          // guarded by mutex_
-  std::size_t queuedMicroseconds_ = 0;      // of every job added; guarded by mutex_
+  bool ending_ = false;                     // guarded by mutex_
 #ifdef TAVREN_HELPER_THREADS
-  std::vector<std::jthread> helpers_;
+  std::vector<std::thread> helpers_;
 #endif
 };
 
@@ -132,11 +143,18 @@ inline std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned t
 }
 
 struct WorkTeam::Job {
-  Job(std::size_t n, std::size_t c, std::uint64_t s, std::function<void(std::size_t)> w)
-      : count(n), chunk(c), sequence(s), work(std::move(w)), errors(n) {}
+  Job(std::size_t n, std::size_t c, std::size_t m, std::uint64_t s,
+      std::function<void(std::size_t)> w)
+      : count(n), chunk(c), microsecondsPerItem(m), sequence(s), work(std::move(w)), errors(n) {}
+
+  // The work of the items not yet taken.
+  std::size_t MicrosecondsLeft() const {
+    return (count - std::min(count, next.load())) * microsecondsPerItem;
+  }
 
   const std::size_t count;
   const std::size_t chunk;
+  const std::size_t microsecondsPerItem;
   const std::uint64_t sequence;  // order of Add
   const std::function<void(std::size_t)> work;
   std::atomic<std::size_t> next{0};  // first item not yet taken; may overshoot count
@@ -159,9 +177,13 @@ inline WorkTeam::JobHandle::~JobHandle() {
 
 inline WorkTeam::~WorkTeam() {
 #ifdef TAVREN_HELPER_THREADS
-  // A jthread asks its thread to stop and joins it; the stop wakes the wait
-  // for work.
-  helpers_.clear();
+  // All told first, then joined: they end side by side.
+  {
+    const std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  workAdded_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
 #endif
 }
 
@@ -171,27 +193,29 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsec
   // the cost of taking it, and its slots share few cache lines with another's.
   const std::size_t chunk = std::max<std::size_t>(1, count / (size_ * 8));
   std::shared_ptr<Job> job;
-  [[maybe_unused]] std::size_t queued = 0;  // helpers only where there are threads
+  [[maybe_unused]] std::size_t wake = 0;  // helpers only where there are threads
   {
     const std::lock_guard lock(mutex_);
-    job = std::make_shared<Job>(count, chunk, nextSequence_++, std::move(work));
+    job =
+        std::make_shared<Job>(count, chunk, microsecondsPerItem, nextSequence_++, std::move(work));
     jobs_.push_back(job);
-    queued = queuedMicroseconds_ += count * microsecondsPerItem;
+#ifdef TAVREN_HELPER_THREADS
+    std::size_t queued = 0;
+    for (const std::shared_ptr<Job>& j : jobs_) queued += j->MicrosecondsLeft();
+    const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
+    try {
+      while (helpers_.size() + 1 < team) StartHelper();
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones started and the waiting one do the work.
+    }
+    // The waiting thread takes a chunk itself: wake no more helpers than
+    // there are chunks left for, since each woken one costs a futex call on
+    // either side and finds nothing past the last chunk.
+    const std::size_t chunks = (count + chunk - 1) / chunk;
+    wake = std::min(helpers_.size(), chunks > 0 ? chunks - 1 : 0);
+#endif
   }
 #ifdef TAVREN_HELPER_THREADS
-  const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
-  try {
-    while (helpers_.size() + 1 < team) {
-      helpers_.emplace_back([this](std::stop_token stop) { HelperLoop(stop); });
-    }
-  } catch (const std::system_error&) {
-    // No more threads to be had: the ones started and the waiting one do the work.
-  }
-  // The waiting thread takes a chunk itself: wake no more helpers than there
-  // are chunks left for, since each woken one costs a futex call on either
-  // side and finds nothing past the last chunk.
-  const std::size_t chunks = (count + chunk - 1) / chunk;
-  const std::size_t wake = std::min(helpers_.size(), chunks > 0 ? chunks - 1 : 0);
   for (std::size_t k = 0; k < wake; ++k) workAdded_.notify_one();
 #endif
   JobHandle handle;
@@ -201,7 +225,6 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsec
 }
 
 inline std::shared_ptr<WorkTeam::Job> WorkTeam::OpenJob(const Job* upTo) {
-  const std::lock_guard lock(mutex_);
   std::erase_if(jobs_, [](const std::shared_ptr<Job>& j) { return j->next >= j->count; });
   if (jobs_.empty()) return nullptr;
   if (upTo != nullptr && jobs_.front()->sequence > upTo->sequence) return nullptr;
@@ -227,34 +250,64 @@ inline bool WorkTeam::RunOneChunk(Job& job) {
 }
 
 #ifdef TAVREN_HELPER_THREADS
-inline void WorkTeam::HelperLoop(std::stop_token stop) {
-  while (!stop.stop_requested()) {
+// Linux puts a new thread on the CPU of the thread that starts it, where the
+// two take turns for milliseconds, longer than a run's jobs take, before an
+// idle CPU takes one over. A helper is therefore started away from this CPU:
+// its first step, taking the lock that Add holds, waits until its CPUs are
+// narrowed to the others, so that it wakes on one of them; then it widens
+// them again, and the scheduler may move it as it likes.
+inline void WorkTeam::StartHelper() {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  const int cpu = ::sched_getcpu();
+  const bool away = cpu >= 0 && ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 &&
+                    CPU_ISSET(cpu, &allowed) && CPU_COUNT(&allowed) > 1;
+  std::thread& helper = helpers_.emplace_back([this, allowed, away] {
+    if (away) {
+      { const std::lock_guard lock(mutex_); }
+      ::sched_setaffinity(0, sizeof allowed, &allowed);
+    }
+    HelperLoop();
+  });
+  if (away) {
+    cpu_set_t others = allowed;
+    CPU_CLR(cpu, &others);
+    ::pthread_setaffinity_np(helper.native_handle(), sizeof others, &others);
+  }
+#else
+  helpers_.emplace_back([this] { HelperLoop(); });
+#endif
+}
+
+inline void WorkTeam::HelperLoop() {
+  std::unique_lock lock(mutex_);
+  while (!ending_) {
     // The list is looked at only to change jobs; the items of one are taken
     // without the lock.
     if (const std::shared_ptr<Job> job = OpenJob(nullptr)) {
-      while (RunOneChunk(*job)) {
-      }
+      lock.unlock();
+      RunChunks(*job);
+      lock.lock();
       continue;
     }
-    std::unique_lock lock(mutex_);
-    workAdded_.wait(lock, stop, [this] {
-      return std::any_of(jobs_.begin(), jobs_.end(),
-                         [](const std::shared_ptr<Job>& j) { return j->next < j->count; });
-    });
+    workAdded_.wait(lock);
   }
 }
 #endif
 
 inline std::vector<std::exception_ptr> WorkTeam::Wait(JobHandle& handle) {
   Job& job = *handle.job_;
+  // Its own items first: the waiting thread is the one that goes on once
+  // they are done; then the earlier jobs' while their helpers finish them.
+  RunChunks(job);
+  std::unique_lock lock(mutex_);
   while (const std::shared_ptr<Job> open = OpenJob(&job)) {
-    while (RunOneChunk(*open)) {
-    }
+    lock.unlock();
+    RunChunks(*open);
+    lock.lock();
   }
-  {
-    std::unique_lock lock(mutex_);
-    jobDone_.wait(lock, [&job] { return job.done == job.count; });
-  }
+  jobDone_.wait(lock, [&job] { return job.done == job.count; });
+  lock.unlock();
   std::vector<std::exception_ptr> errors = std::move(job.errors);
   handle.job_.reset();
   handle.team_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <type_traits>
 
 namespace tavren::precise {
 
@@ -42,7 +43,7 @@ constexpr Table Of(const SeriesTerm (&terms)[N]) {
   return {terms, N};
 }
 
-// Terms of the Earth's position from this amplitude up (au; 44 of 1951) are
+// Terms of the Earth's position from this amplitude up (au; 22 of 1951) are
 // computed directly at every moment: ERFA rounds their arguments to some
 // 1e-14 radians, which would show in the last place of the position. The
 // error of a rotated term is its amplitude times some 1e-15.
@@ -65,12 +66,14 @@ struct Multiples {
     c[4] = c[2] * c[2] - s[2] * s[2], s[4] = 2 * c[2] * s[2];
     for (int k = 1; k <= -Low; ++k) c[-k] = c[k], s[-k] = -s[k];
   }
+  double Cos(int k) const { return cos[k - Low]; }
+  double Sin(int k) const { return sin[k - Low]; }
 };
 
 // (c, s) turned on by k times the angle of `m`: the cosine and sine of a
 // sum of multiples of arguments, one argument at a time (exact for k = 0).
 void Turn(double& c, double& s, const Multiples& m, int k) {
-  const double mc = m.cos[k - Multiples::Low], ms = m.sin[k - Multiples::Low];
+  const double mc = m.Cos(k), ms = m.Sin(k);
   const double turned = c * mc - s * ms;
   s = s * mc + c * ms;
   c = turned;
@@ -89,10 +92,10 @@ EarthSeries::EarthSeries(double step) : stepYears_(step / ERFA_DJY) {
   for (int axis = 0; axis < 3; ++axis) {
     for (int k = 0; k < 6; ++k) {
       const Table& table = tables[axis][k];
-      const Group group{a_.size(), a_.size() + table.count, axis, k % 3, k < 3};
+      const Group group{a_.size(), a_.size() + table.count};
       for (std::size_t j = 0; j < table.count; ++j) {
         const SeriesTerm& term = table.terms[j];
-        if (group.earth && group.power == 0 && std::fabs(term.a) >= DirectAmplitude) {
+        if (k == 0 && std::fabs(term.a) >= DirectAmplitude) {  // the Sun to the Earth, T^0
           direct_.push_back(a_.size());
         }
         a_.push_back(term.a);
@@ -107,13 +110,53 @@ EarthSeries::EarthSeries(double step) : stepYears_(step / ERFA_DJY) {
   }
 }
 
+namespace {
+
+// One group of eraEpv00's sums at Julian years t from J2000.0, term by term
+// in its order: each term's cosine and sine from its even-step values (or
+// computed directly), which then turn on by a step. The position's sums are
+// the Sun to the Earth's alone.
+template <int Power, bool Earth>
+void SumGroup(std::size_t begin, std::size_t end, const double* a, const double* c,
+              const double* ac, const double* stepCos, const double* stepSin,
+              const unsigned char* direct, const double* directCos, const double* directSin,
+              double* evenCos, double* evenSin, double t, double t2, double off, double& xyz,
+              double& xyzd) {
+  for (std::size_t j = begin; j < end; ++j) {
+    const double ec = evenCos[j], es = evenSin[j];
+    const double e = c[j] * off;
+    const double q = 1 - 0.5 * e * e;
+    double cp = ec * q - es * e, sp = es * q + ec * e;
+    if (direct[j]) cp = directCos[j], sp = directSin[j];
+    if constexpr (Power == 0) {
+      if constexpr (Earth) xyz += a[j] * cp;
+      xyzd -= ac[j] * sp;
+    } else {
+      const double ct = c[j] * t;
+      if constexpr (Power == 1) {
+        if constexpr (Earth) xyz += a[j] * t * cp;
+        xyzd += a[j] * (cp - ct * sp);
+      } else {
+        if constexpr (Earth) xyz += a[j] * t2 * cp;
+        xyzd += a[j] * t * (2.0 * cp - ct * sp);
+      }
+    }
+    evenCos[j] = ec * stepCos[j] - es * stepSin[j];
+    evenSin[j] = es * stepCos[j] + ec * stepSin[j];
+  }
+}
+
+}  // namespace
+
 void EarthSeries::Evaluate(double date1, const double* date2, std::size_t count,
                            EarthMotion* out) const {
   if (count == 0) return;
   const std::size_t n = a_.size();
   // cos and sin of each term's argument at the even step from the first
-  // moment, then at the moment itself.
-  std::vector<double> evenCos(n), evenSin(n), cosine(n), sine(n);
+  // moment; those of the terms computed directly at the moment itself.
+  std::vector<double> evenCos(n), evenSin(n), directCos(n), directSin(n);
+  std::vector<unsigned char> direct(n);
+  for (const std::size_t j : direct_) direct[j] = 1;
   const double t0 = ((date1 - ERFA_DJ00) + date2[0]) / ERFA_DJY;
   for (std::size_t j = 0; j < n; ++j) {
     const double p = b_[j] + c_[j] * t0;
@@ -124,43 +167,32 @@ void EarthSeries::Evaluate(double date1, const double* date2, std::size_t count,
     // Julian years from J2000.0, as eraEpv00 reckons them.
     const double t = ((date1 - ERFA_DJ00) + date2[k]) / ERFA_DJY;
     const double t2 = t * t;
-    // The moment less its even step: a few seconds at most (|c e| < 1e-5).
+    // The moment less its even step: a few seconds at most (|c off| < 1e-5).
     const double off = (t - t0) - static_cast<double>(k) * stepYears_;
-    for (std::size_t j = 0; j < n; ++j) {
-      const double e = c_[j] * off;
-      const double q = 1 - 0.5 * e * e;
-      cosine[j] = evenCos[j] * q - evenSin[j] * e;
-      sine[j] = evenSin[j] * q + evenCos[j] * e;
-    }
     for (const std::size_t j : direct_) {
       const double p = b_[j] + c_[j] * t;
-      cosine[j] = std::cos(p);
-      sine[j] = std::sin(p);
+      directCos[j] = std::cos(p);
+      directSin[j] = std::sin(p);
     }
-    // eraEpv00's sums, term by term in its order (its barycentric position,
-    // not needed, left out).
+    // eraEpv00's sums (its barycentric position, not needed, left out).
     double ph[3] = {}, vb[3] = {};
-    double xyz = 0, xyzd = 0;
-    for (const Group& g : groups_) {
-      if (g.earth && g.power == 0) xyz = xyzd = 0;
-      for (std::size_t j = g.begin; j < g.end; ++j) {
-        const double a = a_[j], cp = cosine[j], sp = sine[j];
-        if (g.power == 0) {
-          if (g.earth) xyz += a * cp;
-          xyzd -= ac_[j] * sp;
-        } else {
-          const double ct = c_[j] * t;
-          if (g.power == 1) {
-            if (g.earth) xyz += a * t * cp;
-            xyzd += a * (cp - ct * sp);
-          } else {
-            if (g.earth) xyz += a * t2 * cp;
-            xyzd += a * t * (2.0 * cp - ct * sp);
-          }
-        }
-      }
-      if (g.earth && g.power == 2) ph[g.axis] = xyz;
-      if (!g.earth && g.power == 2) vb[g.axis] = xyzd / ERFA_DJY;
+    for (int axis = 0; axis < 3; ++axis) {
+      double xyz = 0, xyzd = 0;
+      const Group* g = &groups_[6 * static_cast<std::size_t>(axis)];
+      const auto sum = [&](auto power, auto earth, const Group& group) {
+        SumGroup<decltype(power)::value, decltype(earth)::value>(
+            group.begin, group.end, a_.data(), c_.data(), ac_.data(), stepCos_.data(),
+            stepSin_.data(), direct.data(), directCos.data(), directSin.data(), evenCos.data(),
+            evenSin.data(), t, t2, off, xyz, xyzd);
+      };
+      sum(std::integral_constant<int, 0>(), std::true_type(), g[0]);
+      sum(std::integral_constant<int, 1>(), std::true_type(), g[1]);
+      sum(std::integral_constant<int, 2>(), std::true_type(), g[2]);
+      ph[axis] = xyz;
+      sum(std::integral_constant<int, 0>(), std::false_type(), g[3]);
+      sum(std::integral_constant<int, 1>(), std::false_type(), g[4]);
+      sum(std::integral_constant<int, 2>(), std::false_type(), g[5]);
+      vb[axis] = xyzd / ERFA_DJY;
     }
     // From the ecliptic of DE405 to the BCRS, as eraEpv00 turns them.
     constexpr double am12 = 0.000000211284, am13 = -0.000000091603, am21 = -0.000000230286,
@@ -171,11 +203,6 @@ void EarthSeries::Evaluate(double date1, const double* date2, std::size_t count,
                   am32 * ph[1] + am33 * ph[2]};
     m.Velocity = {vb[0] + am12 * vb[1] + am13 * vb[2], am21 * vb[0] + am22 * vb[1] + am23 * vb[2],
                   am32 * vb[1] + am33 * vb[2]};
-    for (std::size_t j = 0; j < n; ++j) {
-      const double c = evenCos[j], s = evenSin[j];
-      evenCos[j] = c * stepCos_[j] - s * stepSin_[j];
-      evenSin[j] = s * stepCos_[j] + c * stepSin_[j];
-    }
   }
 }
 
@@ -196,8 +223,7 @@ void Nutation2000B(double date1, double date2, double& dpsi, double& deps) {
   constexpr int Terms = static_cast<int>(std::size(Nutation2000BTerms));
   for (int i = Terms - 1; i >= 0; --i) {  // smallest first, as ERFA sums them
     const NutationTerm& x = Nutation2000BTerms[i];
-    double carg = 1, sarg = 0;
-    Turn(carg, sarg, multiples[0], x.nl);
+    double carg = multiples[0].Cos(x.nl), sarg = multiples[0].Sin(x.nl);
     Turn(carg, sarg, multiples[1], x.nlp);
     Turn(carg, sarg, multiples[2], x.nf);
     Turn(carg, sarg, multiples[3], x.nd);
@@ -256,10 +282,10 @@ void Moon98(double date1, double date2, double (&pv)[2][3]) {
   const double de = Moon_e1 + 2.0 * Moon_e2 * t;
   const double esq = e * e, desq = 2.0 * e * de;
 
-  const Multiples md(d), mem(em), memp(emp), mf(f), melp(elp);
+  const Multiples md(d), mem(em), memp(emp), mf(f);
   const double ca1 = std::cos(a1), sa1 = std::sin(a1), ca2 = std::cos(a2), sa2 = std::sin(a2);
   const double ca3 = std::cos(a3), sa3 = std::sin(a3);
-  const double celp = melp.cos[1 - Multiples::Low], selp = melp.sin[1 - Multiples::Low];
+  const double celp = std::cos(elp), selp = std::sin(elp);
   // elp - f, a1 - f, a1 + f, elp - emp, elp + emp.
   double celpmf = celp, selpmf = selp, ca1mf = ca1, sa1mf = sa1, ca1pf = ca1, sa1pf = sa1;
   double cdlpmp = celp, sdlpmp = selp, cslpmp = celp, sslpmp = selp;
@@ -285,8 +311,7 @@ void Moon98(double date1, double date2, double (&pv)[2][3]) {
     const MoonLongitudeTerm& x = Moon_tlr[n];
     double en, den;
     EFactor(x.nem, e, de, esq, desq, en, den);
-    double carg = 1, sarg = 0;
-    Turn(carg, sarg, md, x.nd);
+    double carg = md.Cos(x.nd), sarg = md.Sin(x.nd);
     Turn(carg, sarg, mem, x.nem);
     Turn(carg, sarg, memp, x.nemp);
     Turn(carg, sarg, mf, x.nf);
@@ -308,8 +333,7 @@ void Moon98(double date1, double date2, double (&pv)[2][3]) {
     const MoonLatitudeTerm& x = Moon_tb[n];
     double en, den;
     EFactor(x.nem, e, de, esq, desq, en, den);
-    double carg = 1, sarg = 0;
-    Turn(carg, sarg, md, x.nd);
+    double carg = md.Cos(x.nd), sarg = md.Sin(x.nd);
     Turn(carg, sarg, mem, x.nem);
     Turn(carg, sarg, memp, x.nemp);
     Turn(carg, sarg, mf, x.nf);

@@ -72,10 +72,12 @@ enum class SkyBodies { Sun, SunAndMoon };
 // span of UT days, from places computed at fixed steps (the Sun every 4 days,
 // the Moon every 12 hours) and interpolated by cubics between them: within
 // 0.25" of the places computed afresh for the Sun (the nutation's shortest
-// terms), within 1" for the Moon, and the sidereal time within 0.1".
-// Moments outside the span (with a margin of a day) are an error. The places
-// are computed on up to `threads` threads (1: on the calling thread alone), or
-// on a run's team; each is the same for any count.
+// terms), within 1" for the Moon, and the sidereal time within 0.1". The
+// fixed places are ERFA's to a unit or two in their last place, its series
+// evaluated many places at a time. Moments outside the span (with a margin of
+// a day) are an error. The places are computed on up to `threads` threads (1:
+// on the calling thread alone), or on a run's team; each is the same for any
+// count.
 class Sky {
  public:
   Sky(DayNumber from, DayNumber to, SkyBodies bodies, unsigned threads = 1);

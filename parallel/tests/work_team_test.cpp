@@ -110,10 +110,16 @@ TEST(WorkTeam, StartsAHelperOnlyForWorkThatPaysForItAndThenKeepsIt) {
   EXPECT_EQ(ThreadsRunning(), before);
   small.Wait();
   for (const std::thread::id id : ran) EXPECT_EQ(id, std::this_thread::get_id());
-  // Another job brings the queued work to two threads' worth: one helper.
-  auto more = team.Add(Count, MicrosecondsPerHelper / Count + 1, record);
+  // Jobs one after another, each short of two threads' worth, however much
+  // they come to together: still no helper.
+  for (int job = 0; job < 10; ++job) team.Run(Count, MicrosecondsPerHelper / Count, record);
+  EXPECT_EQ(ThreadsRunning(), before);
+  // Two jobs queued together, two threads' worth: one helper.
+  auto first = team.Add(Count, MicrosecondsPerHelper / Count, record);
+  auto second = team.Add(Count, MicrosecondsPerHelper / Count + 1, record);
   EXPECT_EQ(ThreadsRunning(), before + 1);
-  more.Wait();
+  second.Wait();
+  first.Wait();
   // The team's helpers serve every later job: the team never grows past its
   // size, nor starts a thread again for work that its helpers take.
   for (int job = 0; job < 20; ++job) team.Run(Count, MicrosecondsPerHelper, record);
