@@ -21,16 +21,31 @@ constexpr double LunarDayRate = 347.8;  // the Moon's, on average
 // varies with the mathematics library by less than 1e-13 days.
 double OnGrid(double hours) { return std::round(hours * MomentStepsPerHour) / MomentStepsPerHour; }
 
+// The moment grid (sky.h) from `midnight`: the step at or before t, and the
+// midpoint after a step.
+double StepOf(DayNumber t, DayNumber midnight) {
+  return std::floor((t - midnight) * 24 * MomentStepsPerHour);
+}
+DayNumber MidpointAfter(double step, DayNumber midnight) {
+  return midnight + (step + 0.5) / (24 * MomentStepsPerHour);
+}
+
+// Hours from midnight of the grid point nearest a root in `step`'s cell or
+// about it, given g at the cell's midpoint, for a root that `before`'s sign
+// precedes.
+double GridHours(double step, double atMidpoint, double before) {
+  if ((atMidpoint < 0) == (before < 0)) ++step;  // the root lies past the midpoint
+  return step / MomentStepsPerHour;
+}
+
 // The grid point nearest the root t of g, in hours from `midnight`, for a
 // root that `before`'s sign precedes: the sign of g at the midpoint between
 // the two grid points around t decides, which the library's last bits change
 // only for a root within about 1e-12 days of that midpoint.
 template <class G>
 double CrossingOnGrid(const G& g, double before, DayNumber t, DayNumber midnight) {
-  double step = std::floor((t - midnight) * 24 * MomentStepsPerHour);
-  const double atMidpoint = g(midnight + (step + 0.5) / (24 * MomentStepsPerHour));
-  if ((atMidpoint < 0) == (before < 0)) ++step;  // the root lies past the midpoint
-  return step / MomentStepsPerHour;
+  const double step = StepOf(t, midnight);
+  return GridHours(step, g(MidpointAfter(step, midnight)), before);
 }
 
 // What an observation needs of the place, once.
@@ -57,7 +72,7 @@ struct Look {
   double t[3];
 };
 
-Look LookAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
+inline Look LookAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
   const Sky::Sight sight = sky.SightOf(body, ut);
   const std::array<double, 3>& v = sight.Vector;
   Look look;
@@ -75,7 +90,7 @@ double DistanceOf(const Look& l) {
 }
 
 // Degrees, without refraction.
-double AltitudeOf(const Look& l, double distance, const Site& site) {
+inline double AltitudeOf(const Look& l, double distance, const Site& site) {
   const double sinAlt =
       (site.cosLat * (l.t[0] * l.c + l.t[1] * l.s) + site.sinLat * l.t[2]) / distance;
   return std::asin(std::clamp(sinAlt, -1.0, 1.0)) * ERFA_DR2D;
@@ -86,7 +101,7 @@ double HourAngleOf(const Look& l) {
   return SignedAngle(l.local - std::atan2(l.t[1], l.t[0])) * ERFA_DR2D;
 }
 
-double AltitudeAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
+inline double AltitudeAt(const Sky& sky, Body body, DayNumber ut, const Site& site) {
   const Look look = LookAt(sky, body, ut, site);
   return AltitudeOf(look, DistanceOf(look), site);
 }
@@ -129,22 +144,55 @@ double Root(const G& g, double a, double ga, double b, double gb) {
   return c;
 }
 
-// Root between a and b (g(a), g(b) of opposite signs) started from a guess
-// near it: the guess and a point two minutes beyond it make the bracket
-// when they can, so that few steps are left.
+// The grid point nearest the root of g between a and b (g(a), g(b) of
+// opposite signs, a few minutes apart), in hours from `midnight`
+// (CrossingOnGrid). The first regula falsi step is taken to the midpoint of
+// its grid cell, where CrossingOnGrid will ask for g anyway: where the secant
+// from there lands in that cell and the curvature of g over the three points
+// puts it within a tenth of RootPrecision of the root (a fiftieth of the half
+// step that decides), that value gives the grid point; otherwise the search
+// goes on.
 template <class G>
-double RootFrom(const G& g, double guess, double a, double ga, double b, double gb) {
+double CrossingIn(const G& g, double a, double ga, double b, double gb, double before,
+                  DayNumber midnight) {
+  const auto onGrid = [&](DayNumber t) { return CrossingOnGrid(g, before, t, midnight); };
+  if (ga == 0 || gb == 0) return onGrid(Root(g, a, ga, b, gb));
+  const double c = (a * gb - b * ga) / (gb - ga);
+  if (std::fabs(c - a) < RootPrecision) return onGrid(c);  // Root's own first stop
+  const double step = StepOf(c, midnight);
+  const DayNumber m = MidpointAfter(step, midnight);
+  const double gm = g(m);
+  const bool pastA = (gm < 0) == (ga < 0);  // the root lies between m and b
+  const double e = pastA ? b : a, ge = pastA ? gb : ga;
+  const double slope = (ge - gm) / (e - m);
+  const double secant = m - gm / slope;
+  const double curvature = ((gm - gb) / (m - b) - (gb - ga) / (b - a)) / (m - a);
+  const double error = std::fabs(curvature / slope * (secant - m) * (secant - e));
+  if (error < RootPrecision / 10) {
+    return StepOf(secant, midnight) == step ? GridHours(step, gm, before) : onGrid(secant);
+  }
+  if (pastA) return onGrid(Root(g, m, gm, b, gb));
+  return onGrid(Root(g, a, ga, m, gm));
+}
+
+// The grid point nearest the root of g between a and b (g(a), g(b) of
+// opposite signs) started from a guess near it: the guess and a point two
+// minutes beyond it make the bracket when they can, so that few steps are
+// left.
+template <class G>
+double CrossingFrom(const G& g, double guess, double a, double ga, double b, double gb,
+                    double before, DayNumber midnight) {
   const double t0 = std::clamp(guess, std::min(a, b), std::max(a, b));
   const double g0 = g(t0);
-  if (g0 == 0) return t0;
+  if (g0 == 0) return CrossingOnGrid(g, before, t0, midnight);
   // Keep the end whose sign differs from the guess's.
   double far = (g0 < 0) == (ga < 0) ? b : a;
   double gfar = far == b ? gb : ga;
   const double step = std::min(0.0015, std::fabs(far - t0));
   const double t1 = t0 + (far > t0 ? step : -step);
   const double g1 = g(t1);
-  if ((g1 < 0) != (g0 < 0)) return Root(g, t0, g0, t1, g1);
-  return Root(g, t1, g1, far, gfar);
+  if ((g1 < 0) != (g0 < 0)) return CrossingIn(g, t0, g0, t1, g1, before, midnight);
+  return CrossingOnGrid(g, before, Root(g, t1, g1, far, gfar), midnight);
 }
 
 // The moment near `t` at which the body's hour angle is `target` degrees.
@@ -238,6 +286,16 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
   const Extreme lowAfter = VertexNear(altitude, Culmination(sky, Sun, transit + 0.5, 180, place));
   const auto hours = [&](DayNumber t) { return OnGrid((t - midnight) * 24); };
 
+  // Between its extremes the altitude's sine runs nearly as a cosine of time.
+  const double sinHigh = std::sin(high.value * ERFA_DD2R);
+  const double sinLowBefore = std::sin(lowBefore.value * ERFA_DD2R);
+  const double sinLowAfter = std::sin(lowAfter.value * ERFA_DD2R);
+  static const std::array<double, DayEventAltitudes.size()> sinLevels = [] {
+    std::array<double, DayEventAltitudes.size()> s;
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::sin(DayEventAltitudes[i] * ERFA_DD2R);
+    return s;
+  }();
+
   DayEvents events;
   events.Transit = hours(high.t);
   for (std::size_t i = 0; i < events.Events.size(); ++i) {
@@ -249,17 +307,14 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
       events.Events[i] = RiseSetEventAt(hours(low.t), RiseSetOutcome::AlwaysAbove);
     } else {
       const auto g = [&](DayNumber t) { return altitude(t) - level; };
-      // Between its extremes the altitude's sine runs nearly as a cosine of time.
-      const double sinHigh = std::sin(high.value * ERFA_DD2R);
-      const double sinLow = std::sin(low.value * ERFA_DD2R);
+      const double sinLow = IsRiseEvent(i) ? sinLowBefore : sinLowAfter;
       const double c = std::clamp(
-          (std::sin(level * ERFA_DD2R) - 0.5 * (sinHigh + sinLow)) / (0.5 * (sinHigh - sinLow)),
-          -1.0, 1.0);
+          (sinLevels[i] - 0.5 * (sinHigh + sinLow)) / (0.5 * (sinHigh - sinLow)), -1.0, 1.0);
       const double guess = high.t + (low.t - high.t) * std::acos(c) / ERFA_DPI;
-      const DayNumber t = RootFrom(g, guess, low.t, low.value - level, high.t, high.value - level);
       const double before = low.t < high.t ? low.value - level : high.value - level;
-      events.Events[i] =
-          RiseSetEventAt(CrossingOnGrid(g, before, t, midnight), RiseSetOutcome::Settled);
+      events.Events[i] = RiseSetEventAt(CrossingFrom(g, guess, low.t, low.value - level, high.t,
+                                                     high.value - level, before, midnight),
+                                        RiseSetOutcome::Settled);
     }
   }
   return events;

@@ -43,7 +43,7 @@ constexpr Table Of(const SeriesTerm (&terms)[N]) {
   return {terms, N};
 }
 
-// Terms of the Earth's position from this amplitude up (au; 44 of 1951) are
+// Terms of the Earth's position from this amplitude up (au; 22 of 1951) are
 // computed directly at every moment: ERFA rounds their arguments to some
 // 1e-14 radians, which would show in the last place of the position. The
 // error of a rotated term is its amplitude times some 1e-15.
@@ -92,10 +92,10 @@ EarthSeries::EarthSeries(double step) : stepYears_(step / ERFA_DJY) {
   for (int axis = 0; axis < 3; ++axis) {
     for (int k = 0; k < 6; ++k) {
       const Table& table = tables[axis][k];
-      const Group group{a_.size(), a_.size() + table.count, axis, k % 3, k < 3};
+      const Group group{a_.size(), a_.size() + table.count};
       for (std::size_t j = 0; j < table.count; ++j) {
         const SeriesTerm& term = table.terms[j];
-        if (group.earth && group.power == 0 && std::fabs(term.a) >= DirectAmplitude) {
+        if (k == 0 && std::fabs(term.a) >= DirectAmplitude) {  // the Sun to the Earth, T^0
           direct_.push_back(a_.size());
         }
         a_.push_back(term.a);

@@ -95,12 +95,17 @@ Vec SunVector(Earth e, double (&rnpb)[3][3]) {
   return Apparent(p, e.velocity, e.bm1, eraPm(e.position), rnpb);
 }
 
-// The Moon from its geocentric place and motion `pv` (au, au per day).
+// Where the Moon's light left it, from its geocentric place and motion `pv`
+// (au, au per day).
+void LightTimePlace(double (&pv)[2][3], double (&p)[3]) {
+  const double delay = eraPm(pv[0]) * ERFA_AULT / ERFA_DAYSEC;  // days
+  for (int k = 0; k < 3; ++k) p[k] = pv[0][k] - pv[1][k] * delay;
+}
+
 Vec MoonVector(double (&pv)[2][3], double (&velocity)[3], double bm1, double sunDistance,
                double (&rnpb)[3][3]) {
-  const double delay = eraPm(pv[0]) * ERFA_AULT / ERFA_DAYSEC;  // days
-  double p[3] = {pv[0][0] - pv[1][0] * delay, pv[0][1] - pv[1][1] * delay,
-                 pv[0][2] - pv[1][2] * delay};
+  double p[3];
+  LightTimePlace(pv, p);
   return Apparent(p, velocity, bm1, sunDistance, rnpb);
 }
 
@@ -123,7 +128,7 @@ ApparentPlace PlaceOf(const Vec& v, double tt) {
 }
 
 // Cubic through four equally spaced values at -1, 0, 1, 2, at x in [0, 1).
-double Cubic(double a, double b, double c, double d, double x) {
+inline double Cubic(double a, double b, double c, double d, double x) {
   const double xm1 = x + 1, x1 = x - 1, x2 = x - 2;
   return -a * x * x1 * x2 / 6 + b * xm1 * x1 * x2 / 2 - c * xm1 * x * x2 / 2 + d * xm1 * x * x1 / 6;
 }
@@ -227,12 +232,12 @@ DayNumber SunLongitudeMoment(double target, DayNumber from) {
 
 namespace {
 
-// Calls work(i) for every i in [0, count) on the team, each item about
-// `microseconds` of work. Every place goes into its own slot, so the sky is
-// the same for any count of threads.
-template <class Work>
-void ComputePlaces(std::size_t count, double microseconds, WorkTeam& team, const Work& work) {
-  team.Run(count, microseconds, [&work](std::size_t i) { work(i); });
+// Waits for a job of places and passes on the first failure. Every place
+// goes into its own slot, so the sky is the same for any count of threads.
+void Finish(WorkTeam::JobHandle& places) {
+  for (const std::exception_ptr& error : places.Wait()) {
+    if (error) std::rethrow_exception(error);
+  }
 }
 
 // The start of the Sun's span that also serves a Moon's span starting at
@@ -270,7 +275,7 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   // first, so that each place is the same for any count of threads.
   static const EarthSeries series(SunStep);
   const std::size_t blocks = (sun_.size() + SunBlock - 1) / SunBlock;
-  ComputePlaces(blocks, SunBlockMicroseconds, team, [this](std::size_t block) {
+  WorkTeam::JobHandle sunPlaces = team.Add(blocks, SunBlockMicroseconds, [this](std::size_t block) {
     const std::size_t first = block * SunBlock;
     const std::size_t count = std::min(SunBlock, sun_.size() - first);
     double tt[SunBlock] = {};
@@ -290,10 +295,31 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
       n.equationOfEquinoxes = eraEe00(Epoch, tt[k], o.epsa, o.dpsi);
     }
   });
-  if (!withMoon) return;
+  if (!withMoon) {
+    Finish(sunPlaces);
+    return;
+  }
   moonFirst_ = std::floor(moonFrom - Margin) - 2 * MoonStep;
   moon_.resize(static_cast<std::size_t>(std::ceil((moonTo + Margin - moonFirst_) / MoonStep)) + 3);
-  ComputePlaces(moon_.size(), MoonPlaceMicroseconds, team, [this](std::size_t i) {
+  // The Moon's own places need nothing of the Sun's, so they are computed
+  // beside them; only their aberration, from the Earth's motion at the Sun's
+  // places, waits for those.
+  struct MoonPlace {
+    double p[3];  // light time in it, au
+    double rnpb[3][3];
+  };
+  std::vector<MoonPlace> moon(moon_.size());
+  WorkTeam::JobHandle moonPlaces =
+      team.Add(moon.size(), MoonPlaceMicroseconds, [this, &moon](std::size_t i) {
+        const double tt = TerrestrialTime(moonFirst_ + MoonStep * static_cast<double>(i));
+        double pv[2][3];
+        Moon98(Epoch, tt, pv);
+        LightTimePlace(pv, moon[i].p);
+        eraCr(OrientationAt(tt).rnpb, moon[i].rnpb);
+      });
+  Finish(sunPlaces);
+  Finish(moonPlaces);
+  for (std::size_t i = 0; i < moon.size(); ++i) {
     const double ut = moonFirst_ + MoonStep * static_cast<double>(i);
     // The Earth's velocity and distance change little in a few days: taken
     // linearly from the Sun's places.
@@ -306,12 +332,9 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
     for (int k = 0; k < 3; ++k)
       v[k] = a.earthVelocity[k] + f * (b.earthVelocity[k] - a.earthVelocity[k]);
     const double bm1 = std::sqrt(1 - eraPm(v) * eraPm(v));
-    const double tt = TerrestrialTime(ut);
-    Orientation o = OrientationAt(tt);
-    double pv[2][3];
-    Moon98(Epoch, tt, pv);
-    moon_[i] = MoonVector(pv, v, bm1, a.sunDistance + f * (b.sunDistance - a.sunDistance), o.rnpb);
-  });
+    moon_[i] = Apparent(moon[i].p, v, bm1, a.sunDistance + f * (b.sunDistance - a.sunDistance),
+                        moon[i].rnpb);
+  }
 }
 
 namespace {

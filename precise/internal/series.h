@@ -39,11 +39,11 @@ class EarthSeries {
   void Evaluate(double date1, const double* date2, std::size_t count, EarthMotion* out) const;
 
  private:
+  // The terms of one axis, body and power of T: by axis, the Sun to the
+  // Earth (position and velocity) then the barycentre to the Sun (velocity),
+  // each by power.
   struct Group {
     std::size_t begin, end;
-    int axis;    // 0 x, 1 y, 2 z
-    int power;   // of T
-    bool earth;  // Sun to Earth (position and velocity) or barycentre to Sun (velocity)
   };
   std::vector<Group> groups_;
   // The terms in ERFA's order: amplitude, phase, frequency (per Julian
