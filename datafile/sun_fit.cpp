@@ -153,7 +153,9 @@ class LineSet {
 
   // Keeps the lines whose value `days` after the first row lies in the band,
   // and returns the values they take there (Low > High when none is left).
-  Band Keep(int days, const Band& band) {
+  // Inlined, as Clip below: a call for every row of every piece costs about
+  // a twentieth of the search.
+  [[gnu::always_inline]] Band Keep(int days, const Band& band) {
     Corners& c = corners_[now_];
     double low = Infinity, high = -Infinity;
     for (int k = 0; k < count_; ++k) {
@@ -207,7 +209,7 @@ class LineSet {
   };
 
   // Keeps side * At <= side * limit.
-  void Clip(double limit, double side) {
+  [[gnu::always_inline]] void Clip(double limit, double side) {
     const Corners& from = corners_[now_];
     Corners& to = corners_[1 - now_];
     int n = 0;
@@ -406,40 +408,44 @@ class FittedSearches {
 // may be the only one that goes on.
 std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<int>& breaks,
                               double bound) {
-  // At each break: the smallest value held, and for each value from there on
-  // the index of the value it came from (-1: not reached).
-  std::vector<int> lowest(breaks.size());
-  std::vector<std::vector<int>> from(breaks.size());
-  std::vector<Band> bands(SunTableRows);
-  for (int i = 0; i < SunTableRows; ++i) bands[i] = BandOf(spreads[i][j], bound);
-  for (std::size_t k = 0; k < breaks.size(); ++k) {
+  const auto band = [&](int row) { return BandOf(spreads[row][j], bound); };
+  // At each break k: the smallest value held, and for each value from there
+  // on, at from[first[k] + n], the index of the value it came from (-1: not
+  // reached).
+  const std::size_t count = breaks.size();
+  std::vector<int> lowest(count), first(count + 1);
+  for (std::size_t k = 0; k < count; ++k) {
     // Only what the file holds.
-    const double low = std::max(std::ceil(bands[breaks[k]].Low), double(EncodableMin));
-    const double high = std::min(std::floor(bands[breaks[k]].High), double(EncodableMax));
+    const Band at = band(breaks[k]);
+    const double low = std::max(std::ceil(at.Low), double(EncodableMin));
+    const double high = std::min(std::floor(at.High), double(EncodableMax));
     if (low > high) return {};
     lowest[k] = static_cast<int>(low);
-    from[k].assign(static_cast<std::size_t>(high - low + 1), k == 0 ? 0 : -1);
+    first[k + 1] = first[k] + static_cast<int>(high - low + 1);
   }
+  const auto size = [&](std::size_t k) { return first[k + 1] - first[k]; };
+  std::vector<int> from(static_cast<std::size_t>(first[count]), -1);
+  std::fill(from.begin(), from.begin() + size(0), 0);
   LineSet lines;
   struct Range {
     int First, Last, From;
   };
   std::vector<Range> ranges;
-  for (std::size_t k = 1; k < breaks.size(); ++k) {
+  for (std::size_t k = 1; k < count; ++k) {
     const int a = breaks[k - 1], b = breaks[k];
-    lines.Reset(lowest[k - 1], lowest[k - 1] + static_cast<double>(from[k - 1].size()) - 1);
-    for (int i = a + 1; i <= b && !lines.Empty(); ++i) lines.Keep(i - a, bands[i]);
+    lines.Reset(lowest[k - 1], lowest[k - 1] + static_cast<double>(size(k - 1)) - 1);
+    for (int i = a + 1; i <= b && !lines.Empty(); ++i) lines.Keep(i - a, band(i));
     if (lines.Empty()) return {};
     // Each value reached once, from the first of the ranges ordered by start.
     ranges.clear();
-    for (std::size_t n = 0; n < from[k - 1].size(); ++n) {
-      if (from[k - 1][n] < 0) continue;
+    for (int n = 0; n < size(k - 1); ++n) {
+      if (from[first[k - 1] + n] < 0) continue;
       const Band to = lines.From(lowest[k - 1] + static_cast<double>(n), b - a);
       if (!(to.Low <= to.High)) continue;
-      const int first = static_cast<int>(std::max(std::ceil(to.Low) - lowest[k], 0.0));
-      const int last = static_cast<int>(
-          std::min(std::floor(to.High) - lowest[k], static_cast<double>(from[k].size()) - 1));
-      if (first <= last) ranges.push_back({first, last, static_cast<int>(n)});
+      const int low = static_cast<int>(std::max(std::ceil(to.Low) - lowest[k], 0.0));
+      const int high = static_cast<int>(
+          std::min(std::floor(to.High) - lowest[k], static_cast<double>(size(k)) - 1));
+      if (low <= high) ranges.push_back({low, high, n});
     }
     // Ties in order of n, as they came: std::sort alone leaves their order to
     // the standard library, which the page's build does not share.
@@ -448,23 +454,23 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
     });
     int filled = -1;
     for (const Range& r : ranges) {
-      for (int v = std::max(r.First, filled + 1); v <= r.Last; ++v) from[k][v] = r.From;
+      for (int v = std::max(r.First, filled + 1); v <= r.Last; ++v) from[first[k] + v] = r.From;
       filled = std::max(filled, r.Last);
     }
     // A break that no value reaches ends every way.
     if (filled < 0) return {};
   }
   // The last value in the middle of those reached, then back along its way.
-  std::vector<std::size_t> reached;
-  for (std::size_t n = 0; n < from.back().size(); ++n) {
-    if (from.back()[n] >= 0) reached.push_back(n);
+  std::vector<int> reached;
+  for (int n = 0; n < size(count - 1); ++n) {
+    if (from[first[count - 1] + n] >= 0) reached.push_back(n);
   }
   if (reached.empty()) return {};
-  std::vector<int> values(breaks.size());
-  std::size_t n = reached[reached.size() / 2];
-  for (std::size_t k = breaks.size(); k-- > 0;) {
-    values[k] = lowest[k] + static_cast<int>(n);
-    n = static_cast<std::size_t>(from[k][n]);
+  std::vector<int> values(count);
+  int n = reached[reached.size() / 2];
+  for (std::size_t k = count; k-- > 0;) {
+    values[k] = lowest[k] + n;
+    n = from[first[k] + n];
   }
   return values;
 }
