@@ -34,8 +34,7 @@ void BM_WorkTeamStartAndJoin(benchmark::State& state) {
   const double cpu = ProcessCpuMicroseconds();
   for (auto _ : state) {
     tavren::WorkTeam team(threads);
-    team.Run(slots.size(), tavren::MicrosecondsPerHelper,
-             [&](std::size_t i) { Spin(slots, i, 250); });
+    team.Run(slots.size(), 1000, [&](std::size_t i) { Spin(slots, i, 250); });
   }
   state.counters["cpu_us"] =
       (ProcessCpuMicroseconds() - cpu) / static_cast<double>(state.iterations());
@@ -47,10 +46,10 @@ void BM_WorkTeamJob(benchmark::State& state) {
   const auto threads = static_cast<unsigned>(state.range(0));
   std::vector<double> slots(threads);
   tavren::WorkTeam team(threads);
-  team.Run(threads, tavren::MicrosecondsPerHelper, [&](std::size_t i) { Spin(slots, i); });
+  team.Run(threads, 1000, [&](std::size_t i) { Spin(slots, i); });
   const double cpu = ProcessCpuMicroseconds();
   for (auto _ : state) {
-    team.Run(threads, tavren::MicrosecondsPerHelper, [&](std::size_t i) { Spin(slots, i); });
+    team.Run(threads, 1000, [&](std::size_t i) { Spin(slots, i); });
   }
   state.counters["cpu_us"] =
       (ProcessCpuMicroseconds() - cpu) / static_cast<double>(state.iterations());

@@ -31,20 +31,30 @@
 
 namespace tavren {
 
-// The work a helper thread must be given to pay for what it costs: its start,
-// its first touch of its stack and heap, its wake-ups and its share of the
-// lock. A year's reference run (about 4 ms of work) takes a few helpers, a
-// precise one or the longest Moon range all of them.
-inline constexpr std::size_t MicrosecondsPerHelper = 1000;
+// What a helper thread costs beside the work it takes: its start, its first
+// touch of its stack and heap, and its wake-ups over a run's jobs, which
+// bench/work_team_bench.cpp measures (some 50 to 150 microseconds of CPU each
+// on a busy machine).
+inline constexpr double HelperMicroseconds = 150;
+
+// The threads that `microseconds` of work pays for: on n threads it takes
+// about microseconds / n, so the n-th saves microseconds / (n (n - 1)) of wall
+// time over n - 1, which pays while it is at least HelperMicroseconds. A
+// precise year's sky (about 1.3 ms a job) takes 3, its days 7.
+constexpr std::size_t ThreadsWorth(double microseconds) {
+  std::size_t n = 1;
+  while (static_cast<double>((n + 1) * n) * HelperMicroseconds <= microseconds) ++n;
+  return n;
+}
 
 // The threads of one run: jobs of many items each, taken in the order they
 // were added, so that the days of a later block are computed while the writer
 // still works on an earlier one. The thread that waits for a job helps with
-// it and with the jobs before it. A helper thread is started for every
-// MicrosecondsPerHelper of the work queued and not yet taken, once, and then
-// sleeps between jobs: a short run stays on the calling thread, and a run of
-// many short jobs (a sky, a year's days, a fit's steps) starts no more helpers
-// than its largest share of work at once keeps busy.
+// it and with the jobs before it. Helpers are started as the work queued and
+// not yet taken is worth them (ThreadsWorth), once, and then sleep between
+// jobs: a short run stays on the calling thread, and a run of many short jobs
+// (a sky, a year's days, a fit's steps) starts no more helpers than its
+// largest share of work at once keeps busy.
 class WorkTeam {
  public:
   struct Job;
@@ -84,7 +94,7 @@ class WorkTeam {
 
   // Queues work(i) for every i in [0, count), each about `microsecondsPerItem`
   // of work on one core. `work` touches nothing shared but its own slot.
-  JobHandle Add(std::size_t count, std::size_t microsecondsPerItem,
+  JobHandle Add(std::size_t count, double microsecondsPerItem,
                 std::function<void(std::size_t)> work);
 
   // Works on this and earlier jobs until every item of `job` is done; returns
@@ -93,8 +103,7 @@ class WorkTeam {
 
   // Add and Wait; rethrows the exception of the first item (by index) that
   // failed.
-  void Run(std::size_t count, std::size_t microsecondsPerItem,
-           std::function<void(std::size_t)> work) {
+  void Run(std::size_t count, double microsecondsPerItem, std::function<void(std::size_t)> work) {
     JobHandle job = Add(count, microsecondsPerItem, std::move(work));
     for (const std::exception_ptr& error : Wait(job)) {
       if (error) std::rethrow_exception(error);
@@ -135,7 +144,7 @@ class WorkTeam {
 // threads, as WorkTeam::Add sizes it, and returns once every item is done,
 // with the exception each failed item threw at its index.
 inline std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned threads,
-                                                   std::size_t microsecondsPerItem,
+                                                   double microsecondsPerItem,
                                                    std::function<void(std::size_t)> work) {
   WorkTeam team(threads);
   WorkTeam::JobHandle job = team.Add(count, microsecondsPerItem, std::move(work));
@@ -143,18 +152,17 @@ inline std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned t
 }
 
 struct WorkTeam::Job {
-  Job(std::size_t n, std::size_t c, std::size_t m, std::uint64_t s,
-      std::function<void(std::size_t)> w)
+  Job(std::size_t n, std::size_t c, double m, std::uint64_t s, std::function<void(std::size_t)> w)
       : count(n), chunk(c), microsecondsPerItem(m), sequence(s), work(std::move(w)), errors(n) {}
 
   // The work of the items not yet taken.
-  std::size_t MicrosecondsLeft() const {
-    return (count - std::min(count, next.load())) * microsecondsPerItem;
+  double MicrosecondsLeft() const {
+    return static_cast<double>(count - std::min(count, next.load())) * microsecondsPerItem;
   }
 
   const std::size_t count;
   const std::size_t chunk;
-  const std::size_t microsecondsPerItem;
+  const double microsecondsPerItem;
   const std::uint64_t sequence;  // order of Add
   const std::function<void(std::size_t)> work;
   std::atomic<std::size_t> next{0};  // first item not yet taken; may overshoot count
@@ -187,7 +195,7 @@ inline WorkTeam::~WorkTeam() {
 #endif
 }
 
-inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsecondsPerItem,
+inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, double microsecondsPerItem,
                                          std::function<void(std::size_t)> work) {
   // Small chunks even out items of unequal cost; a chunk is still many times
   // the cost of taking it, and its slots share few cache lines with another's.
@@ -200,9 +208,9 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, std::size_t microsec
         std::make_shared<Job>(count, chunk, microsecondsPerItem, nextSequence_++, std::move(work));
     jobs_.push_back(job);
 #ifdef TAVREN_HELPER_THREADS
-    std::size_t queued = 0;
+    double queued = 0;
     for (const std::shared_ptr<Job>& j : jobs_) queued += j->MicrosecondsLeft();
-    const std::size_t team = std::clamp<std::size_t>(queued / MicrosecondsPerHelper, 1, size_);
+    const std::size_t team = std::min<std::size_t>(ThreadsWorth(queued), size_);
     try {
       while (helpers_.size() + 1 < team) StartHelper();
     } catch (const std::system_error&) {

@@ -24,11 +24,9 @@ constexpr double SunStep = 4;         // days between the Sun's places
 constexpr double MoonStep = 0.5;      // days between the Moon's places
 constexpr double Margin = 1;          // days served beyond the span
 constexpr std::size_t SunBlock = 64;  // the Sun's places in one run of the Earth's series
-// The work a helper thread must be given to pay for its start: about a
-// millisecond, at some 330 microseconds a block of the Sun's places and 1.4 a
-// place of the Moon.
-constexpr std::size_t SunBlocksPerHelper = 3;
-constexpr std::size_t MoonPlacesPerHelper = 700;
+// Microseconds of work on one core, as the team sizes itself by them.
+constexpr double SunBlockMicroseconds = 330;   // the Earth's series over a block
+constexpr double MoonPlaceMicroseconds = 1.4;  // the Moon's series at one place
 
 double TerrestrialTime(DayNumber ut) { return ut + DeltaTSecondsAt(ut) / ERFA_DAYSEC; }
 
@@ -277,27 +275,26 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
   // first, so that each place is the same for any count of threads.
   static const EarthSeries series(SunStep);
   const std::size_t blocks = (sun_.size() + SunBlock - 1) / SunBlock;
-  WorkTeam::JobHandle sunPlaces =
-      team.Add(blocks, MicrosecondsPerHelper / SunBlocksPerHelper, [this](std::size_t block) {
-        const std::size_t first = block * SunBlock;
-        const std::size_t count = std::min(SunBlock, sun_.size() - first);
-        double tt[SunBlock] = {};
-        EarthMotion motion[SunBlock];
-        for (std::size_t k = 0; k < count; ++k) {
-          tt[k] = TerrestrialTime(sunFirst_ + SunStep * static_cast<double>(first + k));
-        }
-        series.Evaluate(Epoch, tt, count, motion);
-        for (std::size_t k = 0; k < count; ++k) {
-          Earth e = EarthOf(motion[k]);
-          Orientation o = OrientationAt(tt[k]);
-          Node& n = sun_[first + k];
-          n.sun = SunVector(e, o.rnpb);
-          for (int i = 0; i < 3; ++i) n.earthVelocity[i] = e.velocity[i];
-          n.sunDistance = eraPm(e.position);
-          // eraEe00b, its nutation and obliquity those of the place.
-          n.equationOfEquinoxes = eraEe00(Epoch, tt[k], o.epsa, o.dpsi);
-        }
-      });
+  WorkTeam::JobHandle sunPlaces = team.Add(blocks, SunBlockMicroseconds, [this](std::size_t block) {
+    const std::size_t first = block * SunBlock;
+    const std::size_t count = std::min(SunBlock, sun_.size() - first);
+    double tt[SunBlock] = {};
+    EarthMotion motion[SunBlock];
+    for (std::size_t k = 0; k < count; ++k) {
+      tt[k] = TerrestrialTime(sunFirst_ + SunStep * static_cast<double>(first + k));
+    }
+    series.Evaluate(Epoch, tt, count, motion);
+    for (std::size_t k = 0; k < count; ++k) {
+      Earth e = EarthOf(motion[k]);
+      Orientation o = OrientationAt(tt[k]);
+      Node& n = sun_[first + k];
+      n.sun = SunVector(e, o.rnpb);
+      for (int i = 0; i < 3; ++i) n.earthVelocity[i] = e.velocity[i];
+      n.sunDistance = eraPm(e.position);
+      // eraEe00b, its nutation and obliquity those of the place.
+      n.equationOfEquinoxes = eraEe00(Epoch, tt[k], o.epsa, o.dpsi);
+    }
+  });
   if (!withMoon) {
     Finish(sunPlaces);
     return;
@@ -312,8 +309,8 @@ Sky::Sky(DayNumber from, DayNumber to, bool withMoon, DayNumber moonFrom, DayNum
     double rnpb[3][3];
   };
   std::vector<MoonPlace> moon(moon_.size());
-  WorkTeam::JobHandle moonPlaces = team.Add(
-      moon.size(), MicrosecondsPerHelper / MoonPlacesPerHelper, [this, &moon](std::size_t i) {
+  WorkTeam::JobHandle moonPlaces =
+      team.Add(moon.size(), MoonPlaceMicroseconds, [this, &moon](std::size_t i) {
         const double tt = TerrestrialTime(moonFirst_ + MoonStep * static_cast<double>(i));
         double pv[2][3];
         Moon98(Epoch, tt, pv);

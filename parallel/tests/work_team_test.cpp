@@ -14,12 +14,14 @@
 namespace tavren {
 namespace {
 
+// Items each worth a helper, so that every thread of a team is started.
+constexpr double Long = 1000 * HelperMicroseconds;
+
 TEST(ParallelFor, EveryItemOnceAndEachFailureAtItsIndex) {
   for (const unsigned threads : {1u, 3u, 8u}) {
     constexpr std::size_t Count = 1000;
     std::vector<std::atomic<int>> calls(Count);
-    // Each item worth a helper, so that every thread is started.
-    const auto errors = ParallelFor(Count, threads, MicrosecondsPerHelper, [&](std::size_t i) {
+    const auto errors = ParallelFor(Count, threads, Long, [&](std::size_t i) {
       ++calls[i];
       if (i % 97 == 5) throw std::runtime_error(std::to_string(i));
     });
@@ -52,7 +54,7 @@ TEST(WorkTeam, RunRethrowsTheFirstFailureByIndex) {
     WorkTeam team(threads);
     std::vector<std::atomic<int>> calls(400);
     try {
-      team.Run(calls.size(), MicrosecondsPerHelper, [&](std::size_t i) {
+      team.Run(calls.size(), Long, [&](std::size_t i) {
         ++calls[i];
         if (i == 123 || i == 350) throw std::runtime_error(std::to_string(i));
       });
@@ -68,9 +70,9 @@ TEST(WorkTeam, JobsShareTheTeamAndADroppedJobStopsCleanly) {
   WorkTeam team(4);
   constexpr std::size_t Count = 2000;
   std::vector<std::atomic<int>> first(Count), second(Count), third(Count);
-  auto a = team.Add(Count, MicrosecondsPerHelper, [&](std::size_t i) { ++first[i]; });
-  auto b = team.Add(Count, MicrosecondsPerHelper, [&](std::size_t i) { ++second[i]; });
-  auto c = team.Add(Count, MicrosecondsPerHelper, [&](std::size_t i) { ++third[i]; });
+  auto a = team.Add(Count, Long, [&](std::size_t i) { ++first[i]; });
+  auto b = team.Add(Count, Long, [&](std::size_t i) { ++second[i]; });
+  auto c = team.Add(Count, Long, [&](std::size_t i) { ++third[i]; });
   b = WorkTeam::JobHandle();  // dropped: what ran, ran once; nothing runs after
   int secondRuns = 0;
   for (const auto& n : second) {
@@ -105,24 +107,27 @@ TEST(WorkTeam, StartsAHelperOnlyForWorkThatPaysForItAndThenKeepsIt) {
   constexpr std::size_t Count = 500;
   std::vector<std::thread::id> ran(Count);
   const auto record = [&](std::size_t i) { ran[i] = std::this_thread::get_id(); };
-  // Less than a helper's worth: the calling thread does it all.
-  auto small = team.Add(Count, MicrosecondsPerHelper / Count - 1, record);
+  // Short of two threads' worth (2 HelperMicroseconds): the calling thread
+  // does it all.
+  const double item = 2 * HelperMicroseconds / Count;
+  auto small = team.Add(Count, 0.9 * item, record);
   EXPECT_EQ(ThreadsRunning(), before);
   small.Wait();
   for (const std::thread::id id : ran) EXPECT_EQ(id, std::this_thread::get_id());
   // Jobs one after another, each short of two threads' worth, however much
   // they come to together: still no helper.
-  for (int job = 0; job < 10; ++job) team.Run(Count, MicrosecondsPerHelper / Count, record);
+  for (int job = 0; job < 10; ++job) team.Run(Count, 0.9 * item, record);
   EXPECT_EQ(ThreadsRunning(), before);
-  // Two jobs queued together, two threads' worth: one helper.
-  auto first = team.Add(Count, MicrosecondsPerHelper / Count, record);
-  auto second = team.Add(Count, MicrosecondsPerHelper / Count + 1, record);
+  // Two such jobs queued together, two threads' worth but not three's
+  // (6 HelperMicroseconds): one helper.
+  auto first = team.Add(Count, 0.9 * item, record);
+  auto second = team.Add(Count, 0.9 * item, record);
   EXPECT_EQ(ThreadsRunning(), before + 1);
   second.Wait();
   first.Wait();
   // The team's helpers serve every later job: the team never grows past its
   // size, nor starts a thread again for work that its helpers take.
-  for (int job = 0; job < 20; ++job) team.Run(Count, MicrosecondsPerHelper, record);
+  for (int job = 0; job < 20; ++job) team.Run(Count, Long, record);
   EXPECT_EQ(ThreadsRunning(), before + 7);
 }
 

@@ -63,9 +63,9 @@ GenerationSettings SettingsFor(const NamedPlace& p) {
 
 // Runs task(0) .. task(n - 1) on the machine's cores.
 void ParallelTasks(std::size_t n, std::function<void(std::size_t)> task) {
-  // Each task is many milliseconds, worth a helper of its own.
+  // Each task is a place's years, many milliseconds.
   for (const std::exception_ptr& e :
-       ParallelFor(n, RunThreads(AllCores), MicrosecondsPerHelper, std::move(task))) {
+       ParallelFor(n, RunThreads(AllCores), 100'000, std::move(task))) {
     if (e) std::rethrow_exception(e);
   }
 }
