@@ -448,10 +448,14 @@ std::vector<int> ColumnValues(const Spreads& spreads, int j, const std::vector<i
       if (low <= high) ranges.push_back({low, high, n});
     }
     // Ties in order of n, as they came: std::sort alone leaves their order to
-    // the standard library, which the page's build does not share.
-    std::sort(ranges.begin(), ranges.end(), [](const Range& x, const Range& y) {
+    // the standard library, which the page's build does not share. Most often
+    // they came in order already.
+    const auto before = [](const Range& x, const Range& y) {
       return x.First < y.First || (x.First == y.First && x.From < y.From);
-    });
+    };
+    if (!std::is_sorted(ranges.begin(), ranges.end(), before)) {
+      std::sort(ranges.begin(), ranges.end(), before);
+    }
     int filled = -1;
     for (const Range& r : ranges) {
       for (int v = std::max(r.First, filled + 1); v <= r.Last; ++v) from[first[k] + v] = r.From;

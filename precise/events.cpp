@@ -195,6 +195,28 @@ double CrossingFrom(const G& g, double guess, double a, double ga, double b, dou
   return CrossingOnGrid(g, before, Root(g, t1, g1, far, gfar), midnight);
 }
 
+// The grid point nearest the root of g near `guess`, where g changes by
+// about `rate` a day: g at the midpoint of the guess's grid cell and that
+// rate point to the grid point nearest the root, and where g at the two
+// midpoints about that point differs in sign, the root lies between them
+// and the point is the one CrossingOnGrid finds for any moment within half
+// a step of it. Otherwise CrossingFrom searches from the guess.
+template <class G>
+double CrossingNear(const G& g, double guess, double rate, double a, double ga, double b, double gb,
+                    double before, DayNumber midnight) {
+  const auto rootPast = [&](double value) { return (value < 0) == (before < 0); };
+  const double step = StepOf(std::clamp(guess, std::min(a, b), std::max(a, b)), midnight);
+  const DayNumber m = MidpointAfter(step, midnight);
+  const double gm = g(m);
+  const double nearest = std::round((m - gm / rate - midnight) * 24 * MomentStepsPerHour);
+  if (std::fabs(nearest - step) < 4) {
+    const double below = nearest - 1 == step ? gm : g(MidpointAfter(nearest - 1, midnight));
+    const double above = nearest == step ? gm : g(MidpointAfter(nearest, midnight));
+    if (rootPast(below) && !rootPast(above)) return nearest / MomentStepsPerHour;
+  }
+  return CrossingFrom(g, guess, a, ga, b, gb, before, midnight);
+}
+
 // The moment near `t` at which the body's hour angle is `target` degrees.
 DayNumber Culmination(const Sky& sky, Body body, DayNumber t, double target, const Site& place) {
   const double rate = body == Sun ? SolarDayRate : LunarDayRate;
@@ -290,10 +312,16 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
   const double sinHigh = std::sin(high.value * ERFA_DD2R);
   const double sinLowBefore = std::sin(lowBefore.value * ERFA_DD2R);
   const double sinLowAfter = std::sin(lowAfter.value * ERFA_DD2R);
-  static const std::array<double, DayEventAltitudes.size()> sinLevels = [] {
-    std::array<double, DayEventAltitudes.size()> s;
+  using Levels = std::array<double, DayEventAltitudes.size()>;
+  static const Levels sinLevels = [] {
+    Levels s;
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::sin(DayEventAltitudes[i] * ERFA_DD2R);
     return s;
+  }();
+  static const Levels cosLevels = [] {
+    Levels c;
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = std::cos(DayEventAltitudes[i] * ERFA_DD2R);
+    return c;
   }();
 
   DayEvents events;
@@ -311,9 +339,12 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
       const double c = std::clamp(
           (sinLevels[i] - 0.5 * (sinHigh + sinLow)) / (0.5 * (sinHigh - sinLow)), -1.0, 1.0);
       const double guess = high.t + (low.t - high.t) * std::acos(c) / ERFA_DPI;
+      // The altitude's rate there in that cosine, degrees a day.
+      const double rate = -0.5 * (sinHigh - sinLow) * std::sqrt(1 - c * c) * ERFA_DPI /
+                          (low.t - high.t) / cosLevels[i] * ERFA_DR2D;
       const double before = low.t < high.t ? low.value - level : high.value - level;
-      events.Events[i] = RiseSetEventAt(CrossingFrom(g, guess, low.t, low.value - level, high.t,
-                                                     high.value - level, before, midnight),
+      events.Events[i] = RiseSetEventAt(CrossingNear(g, guess, rate, low.t, low.value - level,
+                                                     high.t, high.value - level, before, midnight),
                                         RiseSetOutcome::Settled);
     }
   }

@@ -221,8 +221,12 @@ TEST(MomentGrid, EachCrossingIsTheGridPointNearestIt) {
     Location place;
     Int16 zone;
   };
-  const Case cases[] = {
-      {"Sydney", Sydney, 10}, {"London", London, 0}, {"Tromso", {69.65, 18.95}, 1}};
+  // At 78 N, where the Sun's twilights come and go through late winter and
+  // autumn, the first estimate of a crossing often misses and the full search runs.
+  const Case cases[] = {{"Sydney", Sydney, 10},
+                        {"London", London, 0},
+                        {"Tromso", {69.65, 18.95}, 1},
+                        {"78 N", {78, 15}, 1}};
   const year_month_day first = 2025y / January / 3;
   for (const Case& c : cases) {
     const Sky sky(DayNumberOfDate(first) - 2, DayNumberOfDate(first) + 370, SkyBodies::SunAndMoon);
