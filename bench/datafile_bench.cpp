@@ -112,8 +112,10 @@ void BM_FitSegments(benchmark::State& state) {
 }
 BENCHMARK(BM_FitSegments)->Unit(benchmark::kMicrosecond);
 
-// The best fit over six years of daily times, at the reference place and at
-// 60 degrees north, whose twilights bend most; wall time on the threads given.
+// The best fit over six years of daily times, at the reference place, at 60
+// degrees north, whose twilights bend most, and inside the polar circle,
+// where the cells without an event make wide bands and the columns' values
+// cost most; wall time on the threads given.
 void FitSunPieces(benchmark::State& state, const tavren::testing::PlaceAndZone& place) {
   const GenerationSettings s = tavren::testing::ReferenceSettings(place);
   std::vector<tavren::SunYearTable> years;
@@ -131,6 +133,13 @@ BENCHMARK(BM_FitSunPieces)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitSunPieces60N)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+void BM_FitSunPiecesPolar(benchmark::State& state) { FitSunPieces(state, tavren::testing::Tromso); }
+BENCHMARK(BM_FitSunPiecesPolar)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(0)

@@ -31,16 +31,17 @@
 
 namespace tavren {
 
-// What a helper thread costs beside the work it takes: its start, its first
-// touch of its stack and heap, and its wake-ups over a run's jobs, which
-// bench/work_team_bench.cpp measures (some 50 to 150 microseconds of CPU each
-// on a busy machine).
-inline constexpr double HelperMicroseconds = 150;
+// What a helper thread costs beside the work it takes: its start and first
+// touch of its stack and heap (50 to 150 microseconds of CPU on a busy
+// machine, as bench/work_team_bench.cpp measures them) and its wake-ups over
+// a run's jobs.
+inline constexpr double HelperMicroseconds = 250;
 
 // The threads that `microseconds` of work pays for: on n threads it takes
 // about microseconds / n, so the n-th saves microseconds / (n (n - 1)) of wall
 // time over n - 1, which pays while it is at least HelperMicroseconds. A
-// precise year's sky (about 1.3 ms a job) takes 3, its days 7.
+// year's reference run (about 4.4 ms queued at once) takes 4; a precise one
+// takes 3 for its sky (2.5 ms) and 5 for its days (6.6 ms).
 constexpr std::size_t ThreadsWorth(double microseconds) {
   std::size_t n = 1;
   while (static_cast<double>((n + 1) * n) * HelperMicroseconds <= microseconds) ++n;
@@ -267,6 +268,7 @@ inline bool WorkTeam::RunOneChunk(Job& job) {
 inline void WorkTeam::StartHelper() {
 #if defined(__linux__)
   cpu_set_t allowed;
+  CPU_ZERO(&allowed);
   const int cpu = ::sched_getcpu();
   const bool away = cpu >= 0 && ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 &&
                     CPU_ISSET(cpu, &allowed) && CPU_COUNT(&allowed) > 1;
