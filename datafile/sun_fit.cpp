@@ -269,8 +269,9 @@ class BreakSearch {
     values_.resize(count * SunTableRows);
     for (std::size_t c = 0; c < count; ++c) {
       const int j = columns_[c];
-      for (int i = 0; i < SunTableRows; ++i)
+      for (int i = 0; i < SunTableRows; ++i) {
         bands_[c * SunTableRows + i] = BandOf(spreads[i][j], bounds.Of(j));
+      }
       riseSet_.push_back(IsRiseSet(j));
       order_.push_back(c);
       reach_[0].Values[j] = bands_[c * SunTableRows];
@@ -342,7 +343,8 @@ class BreakSearch {
   }
 
   // The narrowest band of values at row b over its bound. Division rounds
-  // monotonically, so each bound divides only its narrowest band.
+  // monotonically, so each bound divides only its narrowest band (Infinity
+  // where no column has that bound).
   double Slack(int b) const {
     double riseSet = Infinity, twilight = Infinity;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
@@ -369,8 +371,9 @@ class BreakSearch {
   int next_ = 0;  // the first row whose pieces are not yet taken
 };
 
-// The searches that fitted, the last kept for the breaks: the bounds chosen
-// are those of one of them, and a search goes on from where it stopped.
+// The searches for breaks of a fit. The bounds chosen in the end are those of
+// a search that fitted, the one of the narrowest twilight bound for the last
+// rise and set bound tried: that one is kept, to go on from where it stopped.
 class FittedSearches {
  public:
   explicit FittedSearches(const Spreads& spreads) : spreads_(spreads) {}
@@ -379,7 +382,6 @@ class FittedSearches {
   bool Fit(const Bounds& bounds) {
     BreakSearch search(spreads_, bounds);
     if (!search.Fits()) return false;
-    // The searches for one rise and set bound narrow the twilight one.
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!kept_ || bounds.RiseSet != kept_->Of().RiseSet || bounds.Twilight < kept_->Of().Twilight) {
       kept_.emplace(std::move(search));

@@ -4,6 +4,7 @@
 #include <erfam.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "calendar/daynumber.h"
@@ -359,17 +360,49 @@ MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date,
   // Hourly samples from an hour before the day to an hour after it; the
   // altitude turns only near the culminations, about 12 h apart, and each
   // turn is found exactly, so no pair of crossings between samples is missed.
+  // The Earth's turn moves an altitude by at most 15.04 degrees an hour times
+  // the cosine of the latitude, and the Moon's own motion, its parallax and
+  // its semidiameter add less than one: so the samples between two on one
+  // side of zero, each further from it than that change times the hours to
+  // the middle between them (and than one hour's), are left out. g keeps
+  // that side through them, and no extreme within an hour of them reaches
+  // zero; so are the turns at the two beside them.
   constexpr int Samples = 27;
-  std::vector<Extreme> points;
-  points.reserve(Samples + 4);
-  for (int k = 0; k < Samples; ++k) {
+  const double hourlyChange = 15.1 * std::cos(location.Latitude * ERFA_DD2R) + 2;  // degrees
+  std::array<Extreme, Samples> points;
+  std::array<bool, Samples> known{};
+  const auto sample = [&](int k) {
     const DayNumber t = midnight + (k - 1) / 24.0;
-    points.push_back({t, g(t)});
-  }
+    points[k] = {t, g(t)};
+    known[k] = true;
+  };
+  // The samples needed strictly between the known samples i and j.
+  const auto fill = [&](const auto& self, int i, int j) -> void {
+    if (j - i < 2) return;
+    const double reach = hourlyChange * std::max((j - i) / 2.0, 1.0);
+    const Extreme& a = points[i];
+    const Extreme& b = points[j];
+    if ((a.value < 0) == (b.value < 0) && std::fabs(a.value) > reach &&
+        std::fabs(b.value) > reach) {
+      return;
+    }
+    const int m = (i + j) / 2;
+    sample(m);
+    self(self, i, m);
+    self(self, m, j);
+  };
+  sample(0);
+  sample(Samples - 1);
+  fill(fill, 0, Samples - 1);
   std::vector<Extreme> all;
   all.reserve(Samples + 4);
   all.push_back(points[0]);
   for (int k = 1; k + 1 < Samples; ++k) {
+    if (!known[k]) continue;
+    if (!known[k - 1] || !known[k + 1]) {
+      all.push_back(points[k]);
+      continue;
+    }
     const double before = points[k].value - points[k - 1].value;
     const double after = points[k + 1].value - points[k].value;
     // An extreme on the side of its sample's own sign (ExtremeNear returns

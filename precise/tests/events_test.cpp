@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -66,6 +67,27 @@ TEST(MoonDayEvents, EveryCrossingOfTheSkyAtSydney) {
   const MoonCrossings day = MoonDayEvents(sky, 2025y / January / 25, Sydney, 10);
   ASSERT_EQ(day.Rises.size(), 1u);
   EXPECT_EQ(Clock(day.Rises[0]), "00:33");
+}
+
+// The Moon's rises and sets rest on this: its altitude moves no faster than
+// the Earth's turn moves it at the latitude (15.04 degrees an hour times the
+// cosine) and one degree an hour more for its own motion and parallax.
+TEST(MoonDayEvents, TheAltitudeMovesNoFasterThanTheEarthTurnsItAndADegreeAnHour) {
+  const DayNumber first = DayNumberOfDate(2025y / March / 1);
+  const Sky sky(first - 2, first + 32, SkyBodies::SunAndMoon);
+  constexpr double Step = 5.0 / 60 / 24;  // days
+  for (const Location place : {Location{0, 0}, Sydney, London, {69.65, 18.95}, {89.9, 0}}) {
+    const double limit =
+        (15.04 * std::cos(place.Latitude * 3.14159265358979 / 180) + 1) * Step * 24;
+    const auto excess = [&](DayNumber t) {
+      return Altitude(sky, Moon, t, place) - MoonHorizonAltitude(sky, t, place);
+    };
+    double largest = 0;
+    for (DayNumber t = first; t < first + 30; t += Step) {
+      largest = std::max(largest, std::fabs(excess(t + Step) - excess(t)));
+    }
+    EXPECT_LT(largest, limit) << place.Latitude;
+  }
 }
 
 TEST(MoonLineOf, ARiseAfterTheDayAndASetBeforeIt) {
