@@ -134,8 +134,8 @@ class WorkTeam {
   std::condition_variable workAdded_;
   std::condition_variable jobDone_;
   std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
-  bool ending_ = false;                     // guarded by mutex_
 #ifdef TAVREN_HELPER_THREADS
+  bool ending_ = false;  // guarded by mutex_
   std::vector<std::thread> helpers_;
 #endif
 };
