@@ -119,9 +119,10 @@ TEST(WorkTeam, StartsAHelperOnlyForWorkThatPaysForItAndThenKeepsIt) {
   for (int job = 0; job < 10; ++job) team.Run(Count, 0.9 * item, record);
   EXPECT_EQ(ThreadsRunning(), before);
   // Two such jobs queued together, two threads' worth but not three's
-  // (6 HelperMicroseconds): one helper.
+  // (6 HelperMicroseconds): one helper. (Each job has slots of its own.)
+  const auto nothing = [](std::size_t) {};
   auto first = team.Add(Count, 0.9 * item, record);
-  auto second = team.Add(Count, 0.9 * item, record);
+  auto second = team.Add(Count, 0.9 * item, nothing);
   EXPECT_EQ(ThreadsRunning(), before + 1);
   second.Wait();
   first.Wait();
