@@ -98,8 +98,9 @@ class WorkTeam {
   JobHandle Add(std::size_t count, double microsecondsPerItem,
                 std::function<void(std::size_t)> work);
 
-  // Works on this and earlier jobs until every item of `job` is done; returns
-  // the exception each failed item threw, at its index (empty elsewhere).
+  // Works on this job, then a chunk at a time on the others, until every item
+  // of `job` is done; returns the exception each failed item threw, at its
+  // index (empty elsewhere).
   std::vector<std::exception_ptr> Wait(JobHandle& job);
 
   // Add and Wait; rethrows the exception of the first item (by index) that
@@ -112,9 +113,8 @@ class WorkTeam {
   }
 
  private:
-  // The first job with items left, if it was added no later than `upTo`;
-  // with mutex_ held.
-  std::shared_ptr<Job> OpenJob(const Job* upTo);
+  // The first job with items left; with mutex_ held.
+  std::shared_ptr<Job> OpenJob();
   // Runs the job's next few items; false when none were left.
   bool RunOneChunk(Job& job);
   // Runs chunks of the job until none are left.
@@ -134,9 +134,8 @@ class WorkTeam {
   std::condition_variable workAdded_;
   std::condition_variable jobDone_;
   std::vector<std::shared_ptr<Job>> jobs_;  // in the order added; guarded by mutex_
-  std::uint64_t nextSequence_ = 0;          // guarded by mutex_
-  bool ending_ = false;                     // guarded by mutex_
 #ifdef TAVREN_HELPER_THREADS
+  bool ending_ = false;  // guarded by mutex_
   std::vector<std::thread> helpers_;
 #endif
 };
@@ -153,8 +152,8 @@ inline std::vector<std::exception_ptr> ParallelFor(std::size_t count, unsigned t
 }
 
 struct WorkTeam::Job {
-  Job(std::size_t n, std::size_t c, double m, std::uint64_t s, std::function<void(std::size_t)> w)
-      : count(n), chunk(c), microsecondsPerItem(m), sequence(s), work(std::move(w)), errors(n) {}
+  Job(std::size_t n, std::size_t c, double m, std::function<void(std::size_t)> w)
+      : count(n), chunk(c), microsecondsPerItem(m), work(std::move(w)), errors(n) {}
 
   // The work of the items not yet taken.
   double MicrosecondsLeft() const {
@@ -164,7 +163,6 @@ struct WorkTeam::Job {
   const std::size_t count;
   const std::size_t chunk;
   const double microsecondsPerItem;
-  const std::uint64_t sequence;  // order of Add
   const std::function<void(std::size_t)> work;
   std::atomic<std::size_t> next{0};  // first item not yet taken; may overshoot count
   std::atomic<std::size_t> done{0};  // items finished or dropped
@@ -205,8 +203,7 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, double microsecondsP
   [[maybe_unused]] std::size_t wake = 0;  // helpers only where there are threads
   {
     const std::lock_guard lock(mutex_);
-    job =
-        std::make_shared<Job>(count, chunk, microsecondsPerItem, nextSequence_++, std::move(work));
+    job = std::make_shared<Job>(count, chunk, microsecondsPerItem, std::move(work));
     jobs_.push_back(job);
 #ifdef TAVREN_HELPER_THREADS
     double queued = 0;
@@ -233,10 +230,9 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, double microsecondsP
   return handle;
 }
 
-inline std::shared_ptr<WorkTeam::Job> WorkTeam::OpenJob(const Job* upTo) {
+inline std::shared_ptr<WorkTeam::Job> WorkTeam::OpenJob() {
   std::erase_if(jobs_, [](const std::shared_ptr<Job>& j) { return j->next >= j->count; });
   if (jobs_.empty()) return nullptr;
-  if (upTo != nullptr && jobs_.front()->sequence > upTo->sequence) return nullptr;
   return jobs_.front();
 }
 
@@ -294,7 +290,7 @@ inline void WorkTeam::HelperLoop() {
   while (!ending_) {
     // The list is looked at only to change jobs; the items of one are taken
     // without the lock.
-    if (const std::shared_ptr<Job> job = OpenJob(nullptr)) {
+    if (const std::shared_ptr<Job> job = OpenJob()) {
       lock.unlock();
       RunChunks(*job);
       lock.lock();
@@ -308,15 +304,20 @@ inline void WorkTeam::HelperLoop() {
 inline std::vector<std::exception_ptr> WorkTeam::Wait(JobHandle& handle) {
   Job& job = *handle.job_;
   // Its own items first: the waiting thread is the one that goes on once
-  // they are done; then the earlier jobs' while their helpers finish them.
+  // they are done. While helpers finish them, it takes the other jobs' items
+  // a chunk at a time, looking in between whether its own are done.
   RunChunks(job);
   std::unique_lock lock(mutex_);
-  while (const std::shared_ptr<Job> open = OpenJob(&job)) {
+  while (job.done != job.count) {
+    const std::shared_ptr<Job> open = OpenJob();
+    if (!open) {
+      jobDone_.wait(lock, [&job] { return job.done == job.count; });
+      break;
+    }
     lock.unlock();
-    RunChunks(*open);
+    RunOneChunk(*open);
     lock.lock();
   }
-  jobDone_.wait(lock, [&job] { return job.done == job.count; });
   lock.unlock();
   std::vector<std::exception_ptr> errors = std::move(job.errors);
   handle.job_.reset();
