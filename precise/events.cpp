@@ -203,15 +203,18 @@ double CrossingFrom(const G& g, double guess, double a, double ga, double b, dou
 // nearest the root, and where g at the two midpoints about that point differs
 // in sign, the root lies between them and the point is the one CrossingOnGrid
 // finds for any moment within half a step of it. Nothing where it does not.
+// `root`, where given, receives the estimate of the root from that value.
 template <class G>
 std::optional<double> GridPointNear(const G& g, DayNumber estimate, double rate, double before,
-                                    DayNumber midnight) {
+                                    DayNumber midnight, DayNumber* root = nullptr) {
   if (!std::isfinite(estimate)) return std::nullopt;
   const auto rootPast = [&](double value) { return (value < 0) == (before < 0); };
   const double step = StepOf(estimate, midnight);
   const DayNumber m = MidpointAfter(step, midnight);
   const double gm = g(m);
-  const double nearest = std::round((m - gm / rate - midnight) * 24 * MomentStepsPerHour);
+  const DayNumber newton = m - gm / rate;
+  if (root) *root = newton;
+  const double nearest = std::round((newton - midnight) * 24 * MomentStepsPerHour);
   if (!(std::fabs(nearest - step) < 4)) return std::nullopt;
   const double below = nearest - 1 == step ? gm : g(MidpointAfter(nearest - 1, midnight));
   const double above = nearest == step ? gm : g(MidpointAfter(nearest, midnight));
@@ -352,6 +355,7 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
 
   DayEvents events;
   events.Transit = hours(high.t);
+  double riseShift = 0, setShift = 0;  // days
   for (std::size_t i = 0; i < events.Events.size(); ++i) {
     const double level = DayEventAltitudes[i];
     const Extreme& low = IsRiseEvent(i) ? lowBefore : lowAfter;
@@ -369,9 +373,13 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
       const double rate = -0.5 * (sinHigh - sinLow) * std::sqrt(1 - c * c) * ERFA_DPI /
                           (low.t - high.t) / cosLevels[i] * ERFA_DR2D;
       const double before = low.t < high.t ? low.value - level : high.value - level;
-      const std::optional<double> near =
-          GridPointNear(g, std::clamp(guess, std::min(low.t, high.t), std::max(low.t, high.t)),
-                        rate, before, midnight);
+      // The model's error at the level before on the same side of noon, which changes slowly.
+      double& shift = IsRiseEvent(i) ? riseShift : setShift;
+      DayNumber root = 0;
+      const std::optional<double> near = GridPointNear(
+          g, std::clamp(guess + shift, std::min(low.t, high.t), std::max(low.t, high.t)), rate,
+          before, midnight, &root);
+      shift = near ? root - guess : 0;
       events.Events[i] =
           RiseSetEventAt(near ? *near
                               : CrossingFrom(g, guess, low.t, low.value - level, high.t,
