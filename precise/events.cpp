@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "calendar/daynumber.h"
 #include "precise/internal/angles.h"
@@ -196,27 +197,54 @@ double CrossingFrom(const G& g, double guess, double a, double ga, double b, dou
   return CrossingOnGrid(g, before, Root(g, t1, g1, far, gfar), midnight);
 }
 
-// The grid point nearest the root of g near `guess`, where g changes by
-// about `rate` a day: g at the midpoint of the guess's grid cell and that
-// rate point to the grid point nearest the root, and where g at the two
-// midpoints about that point differs in sign, the root lies between them
-// and the point is the one CrossingOnGrid finds for any moment within half
-// a step of it. Otherwise CrossingFrom searches from the guess.
+// The grid point nearest a root of g estimated at `estimate`, where g changes
+// by about `rate` a day, for a root that `before`'s sign precedes: g at the
+// midpoint of the estimate's grid cell and that rate point to the grid point
+// nearest the root, and where g at the two midpoints about that point differs
+// in sign, the root lies between them and the point is the one CrossingOnGrid
+// finds for any moment within half a step of it. Nothing where it does not.
+// `root`, where given, receives the estimate of the root from that value.
 template <class G>
-double CrossingNear(const G& g, double guess, double rate, double a, double ga, double b, double gb,
-                    double before, DayNumber midnight) {
+std::optional<double> GridPointNear(const G& g, DayNumber estimate, double rate, double before,
+                                    DayNumber midnight, DayNumber* root = nullptr) {
+  if (!std::isfinite(estimate)) return std::nullopt;
   const auto rootPast = [&](double value) { return (value < 0) == (before < 0); };
-  const double step = StepOf(std::clamp(guess, std::min(a, b), std::max(a, b)), midnight);
+  const double step = StepOf(estimate, midnight);
   const DayNumber m = MidpointAfter(step, midnight);
   const double gm = g(m);
-  const double nearest = std::round((m - gm / rate - midnight) * 24 * MomentStepsPerHour);
-  if (std::fabs(nearest - step) < 4) {
-    const double below = nearest - 1 == step ? gm : g(MidpointAfter(nearest - 1, midnight));
-    const double above = nearest == step ? gm : g(MidpointAfter(nearest, midnight));
-    if (rootPast(below) && !rootPast(above)) return nearest / MomentStepsPerHour;
-  }
-  return CrossingFrom(g, guess, a, ga, b, gb, before, midnight);
+  const DayNumber newton = m - gm / rate;
+  if (root) *root = newton;
+  const double nearest = std::round((newton - midnight) * 24 * MomentStepsPerHour);
+  if (!(std::fabs(nearest - step) < 4)) return std::nullopt;
+  const double below = nearest - 1 == step ? gm : g(MidpointAfter(nearest - 1, midnight));
+  const double above = nearest == step ? gm : g(MidpointAfter(nearest, midnight));
+  if (rootPast(below) && !rootPast(above)) return nearest / MomentStepsPerHour;
+  return std::nullopt;
 }
+
+// The cubic through four values at -1, 0, 1 and 2 whose middle two differ
+// in sign.
+struct SampleCubic {
+  double a, b, c, d;
+  double At(double x) const {
+    return -a * x * (x - 1) * (x - 2) / 6 + b * (x + 1) * (x - 1) * (x - 2) / 2 -
+           c * (x + 1) * x * (x - 2) / 2 + d * (x + 1) * x * (x - 1) / 6;
+  }
+  double Slope(double x) const {
+    return -a * (3 * x * x - 6 * x + 2) / 6 + b * (3 * x * x - 4 * x - 1) / 2 -
+           c * (3 * x * x - 2 * x - 2) / 2 + d * (3 * x * x - 1) / 6;
+  }
+  // Its root in [0, 1], by Newton's steps from the chord's.
+  double Root() const {
+    double x = b / (b - c);
+    for (int i = 0; i < 4; ++i) {
+      const double next = x - At(x) / Slope(x);
+      if (!std::isfinite(next)) break;
+      x = std::clamp(next, 0.0, 1.0);
+    }
+    return x;
+  }
+};
 
 // The moment near `t` at which the body's hour angle is `target` degrees.
 DayNumber Culmination(const Sky& sky, Body body, DayNumber t, double target, const Site& place) {
@@ -327,6 +355,7 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
 
   DayEvents events;
   events.Transit = hours(high.t);
+  double riseShift = 0, setShift = 0;  // days
   for (std::size_t i = 0; i < events.Events.size(); ++i) {
     const double level = DayEventAltitudes[i];
     const Extreme& low = IsRiseEvent(i) ? lowBefore : lowAfter;
@@ -344,9 +373,18 @@ DayEvents SunDayEvents(const Sky& sky, std::chrono::year_month_day date, const L
       const double rate = -0.5 * (sinHigh - sinLow) * std::sqrt(1 - c * c) * ERFA_DPI /
                           (low.t - high.t) / cosLevels[i] * ERFA_DR2D;
       const double before = low.t < high.t ? low.value - level : high.value - level;
-      events.Events[i] = RiseSetEventAt(CrossingNear(g, guess, rate, low.t, low.value - level,
-                                                     high.t, high.value - level, before, midnight),
-                                        RiseSetOutcome::Settled);
+      // The model's error at the level before on the same side of noon, which changes slowly.
+      double& shift = IsRiseEvent(i) ? riseShift : setShift;
+      DayNumber root = 0;
+      const std::optional<double> near = GridPointNear(
+          g, std::clamp(guess + shift, std::min(low.t, high.t), std::max(low.t, high.t)), rate,
+          before, midnight, &root);
+      shift = near ? root - guess : 0;
+      events.Events[i] =
+          RiseSetEventAt(near ? *near
+                              : CrossingFrom(g, guess, low.t, low.value - level, high.t,
+                                             high.value - level, before, midnight),
+                         RiseSetOutcome::Settled);
     }
   }
   return events;
@@ -394,13 +432,21 @@ MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date,
   sample(0);
   sample(Samples - 1);
   fill(fill, 0, Samples - 1);
+  // The samples and extremes in order, each with its sample's number (-1 for
+  // an extreme).
   std::vector<Extreme> all;
+  std::vector<int> numbers;
   all.reserve(Samples + 4);
-  all.push_back(points[0]);
+  numbers.reserve(Samples + 4);
+  const auto add = [&](const Extreme& p, int number) {
+    all.push_back(p);
+    numbers.push_back(number);
+  };
+  add(points[0], 0);
   for (int k = 1; k + 1 < Samples; ++k) {
     if (!known[k]) continue;
     if (!known[k - 1] || !known[k + 1]) {
-      all.push_back(points[k]);
+      add(points[k], k);
       continue;
     }
     const double before = points[k].value - points[k - 1].value;
@@ -411,24 +457,34 @@ MoonCrossings MoonDayEvents(const Sky& sky, std::chrono::year_month_day date,
     if (before * after < 0 && (sign < 0) != (points[k].value < 0)) {
       const Extreme e = ExtremeNear(g, points[k].t, sign, 1 / 24.0);
       if (e.t < points[k].t) {
-        all.push_back(e);
-        all.push_back(points[k]);
+        add(e, -1);
+        add(points[k], k);
       } else {
-        all.push_back(points[k]);
-        all.push_back(e);
+        add(points[k], k);
+        add(e, -1);
       }
     } else {
-      all.push_back(points[k]);
+      add(points[k], k);
     }
   }
-  all.push_back(points[Samples - 1]);
+  add(points[Samples - 1], Samples - 1);
 
   MoonCrossings result;
   for (std::size_t k = 0; k + 1 < all.size(); ++k) {
     const Extreme& a = all[k];
     const Extreme& b = all[k + 1];
     if ((a.value < 0) == (b.value < 0) || b.t <= a.t) continue;
-    const double t = CrossingOnGrid(g, a.value, Root(g, a.t, a.value, b.t, b.value), midnight);
+    // Between two samples with their neighbours known, the cubic through
+    // the four estimates the root.
+    std::optional<double> near;
+    const int n = numbers[k];
+    if (n >= 1 && numbers[k + 1] == n + 1 && n + 2 < Samples && known[n - 1] && known[n + 2]) {
+      const SampleCubic p{points[n - 1].value, a.value, b.value, points[n + 2].value};
+      const double x = p.Root();
+      near = GridPointNear(g, a.t + x * (b.t - a.t), p.Slope(x) / (b.t - a.t), a.value, midnight);
+    }
+    const double t =
+        near ? *near : CrossingOnGrid(g, a.value, Root(g, a.t, a.value, b.t, b.value), midnight);
     if (t < 0 || t >= 24) continue;
     (b.value > a.value ? result.Rises : result.Sets).push_back(t);
   }

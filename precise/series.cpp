@@ -306,16 +306,25 @@ void Moon98(double date1, double date2, double (&pv)[2][3]) {
                Moon_ab4 * ca1pf * da1pf + Moon_ab5 * cdlpmp * (delp - demp) +
                Moon_ab6 * cslpmp * (delp + demp);
 
+  // A term's argument from the multiples of the four: its cosine, sine and
+  // rate, and the term's E factor.
+  struct TermArgument {
+    double carg, sarg, darg, en, den;
+  };
+  const auto argumentOf = [&](const auto& x) {
+    TermArgument a;
+    EFactor(x.nem, e, de, esq, desq, a.en, a.den);
+    a.carg = md.Cos(x.nd), a.sarg = md.Sin(x.nd);
+    Turn(a.carg, a.sarg, mem, x.nem);
+    Turn(a.carg, a.sarg, memp, x.nemp);
+    Turn(a.carg, a.sarg, mf, x.nf);
+    a.darg = x.nd * dd + x.nem * dem + x.nemp * demp + x.nf * df;
+    return a;
+  };
   // Longitude and distance, then latitude, smallest terms first.
   for (int n = static_cast<int>(std::size(Moon_tlr)) - 1; n >= 0; --n) {
     const MoonLongitudeTerm& x = Moon_tlr[n];
-    double en, den;
-    EFactor(x.nem, e, de, esq, desq, en, den);
-    double carg = md.Cos(x.nd), sarg = md.Sin(x.nd);
-    Turn(carg, sarg, mem, x.nem);
-    Turn(carg, sarg, memp, x.nemp);
-    Turn(carg, sarg, mf, x.nf);
-    const double darg = x.nd * dd + x.nem * dem + x.nemp * demp + x.nf * df;
+    const auto [carg, sarg, darg, en, den] = argumentOf(x);
     double v = sarg * en;
     double dv = carg * darg * en + sarg * den;
     vel += x.coefl * v;
@@ -331,13 +340,7 @@ void Moon98(double date1, double date2, double (&pv)[2][3]) {
   const double dr = vdr / ERFA_DAU / ERFA_DJC;
   for (int n = static_cast<int>(std::size(Moon_tb)) - 1; n >= 0; --n) {
     const MoonLatitudeTerm& x = Moon_tb[n];
-    double en, den;
-    EFactor(x.nem, e, de, esq, desq, en, den);
-    double carg = md.Cos(x.nd), sarg = md.Sin(x.nd);
-    Turn(carg, sarg, mem, x.nem);
-    Turn(carg, sarg, memp, x.nemp);
-    Turn(carg, sarg, mf, x.nf);
-    const double darg = x.nd * dd + x.nem * dem + x.nemp * demp + x.nf * df;
+    const auto [carg, sarg, darg, en, den] = argumentOf(x);
     const double v = sarg * en;
     const double dv = carg * darg * en + sarg * den;
     vb += x.coefb * v;
