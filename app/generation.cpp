@@ -248,7 +248,10 @@ GenerationResult RunGeneration(const GenerationSettings& settings,
                                const std::filesystem::path& output, unsigned threads) {
   ValidateSettings(settings);
   DataFile file = DataFile::Create(output);
-  GenerationResult result = WriteDataFile(file, settings, threads);
+  WorkTeam team(RunThreads(threads));
+  GenerationResult result = WriteDataFile(file, settings, team);
+  // The helpers end while the file goes to the disk.
+  team.Dismiss();
   file.Close();
   return result;
 }

@@ -62,13 +62,18 @@ class WorkTeam {
 
   // Up to `size` threads (at least 1), the calling one among them.
   explicit WorkTeam(unsigned size) : size_(std::max(size, 1u)) {}
-  // Ends the helpers, which have nothing left to do once every job's handle
-  // is gone.
+  // Dismiss, then waits for the helpers to end.
   ~WorkTeam();
   WorkTeam(const WorkTeam&) = delete;
   WorkTeam& operator=(const WorkTeam&) = delete;
 
   unsigned Size() const { return size_; }
+
+  // Tells the helpers to end once they finish the chunks they hold, without
+  // waiting for them, so that they end while the caller goes on (writing the
+  // file); the items left, and any job added later, run on the thread that
+  // waits for them.
+  void Dismiss();
 
   // The handle of a queued job. Destroying it before Wait drops the items not
   // yet started and waits for the running ones, so that `work` may refer to
@@ -182,14 +187,20 @@ inline WorkTeam::JobHandle::~JobHandle() {
   if (job_ && team_) team_->Drop(*job_);
 }
 
-inline WorkTeam::~WorkTeam() {
+inline void WorkTeam::Dismiss() {
 #ifdef TAVREN_HELPER_THREADS
-  // All told first, then joined: they end side by side.
   {
     const std::lock_guard lock(mutex_);
     ending_ = true;
   }
   workAdded_.notify_all();
+#endif
+}
+
+inline WorkTeam::~WorkTeam() {
+#ifdef TAVREN_HELPER_THREADS
+  // All told first, then joined: they end side by side.
+  Dismiss();
   for (std::thread& helper : helpers_) helper.join();
 #endif
 }
@@ -208,7 +219,7 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, double microsecondsP
 #ifdef TAVREN_HELPER_THREADS
     double queued = 0;
     for (const std::shared_ptr<Job>& j : jobs_) queued += j->MicrosecondsLeft();
-    const std::size_t team = std::min<std::size_t>(ThreadsWorth(queued), size_);
+    const std::size_t team = ending_ ? 1 : std::min<std::size_t>(ThreadsWorth(queued), size_);
     try {
       while (helpers_.size() + 1 < team) StartHelper();
     } catch (const std::system_error&) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <stdexcept>
@@ -130,6 +131,13 @@ TEST(WorkTeam, StartsAHelperOnlyForWorkThatPaysForItAndThenKeepsIt) {
   // size, nor starts a thread again for work that its helpers take.
   for (int job = 0; job < 20; ++job) team.Run(Count, Long, record);
   EXPECT_EQ(ThreadsRunning(), before + 7);
+  // Dismissed, the team starts nothing more: a later job, however long, runs
+  // whole on the thread that waits for it.
+  team.Dismiss();
+  std::fill(ran.begin(), ran.end(), std::thread::id());
+  team.Run(Count, Long, record);
+  for (const std::thread::id id : ran) EXPECT_EQ(id, std::this_thread::get_id());
+  EXPECT_LE(ThreadsRunning(), before + 7);
 }
 
 }  // namespace
