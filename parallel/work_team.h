@@ -98,6 +98,10 @@ class WorkTeam {
     std::shared_ptr<Job> job_;
   };
 
+  // Starts now the helpers that `microseconds` of work about to be queued is
+  // worth, so that its first jobs do not wait for their start one by one.
+  void Expect(double microseconds);
+
   // Queues work(i) for every i in [0, count), each about `microsecondsPerItem`
   // of work on one core. `work` touches nothing shared but its own slot.
   JobHandle Add(std::size_t count, double microsecondsPerItem,
@@ -202,6 +206,18 @@ inline WorkTeam::~WorkTeam() {
   // All told first, then joined: they end side by side.
   Dismiss();
   for (std::thread& helper : helpers_) helper.join();
+#endif
+}
+
+inline void WorkTeam::Expect([[maybe_unused]] double microseconds) {
+#ifdef TAVREN_HELPER_THREADS
+  const std::lock_guard lock(mutex_);
+  const std::size_t team = ending_ ? 1 : std::min<std::size_t>(ThreadsWorth(microseconds), size_);
+  try {
+    while (helpers_.size() + 1 < team) StartHelper();
+  } catch (const std::system_error&) {
+    // No more threads to be had: Add starts none either.
+  }
 #endif
 }
 

@@ -14,6 +14,12 @@ namespace {
 
 using namespace std::chrono;
 
+// What a day costs on one core, its share of the sky's places included: the
+// sky's places then start on the helpers that the days after them are worth,
+// rather than on the few that the places alone are.
+constexpr double SunDayMicroseconds = 5;
+constexpr double MoonDayMicroseconds = 6;
+
 }  // namespace
 
 // A team of its own lives to the end of the initialiser that delegates to the
@@ -31,6 +37,10 @@ SkyDaySource::SkyDaySource(const Location& place, Int16 zone, std::optional<SkyD
   const auto to = [](const SkyDates& d) { return DayNumberOfDate(d.Last) + 2; };
   const auto moonFrom = [&] { return from(*moonDates) - MoonLineDays - 1; };
   const auto moonTo = [&] { return to(*moonDates) + MoonLineDays + 1; };
+  const auto days = [](const std::optional<SkyDates>& d) {
+    return d ? std::abs(DayNumberOfDate(d->Last) - DayNumberOfDate(d->First)) + 1 : 0;
+  };
+  team.Expect(days(sunDates) * SunDayMicroseconds + days(moonDates) * MoonDayMicroseconds);
   if (sunDates && moonDates) {
     sky_.emplace(from(*sunDates), to(*sunDates), moonFrom(), moonTo(), team);
   } else if (sunDates) {
