@@ -102,6 +102,25 @@ std::size_t ThreadsRunning() {
   return n;
 }
 
+// Work announced ahead starts its helpers at once, as many as it is worth and
+// the team holds; a dismissed team starts none.
+TEST(WorkTeam, ExpectedWorkStartsItsHelpersBeforeItsJobs) {
+  const std::size_t before = ThreadsRunning();
+  {
+    WorkTeam team(8);
+    team.Expect(1.9 * HelperMicroseconds);  // short of two threads' worth
+    EXPECT_EQ(ThreadsRunning(), before);
+    team.Expect(6 * HelperMicroseconds);  // three threads' worth
+    EXPECT_EQ(ThreadsRunning(), before + 2);
+    team.Expect(Long);
+    EXPECT_EQ(ThreadsRunning(), before + 7);
+  }
+  WorkTeam dismissed(8);
+  dismissed.Dismiss();
+  dismissed.Expect(Long);
+  EXPECT_EQ(ThreadsRunning(), before);
+}
+
 TEST(WorkTeam, StartsAHelperOnlyForWorkThatPaysForItAndThenKeepsIt) {
   const std::size_t before = ThreadsRunning();
   WorkTeam team(8);
