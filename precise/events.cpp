@@ -10,6 +10,7 @@
 
 #include "calendar/daynumber.h"
 #include "precise/internal/angles.h"
+#include "precise/internal/cubic.h"
 
 namespace tavren::precise {
 
@@ -226,14 +227,8 @@ std::optional<double> GridPointNear(const G& g, DayNumber estimate, double rate,
 // in sign.
 struct SampleCubic {
   double a, b, c, d;
-  double At(double x) const {
-    return -a * x * (x - 1) * (x - 2) / 6 + b * (x + 1) * (x - 1) * (x - 2) / 2 -
-           c * (x + 1) * x * (x - 2) / 2 + d * (x + 1) * x * (x - 1) / 6;
-  }
-  double Slope(double x) const {
-    return -a * (3 * x * x - 6 * x + 2) / 6 + b * (3 * x * x - 4 * x - 1) / 2 -
-           c * (3 * x * x - 2 * x - 2) / 2 + d * (3 * x * x - 1) / 6;
-  }
+  double At(double x) const { return Cubic(a, b, c, d, x); }
+  double Slope(double x) const { return CubicSlope(a, b, c, d, x); }
   // Its root in [0, 1], by Newton's steps from the chord's.
   double Root() const {
     double x = b / (b - c);

@@ -12,6 +12,7 @@
 
 #include "parallel/work_team.h"
 #include "precise/internal/angles.h"
+#include "precise/internal/cubic.h"
 #include "precise/internal/series.h"
 
 namespace tavren::precise {
@@ -125,12 +126,6 @@ ApparentPlace PlaceOf(const Vec& v, double tt) {
   place.EclipticLongitude = eraAnp(std::atan2(y, v[0])) * ERFA_DR2D;
   place.EclipticLatitude = std::atan2(z, std::hypot(v[0], y)) * ERFA_DR2D;
   return place;
-}
-
-// Cubic through four equally spaced values at -1, 0, 1, 2, at x in [0, 1).
-inline double Cubic(double a, double b, double c, double d, double x) {
-  const double xm1 = x + 1, x1 = x - 1, x2 = x - 2;
-  return -a * x * x1 * x2 / 6 + b * xm1 * x1 * x2 / 2 - c * xm1 * x * x2 / 2 + d * xm1 * x * x1 / 6;
 }
 
 }  // namespace
