@@ -134,6 +134,9 @@ class WorkTeam {
 #ifdef TAVREN_HELPER_THREADS
   // With mutex_ held.
   void StartHelper();
+  // Starts the helpers that `microseconds` of work is worth, up to the
+  // team's size; with mutex_ held.
+  void StartHelpersFor(double microseconds);
   void HelperLoop();
 #endif
   void Drop(Job& job);
@@ -212,12 +215,7 @@ inline WorkTeam::~WorkTeam() {
 inline void WorkTeam::Expect([[maybe_unused]] double microseconds) {
 #ifdef TAVREN_HELPER_THREADS
   const std::lock_guard lock(mutex_);
-  const std::size_t team = ending_ ? 1 : std::min<std::size_t>(ThreadsWorth(microseconds), size_);
-  try {
-    while (helpers_.size() + 1 < team) StartHelper();
-  } catch (const std::system_error&) {
-    // No more threads to be had: Add starts none either.
-  }
+  StartHelpersFor(microseconds);
 #endif
 }
 
@@ -235,12 +233,7 @@ inline WorkTeam::JobHandle WorkTeam::Add(std::size_t count, double microsecondsP
 #ifdef TAVREN_HELPER_THREADS
     double queued = 0;
     for (const std::shared_ptr<Job>& j : jobs_) queued += j->MicrosecondsLeft();
-    const std::size_t team = ending_ ? 1 : std::min<std::size_t>(ThreadsWorth(queued), size_);
-    try {
-      while (helpers_.size() + 1 < team) StartHelper();
-    } catch (const std::system_error&) {
-      // No more threads to be had: the ones started and the waiting one do the work.
-    }
+    StartHelpersFor(queued);
     // The waiting thread takes a chunk itself: wake no more helpers than
     // there are chunks left for, since each woken one costs a futex call on
     // either side and finds nothing past the last chunk.
@@ -288,6 +281,15 @@ inline bool WorkTeam::RunOneChunk(Job& job) {
 // its first step, taking the lock that Add holds, waits until its CPUs are
 // narrowed to the others, so that it wakes on one of them; then it widens
 // them again, and the scheduler may move it as it likes.
+inline void WorkTeam::StartHelpersFor(double microseconds) {
+  const std::size_t team = ending_ ? 1 : std::min<std::size_t>(ThreadsWorth(microseconds), size_);
+  try {
+    while (helpers_.size() + 1 < team) StartHelper();
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones started and the waiting one do the work.
+  }
+}
+
 inline void WorkTeam::StartHelper() {
 #if defined(__linux__)
   cpu_set_t allowed;
